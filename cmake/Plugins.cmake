@@ -1,0 +1,28 @@
+# The two plug-in variants share every line of code; only the entry point and the
+# metadata differ, and the entry point reads the variant from JucePlugin_IsSynth.
+function(qln52_add_plugin target product code is_synth lv2_uri)
+    juce_add_plugin(${target}
+        PRODUCT_NAME "${product}"
+        COMPANY_NAME "Drel Virid Inc."
+        BUNDLE_ID "com.drelvirid.${code}"
+        PLUGIN_MANUFACTURER_CODE Drel
+        PLUGIN_CODE ${code}
+        IS_SYNTH ${is_synth}
+        NEEDS_MIDI_INPUT TRUE
+        NEEDS_MIDI_OUTPUT TRUE
+        IS_MIDI_EFFECT FALSE
+        EDITOR_WANTS_KEYBOARD_FOCUS TRUE
+        VST3_CATEGORIES Tools
+        LV2URI "${lv2_uri}"
+        FORMATS ${ARGN})
+    target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/source/PluginEntry.cpp)
+    target_compile_definitions(${target} PUBLIC
+        JucePlugin_LV2URI="${lv2_uri}"
+        JUCE_VST3_EMULATE_MIDI_CC_WITH_PARAMETERS=1)
+    target_link_libraries(${target} PRIVATE qln52_core)
+endfunction()
+
+qln52_add_plugin(Qln52Editor "Quillatern 52 Editor" Tvre FALSE
+    "https://drelvirid.com/plugins/quillatern52-editor" VST3 LV2 Standalone)
+qln52_add_plugin(Qln52EditorVI "Quillatern 52 Editor-VI" Tvri TRUE
+    "https://drelvirid.com/plugins/quillatern52-editor-vi" VST3 LV2)

@@ -1,0 +1,33 @@
+#include "AtomicFile.h"
+
+bool AtomicFile::write (const juce::File& target, const void* data, size_t size)
+{
+    if (target.isDirectory() || ! target.getParentDirectory().createDirectory().wasOk())
+        return false;
+
+    juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
+
+    {
+        juce::FileOutputStream out (temporary.getFile());
+
+        if (! out.openedOk() || ! out.write (data, size))
+            return false;
+
+        out.flush();
+
+        if (out.getStatus().failed())
+            return false;
+    }
+
+    return temporary.overwriteTargetFileWithTemporary();
+}
+
+bool AtomicFile::write (const juce::File& target, const juce::MemoryBlock& data)
+{
+    return write (target, data.getData(), data.getSize());
+}
+
+bool AtomicFile::write (const juce::File& target, const juce::String& text)
+{
+    return write (target, text.toRawUTF8(), text.getNumBytesAsUTF8());
+}

@@ -1,0 +1,131 @@
+#include "DataFolderSetup.h"
+#include "AtomicFile.h"
+#include "DataFolder.h"
+
+void DataFolderSetup::createFolders (const juce::File& dataFolder, EmbeddedFile categories)
+{
+    if (! dataFolder.exists())
+        dataFolder.createDirectory();
+
+    const auto bank = dataFolder.getChildFile ("Hardware bank");
+
+    if (! bank.exists())
+        bank.createDirectory();
+
+    writeWhenMissing (dataFolder.getChildFile ("PresetCategories.xml"), categories);
+
+    const auto user = dataFolder.getChildFile ("Presets Library").getChildFile ("User");
+
+    if (! user.isDirectory())
+        user.createDirectory();
+}
+
+bool DataFolderSetup::writeWhenMissing (const juce::File& file, EmbeddedFile contents)
+{
+    if (file.exists() || contents.data == nullptr)
+        return false;
+
+    return AtomicFile::write (file, contents.data, contents.size);
+}
+
+void DataFolderSetup::writeMissingSettingsFiles (const juce::File& dataFolder, EmbeddedFile defaultSettings)
+{
+    for (auto* name : { DataFolder::standaloneSettingsName, DataFolder::pluginSettingsName })
+        writeWhenMissing (dataFolder.getChildFile (juce::String (name) + ".prefs"), defaultSettings);
+}
+
+std::unique_ptr<juce::PropertiesFile> DataFolderSetup::openSettings (const juce::File& dataFolder,
+                                                                     const juce::String& applicationName)
+{
+    juce::PropertiesFile::Options options;
+    options.applicationName = applicationName;
+    options.filenameSuffix = "prefs";
+    options.folderName = "Drel Virid Inc./Quillatern 52/";
+    options.osxLibrarySubFolder = "Application Support";
+    options.commonToAllUsers = false;
+    options.ignoreCaseOfKeyNames = false;
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    options.millisecondsBeforeSaving = 3000;
+
+    auto settings = std::make_unique<juce::PropertiesFile> (dataFolder.getChildFile (applicationName + ".prefs"),
+                                                            options);
+    settings->saveIfNeeded();
+    return settings;
+}
+
+void DataFolderSetup::applyEditorDefaults (juce::PropertiesFile& settings, const juce::File& dataFolder)
+{
+    const auto library = dataFolder.getChildFile ("Presets Library");
+
+    const std::pair<const char*, juce::var> defaults[] =
+    {
+        { "KnobBehavior",                    "Vertical" },
+        { "TooltipsActive",                  true },
+        { "MidiPortWarnings",                true },
+        { "DelayFilterControlInSendAll",     false },
+        { "PreferencesShouldFade",           true },
+        { "PresetSelectorFolder",            dataFolder.getChildFile ("Hardware bank").getFullPathName() },
+        { "CurrentWorkingDirectory",         library.getChildFile ("User").getFullPathName() },
+        { "CurrentWorkingDirectorySequence", dataFolder.getFullPathName() },
+        { "CurrentWorkingDirectoryBank",     dataFolder.getFullPathName() },
+        { "SearchSubfolders",                true },
+        { "AutoSend",                        1 },
+        { "expandView",                      true },
+        { "RELEASE_MODE",                    1 },
+    };
+
+    for (const auto& [key, value] : defaults)
+        if (! settings.containsKey (key))
+            settings.setValue (key, value);
+
+    settings.setValue ("HardwareIsConnected", false);
+    settings.setValue ("FirmwareVersion", "disconnected");
+    settings.saveIfNeeded();
+}
+
+bool DataFolderSetup::factoryPresetsNeedUnpacking (const juce::File& factoryFolder)
+{
+    if (! factoryFolder.isDirectory())
+        return true;
+
+    return factoryFolder.getNumberOfChildFiles (juce::File::findDirectories) == 0;
+}
+
+bool DataFolderSetup::unpackFactoryPresets (EmbeddedFile archive, const juce::File& presetsLibraryFolder)
+{
+    if (archive.data == nullptr)
+        return false;
+
+    juce::MemoryInputStream archiveStream (archive.data, archive.size, false);
+    juce::ZipFile zip (archiveStream);
+
+    for (int i = 0; i < zip.getNumEntries(); ++i)
+    {
+        const auto* entry = zip.getEntry (i);
+        const auto target = presetsLibraryFolder.getChildFile (entry->filename);
+
+        // Every entry must land inside the library, whatever its recorded path says.
+        if (! target.isAChildOf (presetsLibraryFolder))
+            return false;
+
+        if (entry->filename.endsWithChar ('/'))
+        {
+            if (! target.createDirectory().wasOk())
+                return false;
+
+            continue;
+        }
+
+        if (target.exists())
+            continue;
+
+        std::unique_ptr<juce::InputStream> in (zip.createStreamForEntry (i));
+        juce::MemoryBlock bytes;
+
+        if (in == nullptr || in->readIntoMemoryBlock (bytes) != (size_t) entry->uncompressedSize
+            || ! AtomicFile::write (target, bytes))
+            return false;
+    }
+
+    return true;
+}

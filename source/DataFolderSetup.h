@@ -1,0 +1,38 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+/** First-start work on the data folder: its sub-folders, the default files that are
+    missing, the settings file with the editor's default keys, and the factory presets.
+    Nothing here reports a failure: the processor runs on with whatever exists. */
+struct DataFolderSetup
+{
+    struct EmbeddedFile
+    {
+        const void* data = nullptr;
+        size_t size = 0;
+    };
+
+    /** Creates the data folder with "Hardware bank" and "Presets Library/User", and
+        writes the categories file when nothing stands at its path. */
+    static void createFolders (const juce::File& dataFolder, EmbeddedFile categories);
+
+    /** Writes both settings files from the embedded default where they are missing. */
+    static void writeMissingSettingsFiles (const juce::File& dataFolder, EmbeddedFile defaultSettings);
+
+    static std::unique_ptr<juce::PropertiesFile> openSettings (const juce::File& dataFolder,
+                                                               const juce::String& applicationName);
+
+    /** Adds every editor setting that is absent, then marks the instrument as not connected. */
+    static void applyEditorDefaults (juce::PropertiesFile& settings, const juce::File& dataFolder);
+
+    /** True when the factory folder is missing or holds no sub-folder. */
+    static bool factoryPresetsNeedUnpacking (const juce::File& factoryFolder);
+
+    /** Extracts the archive into the library, leaving existing files untouched; stops at
+        the first entry that cannot be written. Returns false when it stopped early. */
+    static bool unpackFactoryPresets (EmbeddedFile archive, const juce::File& presetsLibraryFolder);
+
+    /** Writes data to path unless something already stands there. */
+    static bool writeWhenMissing (const juce::File& file, EmbeddedFile contents);
+};

@@ -1,0 +1,22 @@
+#include "DrelConverters.h"
+
+int DrelConverters::convertFloatTo14bitsInt (float x) noexcept
+{
+    const float scaled = x * 16383.0f;
+    return static_cast<int> (scaled);
+}
+
+int DrelConverters::getMSBFrom14bitsInt (int value) noexcept
+{
+    return value / 128;
+}
+
+int DrelConverters::getLSBFrom14bitsInt (int value) noexcept
+{
+    return value % 128;
+}
+
+int DrelConverters::roundHalfAwayFromZero (double value) noexcept
+{
+    return static_cast<int> (value >= 0.0 ? value + 0.5 : value - 0.5);
+}

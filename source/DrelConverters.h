@@ -1,0 +1,17 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** Number and text conversions shared by the model, the pages and the MIDI code. */
+struct DrelConverters
+{
+    /** 0..1 to 0..16383: multiplied in single precision and truncated toward zero, never clamped. */
+    static int convertFloatTo14bitsInt (float x) noexcept;
+
+    /** The two 7-bit halves of a 14-bit value, as the instrument carries them. */
+    static int getMSBFrom14bitsInt (int value) noexcept;
+    static int getLSBFrom14bitsInt (int value) noexcept;
+
+    /** Rounds to the nearest integer with halves going away from zero. */
+    static int roundHalfAwayFromZero (double value) noexcept;
+};

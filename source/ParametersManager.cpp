@@ -1,0 +1,190 @@
+#include "ParametersManager.h"
+#include "CsvTableParser.h"
+#include "DrelConverters.h"
+
+namespace
+{
+    const juce::Identifier typeColumn ("Type"), labelColumn ("Label"), minColumn ("Min"),
+                           maxColumn ("Max"), defaultColumn ("Default"), decimalColumn ("Decimal"),
+                           unitColumn ("Unit"), descriptionColumn ("Description");
+
+    juce::String withUnit (const juce::String& number, const juce::String& unit)
+    {
+        return number + " " + unit;
+    }
+}
+
+ParametersManager::ParametersManager (const void* tableData, int tableSize)
+    : parameterTree (createValueTreeFromCsvBinary (tableData, tableSize)),
+      programBankTree ("PROGRAMS")
+{
+    const int count = parameterTree.getNumChildren();
+    values.reset (new std::atomic<float>[(size_t) juce::jmax (1, count)]);
+
+    for (int id = 0; id < count; ++id)
+    {
+        const auto child = parameterTree.getChild (id);
+        rows.push_back ({ child[minColumn].toString().getFloatValue(),
+                          child[maxColumn].toString().getFloatValue(),
+                          child[defaultColumn].toString().getFloatValue() });
+        values[(size_t) id].store (0.0f);
+    }
+
+    juce::ValueTree defaultProgram ("Default"), setupA ("SETUPA"), setupB ("SETUPB");
+    fillTreeWithDefaultValue (defaultProgram);
+    fillTreeWithDefaultValue (setupA);
+    fillTreeWithDefaultValue (setupB);
+    programBankTree.appendChild (defaultProgram, nullptr);
+    defaultProgram.appendChild (setupA, nullptr);
+    defaultProgram.appendChild (setupB, nullptr);
+}
+
+ParametersManager::~ParametersManager() = default;
+
+juce::ValueTree ParametersManager::createValueTreeFromCsvBinary (const void* data, int size)
+{
+    return CsvTableParser::parse (data, size, "PARAMETERS", CsvTableParser::DoubledQuotes::keep);
+}
+
+int ParametersManager::getNumParameters() const noexcept   { return (int) rows.size(); }
+bool ParametersManager::isValidId (int id) const noexcept  { return id >= 0 && id < getNumParameters(); }
+
+juce::String ParametersManager::getColumn (int id, const juce::Identifier& column) const
+{
+    return isValidId (id) ? parameterTree.getChild (id)[column].toString() : juce::String();
+}
+
+juce::String ParametersManager::getParameterName (int id) const
+{
+    return getColumn (id, descriptionColumn);
+}
+
+float ParametersManager::getValue (int id) const noexcept
+{
+    return isValidId (id) ? values[(size_t) id].load() : 0.0f;
+}
+
+bool ParametersManager::setValue (int id, float value) noexcept
+{
+    if (! isValidId (id))
+        return false;
+
+    values[(size_t) id].store (value);
+    return true;
+}
+
+float ParametersManager::getHostValue (int id) const noexcept
+{
+    return isValidId (id) ? convertTo01 (id, getValue (id)) : 0.0f;
+}
+
+bool ParametersManager::setHostValue (int id, float x) noexcept
+{
+    if (! isValidId (id))
+        return false;
+
+    return setValue (id, convertFrom01 (id, juce::jlimit (0.0f, 1.0f, x)));
+}
+
+float ParametersManager::getDefaultValue (int id) const noexcept
+{
+    return isValidId (id) ? rows[(size_t) id].defaultValue : 0.0f;
+}
+
+float ParametersManager::convertTo01 (int id, float value) const noexcept
+{
+    return convertTo01 (id, value, rows[(size_t) id].min, rows[(size_t) id].max);
+}
+
+float ParametersManager::convertFrom01 (int id, float x) const noexcept
+{
+    return convertFrom01 (id, x, rows[(size_t) id].min, rows[(size_t) id].max);
+}
+
+float ParametersManager::convertTo01 (int, float value, float min, float max) noexcept
+{
+    const float offset = value - min;
+    const float range = max - min;
+    return offset / range;
+}
+
+float ParametersManager::convertFrom01 (int, float x, float min, float max) noexcept
+{
+    const float scaled = x * (max - min);
+    return scaled + min;
+}
+
+juce::StringArray ParametersManager::splitLabelEntries (const juce::String& label)
+{
+    juce::StringArray entries;
+
+    if (! label.containsChar ('|'))
+    {
+        entries.addTokens (label, " \t\r\n", "\"");
+        entries.removeEmptyStrings();
+        return entries;
+    }
+
+    bool insideBars = false;
+    juce::String current;
+
+    for (auto c : label)
+    {
+        if (c == '|')
+            insideBars = ! insideBars;
+
+        if (c == ' ' && ! insideBars)
+        {
+            entries.add (current);
+            current.clear();
+        }
+        else
+        {
+            current += juce::String::charToString (c);
+        }
+    }
+
+    entries.add (current);
+    return entries;
+}
+
+juce::String ParametersManager::getParameterText (int id) const
+{
+    const float x = getHostValue (id);
+    const auto type = getColumn (id, typeColumn);
+    const auto label = getColumn (id, labelColumn);
+    const float min = getColumn (id, minColumn).getFloatValue();
+    const float max = getColumn (id, maxColumn).getFloatValue();
+
+    if (type == "bool" && min == 0.0f && max == 1.0f)
+        return x >= 0.5f ? "On" : "Off";
+
+    if (label.containsAnyOf (" |"))
+    {
+        const auto entries = splitLabelEntries (label);
+        const float position = x * (float) (entries.size() - 1);
+        const int index = DrelConverters::roundHalfAwayFromZero ((double) position);
+        return juce::isPositiveAndBelow (index, entries.size()) ? entries[index].removeCharacters ("|")
+                                                                  : juce::String();
+    }
+
+    const auto child = isValidId (id) ? parameterTree.getChild (id) : juce::ValueTree();
+    const int decimals = child.hasProperty (decimalColumn) ? child[decimalColumn].toString().getIntValue() : 2;
+    const auto unit = getColumn (id, unitColumn);
+
+    if (min < 0.0f || max > 1.0f)
+    {
+        const float v = convertFrom01 (id, x, min, max);
+        return withUnit (decimals == 0 ? juce::String (DrelConverters::roundHalfAwayFromZero (v))
+                                       : juce::String (v, decimals), unit);
+    }
+
+    return withUnit (juce::String (x, decimals), unit);
+}
+
+void ParametersManager::fillTreeWithDefaultValue (juce::ValueTree tree) const
+{
+    for (int id = 0; id < getNumParameters(); ++id)
+        tree.setProperty (juce::Identifier (getParameterName (id)),
+                          (double) convertTo01 (id, getDefaultValue (id)), nullptr);
+}

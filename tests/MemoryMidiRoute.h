@@ -1,0 +1,55 @@
+#pragma once
+
+#include "MidiRoute.h"
+#include <vector>
+
+/** A MIDI route with made-up ports: it records what is opened and sent, and delivers
+    whatever a test feeds it as if a port had received it. */
+class MemoryMidiRoute final : public MidiRoute
+{
+public:
+    MemoryMidiRoute (juce::StringArray inputs = {}, juce::StringArray outputs = {})
+        : inputNames (std::move (inputs)), outputNames (std::move (outputs)) {}
+
+    juce::StringArray getInputNames() override   { return inputNames; }
+    juce::StringArray getOutputNames() override  { return outputNames; }
+
+    bool openInput (Input input, int portIndex) override
+    {
+        openInputs[index (input)] = juce::isPositiveAndBelow (portIndex, inputNames.size()) ? portIndex : -1;
+        return isInputOpen (input);
+    }
+
+    void closeInput (Input input) override             { openInputs[index (input)] = -1; }
+    bool isInputOpen (Input input) const override      { return openInputs[index (input)] >= 0; }
+    bool isOutputOpen() const override                 { return openOutput >= 0; }
+
+    /** The list position of the open port, -1 when closed. */
+    int openInputIndex (Input input) const             { return openInputs[index (input)]; }
+    int openOutputIndex() const                        { return openOutput; }
+
+    void receive (Input input, const juce::MidiMessage& message)   { deliver (input, message); }
+
+    juce::StringArray inputNames, outputNames;
+    std::vector<juce::MidiMessage> sent;
+
+private:
+    static size_t index (Input input)   { return input == Input::instrument ? 0 : 1; }
+
+    bool sendNow (const juce::MidiMessage& message) override
+    {
+        sent.push_back (message);
+        return true;
+    }
+
+    bool replaceOutput (int portIndex) override
+    {
+        openOutput = juce::isPositiveAndBelow (portIndex, outputNames.size()) ? portIndex : -1;
+        return isOutputOpen();
+    }
+
+    void releaseOutput() override   { openOutput = -1; }
+
+    int openInputs[2] { -1, -1 };
+    int openOutput = -1;
+};
