@@ -20,3 +20,23 @@ int DrelConverters::roundHalfAwayFromZero (double value) noexcept
 {
     return static_cast<int> (value >= 0.0 ? value + 0.5 : value - 0.5);
 }
+
+juce::String DrelConverters::convertStringToAscii (const juce::String& text)
+{
+    juce::String ascii;
+
+    for (auto c : text)
+    {
+        const auto low = (juce::juce_wchar) (c & 0xFF);
+
+        if (low >= 0x20 && low < 0x7F)
+            ascii += juce::String::charToString (low);
+    }
+
+    return ascii;
+}
+
+juce::String DrelConverters::createLegalPresetName (const juce::String& name)
+{
+    return convertStringToAscii (name).replaceCharacter ('/', '#').replaceCharacter ('.', '_');
+}

@@ -12,6 +12,14 @@ struct DrelConverters
     static int getMSBFrom14bitsInt (int value) noexcept;
     static int getLSBFrom14bitsInt (int value) noexcept;
 
+    /** Each character becomes the character of its code point's low 8 bits; results that are
+        not printable ASCII (control characters, NUL, DEL, 128..255) are dropped. */
+    static juce::String convertStringToAscii (const juce::String& text);
+
+    /** A name that is safe as a preset name and as a file name: ASCII only, "/" becomes "#"
+        and "." becomes "_". */
+    static juce::String createLegalPresetName (const juce::String& name);
+
     /** Rounds to the nearest integer with halves going away from zero. */
     static int roundHalfAwayFromZero (double value) noexcept;
 };
