@@ -23,11 +23,18 @@ ParametersManager::ParametersManager (const void* tableData, int tableSize)
 
     for (int id = 0; id < count; ++id)
     {
-        const auto child = parameterTree.getChild (id);
-        rows.push_back ({ child[minColumn].toString().getFloatValue(),
-                          child[maxColumn].toString().getFloatValue(),
-                          child[defaultColumn].toString().getFloatValue() });
+        rows.push_back (readRow (parameterTree.getChild (id)));
         values[(size_t) id].store (0.0f);
+
+        // The first row that names a field is the one the field loads into.
+        if (const int field = rows.back().structureId; field >= 0)
+        {
+            if ((int) idByStructureId.size() <= field)
+                idByStructureId.resize ((size_t) field + 1, -1);
+
+            if (idByStructureId[(size_t) field] < 0)
+                idByStructureId[(size_t) field] = id;
+        }
     }
 
     juce::ValueTree defaultProgram ("Default"), setupA ("SETUPA"), setupB ("SETUPB");
@@ -40,6 +47,40 @@ ParametersManager::ParametersManager (const void* tableData, int tableSize)
 }
 
 ParametersManager::~ParametersManager() = default;
+
+ParametersManager::RowInfo ParametersManager::readRow (const juce::ValueTree& row)
+{
+    auto integerOrNone = [&row] (const char* column)
+    {
+        const auto text = row[column].toString();
+        return text.isEmpty() ? -1 : text.getIntValue();
+    };
+
+    RowInfo info;
+    const auto type = row[typeColumn].toString();
+    info.type = type == "float" ? Type::continuous : type == "stepped" ? Type::stepped
+              : type == "bool"  ? Type::onOff : Type::none;
+    info.min = row[minColumn].toString().getFloatValue();
+    info.max = row[maxColumn].toString().getFloatValue();
+    info.defaultValue = row[defaultColumn].toString().getFloatValue();
+    info.structureId = integerOrNone ("StructureID");
+    info.nrpnMsb = integerOrNone ("NRPNMSB");
+    info.nrpnLsb = integerOrNone ("NRPNLSB");
+
+    const auto stepSize = row["MidiStepSize"].toString();
+    info.onOffSteps = stepSize == "64";
+
+    // Every stepped row loads its stored step through the 0..1 conversion, also those with
+    // a single label and no step size, so that no legal step is lost on loading.
+    info.loadsAsChoice = stepSize.isNotEmpty() || row[labelColumn].toString().contains ("| |")
+                      || info.type == Type::stepped;
+    return info;
+}
+
+int ParametersManager::getIdForStructureId (int structureId) const noexcept
+{
+    return juce::isPositiveAndBelow (structureId, (int) idByStructureId.size()) ? idByStructureId[(size_t) structureId] : -1;
+}
 
 juce::ValueTree ParametersManager::createValueTreeFromCsvBinary (const void* data, int size)
 {
@@ -150,7 +191,11 @@ juce::StringArray ParametersManager::splitLabelEntries (const juce::String& labe
 
 juce::String ParametersManager::getParameterText (int id) const
 {
-    const float x = getHostValue (id);
+    return getParameterTextForHostValue (id, getHostValue (id));
+}
+
+juce::String ParametersManager::getParameterTextForHostValue (int id, float x) const
+{
     const auto type = getColumn (id, typeColumn);
     const auto label = getColumn (id, labelColumn);
     const float min = getColumn (id, minColumn).getFloatValue();

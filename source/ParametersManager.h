@@ -40,6 +40,27 @@ public:
 
     void fillTreeWithDefaultValue (juce::ValueTree tree) const;
 
+    /** The display text the host would show for a host value x. */
+    juce::String getParameterTextForHostValue (int id, float x) const;
+
+    enum class Type { none, continuous, stepped, onOff };
+
+    /** The columns the value paths need, read once so that the audio thread never parses text. */
+    struct RowInfo
+    {
+        Type type = Type::none;
+        float min = 0.0f, max = 0.0f, defaultValue = 0.0f;
+        int structureId = -1;             // -1: the preset record does not store it
+        int nrpnMsb = -1, nrpnLsb = -1;   // -1: the instrument has no NRPN for it
+        bool onOffSteps = false;          // MidiStepSize 64: any stored value above 0 is "on"
+        bool loadsAsChoice = false;       // a stored value is a step index, not a 14-bit value
+    };
+
+    const RowInfo& getRowInfo (int id) const noexcept   { return rows[(size_t) id]; }
+
+    /** The parameter stored in field s of the preset record, -1 for none. */
+    int getIdForStructureId (int structureId) const noexcept;
+
     /** The row's cell as text; empty for a column the row does not have or an id outside the table. */
     juce::String getColumn (int id, const juce::Identifier& column) const;
 
@@ -47,15 +68,12 @@ public:
     static juce::StringArray splitLabelEntries (const juce::String& label);
 
 private:
-    struct Row
-    {
-        float min = 0.0f, max = 0.0f, defaultValue = 0.0f;
-    };
-
+    static RowInfo readRow (const juce::ValueTree& row);
     bool isValidId (int id) const noexcept;
 
     juce::ValueTree parameterTree, programBankTree;
-    std::vector<Row> rows;
+    std::vector<RowInfo> rows;
+    std::vector<int> idByStructureId;
     std::unique_ptr<std::atomic<float>[]> values;
 
     JUCE_DECLARE_NON_COPYABLE (ParametersManager)

@@ -5,7 +5,12 @@
 #include "CvDestinationLabels.h"
 #include "DataFolder.h"
 #include "DataFolderSetup.h"
+#include "DrelConverters.h"
+#include "FactoryContent.h"
+#include "HostParameter.h"
+#include "InstrumentMessages.h"
 #include "JuceMidiRoute.h"
+#include "SysexDumps.h"
 
 int howMuchInstances = 0;
 int instancesCounter = 0;
@@ -47,13 +52,18 @@ PluginAudioProcessor::BusesProperties PluginAudioProcessor::busesFor (Variant va
     return buses;
 }
 
-PluginAudioProcessor::PluginAudioProcessor (Variant v, std::unique_ptr<MidiRoute> route)
+PluginAudioProcessor::PluginAudioProcessor (Variant v, std::unique_ptr<MidiRoute> route, HostQuirks host)
     : AudioProcessor (busesFor (v)),
       variant (v),
       instanceNumber (v == Variant::standalone ? 1 : instancesCounter + 1),
       parametersManager (BinaryData::ParameterTable_csv, BinaryData::ParameterTable_csvSize),
-      midiRoute (route != nullptr ? std::move (route) : std::make_unique<JuceMidiRoute>())
+      hostQuirks (host),
+      midiRoute (route != nullptr ? std::move (route) : std::make_unique<JuceMidiRoute>()),
+      sendQueue ([this] (const juce::uint8* data, int size) { midiRoute->send (juce::MidiMessage (data, size)); })
 {
+    for (int index = 0; index < parametersManager.getNumParameters(); ++index)
+        addParameter (new HostParameter (*this, index));
+
     if (variant != Variant::standalone)
     {
         ++howMuchInstances;
@@ -73,9 +83,12 @@ PluginAudioProcessor::PluginAudioProcessor (Variant v, std::unique_ptr<MidiRoute
                                                        BinaryData::GlobalSettingsTable_csvSize);
 
     if (DataFolderSetup::factoryPresetsNeedUnpacking (presetsLibraryFolder.getChildFile ("Drel Virid")))
-        DataFolderSetup::unpackFactoryPresets (embedded ("FactoryPresets_zip"), presetsLibraryFolder);
+        DataFolderSetup::unpackFactoryPresets (FactoryContent::presetArchive(), presetsLibraryFolder);
 
     // Everything that incoming MIDI can reach exists before the first port opens.
+    currentPreset = std::make_unique<SysexReader>();
+    automationTimers = std::make_unique<AutomationTimers> (this);
+    abletonLoopFixer = std::make_unique<AbletonVSTAutomationLoopFixer> (this);
     loadControlChangeMap();
     cvSpecialValues = CvDestinationLabels::create();
     fillParameterNameMap();
@@ -84,6 +97,8 @@ PluginAudioProcessor::PluginAudioProcessor (Variant v, std::unique_ptr<MidiRoute
     rescanMidiPorts();
     openPortsAtStart();
 
+    readHostMidiSettings();
+    settingsFile->addChangeListener (this);
     sendToHardware = true;
 }
 
@@ -100,10 +115,14 @@ PluginAudioProcessor::~PluginAudioProcessor()
     midiRoute->closeInput (MidiRoute::Input::instrument);
     midiRoute->closeInput (MidiRoute::Input::keyboardController);
 
+    settingsFile->removeChangeListener (this);
     settingsFile->setValue ("HardwareIsConnected", false);
     settingsFile->saveIfNeeded();
 
     stopTimer (portWatchTimer);
+    cancellGet();
+    sendQueue.stop();
+    sendQueue.flush();
     midiRoute->closeOutput();
 }
 
@@ -155,17 +174,6 @@ void PluginAudioProcessor::createFileAndFillFromMemory (const juce::String& path
 }
 
 //==============================================================================
-bool PluginAudioProcessor::isProTools() const
-{
-    return juce::String (hostType.getHostDescription()) == "ProTools";
-}
-
-bool PluginAudioProcessor::isScannerHost() const
-{
-    return juce::File::getSpecialLocation (juce::File::hostApplicationPath)
-               .getFullPathName().contains ("vst2xscanner");
-}
-
 juce::StringArray PluginAudioProcessor::numberRepeatedNames (juce::StringArray names)
 {
     for (int i = 0; i < names.size(); ++i)
@@ -183,7 +191,7 @@ juce::StringArray PluginAudioProcessor::numberRepeatedNames (juce::StringArray n
 
 void PluginAudioProcessor::rescanMidiPorts()
 {
-    if (isScannerHost())
+    if (hostQuirks.scanner)
         return;
 
     midiInputNames = numberRepeatedNames (midiRoute->getInputNames());
@@ -230,7 +238,7 @@ void PluginAudioProcessor::openPortsAtStart()
     const auto rememberedInput = settingsFile->getValue ("DefaultMidiInput");
     const auto rememberedOutput = settingsFile->getValue ("DefaultMidiOutput");
 
-    if (rememberedInput.isNotEmpty() && ! isProTools())
+    if (rememberedInput.isNotEmpty() && ! hostQuirks.proTools)
         openMidiIn (rememberedInput, true, 1);
 
     if (rememberedOutput.isNotEmpty())
@@ -243,7 +251,7 @@ void PluginAudioProcessor::openPortsAtStart()
 
         if (foundInput.isNotEmpty() && foundOutput.isNotEmpty())
         {
-            if (! isProTools())
+            if (! hostQuirks.proTools)
                 openMidiIn (foundInput, true, 1);
 
             openMidiOut (foundOutput, true);
@@ -252,7 +260,7 @@ void PluginAudioProcessor::openPortsAtStart()
 
     const auto keyboardInput = settingsFile->getValue ("KbControllerInput");
 
-    if (keyboardInput.isNotEmpty() && keyboardInput != settingsFile->getValue ("DefaultMidiInput") && ! isProTools())
+    if (keyboardInput.isNotEmpty() && keyboardInput != settingsFile->getValue ("DefaultMidiInput") && ! hostQuirks.proTools)
         openMidiIn (keyboardInput, true, 2);
 }
 
@@ -262,20 +270,376 @@ const juce::String PluginAudioProcessor::getName() const
     return variant == Variant::instrument ? "Quillatern 52 Editor-VI" : "Quillatern 52 Editor";
 }
 
-void PluginAudioProcessor::prepareToPlay (double sampleRate, int)
-{
-    midiCollector.reset (sampleRate);
-}
+void PluginAudioProcessor::prepareToPlay (double, int) {}
 
 void PluginAudioProcessor::releaseResources() {}
 
 void PluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    if (variant == Variant::instrument)
-        buffer.clear();
+    // Host MIDI stays in the buffer, so it also reaches the plug-in's MIDI output.
+    if (echoHostMidi && pluginInstanceIsActive)
+        for (const auto event : midi)
+            sendQueue.push (event.data, event.numBytes);
 
-    midi.clear();
-    midiCollector.removeNextBlockOfMessages (midi, buffer.getNumSamples());
+    for (int channel = getTotalNumInputChannels(); channel < buffer.getNumChannels(); ++channel)
+        buffer.clear (channel, 0, buffer.getNumSamples());
+}
+
+void PluginAudioProcessor::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    readHostMidiSettings();
+}
+
+void PluginAudioProcessor::readHostMidiSettings()
+{
+    // Read on the message thread, so that the audio thread only looks at two flags.
+    echoHostMidi = settingsFile->getBoolValue ("EchoMIDIFromHost", false);
 }
 
 void PluginAudioProcessor::timerCallback (int) {}
+
+//==============================================================================
+void PluginAudioProcessor::setParameter (int index, float value)
+{
+    applyParameter (index, value, sendToHardware);
+}
+
+void PluginAudioProcessor::applyParameterNotifyingHost (int index, float value, bool forward)
+{
+    if (applyParameter (index, value, forward))
+        if (auto* parameter = getParameters()[index])
+            parameter->sendValueChangedMessageToListeners (value);
+}
+
+bool PluginAudioProcessor::applyParameter (int index, float value, bool forward)
+{
+    if (parametersManager.getHostValue (index) == value)
+        return false;
+
+    editorNeedsRefresh = true;
+
+    if (! parametersManager.setHostValue (index, value))
+        return true;
+
+    if (index == sequenceFirstStepId || index == sequenceLastStepId)
+    {
+        const auto step = (juce::uint16) parametersManager.convertFrom01 (index, value);
+        (index == sequenceFirstStepId ? currentPreset->sequence.firstStep : currentPreset->sequence.lastStep) = step;
+
+        if (forward)
+            sendActiveSequenceToHardware();
+
+        return true;
+    }
+
+    const auto& row = parametersManager.getRowInfo (index);
+
+    if (row.structureId > 0)
+        currentPreset->preset[row.structureId] = row.type == ParametersManager::Type::continuous
+            ? (juce::uint16) DrelConverters::convertFloatTo14bitsInt (value)
+            : (juce::uint16) DrelConverters::roundHalfAwayFromZero (parametersManager.getValue (index));
+
+    if (forward && ! (hostQuirks.abletonLive && abletonLoopFixer->hasJustBeenChanged (index)))
+        forwardParameter (index, value);
+
+    return true;
+}
+
+void PluginAudioProcessor::forwardParameter (int index, float value)
+{
+    const auto& row = parametersManager.getRowInfo (index);
+    const juce::ValueTree noRow;
+
+    switch (row.type)
+    {
+        case ParametersManager::Type::continuous:
+            if (row.min == 0.0f && row.max == 16383.0f)
+                sendValueTo14BitsMSBLSB (index, value, noRow);
+            break;
+
+        case ParametersManager::Type::stepped:  sendValueToSteppedMSB (index, value, noRow); break;
+        case ParametersManager::Type::onOff:    sendValueToOnOffMSB (index, value, noRow); break;
+        case ParametersManager::Type::none:     break;
+    }
+}
+
+float PluginAudioProcessor::hostValueForStoredField (int id, juce::uint16 stored) const
+{
+    const auto& row = parametersManager.getRowInfo (id);
+
+    if (row.onOffSteps)
+        return stored > 0 ? 1.0f : 0.0f;
+
+    if (row.loadsAsChoice)
+        return parametersManager.convertTo01 (id, (float) stored);
+
+    return (float) ((double) stored / 16383.0);
+}
+
+void PluginAudioProcessor::loadPreset (SysexReader reader, bool send)
+{
+    if (! currentPreset->fillPresetFromMemory (reader.sysexData))
+        return;
+
+    lastReceivedSequence = currentPreset->sequence;
+    applyParameterNotifyingHost (sequenceFirstStepId,
+                                 parametersManager.convertTo01 (sequenceFirstStepId, currentPreset->sequence.firstStep), false);
+    applyParameterNotifyingHost (sequenceLastStepId,
+                                 parametersManager.convertTo01 (sequenceLastStepId, currentPreset->sequence.lastStep), false);
+
+    for (int field = 0; field < SysexReader::numFields; ++field)
+    {
+        const int id = parametersManager.getIdForStructureId (field);
+
+        if (id >= 0)
+            applyParameterNotifyingHost (id, hostValueForStoredField (id, currentPreset->preset[field]), send);
+    }
+
+    sendChangeMessage();
+}
+
+void PluginAudioProcessor::loadPreset (const juce::File& file, bool send)
+{
+    if (! file.existsAsFile())
+        return;
+
+    settingsFile->setValue ("PresetSelectorFolder", file.getParentDirectory().getFullPathName());
+    loadPreset (SysexReader (file), send);
+}
+
+//==============================================================================
+juce::MemoryBlock PluginAudioProcessor::settingsBlock (bool instanceIsActive)
+{
+    // Written by hand: the framework's own helper now adds an XML declaration, and hosts
+    // hold states of exactly this layout.
+    const juce::String xml = juce::String ("<PLUGINSETTINGS pluginInstanceIsActive=\"")
+                           + (instanceIsActive ? "1" : "0") + "\"/>";
+    juce::MemoryOutputStream out;
+    out.writeInt ((int) 0x21324356);
+    out.writeInt ((int) xml.getNumBytesAsUTF8());
+    out.write (xml.toRawUTF8(), xml.getNumBytesAsUTF8());
+    out.writeByte (0);
+    return out.getMemoryBlock();
+}
+
+void PluginAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    currentPreset->fillMemoryFromPreset();
+    destData = currentPreset->sysexData;
+    destData.append (settingsBlock (pluginInstanceIsActive).getData(), settingsBlock (pluginInstanceIsActive).getSize());
+}
+
+void PluginAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes < SysexDumps::presetDumpSize)
+        return;
+
+    const auto* bytes = static_cast<const juce::uint8*> (data);
+
+    if (auto xml = getXmlFromBinary (bytes + SysexDumps::presetDumpSize, sizeInBytes - SysexDumps::presetDumpSize))
+    {
+        if (xml->hasTagName ("PLUGINSETTINGS"))
+        {
+            pluginInstanceIsActive = xml->getIntAttribute ("pluginInstanceIsActive", pluginInstanceIsActive ? 1 : 0) != 0;
+
+            if (! pluginInstanceIsActive)
+                midiRoute->closeOutput();
+        }
+    }
+
+    if (bytes[0] != 0xF0 || bytes[SysexDumps::presetDumpSize - 1] != 0xF7)
+        return;
+
+    if (! currentPreset->fillPresetFromMemory (juce::MemoryBlock (bytes, (size_t) SysexDumps::presetDumpSize)))
+        return;
+
+    if (currentPreset->getPresetName().trim().isNotEmpty() && pluginInstanceIsActive)
+    {
+        loadPreset (*currentPreset, false);
+        sendToPanelSound (*currentPreset);
+        hasBeenActive = true;
+    }
+
+    editorNeedsRefresh = true;
+}
+
+//==============================================================================
+juce::String PluginAudioProcessor::sysexIdText() const
+{
+    return InstrumentMessages::twoDigitHex (InstrumentMessages::dataByte (settingsFile->getIntValue ("sysex_id", 0)));
+}
+
+int PluginAudioProcessor::receiveChannel() const
+{
+    return juce::jlimit (1, 16, settingsFile->getIntValue ("midi_channel_in", 0) + 1);
+}
+
+void PluginAudioProcessor::createAndSendSysex (const juce::String& text)
+{
+    sendMidiMessage (InstrumentMessages::fromText (text));
+}
+
+void PluginAudioProcessor::sendMidiMessage (const juce::MidiMessage& message)
+{
+    if (pluginInstanceIsActive)
+        sendQueue.push (message.getRawData(), message.getRawDataSize());
+}
+
+void PluginAudioProcessor::createCCMidiMessage (int controller, int value)
+{
+    sendMidiMessage (juce::MidiMessage::controllerEvent (receiveChannel(), controller & 0x7F, value & 0x7F));
+}
+
+void PluginAudioProcessor::setSelectedParameter (int msb, int lsb)
+{
+    nrpnMsb = msb;
+    nrpnLsb = lsb;
+    createCCMidiMessage (99, msb);
+    createCCMidiMessage (98, lsb);
+}
+
+void PluginAudioProcessor::sendValueToOnOffMSB (int, float value)
+{
+    const int rounded = DrelConverters::roundHalfAwayFromZero (value);
+
+    if (sendToHardware && rounded != -1)
+    {
+        createCCMidiMessage (6, 0);
+        createCCMidiMessage (38, rounded);
+    }
+}
+
+void PluginAudioProcessor::setSelectedparameterAndValue (int msb, int lsb, int dataMsb, int dataLsb)
+{
+    nrpnMsb = msb;
+    nrpnLsb = lsb;
+
+    // The bytes of the parameter-value message, built in place: this runs on the host's
+    // audio thread too, where no text may be built.
+    const juce::uint8 message[] = { 0xF0, 0x04, 0x0C, 0x37, 0x01,
+                                    (juce::uint8) InstrumentMessages::dataByte (msb), (juce::uint8) InstrumentMessages::dataByte (lsb),
+                                    (juce::uint8) InstrumentMessages::dataByte (dataMsb), (juce::uint8) InstrumentMessages::dataByte (dataLsb),
+                                    0xF7 };
+
+    if (pluginInstanceIsActive)
+        sendQueue.push (message, (int) sizeof (message));
+}
+
+void PluginAudioProcessor::sendValueTo14BitsMSBLSB (int id, float value01, const juce::ValueTree&)
+{
+    const int v = DrelConverters::convertFloatTo14bitsInt (value01);
+    const auto& row = parametersManager.getRowInfo (id);
+
+    if (sendToHardware && row.nrpnMsb >= 0 && row.nrpnLsb >= 0)
+        setSelectedparameterAndValue (row.nrpnMsb, row.nrpnLsb,
+                                      DrelConverters::getMSBFrom14bitsInt (v), DrelConverters::getLSBFrom14bitsInt (v));
+}
+
+void PluginAudioProcessor::sendValueToSteppedMSB (int id, float value01, const juce::ValueTree&)
+{
+    if (hostQuirks.logic)
+        value01 = (float) ((double) value01 + 0.01);
+
+    const float step = parametersManager.convertFrom01 (id, value01) + 0.00001f;
+    const int v = (int) step;
+    const auto& row = parametersManager.getRowInfo (id);
+
+    if (sendToHardware && row.nrpnMsb >= 0 && row.nrpnLsb >= 0)
+        setSelectedparameterAndValue (row.nrpnMsb, row.nrpnLsb, v > 127 ? v / 128 : 0, v > 127 ? v % 128 : v);
+}
+
+void PluginAudioProcessor::sendValueToOnOffMSB (int id, float value01, const juce::ValueTree&)
+{
+    const auto& row = parametersManager.getRowInfo (id);
+
+    if (sendToHardware && row.nrpnMsb >= 0 && row.nrpnLsb >= 0)
+        setSelectedparameterAndValue (row.nrpnMsb, row.nrpnLsb, 0, DrelConverters::roundHalfAwayFromZero (value01));
+}
+
+void PluginAudioProcessor::requestGlobal()        { createAndSendSysex (InstrumentMessages::globalsRequest); }
+void PluginAudioProcessor::requestAllPresets()    { createAndSendSysex (InstrumentMessages::allPresetsRequest); }
+void PluginAudioProcessor::requestMapping()       { createAndSendSysex (InstrumentMessages::mappingRequest); }
+
+void PluginAudioProcessor::requestPanelSound()
+{
+    createAndSendSysex (InstrumentMessages::fill (InstrumentMessages::panelSoundRequest, { { "[sysex id]", sysexIdText() } }));
+}
+
+void PluginAudioProcessor::requestCurrentNrpn()
+{
+    createAndSendSysex (InstrumentMessages::fill (InstrumentMessages::editedParameterRequest, { { "[sysex id]", sysexIdText() } }));
+}
+
+void PluginAudioProcessor::requestNrpnParameter (int msb, int lsb)
+{
+    createAndSendSysex (InstrumentMessages::fill (InstrumentMessages::parameterRequest,
+                                                  { { "aa", InstrumentMessages::plainHex (InstrumentMessages::dataByte (msb)) },
+                                                    { "bb", InstrumentMessages::plainHex (InstrumentMessages::dataByte (lsb)) },
+                                                    { "[sysex id]", sysexIdText() } }));
+}
+
+void PluginAudioProcessor::sendGlobalSysexToHardware (int sysexId, int valueHigh, int valueLow)
+{
+    createAndSendSysex (InstrumentMessages::fill (InstrumentMessages::globalSetting,
+                                                  { { "aa", InstrumentMessages::plainHex (InstrumentMessages::dataByte (sysexId)) },
+                                                    { "bb", InstrumentMessages::plainHex (InstrumentMessages::dataByte (valueHigh)) },
+                                                    { "cc", InstrumentMessages::plainHex (InstrumentMessages::dataByte (valueLow)) } }));
+}
+
+void PluginAudioProcessor::sendCCMappingToHardware()
+{
+    auto text = InstrumentMessages::fill (InstrumentMessages::mappingHeader, { { "[sysex id]", sysexIdText() } });
+    const auto parameters = parametersManager.getParameterTree();
+
+    for (int i = 0; i < ccMapping.getNumProperties(); ++i)
+    {
+        const auto name = ccMapping.getPropertyName (i).toString();
+        const int controller = name.getIntValue();
+
+        // A map entry from the settings that is no controller number never reaches the message.
+        if (! name.containsOnly ("0123456789") || ! juce::isPositiveAndBelow (controller, 128))
+            continue;
+
+        const auto description = ccMapping[ccMapping.getPropertyName (i)].toString();
+        int id = description.isEmpty() ? 0 : -1;
+
+        for (int row = 0; row < parameters.getNumChildren() && id < 0; ++row)
+            if (parameters.getChild (row)["Description"].toString() == description)
+                id = row;
+
+        if (id >= 0)
+            text << " " << InstrumentMessages::twoDigitHex (controller)
+                 << " " << InstrumentMessages::twoDigitHex ((id + 1) / 128)
+                 << " " << InstrumentMessages::twoDigitHex ((id + 1) % 128);
+    }
+
+    createAndSendSysex (text + " F7");
+}
+
+void PluginAudioProcessor::sendDumpAsText (const juce::MemoryBlock& dump, size_t expectedSize)
+{
+    // A dump that is not whole and 7-bit clean would corrupt what the instrument stores.
+    if (SysexDumps::isWellFormed (dump.getData(), dump.getSize(), expectedSize))
+        createAndSendSysex (InstrumentMessages::asText (dump.getData(), dump.getSize()));
+}
+
+void PluginAudioProcessor::sendToPanelSound (SysexReader reader)
+{
+    if (reader.sysexData.getSize() < (size_t) SysexDumps::headerSize)
+        return;
+
+    const auto header = InstrumentMessages::fromText (InstrumentMessages::editBufferHeader);
+    reader.sysexData.copyFrom (header.getRawData(), 0, (size_t) header.getRawDataSize());
+    sendDumpAsText (reader.sysexData, SysexDumps::presetDumpSize);
+}
+
+void PluginAudioProcessor::sendActiveSequenceToHardware()
+{
+    currentPreset->PackSequence (&currentPreset->packedPreset);
+    sendDumpAsText (currentPreset->createMemoryFromPackedSequence(), SysexDumps::sequenceDumpSize);
+}
+
+void PluginAudioProcessor::cancellGet()
+{
+    createAndSendSysex (InstrumentMessages::cancelTransfer);
+}

@@ -5,8 +5,13 @@
 #include <atomic>
 #include <memory>
 #include <unordered_map>
+#include "AbletonVSTAutomationLoopFixer.h"
+#include "AutomationTimers.h"
+#include "HostQuirks.h"
 #include "MidiRoute.h"
+#include "MidiSendQueue.h"
 #include "ParametersManager.h"
+#include "SysexReader.h"
 
 class PluginAudioProcessorEditor;
 class PanelLibrarian;
@@ -22,7 +27,8 @@ extern int activeInstanceID;
 class PluginAudioProcessor : public juce::AudioProcessor,
                              public juce::MultiTimer,
                              public juce::ChangeBroadcaster,
-                             private MidiRoute::Listener
+                             private MidiRoute::Listener,
+                             private juce::ChangeListener
 {
 public:
     /** effect passes audio through; instrument has no audio input; standalone is the
@@ -30,7 +36,8 @@ public:
     enum class Variant { effect, instrument, standalone };
 
     explicit PluginAudioProcessor (Variant variant = Variant::effect,
-                                   std::unique_ptr<MidiRoute> route = nullptr);
+                                   std::unique_ptr<MidiRoute> route = nullptr,
+                                   HostQuirks host = HostQuirks::detect());
     ~PluginAudioProcessor() override;
 
     //==============================================================================
@@ -51,10 +58,53 @@ public:
     const juce::String getProgramName (int) override   { return "Default"; }
     void changeProgramName (int, const juce::String&) override {}
 
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
+    /** The current preset dump followed by the settings block: 809 bytes. */
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
 
     void timerCallback (int timerId) override;
+
+    //==============================================================================
+    /** The host's entry for a parameter change: stored, written into the current preset and,
+        while sendToHardware is set, forwarded to the instrument. */
+    void setParameter (int index, float value) override;
+
+    /** The same with the forwarding decided by the caller; false when the value was already set. */
+    bool applyParameter (int index, float value, bool forward);
+    /** applyParameter, then the host is told of the new value. */
+    void applyParameterNotifyingHost (int index, float value, bool forward);
+
+    /** Makes the reader's preset the current one and sets every parameter from it. */
+    void loadPreset (SysexReader reader, bool send);
+    void loadPreset (const juce::File& file, bool send);
+
+    //==============================================================================
+    // Messages to the instrument. All of them leave through sendMidiMessage and only from the
+    // active instance; system-exclusive data taken from settings is kept within 7 bits.
+    void createAndSendSysex (const juce::String& text);
+    void sendMidiMessage (const juce::MidiMessage& message);
+    void createCCMidiMessage (int controller, int value);
+    void setSelectedParameter (int msb, int lsb);
+    void sendValueToOnOffMSB (int id, float value);
+    void setSelectedparameterAndValue (int msb, int lsb, int dataMsb, int dataLsb);
+    // The row forms take the parameter's row; its columns are read from the manager's cache.
+    void sendValueTo14BitsMSBLSB (int id, float value01, const juce::ValueTree& row);
+    void sendValueToSteppedMSB (int id, float value01, const juce::ValueTree& row);
+    void sendValueToOnOffMSB (int id, float value01, const juce::ValueTree& row);
+    void requestGlobal();
+    void requestPanelSound();
+    void requestCurrentNrpn();
+    void requestAllPresets();
+    void requestMapping();
+    void requestNrpnParameter (int msb, int lsb);
+    void sendGlobalSysexToHardware (int sysexId, int valueHigh, int valueLow);
+    void sendCCMappingToHardware();
+    void sendToPanelSound (SysexReader reader);
+    void sendActiveSequenceToHardware();
+    void cancellGet();
+
+    /** Hands every queued message to the port now (tests, and before the ports close). */
+    void flushMessagesToInstrument()   { sendQueue.flush(); }
 
     //==============================================================================
     static juce::ValueTree createValueTreeFromCsvBinary (const void* data, int size);
@@ -73,6 +123,7 @@ public:
 
     MidiRoute& getMidiRoute() noexcept   { return *midiRoute; }
     Variant getVariant() const noexcept  { return variant; }
+    const HostQuirks& getHostQuirks() const noexcept   { return hostQuirks; }
 
     //==============================================================================
     const Variant variant;
@@ -84,7 +135,6 @@ public:
     int currentProgram = 0;
     juce::ValueTree ccMapping { "CCMAPPING" };
     juce::ValueTree cvSpecialValues { "CVSpecialValues" };
-    juce::MidiMessageCollector midiCollector;
     juce::StringArray midiInputNames, midiOutputNames;
     std::atomic<bool> sendToHardware { false };
     std::atomic<bool> hasBeenActive { false };
@@ -99,26 +149,41 @@ public:
     std::atomic<int> currentPresetNumber { -1 };
     int nrpnMsb = 0, nrpnLsb = 0, dataEntryMsb = 0, dataEntryLsb = 0, nrpnParameterId = 0;
     std::atomic<juce::int64> sysexBytesReceived { 0 };
+    std::unique_ptr<SysexReader> currentPreset;
+    SysexReader::CArpeg lastReceivedSequence;
     std::atomic<int> pitchWheelValue { 8192 };
     juce::PluginHostType hostType;
+    std::unique_ptr<AutomationTimers> automationTimers;
+    std::unique_ptr<AbletonVSTAutomationLoopFixer> abletonLoopFixer;
     juce::ValueTree programBank;
 
     static constexpr int portWatchTimer = 4;
+    static constexpr int sequenceFirstStepId = 171, sequenceLastStepId = 172;
 
 private:
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+    void readHostMidiSettings();
+    void forwardParameter (int index, float value);
+    void sendDumpAsText (const juce::MemoryBlock& dump, size_t expectedSize);
+    juce::String sysexIdText() const;
+    int receiveChannel() const;
+    float hostValueForStoredField (int id, juce::uint16 stored) const;
+    static juce::MemoryBlock settingsBlock (bool instanceIsActive);
+
     void midiArrived (MidiRoute::Input, const juce::MidiMessage&) override {}
     void partialSysexArrived (MidiRoute::Input, const juce::uint8*, int, double) override {}
 
     static BusesProperties busesFor (Variant);
-    bool isProTools() const;
-    bool isScannerHost() const;
     void prepareDataFolder();
     void loadControlChangeMap();
     void fillParameterNameMap();
     void openPortsAtStart();
     bool storeOpenedPort (const char* key, const juce::String& portName);
 
+    const HostQuirks hostQuirks;
+    std::atomic<bool> echoHostMidi { false };
     std::unique_ptr<MidiRoute> midiRoute;
+    MidiSendQueue sendQueue;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginAudioProcessor)
 };

@@ -9,7 +9,7 @@
 /** A fresh HOME per test and processors that talk to made-up ports. */
 class ProcessorTest : public ::testing::Test
 {
-protected:
+public:
     struct Built
     {
         std::unique_ptr<PluginAudioProcessor> processor;

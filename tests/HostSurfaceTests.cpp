@@ -1,0 +1,288 @@
+#include "InstrumentMessages.h"
+#include "MessagePump.h"
+#include "ProcessorFixture.h"
+#include "SysexDumps.h"
+
+namespace
+{
+    juce::StringArray takeSent (ProcessorTest::Built& built)
+    {
+        built.processor->flushMessagesToInstrument();
+        juce::StringArray lines;
+
+        for (const auto& message : built.route->sent)
+            lines.add (juce::String::toHexString (message.getRawData(), message.getRawDataSize(), 0).toUpperCase());
+
+        built.route->sent.clear();
+        return lines;
+    }
+
+    ProcessorTest::Built connectedWith (HostQuirks quirks)
+    {
+        auto route = std::make_unique<MemoryMidiRoute> (juce::StringArray { "Quillatern 52" }, juce::StringArray { "Quillatern 52" });
+        auto* raw = route.get();
+        ProcessorTest::Built built { std::make_unique<PluginAudioProcessor> (PluginAudioProcessor::Variant::effect,
+                                                                             std::move (route), quirks), raw };
+        takeSent (built);
+        return built;
+    }
+
+    ProcessorTest::Built connected()   { return connectedWith ({}); }
+
+    /** Counts the gestures the host sees. */
+    struct GestureCounter : juce::AudioProcessorParameter::Listener
+    {
+        void parameterValueChanged (int, float) override {}
+        void parameterGestureChanged (int, bool starting) override   { ++(starting ? begins : ends); }
+        int begins = 0, ends = 0;
+    };
+}
+
+TEST_F (ProcessorTest, HostSeesEveryParameterWithItsNameAndText)
+{
+    auto built = connected();
+    const auto& parameters = built.processor->getParameters();
+    ASSERT_EQ (parameters.size(), 176);
+
+    for (int i = 0; i < parameters.size(); ++i)
+    {
+        auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameters[i]);
+        ASSERT_NE (withId, nullptr);
+        EXPECT_EQ (withId->getParameterID(), juce::String (i));
+        EXPECT_TRUE (parameters[i]->isAutomatable());
+        EXPECT_GE (parameters[i]->getValue(), 0.0f) << i;
+        EXPECT_LE (parameters[i]->getValue(), 1.0f) << i;
+    }
+
+    EXPECT_EQ (parameters[98]->getName (100), "Filter Cutoff");
+    EXPECT_EQ (parameters[98]->getText (1.0f, 100), "16383 ");
+    EXPECT_EQ (parameters[12]->getText (0.8f, 100), "1/16");
+    EXPECT_EQ (parameters[3]->getText (0.7f, 100), "On");
+    EXPECT_FLOAT_EQ (parameters[101]->getValueForText ("24 dB/Oct"), 1.0f);
+    EXPECT_FLOAT_EQ (parameters[98]->getDefaultValue(), 1.0f);
+    EXPECT_EQ (built.processor->getNumPrograms(), 1);
+    EXPECT_EQ (built.processor->getProgramName (0), "Default");
+}
+
+TEST_F (ProcessorTest, HostChangesAreStoredAndForwardedByType)
+{
+    auto built = connected();
+    auto& p = *built.processor;
+
+    p.setParameter (98, 0.5f);
+    EXPECT_EQ (p.currentPreset->preset[125], 8191);
+    EXPECT_EQ (takeSent (built), juce::StringArray ("F0040C370103733F7FF7"));
+    p.setParameter (98, 0.5f);
+    EXPECT_TRUE (takeSent (built).isEmpty()) << "an unchanged value is neither stored nor sent";
+
+    p.setParameter (3, 0.7f);
+    EXPECT_EQ (p.currentPreset->preset[27], 1);
+    EXPECT_EQ (takeSent (built), juce::StringArray ("F0040C370103140001F7"));
+
+    p.setParameter (12, 0.8f);
+    EXPECT_EQ (p.currentPreset->preset[84], 16);
+    EXPECT_EQ (takeSent (built), juce::StringArray ("F0040C3701031D0010F7"));
+
+    p.setParameter (98, 1.5f);
+    EXPECT_EQ (p.parametersManager.getValue (98), 16383.0f) << "host values are clamped";
+    takeSent (built);
+
+    // Rows the instrument has no NRPN for are stored but never sent as NRPN 0/0.
+    p.setParameter (167, 0.5f);
+    EXPECT_EQ (p.currentPreset->preset[179], 8191);
+    EXPECT_TRUE (takeSent (built).isEmpty());
+
+    p.sendToHardware = false;
+    p.setParameter (99, 0.25f);
+    EXPECT_EQ (p.currentPreset->preset[129], 4095);
+    EXPECT_TRUE (takeSent (built).isEmpty());
+}
+
+TEST_F (ProcessorTest, SequenceRangeParametersSendTheSequence)
+{
+    auto built = connected();
+    auto& p = *built.processor;
+
+    p.setParameter (171, 5.0f / 63.0f);
+    EXPECT_EQ (p.currentPreset->sequence.firstStep, 5);
+
+    const auto sent = takeSent (built);
+    ASSERT_EQ (sent.size(), 1);
+    EXPECT_EQ (sent[0].length(), SysexDumps::sequenceDumpSize * 2);
+}
+
+TEST_F (ProcessorTest, HostQuirksChangeWhatIsSent)
+{
+    HostQuirks logic;
+    logic.logic = true;
+    auto inLogic = connectedWith (logic);
+    inLogic.processor->setParameter (42, 10.0f / 93.0f);
+    EXPECT_EQ (takeSent (inLogic), juce::StringArray ("F0040C3701033B000AF7"));
+
+    HostQuirks live;
+    live.abletonLive = true;
+    auto inLive = connectedWith (live);
+    inLive.processor->abletonLoopFixer->flagHasJustBeenChanged (98);
+    inLive.processor->setParameter (98, 0.25f);
+    EXPECT_EQ (inLive.processor->currentPreset->preset[125], 4095);
+    EXPECT_TRUE (takeSent (inLive).isEmpty()) << "the host's echo of an instrument change is not sent back";
+
+    pumpMessagesFor (450);
+    inLive.processor->setParameter (98, 0.5f);
+    EXPECT_EQ (takeSent (inLive).size(), 1);
+}
+
+TEST_F (ProcessorTest, GesturesEndSomeTimeAfterTheLastChange)
+{
+    auto built = connected();
+    auto& p = *built.processor;
+    GestureCounter counter;
+    p.getParameters()[98]->addListener (&counter);
+
+    for (int i = 0; i < 5; ++i)
+    {
+        p.automationTimers->startAutomation (98);
+        pumpMessagesFor (100);
+    }
+
+    EXPECT_EQ (counter.begins, 1);
+    EXPECT_EQ (counter.ends, 0);
+    pumpMessagesFor (900);
+    EXPECT_EQ (counter.ends, 1);
+    EXPECT_FALSE (p.automationTimers->isGestureOpen (98));
+    p.getParameters()[98]->removeListener (&counter);
+}
+
+TEST_F (ProcessorTest, StateIsThePresetFollowedByTheSettingsBlock)
+{
+    auto built = connected();
+    auto& p = *built.processor;
+    p.currentPreset->setPresetName ("Saved Sound");
+    p.setParameter (98, 0.25f);
+
+    juce::MemoryBlock state;
+    p.getStateInformation (state);
+    ASSERT_EQ (state.getSize(), 809u);
+
+    const auto* bytes = static_cast<const juce::uint8*> (state.getData());
+    EXPECT_EQ (juce::String::toHexString (bytes + 756, 8, 0), "564332212c000000");
+    EXPECT_EQ (juce::String::fromUTF8 ((const char*) bytes + 764, 44), "<PLUGINSETTINGS pluginInstanceIsActive=\"1\"/>");
+    EXPECT_EQ (bytes[808], 0);
+
+    auto restored = connected();
+    restored.processor->setStateInformation (state.getData(), (int) state.getSize());
+    EXPECT_EQ (restored.processor->currentPreset->getPresetName(), "Saved Sound");
+    EXPECT_EQ (restored.processor->currentPreset->preset[125], p.currentPreset->preset[125]);
+    EXPECT_NEAR (restored.processor->parametersManager.getValue (98), p.parametersManager.getValue (98), 1.0f);
+    EXPECT_TRUE (restored.processor->hasBeenActive);
+
+    const auto sent = takeSent (restored);
+    ASSERT_EQ (sent.size(), 1) << "the restored preset goes to the instrument's edit buffer";
+    EXPECT_TRUE (sent[0].startsWith ("F0040C0405"));
+}
+
+TEST_F (ProcessorTest, OlderAndPartialStatesAreRead)
+{
+    auto built = connected();
+    SysexReader preset;
+    preset.setPresetName ("Old Project");
+    preset.preset[125] = 1000;
+    preset.fillMemoryFromPreset();
+
+    // An older build's block: the same marker with an XML declaration in front.
+    const juce::String xml ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PLUGINSETTINGS pluginInstanceIsActive=\"0\"/>");
+    juce::MemoryOutputStream older;
+    older.write (preset.sysexData.getData(), preset.sysexData.getSize());
+    older.writeInt (0x21324356);
+    older.writeInt ((int) xml.getNumBytesAsUTF8() + 1);
+    older.write (xml.toRawUTF8(), xml.getNumBytesAsUTF8() + 1);
+
+    auto& p = *built.processor;
+    p.setStateInformation (older.getData(), (int) older.getDataSize());
+    EXPECT_FALSE (p.pluginInstanceIsActive);
+    EXPECT_FALSE (built.route->isOutputOpen()) << "a state that makes the instance inactive closes its output";
+    EXPECT_EQ (p.currentPreset->getPresetName(), "Old Project");
+    EXPECT_NE (p.parametersManager.getValue (98), 1000.0f) << "an inactive instance does not apply its preset";
+
+    // Only the preset part: the flag stays, the preset is applied.
+    auto other = connected();
+    other.processor->setStateInformation (preset.sysexData.getData(), 756);
+    EXPECT_TRUE (other.processor->pluginInstanceIsActive);
+    EXPECT_EQ (other.processor->parametersManager.getValue (98), 1000.0f);
+
+    // Too short, or no dump at the start: nothing changes.
+    auto untouched = connected();
+    untouched.processor->setStateInformation (preset.sysexData.getData(), 755);
+    juce::MemoryBlock garbage (809, true);
+    untouched.processor->setStateInformation (garbage.getData(), 809);
+    EXPECT_EQ (untouched.processor->currentPreset->getPresetName(), "");
+    EXPECT_FALSE (untouched.processor->editorNeedsRefresh);
+}
+
+TEST_F (ProcessorTest, LoadingAPresetSetsEveryParameterWithoutLosingSteps)
+{
+    auto built = connected();
+    auto& p = *built.processor;
+
+    SysexReader preset;
+    preset.setPresetName ("Every Step");
+
+    for (int id = 0; id < p.parametersManager.getNumParameters(); ++id)
+    {
+        const auto& row = p.parametersManager.getRowInfo (id);
+
+        if (row.structureId > 0)
+            preset.preset[row.structureId] = (juce::uint16) (row.type == ParametersManager::Type::continuous ? 201 : row.max);
+    }
+
+    for (int field : { 94, 95, 98, 99 })   // rows 72, 73, 75 and 76: stepped, one label, no step size
+        preset.preset[field] = 3;
+
+    preset.sequence.firstStep = 2;
+    preset.sequence.lastStep = 40;
+    preset.fillMemoryFromPreset();
+    p.loadPreset (preset, false);
+
+    EXPECT_TRUE (takeSent (built).isEmpty()) << "loading with forwarding off sends nothing";
+    EXPECT_EQ (p.currentPreset->sequence.lastStep, 40);
+    EXPECT_EQ (p.lastReceivedSequence.firstStep, 2);
+    EXPECT_FLOAT_EQ (p.getParameters()[172]->getValue(), 40.0f / 63.0f);
+
+    // Saving it back gives the same record.
+    juce::MemoryBlock state;
+    p.getStateInformation (state);
+    SysexReader saved;
+    ASSERT_TRUE (saved.fillPresetFromMemory (juce::MemoryBlock (state.getData(), 756)));
+
+    for (int field = 14; field < SysexReader::numFields; ++field)
+        if (p.parametersManager.getIdForStructureId (field) >= 0)
+            EXPECT_EQ (saved.preset[field], preset.preset[field]) << "field " << field;
+}
+
+TEST_F (ProcessorTest, AudioPassesOrStaysSilentAndHostMidiIsKept)
+{
+    for (auto variant : { PluginAudioProcessor::Variant::effect, PluginAudioProcessor::Variant::instrument })
+    {
+        auto built = build ({ "Quillatern 52" }, { "Quillatern 52" }, variant);
+        auto& p = *built.processor;
+        p.settingsFile->setValue ("EchoMIDIFromHost", true);
+        pumpMessagesFor (50);
+
+        juce::AudioBuffer<float> buffer (2, 64);
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < 64; ++i)
+                buffer.setSample (channel, i, (float) (i + channel) / 64.0f);
+
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 3);
+        p.prepareToPlay (48000.0, 64);
+        p.processBlock (buffer, midi);
+
+        const bool effect = variant == PluginAudioProcessor::Variant::effect;
+        EXPECT_FLOAT_EQ (buffer.getSample (1, 63), effect ? 64.0f / 64.0f : 0.0f);
+        EXPECT_FLOAT_EQ (buffer.getSample (0, 10), effect ? 10.0f / 64.0f : 0.0f);
+        EXPECT_EQ (midi.getNumEvents(), 1);
+        EXPECT_EQ (takeSent (built), juce::StringArray ("903C64")) << "echoed to the instrument";
+    }
+}
