@@ -106,8 +106,10 @@ TEST (FactoryPresets, InitialPresetHoldsTheTableDefaults)
         const auto field = parameters.getColumn (id, "StructureID");
 
         if (field.isNotEmpty())
+        {
             EXPECT_EQ (init.preset[field.getIntValue()], (int) parameters.getDefaultValue (id))
                 << parameters.getParameterName (id);
+        }
     }
 }
 

@@ -255,8 +255,10 @@ TEST_F (ProcessorTest, LoadingAPresetSetsEveryParameterWithoutLosingSteps)
     ASSERT_TRUE (saved.fillPresetFromMemory (juce::MemoryBlock (state.getData(), 756)));
 
     for (int field = 14; field < SysexReader::numFields; ++field)
+    {
         if (p.parametersManager.getIdForStructureId (field) >= 0)
             EXPECT_EQ (saved.preset[field], preset.preset[field]) << "field " << field;
+    }
 }
 
 TEST_F (ProcessorTest, AudioPassesOrStaysSilentAndHostMidiIsKept)

@@ -177,8 +177,10 @@ TEST (SysexReaderPacking, EveryFieldLandsWhereTheMapPutsIt)
     SysexReader::PackPreset (&decoded.preset, &repacked);
 
     for (int w = 0; w < SysexReader::numPackedWords - 1; ++w)
+    {
         if (w < 28 || w > 157)
             EXPECT_EQ (repacked[w], reader.packedPreset[w]) << "word " << w;
+    }
 }
 
 TEST (SysexReaderPacking, FieldsKeepOnlyTheirBits)

@@ -171,10 +171,10 @@ int FactoryPresetBook::parseValue (int id, const juce::String& text, juce::Strin
         value = text.getIntValue();
     else
     {
-        const auto entries = ParametersManager::splitLabelEntries (parameters.getColumn (id, "Label"));
+        const auto labels = ParametersManager::splitLabelEntries (parameters.getColumn (id, "Label"));
 
-        for (int i = 0; i < entries.size(); ++i)
-            if (entries[i].removeCharacters ("|").trim().equalsIgnoreCase (text))
+        for (int i = 0; i < labels.size(); ++i)
+            if (labels[i].removeCharacters ("|").trim().equalsIgnoreCase (text))
                 value = min + i;
     }
 

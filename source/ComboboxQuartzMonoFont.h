@@ -1,0 +1,20 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** The amber display read-out for combo boxes: an amber arrow and the text in the display
+    font, sized from the box or label height, with no background or outline of its own. */
+class ComboboxQuartzMonoFont : public juce::LookAndFeel_V2
+{
+public:
+    ComboboxQuartzMonoFont();
+
+    void drawComboBox (juce::Graphics&, int width, int height, bool isButtonDown,
+                       int buttonX, int buttonY, int buttonW, int buttonH, juce::ComboBox&) override;
+    juce::Font getComboBoxFont (juce::ComboBox&) override;
+    void drawLabel (juce::Graphics&, juce::Label&) override;
+
+    /** Its height is set again before every use, so one look serves boxes of any size. */
+    juce::Font font;
+    juce::Colour colour;
+};

@@ -1,0 +1,20 @@
+#include "EmbeddedFonts.h"
+#include "BinaryData.h"
+
+namespace
+{
+    juce::Font fromFontFile (const void* data, int size, float height)
+    {
+        return juce::Font (juce::Typeface::createSystemTypefaceFor (data, (size_t) size)).withHeight (height);
+    }
+}
+
+juce::Font EmbeddedFonts::display (float height)
+{
+    return fromFontFile (BinaryData::QuartzMonMOT_otf, BinaryData::QuartzMonMOT_otfSize, height);
+}
+
+juce::Font EmbeddedFonts::sans (float height)
+{
+    return fromFontFile (BinaryData::GothamBook_ttf, BinaryData::GothamBook_ttfSize, height);
+}

@@ -1,0 +1,491 @@
+#include "Artwork.h"
+
+using juce::Colour;
+using juce::ColourGradient;
+using juce::Graphics;
+using juce::Path;
+using juce::Point;
+using juce::Rectangle;
+
+namespace
+{
+    namespace Palette
+    {
+        const Colour amber       { 200, 150, 50 };
+        const Colour unlitAmber  { 0xff3b3322 };
+        const Colour panelTop    { 0xff2d2f34 };
+        const Colour panelBottom { 0xff1a1b1e };
+        const Colour capLight    { 0xff565a61 };
+        const Colour capMid      { 0xff2c2e33 };
+        const Colour capDark     { 0xff101113 };
+        const Colour marker      { 0xfff3eee2 };
+        const Colour engraving   { 0xff8d9097 };
+        const Colour glass       { 0xff0a0907 };
+    }
+
+    constexpr float pi = juce::MathConstants<float>::pi;
+
+    /** Direction of an angle measured clockwise from twelve o'clock. */
+    Point<float> direction (float angle)
+    {
+        return { std::sin (angle), -std::cos (angle) };
+    }
+
+    /** A soft shadow built from stacked translucent ellipses, so no blur filter is needed. */
+    void ellipseShadow (Graphics& g, Rectangle<float> area, float spread, float alpha)
+    {
+        constexpr int layers = 6;
+
+        for (int i = layers; i > 0; --i)
+        {
+            g.setColour (juce::Colours::black.withAlpha (alpha / layers));
+            g.fillEllipse (area.expanded (spread * (float) i / layers));
+        }
+    }
+
+    void roundedShadow (Graphics& g, Rectangle<float> area, float corner, float spread, float alpha)
+    {
+        constexpr int layers = 5;
+
+        for (int i = layers; i > 0; --i)
+        {
+            const auto grow = spread * (float) i / layers;
+            g.setColour (juce::Colours::black.withAlpha (alpha / layers));
+            g.fillRoundedRectangle (area.expanded (grow), corner + grow);
+        }
+    }
+
+    void glow (Graphics& g, Point<float> centre, float radius, Colour colour, float alpha)
+    {
+        ColourGradient gradient (colour.withAlpha (alpha), centre, colour.withAlpha (0.0f),
+                                 centre.translated (radius, 0.0f), true);
+        g.setGradientFill (gradient);
+        g.fillEllipse (Rectangle<float> (radius * 2.0f, radius * 2.0f).withCentre (centre));
+    }
+
+    void verticalGradient (Graphics& g, Rectangle<float> area, Colour top, Colour bottom)
+    {
+        g.setGradientFill (ColourGradient (top, area.getX(), area.getY(), bottom, area.getX(), area.getBottom(), false));
+    }
+
+    /** A lamp: dark when off; when on, an amber body with a hot centre and a halo. */
+    void lamp (Graphics& g, Rectangle<float> area, bool lit, float corner)
+    {
+        if (lit)
+            glow (g, area.getCentre(), area.getWidth() * 0.9f, Palette::amber, 0.45f);
+
+        verticalGradient (g, area, lit ? Palette::amber.brighter (0.35f) : Palette::unlitAmber.brighter (0.2f),
+                          lit ? Palette::amber.darker (0.2f) : Palette::unlitAmber.darker (0.4f));
+        g.fillRoundedRectangle (area, corner);
+        g.setColour (juce::Colours::black.withAlpha (0.6f));
+        g.drawRoundedRectangle (area, corner, 0.6f);
+    }
+
+    //==============================================================================
+    /** A hardware knob turning clockwise over `sweepDegrees`; frame 0 at the left end,
+        the last frame at the right end. The frame may be taller than wide: the knob sits
+        in the top square and its shadow falls into the rest. */
+    void paintKnob (Graphics& g, float width, float height, int frame, int frames, float sweepDegrees)
+    {
+        const auto size = juce::jmin (width, height);
+        const Point<float> centre (width * 0.5f, size * 0.5f);
+        const auto radius = size * 0.40f;
+        const auto start = -juce::degreesToRadians (sweepDegrees) * 0.5f;
+        const auto angle = start - 2.0f * start * (float) frame / (float) (frames - 1);
+
+        g.setColour (Palette::engraving.withAlpha (0.7f));
+        for (int tick = 0; tick <= 10; ++tick)
+        {
+            const auto d = direction (start - 2.0f * start * (float) tick / 10.0f);
+            const auto inner = radius + size * (tick % 5 == 0 ? 0.025f : 0.04f);
+            g.drawLine ({ centre + d * inner, centre + d * (radius + size * 0.075f) }, size * 0.014f);
+        }
+
+        const auto knob = Rectangle<float> (radius * 2.0f, radius * 2.0f).withCentre (centre);
+        ellipseShadow (g, knob.translated (0.0f, size * 0.045f), size * 0.05f, 0.55f);
+
+        verticalGradient (g, knob, Palette::capLight, Palette::capDark);
+        g.fillEllipse (knob);
+
+        // The knurled skirt turns with the knob, so motion shows even away from the marker.
+        for (int ridge = 0; ridge < 40; ++ridge)
+        {
+            const auto d = direction (angle + 2.0f * pi * (float) ridge / 40.0f);
+            g.setColour (juce::Colours::black.withAlpha (0.45f));
+            g.drawLine ({ centre + d * (radius * 0.80f), centre + d * (radius * 0.98f) }, radius * 0.05f);
+        }
+
+        const auto cap = knob.reduced (radius * 0.24f);
+        verticalGradient (g, cap, Palette::capLight.brighter (0.15f), Palette::capMid.darker (0.3f));
+        g.fillEllipse (cap);
+        g.setColour (juce::Colours::white.withAlpha (0.12f));
+        g.drawEllipse (cap.reduced (radius * 0.03f), radius * 0.03f);
+        g.setColour (juce::Colours::black.withAlpha (0.7f));
+        g.drawEllipse (knob, radius * 0.035f);
+
+        const auto d = direction (angle);
+        g.setColour (juce::Colours::black.withAlpha (0.5f));
+        g.drawLine ({ centre + d * (radius * 0.28f), centre + d * (radius * 0.97f) }, radius * 0.13f);
+        g.setColour (Palette::marker);
+        g.drawLine ({ centre + d * (radius * 0.30f), centre + d * (radius * 0.95f) }, radius * 0.085f);
+    }
+
+    /** A rotary switch with a pointer knob; frame i points at position i, whose lamp is lit. */
+    void paintRotarySwitch (Graphics& g, float width, float height, int frame, int frames)
+    {
+        const Point<float> centre (width * 0.5f, height * 0.56f);
+        constexpr float step = 30.0f * pi / 180.0f;
+        auto positionAngle = [frames] (int position) { return ((float) position - (float) (frames - 1) * 0.5f) * step; };
+
+        for (int position = 0; position < frames; ++position)
+        {
+            const auto dotCentre = centre + direction (positionAngle (position)) * (width * 0.45f);
+            lamp (g, Rectangle<float> (6.0f, 6.0f).withCentre (dotCentre), position == frame, 3.0f);
+        }
+
+        const auto hub = Rectangle<float> (width * 0.46f, width * 0.46f).withCentre (centre);
+        ellipseShadow (g, hub.translated (0.0f, 2.5f), 3.0f, 0.6f);
+        verticalGradient (g, hub, Palette::capMid, Palette::capDark);
+        g.fillEllipse (hub);
+        g.setColour (juce::Colours::black);
+        g.drawEllipse (hub, 1.0f);
+
+        const auto length = width * 0.40f, baseWidth = width * 0.26f, tipWidth = width * 0.10f;
+        Path pointer;
+        pointer.startNewSubPath (-baseWidth * 0.5f, width * 0.20f);
+        pointer.lineTo (-tipWidth * 0.5f, -length);
+        pointer.lineTo (tipWidth * 0.5f, -length);
+        pointer.lineTo (baseWidth * 0.5f, width * 0.20f);
+        pointer.closeSubPath();
+        pointer = pointer.createPathWithRoundedCorners (3.0f);
+        pointer.addEllipse (Rectangle<float> (baseWidth * 1.25f, baseWidth * 1.25f).withCentre ({}));
+
+        const auto toPlace = juce::AffineTransform::rotation (positionAngle (frame)).translated (centre);
+        auto shadow = pointer;
+        shadow.applyTransform (toPlace.translated (0.0f, 2.5f));
+        g.setColour (juce::Colours::black.withAlpha (0.5f));
+        g.fillPath (shadow);
+
+        pointer.applyTransform (toPlace);
+        const auto bounds = pointer.getBounds();
+        verticalGradient (g, bounds, Palette::capLight.brighter (0.1f), Palette::capDark);
+        g.fillPath (pointer);
+        g.setColour (juce::Colours::black.withAlpha (0.8f));
+        g.strokePath (pointer, juce::PathStrokeType (1.0f));
+
+        const auto d = direction (positionAngle (frame));
+        g.setColour (Palette::marker);
+        g.drawLine ({ centre + d * (width * 0.06f), centre + d * (length - 3.0f) }, 2.2f);
+    }
+
+    /** A pitch wheel seen edge-on in its slot: ribs roll with the value and a bright band
+        marks its centre position, from the bottom at frame 0 to the top at the last frame. */
+    void paintWheel (Graphics& g, float width, float height, int frame, int frames)
+    {
+        const auto slot = Rectangle<float> (width, height).reduced (1.0f);
+        verticalGradient (g, slot, juce::Colours::black, Palette::capDark);
+        g.fillRoundedRectangle (slot, 4.0f);
+        g.setColour (juce::Colours::white.withAlpha (0.10f));
+        g.drawRoundedRectangle (slot, 4.0f, 1.0f);
+
+        const auto face = slot.reduced (4.0f, 3.0f);
+        const auto radius = face.getHeight() * 0.5f;
+        const auto centreY = face.getCentreY();
+        const auto turn = ((float) frame / (float) (frames - 1) - 0.5f) * 1.7f;
+
+        ColourGradient shading (Palette::capDark, 0.0f, face.getY(), Palette::capDark, 0.0f, face.getBottom(), false);
+        shading.addColour (0.5, Palette::capLight);
+        g.setGradientFill (shading);
+        g.fillRoundedRectangle (face, 2.0f);
+
+        juce::Graphics::ScopedSaveState clip (g);
+        g.reduceClipRegion (face.toNearestInt());
+        constexpr int ribs = 36;
+
+        for (int rib = 0; rib < ribs; ++rib)
+        {
+            const auto theta = std::remainder (turn + 2.0f * pi * (float) rib / ribs, 2.0f * pi);
+            const auto facing = std::cos (theta);
+
+            if (facing > 0.05f)
+            {
+                g.setColour (juce::Colours::black.withAlpha (0.6f * facing));
+                g.fillRect (Rectangle<float> (face.getX(), centreY - radius * std::sin (theta) - facing, face.getWidth(), 2.0f * facing));
+            }
+        }
+
+        const auto markerY = centreY - radius * std::sin (turn);
+        const auto markerHeight = 5.0f * std::cos (turn);
+        g.setColour (Palette::marker);
+        g.fillRect (Rectangle<float> (face.getX(), markerY - markerHeight * 0.5f, face.getWidth(), markerHeight));
+    }
+
+    void paintSliderThumb (Graphics& g, float width, float height, int, int)
+    {
+        const auto cap = Rectangle<float> (width, height).reduced (2.0f).withTrimmedBottom (1.0f);
+        ellipseShadow (g, cap.translated (0.0f, 1.0f), 1.5f, 0.6f);
+        verticalGradient (g, cap, Palette::capLight.brighter (0.2f), Palette::capDark);
+        g.fillEllipse (cap);
+        g.setColour (juce::Colours::black);
+        g.drawEllipse (cap, 1.0f);
+        g.setColour (Palette::marker);
+        g.drawLine ({ cap.getCentreX(), cap.getY() + 3.0f, cap.getCentreX(), cap.getBottom() - 3.0f }, 2.0f);
+    }
+
+    //==============================================================================
+    /** Frames 0 off, 1 off and held, 2 on, 3 on and held: a held cap sinks by a pixel and
+        its shadow shrinks; an "on" cap has its lamp lit. */
+    void paintRectangleButton (Graphics& g, float width, float height, int frame, int)
+    {
+        const bool held = (frame % 2) == 1, on = frame >= 2;
+        auto cap = Rectangle<float> (width, height).reduced (2.0f, 2.0f).withTrimmedBottom (1.0f);
+
+        if (held)
+            cap = cap.translated (0.0f, 1.0f);
+
+        roundedShadow (g, cap.translated (0.0f, held ? 0.5f : 1.5f), 3.0f, held ? 1.0f : 2.0f, 0.7f);
+        verticalGradient (g, cap, held ? Palette::capMid : Palette::capLight, Palette::capDark);
+        g.fillRoundedRectangle (cap, 3.0f);
+        g.setColour (juce::Colours::white.withAlpha (held ? 0.06f : 0.14f));
+        g.drawHorizontalLine ((int) cap.getY() + 1, cap.getX() + 3.0f, cap.getRight() - 3.0f);
+        g.setColour (juce::Colours::black);
+        g.drawRoundedRectangle (cap, 3.0f, 1.0f);
+
+        lamp (g, Rectangle<float> (cap.getWidth() * 0.5f, 4.0f).withCentre (cap.getCentre()), on, 1.5f);
+    }
+
+    void paintRoundButton (Graphics& g, float width, float height, int frame, int)
+    {
+        const bool held = (frame % 2) == 1, on = frame >= 2;
+        auto cap = Rectangle<float> (width, height).reduced (2.5f).withTrimmedBottom (1.0f);
+
+        if (held)
+            cap = cap.translated (0.0f, 1.0f);
+
+        ellipseShadow (g, cap.translated (0.0f, held ? 0.5f : 1.5f), held ? 1.0f : 2.0f, 0.7f);
+        verticalGradient (g, cap, held ? Palette::capMid : Palette::capLight, Palette::capDark);
+        g.fillEllipse (cap);
+        g.setColour (juce::Colours::black);
+        g.drawEllipse (cap, 1.0f);
+
+        lamp (g, Rectangle<float> (7.0f, 7.0f).withCentre (cap.getCentre()), on, 3.5f);
+    }
+
+    /** A triangle filling `area`, pointing up or down; grey, or glowing amber when on. */
+    void paintArrow (Graphics& g, Rectangle<float> area, bool up, bool on)
+    {
+        Path triangle;
+        triangle.addTriangle (area.getX(), up ? area.getBottom() : area.getY(),
+                              area.getRight(), up ? area.getBottom() : area.getY(),
+                              area.getCentreX(), up ? area.getY() : area.getBottom());
+
+        if (on)
+            glow (g, area.getCentre(), area.getWidth() * 0.75f, Palette::amber, 0.35f);
+
+        g.setColour (juce::Colours::black.withAlpha (0.8f));
+        g.strokePath (triangle, juce::PathStrokeType (2.0f, juce::PathStrokeType::curved));
+        g.setColour (on ? Palette::amber : Palette::engraving);
+        g.fillPath (triangle);
+    }
+
+    /** The maker's logo as the LED: a ring with five pins and a key notch, unlit or glowing amber. */
+    void paintLogoLed (Graphics& g, float width, float height, bool lit)
+    {
+        const auto centre = Rectangle<float> (width, height).getCentre();
+        const auto bezel = Rectangle<float> (width, height).reduced (1.0f);
+        verticalGradient (g, bezel, Palette::capDark, Palette::capMid);
+        g.fillEllipse (bezel);
+        g.setColour (juce::Colours::black);
+        g.drawEllipse (bezel, 1.0f);
+
+        const auto well = bezel.reduced (4.0f);
+        g.setColour (Palette::glass);
+        g.fillEllipse (well);
+
+        if (lit)
+            glow (g, centre, width * 0.5f, Palette::amber, 0.5f);
+
+        const auto ink = lit ? Palette::amber.brighter (0.3f) : Palette::unlitAmber.brighter (0.3f);
+        g.setColour (ink);
+        g.drawEllipse (well.reduced (3.5f), 3.5f);
+
+        for (int pin = 0; pin < 5; ++pin)
+        {
+            const auto pinCentre = centre + direction ((float) (pin - 2) * pi * 0.25f) * (width * 0.22f);
+            g.fillEllipse (Rectangle<float> (6.0f, 6.0f).withCentre (pinCentre));
+        }
+
+        g.fillRoundedRectangle (Rectangle<float> (8.0f, 5.0f).withCentre (centre.translated (0.0f, width * 0.24f)), 1.5f);
+    }
+
+    //==============================================================================
+    /** A recessed window in the panel: an inner shadow around dark glass. */
+    void recess (Graphics& g, Rectangle<float> area, float corner, Colour fill)
+    {
+        g.setColour (juce::Colours::white.withAlpha (0.08f));
+        g.drawRoundedRectangle (area.translated (0.0f, 1.0f), corner, 1.0f);
+        g.setColour (fill);
+        g.fillRoundedRectangle (area, corner);
+        g.setColour (juce::Colours::black.withAlpha (0.8f));
+        g.drawRoundedRectangle (area, corner, 1.5f);
+    }
+
+    void screw (Graphics& g, Point<float> centre)
+    {
+        const auto head = Rectangle<float> (9.0f, 9.0f).withCentre (centre);
+        verticalGradient (g, head, Palette::capLight.brighter (0.3f), Palette::capDark);
+        g.fillEllipse (head);
+        g.setColour (juce::Colours::black.withAlpha (0.8f));
+        g.drawEllipse (head, 0.8f);
+        g.drawLine ({ centre.translated (-3.0f, 1.5f), centre.translated (3.0f, -1.5f) }, 1.2f);
+    }
+
+    /** Brushed metal: fine horizontal streaks from a fixed seed, so every run is identical. */
+    void brushedPanel (Graphics& g, Rectangle<float> area, Colour top, Colour bottom)
+    {
+        verticalGradient (g, area, top, bottom);
+        g.fillRect (area);
+        juce::Random streaks (52);
+
+        for (int y = (int) area.getY(); y < (int) area.getBottom(); ++y)
+        {
+            g.setColour (juce::Colours::white.withAlpha (0.012f + 0.02f * streaks.nextFloat()));
+            g.drawHorizontalLine (y, area.getX(), area.getRight());
+        }
+    }
+
+    void paintTopBar (Graphics& g, float width, float height, int, int)
+    {
+        brushedPanel (g, { width, height }, Palette::panelTop, Palette::panelBottom);
+        g.setColour (juce::Colours::white.withAlpha (0.10f));
+        g.drawHorizontalLine (0, 0.0f, width);
+        g.setColour (juce::Colours::black);
+        g.fillRect (0.0f, height - 2.0f, width, 2.0f);
+
+        // Wells behind the page buttons, the name displays, the action buttons and the LED.
+        recess (g, { 22.0f, 37.0f, 374.0f, 36.0f }, 5.0f, Palette::panelBottom.darker (0.4f));
+        recess (g, { 433.0f, 27.0f, 215.0f, 50.0f }, 4.0f, Palette::glass);
+        recess (g, { 659.0f, 44.0f, 216.0f, 38.0f }, 4.0f, Palette::glass);
+        recess (g, { 881.0f, 37.0f, 413.0f, 36.0f }, 5.0f, Palette::panelBottom.darker (0.4f));
+        g.setColour (juce::Colours::black.withAlpha (0.8f));
+        g.fillEllipse (Rectangle<float> (68.0f, 68.0f).withCentre ({ 1381.0f, 55.0f }));
+
+        for (auto x : { 408.0f, 1328.0f })
+            screw (g, { x, 51.0f });
+    }
+
+    /** The window's bottom edge with a centred tab whose arrow says which way it folds. */
+    void paintFrameBottom (Graphics& g, float width, float height, bool arrowUp)
+    {
+        verticalGradient (g, { width, height }, Palette::capMid, Palette::capDark.darker (0.5f));
+        g.fillAll();
+        g.setColour (juce::Colours::white.withAlpha (0.12f));
+        g.drawHorizontalLine (0, 0.0f, width);
+
+        const auto tab = Rectangle<float> (120.0f, height - 6.0f).withCentre ({ width * 0.5f, height * 0.5f });
+        recess (g, tab, 4.0f, Palette::panelBottom);
+        paintArrow (g, tab.withSizeKeepingCentre (14.0f, 9.0f), arrowUp, false);
+    }
+
+    void paintFrameSide (Graphics& g, float width, float height, int, int)
+    {
+        ColourGradient bevel (Palette::capDark.darker (0.5f), 0.0f, 0.0f, Palette::capDark.darker (0.5f), width, 0.0f, false);
+        bevel.addColour (0.45, Palette::capLight);
+        g.setGradientFill (bevel);
+        g.fillRect (0.0f, 0.0f, width, height);
+    }
+}
+
+//==============================================================================
+const std::vector<Artwork::Picture>& Artwork::catalogue()
+{
+    auto knob = [] (Graphics& g, float width, float height, int frame, int frames)
+    {
+        paintKnob (g, width, height, frame, frames, 280.0f);
+    };
+    auto buttonFrame = [] (int frame)
+    {
+        return [frame] (Graphics& g, float width, float height, int, int) { paintRectangleButton (g, width, height, frame, 4); };
+    };
+    auto arrow = [] (bool up, bool on)
+    {
+        return [up, on] (Graphics& g, float width, float height, int, int)
+        {
+            paintArrow (g, Rectangle<float> (width, height).reduced (width * 0.18f, height * 0.28f), up, on);
+        };
+    };
+    auto logo = [] (bool lit)
+    {
+        return [lit] (Graphics& g, float width, float height, int, int) { paintLogoLed (g, width, height, lit); };
+    };
+    auto frameBottom = [] (bool arrowUp)
+    {
+        return [arrowUp] (Graphics& g, float width, float height, int, int) { paintFrameBottom (g, width, height, arrowUp); };
+    };
+
+    static const std::vector<Picture> pictures
+    {
+        { "knob_small_280.png",               72,  78, 128, knob },
+        { "knob_big.png",                    126, 126, 128, knob },
+        { "chickenhead_x6.png",               76,  88,   6, paintRotarySwitch },
+        { "chickenhead_x4.png",               76,  88,   4, paintRotarySwitch },
+        { "wheel.png",                        32, 165, 128, paintWheel },
+        { "slider_knob.png",                  25,  25,   1, paintSliderThumb },
+        { "pushbutton_rectangle.png",         36,  24,   4, paintRectangleButton },
+        { "pushbutton_round.png",             26,  26,   4, paintRoundButton },
+        { "pushbutton_rectangle_off.png",     36,  24,   1, buttonFrame (0) },
+        { "pushbutton_rectangle_on.png",      36,  24,   1, buttonFrame (2) },
+        { "arrow_upPresetSelectorOff.png",    16,  16,   1, arrow (true, false) },
+        { "arrow_upPresetSelectorOn.png",     16,  16,   1, arrow (true, true) },
+        { "arrow_downPresetSelectorOff.png",  16,  16,   1, arrow (false, false) },
+        { "arrow_downPresetSelectorOn.png",   16,  16,   1, arrow (false, true) },
+        { "drelLogoMidiMonitorOff.png",       60,  60,   1, logo (false) },
+        { "drelLogoMidiMonitorOn.png",        60,  60,   1, logo (true) },
+        { "topBar.png",                     1440, 102,   1, paintTopBar },
+        { "move_frameBottom.png",           1440,  23,   1, frameBottom (true) },
+        { "move_frameBottomClosed.png",     1440,  23,   1, frameBottom (false) },
+        { "move_frameLeft.png",                8, 852,   1, paintFrameSide },
+        { "move_frameRight.png",              10, 852,   1, paintFrameSide },
+    };
+
+    return pictures;
+}
+
+juce::Image Artwork::render (const Picture& picture)
+{
+    juce::Image image (juce::Image::ARGB, picture.width, picture.height(), true, juce::SoftwareImageType());
+    Graphics g (image);
+
+    for (int frame = 0; frame < picture.frames; ++frame)
+    {
+        Graphics::ScopedSaveState state (g);
+        g.reduceClipRegion (0, frame * picture.frameHeight, picture.width, picture.frameHeight);
+        g.setOrigin (0, frame * picture.frameHeight);
+        picture.paint (g, (float) picture.width, (float) picture.frameHeight, frame, picture.frames);
+    }
+
+    return image;
+}
+
+juce::MemoryBlock Artwork::encodePng (const juce::Image& image)
+{
+    juce::MemoryOutputStream out;
+    juce::PNGImageFormat().writeImageToStream (image, out);
+    return out.getMemoryBlock();
+}
+
+bool Artwork::writeAll (const juce::File& folder)
+{
+    if (! folder.createDirectory())
+        return false;
+
+    for (const auto& picture : catalogue())
+    {
+        const auto png = encodePng (render (picture));
+
+        if (! folder.getChildFile (picture.fileName).replaceWithData (png.getData(), png.getSize()))
+            return false;
+    }
+
+    return true;
+}
