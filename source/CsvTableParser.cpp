@@ -2,15 +2,16 @@
 
 namespace
 {
-    juce::StringArray splitLines (juce::String text)
+    juce::StringArray splitLines (const juce::String& text)
     {
         juce::StringArray lines;
+        int start = 0;
 
-        while (text.isNotEmpty())
+        while (start < text.length())
         {
-            const int lf = text.indexOfChar ('\n');
-            lines.add (lf < 0 ? text : text.substring (0, lf));
-            text = lf < 0 ? juce::String() : text.substring (lf + 1);
+            const int lf = text.indexOfChar (start, '\n');
+            lines.add (text.substring (start, lf < 0 ? text.length() : lf));
+            start = lf < 0 ? text.length() : lf + 1;
         }
 
         return lines;

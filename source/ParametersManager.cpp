@@ -26,6 +26,10 @@ ParametersManager::ParametersManager (const void* tableData, int tableSize)
         rows.push_back (readRow (parameterTree.getChild (id)));
         values[(size_t) id].store (0.0f);
 
+        const auto& info = rows.back();
+        idByNrpn.emplace (juce::jmax (0, info.nrpnMsb) * 128 + juce::jmax (0, info.nrpnLsb), id);
+        idByDescription.emplace (getParameterName (id), id);
+
         // The first row that names a field is the one the field loads into.
         if (const int field = rows.back().structureId; field >= 0)
         {
@@ -69,12 +73,28 @@ ParametersManager::RowInfo ParametersManager::readRow (const juce::ValueTree& ro
 
     const auto stepSize = row["MidiStepSize"].toString();
     info.onOffSteps = stepSize == "64";
+    info.midiStepSize = stepSize.containsChar ('/')
+        ? (float) (stepSize.upToFirstOccurrenceOf ("/", false, false).getIntValue()
+                   / juce::jmax (1, stepSize.fromLastOccurrenceOf ("/", false, false).getIntValue()))
+        : stepSize.replaceCharacter (',', '.').getFloatValue();
 
     // Every stepped row loads its stored step through the 0..1 conversion, also those with
     // a single label and no step size, so that no legal step is lost on loading.
     info.loadsAsChoice = stepSize.isNotEmpty() || row[labelColumn].toString().contains ("| |")
                       || info.type == Type::stepped;
     return info;
+}
+
+int ParametersManager::getIdForNrpn (int msb, int lsb) const noexcept
+{
+    const auto found = idByNrpn.find (msb * 128 + lsb);
+    return found != idByNrpn.end() ? found->second : -1;
+}
+
+int ParametersManager::getIdForDescription (const juce::String& description) const
+{
+    const auto found = idByDescription.find (description);
+    return found != idByDescription.end() ? found->second : -1;
 }
 
 int ParametersManager::getIdForStructureId (int structureId) const noexcept

@@ -2,6 +2,7 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 #include <atomic>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -53,6 +54,7 @@ public:
         int structureId = -1;             // -1: the preset record does not store it
         int nrpnMsb = -1, nrpnLsb = -1;   // -1: the instrument has no NRPN for it
         bool onOffSteps = false;          // MidiStepSize 64: any stored value above 0 is "on"
+        float midiStepSize = 0.0f;        // controller steps per value; 0 when the row has none
         bool loadsAsChoice = false;       // a stored value is a step index, not a 14-bit value
     };
 
@@ -60,6 +62,12 @@ public:
 
     /** The parameter stored in field s of the preset record, -1 for none. */
     int getIdForStructureId (int structureId) const noexcept;
+
+    /** The first row with this NRPN number (an empty cell counting as 0), -1 for none. */
+    int getIdForNrpn (int msb, int lsb) const noexcept;
+
+    /** The row whose Description this is, -1 for none. */
+    int getIdForDescription (const juce::String& description) const;
 
     /** The row's cell as text; empty for a column the row does not have or an id outside the table. */
     juce::String getColumn (int id, const juce::Identifier& column) const;
@@ -74,6 +82,8 @@ private:
     juce::ValueTree parameterTree, programBankTree;
     std::vector<RowInfo> rows;
     std::vector<int> idByStructureId;
+    std::map<int, int> idByNrpn;
+    std::map<juce::String, int> idByDescription;
     std::unique_ptr<std::atomic<float>[]> values;
 
     JUCE_DECLARE_NON_COPYABLE (ParametersManager)

@@ -58,9 +58,18 @@ PluginAudioProcessor::PluginAudioProcessor (Variant v, std::unique_ptr<MidiRoute
       instanceNumber (v == Variant::standalone ? 1 : instancesCounter + 1),
       parametersManager (BinaryData::ParameterTable_csv, BinaryData::ParameterTable_csvSize),
       hostQuirks (host),
+      bypassParameter (std::make_unique<juce::AudioParameterBool> (juce::ParameterID ("bypass", 1), "Bypass", false,
+                                                                   juce::AudioParameterBoolAttributes().withAutomatable (false))),
       midiRoute (route != nullptr ? std::move (route) : std::make_unique<JuceMidiRoute>()),
-      sendQueue ([this] (const juce::uint8* data, int size) { midiRoute->send (juce::MidiMessage (data, size)); })
+      sendQueue ([this] (const juce::uint8* data, int size) { midiRoute->send (juce::MidiMessage (data, size)); }),
+      incomingQueue ([this] (MidiRoute::Input input, const juce::MidiMessage& message) { handleIncomingMidiMessage (input, message); })
 {
+    showPortError = [this] (const juce::String& message)
+    {
+        if (editor != nullptr)
+            juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Error", message);
+    };
+
     for (int index = 0; index < parametersManager.getNumParameters(); ++index)
         addParameter (new HostParameter (*this, index));
 
@@ -95,6 +104,7 @@ PluginAudioProcessor::PluginAudioProcessor (Variant v, std::unique_ptr<MidiRoute
     midiRoute->setListener (this);
 
     rescanMidiPorts();
+    startTimer (portWatchTimer, 5000);
     openPortsAtStart();
 
     readHostMidiSettings();
@@ -111,6 +121,7 @@ PluginAudioProcessor::~PluginAudioProcessor()
         activeInstanceID = -1;
 
     // No callback may reach the processor once its members start to go.
+    stopTimer (followPresetsTimer);
     midiRoute->setListener (nullptr);
     midiRoute->closeInput (MidiRoute::Input::instrument);
     midiRoute->closeInput (MidiRoute::Input::keyboardController);
@@ -220,17 +231,32 @@ bool PluginAudioProcessor::openMidiIn (const juce::String& portName, bool, int w
     }
 
     if (! midiRoute->openInput (input, midiInputNames.indexOf (portName)))
+    {
+        reportPortFailure ("Could not open MIDI input '" + portName + "'");
         return false;
+    }
 
     return storeOpenedPort (whichInput == 1 ? "DefaultMidiInput" : "KbControllerInput", portName);
 }
 
 bool PluginAudioProcessor::openMidiOut (const juce::String& portName, bool)
 {
-    if (! pluginInstanceIsActive || ! midiRoute->openOutput (midiOutputNames.indexOf (portName)))
+    if (! pluginInstanceIsActive)
         return false;
 
+    if (! midiRoute->openOutput (midiOutputNames.indexOf (portName)))
+    {
+        reportPortFailure ("Could not open MIDI output '" + portName + "'");
+        return false;
+    }
+
     return storeOpenedPort ("DefaultMidiOutput", portName);
+}
+
+void PluginAudioProcessor::reportPortFailure (const juce::String& message)
+{
+    if (editor != nullptr && settingsFile->getBoolValue ("MidiPortWarnings", true) && showPortError)
+        showPortError (message);
 }
 
 void PluginAudioProcessor::openPortsAtStart()
@@ -277,9 +303,19 @@ void PluginAudioProcessor::releaseResources() {}
 void PluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     // Host MIDI stays in the buffer, so it also reaches the plug-in's MIDI output.
-    if (echoHostMidi && pluginInstanceIsActive)
+    const bool handleHostMidi = hostMidiIsInstrumentInput, echo = echoHostMidi && pluginInstanceIsActive;
+
+    if (handleHostMidi || echo)
+    {
         for (const auto event : midi)
-            sendQueue.push (event.data, event.numBytes);
+        {
+            if (handleHostMidi)
+                incomingQueue.pushWithoutWaking (MidiRoute::Input::instrument, event.data, event.numBytes);
+
+            if (echo)
+                sendQueue.push (event.data, event.numBytes);
+        }
+    }
 
     for (int channel = getTotalNumInputChannels(); channel < buffer.getNumChannels(); ++channel)
         buffer.clear (channel, 0, buffer.getNumSamples());
@@ -293,10 +329,65 @@ void PluginAudioProcessor::changeListenerCallback (juce::ChangeBroadcaster*)
 void PluginAudioProcessor::readHostMidiSettings()
 {
     // Read on the message thread, so that the audio thread only looks at two flags.
+    hostMidiIsInstrumentInput = settingsFile->getValue ("DefaultMidiInput") == "DAW";
     echoHostMidi = settingsFile->getBoolValue ("EchoMIDIFromHost", false);
 }
 
-void PluginAudioProcessor::timerCallback (int) {}
+void PluginAudioProcessor::timerCallback (int timerId)
+{
+    if (timerId == followPresetsTimer)
+    {
+        stopTimer (followPresetsTimer);
+        followHardwarePresets = true;
+    }
+    else if (timerId == portWatchTimer)
+    {
+        watchPorts();
+    }
+}
+
+void PluginAudioProcessor::watchPorts()
+{
+    // Only a device that brings (or takes) both an input and an output counts as a change.
+    if (midiRoute->getInputNames().size() == midiInputNames.size()
+        || midiRoute->getOutputNames().size() == midiOutputNames.size())
+        return;
+
+    rescanMidiPorts();
+    midiRoute->closeInput (MidiRoute::Input::instrument);
+    midiRoute->closeInput (MidiRoute::Input::keyboardController);
+    midiRoute->closeOutput();
+
+    auto reopenWhenListed = [this] (const char* key, const juce::StringArray& names, auto open)
+    {
+        const auto name = settingsFile->getValue (key);
+
+        if (name.isNotEmpty() && names.contains (name))
+            open (name);
+    };
+
+    reopenWhenListed ("DefaultMidiOutput", midiOutputNames, [this] (const juce::String& n) { openMidiOut (n, true); });
+    reopenWhenListed ("DefaultMidiInput", midiInputNames, [this] (const juce::String& n) { openMidiIn (n, true, 1); });
+    reopenWhenListed ("KbControllerInput", midiInputNames, [this] (const juce::String& n) { openMidiIn (n, true, 2); });
+
+    requestGlobal();
+    requestCurrentNrpn();
+    requestPanelSound();
+}
+
+void PluginAudioProcessor::chooseActiveInstance()
+{
+    if (variant == Variant::standalone)
+        return;
+
+    if (howMuchInstances > 1 && ! hasBeenActive && activeInstanceID != -1)
+        pluginInstanceIsActive = false;
+
+    if (howMuchInstances < 2 || activeInstanceID == -1 || activeInstanceID == instanceNumber)
+        activeInstanceID = instanceNumber;
+    else
+        pluginInstanceIsActive = false;
+}
 
 //==============================================================================
 void PluginAudioProcessor::setParameter (int index, float value)
@@ -481,8 +572,15 @@ void PluginAudioProcessor::createAndSendSysex (const juce::String& text)
 
 void PluginAudioProcessor::sendMidiMessage (const juce::MidiMessage& message)
 {
-    if (pluginInstanceIsActive)
+    if (! pluginInstanceIsActive)
+        return;
+
+    // A full queue (a whole bank on its way) is emptied here rather than losing the message.
+    if (! sendQueue.push (message.getRawData(), message.getRawDataSize()))
+    {
+        sendQueue.flush();
         sendQueue.push (message.getRawData(), message.getRawDataSize());
+    }
 }
 
 void PluginAudioProcessor::createCCMidiMessage (int controller, int value)
@@ -589,7 +687,6 @@ void PluginAudioProcessor::sendGlobalSysexToHardware (int sysexId, int valueHigh
 void PluginAudioProcessor::sendCCMappingToHardware()
 {
     auto text = InstrumentMessages::fill (InstrumentMessages::mappingHeader, { { "[sysex id]", sysexIdText() } });
-    const auto parameters = parametersManager.getParameterTree();
 
     for (int i = 0; i < ccMapping.getNumProperties(); ++i)
     {
@@ -601,11 +698,7 @@ void PluginAudioProcessor::sendCCMappingToHardware()
             continue;
 
         const auto description = ccMapping[ccMapping.getPropertyName (i)].toString();
-        int id = description.isEmpty() ? 0 : -1;
-
-        for (int row = 0; row < parameters.getNumChildren() && id < 0; ++row)
-            if (parameters.getChild (row)["Description"].toString() == description)
-                id = row;
+        const int id = description.isEmpty() ? 0 : parametersManager.getIdForDescription (description);
 
         if (id >= 0)
             text << " " << InstrumentMessages::twoDigitHex (controller)
@@ -642,4 +735,352 @@ void PluginAudioProcessor::sendActiveSequenceToHardware()
 void PluginAudioProcessor::cancellGet()
 {
     createAndSendSysex (InstrumentMessages::cancelTransfer);
+}
+
+//==============================================================================
+namespace
+{
+    constexpr int bankNumId = 174, bankOnId = 173;
+
+    bool hasZeroGuard (int id)
+    {
+        return id == 8 || id == 39 || id == 64 || id == 78 || id == 82;
+    }
+
+    bool isSevenBitClean (const juce::uint8* bytes, int size)
+    {
+        for (int i = 1; i + 1 < size; ++i)
+            if (bytes[i] >= 0x80)
+                return false;
+
+        return true;
+    }
+}
+
+void PluginAudioProcessor::midiArrived (MidiRoute::Input input, const juce::MidiMessage& message)
+{
+    if (! pluginInstanceIsActive)
+        return;
+
+    // The keyboard controller plays the instrument directly; nothing of it reaches the model.
+    if (input == MidiRoute::Input::keyboardController)
+    {
+        sendMidiMessage (message);
+        return;
+    }
+
+    incomingQueue.push (input, message);
+}
+
+void PluginAudioProcessor::partialSysexArrived (MidiRoute::Input, const juce::uint8*, int size, double)
+{
+    sysexBytesReceived = size;
+}
+
+void PluginAudioProcessor::handleIncomingMidiMessage (MidiRoute::Input input, const juce::MidiMessage& message)
+{
+    if (! pluginInstanceIsActive)
+        return;
+
+    if (input == MidiRoute::Input::keyboardController)
+    {
+        sendMidiMessage (message);
+        return;
+    }
+
+    if (message.isSysEx())
+        handleSysexReply (message);
+    else if (message.isProgramChange())
+        handleProgramChange (message.getProgramChangeNumber());
+    else if (message.isController())
+        handleController (message.getControllerNumber(), message.getControllerValue());
+    else if (message.isPitchWheel() && editor != nullptr)
+    {
+        pitchWheelValue = message.getPitchWheelValue();
+        editorNeedsRefresh = true;
+    }
+}
+
+void PluginAudioProcessor::handleProgramChange (int program)
+{
+    currentPresetNumber = program + bankSelectMsb * 16384 + bankSelectLsb * 128;
+}
+
+void PluginAudioProcessor::handleController (int controller, int value)
+{
+    switch (controller)
+    {
+        case 99:
+            nrpnMsb = value;
+            dataEntryMsb = dataEntryLsb = 0;
+            break;
+
+        case 98:
+            nrpnLsb = value;
+
+            if (const int id = parametersManager.getIdForNrpn (nrpnMsb, nrpnLsb); id >= 0)
+                nrpnParameterId = id;
+
+            dataEntryMsb = dataEntryLsb = 0;
+            break;
+
+        case 6:
+        case 38:
+            if (nrpnParameterId != 0)
+                applyDataEntry (nrpnParameterId, controller, value);
+            break;
+
+        case 0:   bankSelectMsb = value; break;
+        case 32:  bankSelectLsb = value; break;
+
+        default:
+        {
+            const auto description = ccMapping[juce::Identifier (juce::String (controller))].toString();
+
+            if (const int id = description.isEmpty() ? -1 : parametersManager.getIdForDescription (description); id >= 0)
+                applyMappedValue (id, controller, value);
+
+            break;
+        }
+    }
+}
+
+void PluginAudioProcessor::applyDataEntry (int id, int controller, int value)
+{
+    const bool continuous = parametersManager.getRowInfo (id).type == ParametersManager::Type::continuous;
+
+    if (controller == 6 && continuous)
+        dataEntryMsb = value;
+    else if (controller == 6 || continuous)
+        applyMappedValue (id, controller, value);
+    else
+        applyDirectStep (id, value);
+}
+
+void PluginAudioProcessor::applyDirectStep (int id, int value)
+{
+    const int current = (int) parametersManager.getValue (id);
+
+    if (hasZeroGuard (id) && value == 0 && current >= 2)
+        return;
+
+    const auto& row = parametersManager.getRowInfo (id);
+    applyFromInstrument (id, ParametersManager::convertTo01 (id, (float) value, row.min, row.max));
+
+    if (id == bankNumId)
+    {
+        currentPresetNumber = -1;
+        setParameter (bankOnId, 0.0f);
+    }
+}
+
+void PluginAudioProcessor::applyMappedValue (int id, int controller, int value)
+{
+    const auto& row = parametersManager.getRowInfo (id);
+    float value01;
+
+    if (row.midiStepSize != 0.0f)
+    {
+        const int current = (int) parametersManager.getValue (id);
+
+        if (hasZeroGuard (id) && value == 0 && (float) current * row.midiStepSize > row.midiStepSize)
+            return;
+
+        value01 = parametersManager.convertTo01 (id, (float) value / row.midiStepSize);
+    }
+    else if (controller == 38)
+    {
+        dataEntryLsb = value;
+        value01 = (float) (dataEntryMsb * 128 + dataEntryLsb) / 16383.0f;
+    }
+    else
+    {
+        value01 = (float) value / 127.0f;
+    }
+
+    applyFromInstrument (id, value01);
+}
+
+void PluginAudioProcessor::applyFromInstrument (int id, float value01)
+{
+    if (variant != Variant::standalone)
+        automationTimers->startAutomation (id);
+
+    if (hostQuirks.abletonLive)
+        abletonLoopFixer->flagHasJustBeenChanged (id);
+
+    // A value the instrument reports is never sent back to it.
+    applyParameterNotifyingHost (id, value01, false);
+}
+
+//==============================================================================
+void PluginAudioProcessor::handleSysexReply (const juce::MidiMessage& message)
+{
+    const auto* bytes = message.getRawData();
+    const int size = message.getRawDataSize();
+
+    if (size < 5 || bytes[1] != 0x04 || bytes[2] != 0x0C || ! isSevenBitClean (bytes, size))
+        return;
+
+    const int kind = bytes[3];
+
+    const bool isDump = (kind == 0x04 || kind == 0x02) && size == SysexDumps::presetDumpSize;
+
+    if (isDump || kind == 0x07 || kind == 0x23 || kind == 0x18 || kind == 0x08 || kind == 0x32)
+        hardwareAnswered = true;
+
+    switch (kind)
+    {
+        case 0x04:
+            if (size == SysexDumps::presetDumpSize)
+                handlePanelSound (message);
+            break;
+
+        case 0x07:  handleGlobals (message); break;
+        case 0x23:  handleSingleSetting (bytes, size); break;
+        case 0x18:  handleControlChangeMap (bytes, size); break;
+        case 0x08:  handleSequence (message); break;
+
+        case 0x32:
+            if (size >= 7)
+            {
+                nrpnMsb = bytes[4];
+                nrpnLsb = bytes[5];
+
+                if (const int id = parametersManager.getIdForNrpn (nrpnMsb, nrpnLsb); id >= 0)
+                    nrpnParameterId = id;
+            }
+            break;
+
+        case 0x36:
+            if (size >= 7)
+                currentPresetNumber = bytes[4] * 128 + bytes[5];
+            break;
+
+        default:
+            break;
+    }
+}
+
+void PluginAudioProcessor::handlePanelSound (const juce::MidiMessage& message)
+{
+    SysexReader reader;
+
+    if (! reader.fillPresetFromSysex (message))
+        return;
+
+    loadPreset (reader, false);
+    settingsFile->setValue ("HardwareIsConnected", true);
+    settingsFile->saveIfNeeded();
+}
+
+void PluginAudioProcessor::recordInvalidSysex (int size)
+{
+    settingsFile->setValue ("FirmwareVersion", "Invalid sysex: " + juce::String (size));
+    settingsFile->setValue ("HardwareIsConnected", true);
+    settingsFile->saveIfNeeded();
+}
+
+void PluginAudioProcessor::handleGlobals (const juce::MidiMessage& message)
+{
+    if (message.getRawDataSize() != SysexDumps::globalsDumpSize)
+    {
+        recordInvalidSysex (message.getRawDataSize());
+        return;
+    }
+
+    SysexReader reader;
+
+    if (! reader.fillGlobalsFromSysex (message))
+        return;
+
+    for (const auto& row : globalSettingsTree)
+    {
+        const auto structureId = row["StructureID"].toString();
+
+        if (row["Disabled"].toString().isEmpty() && structureId.isNotEmpty()
+            && juce::isPositiveAndBelow (structureId.getIntValue(), SysexReader::numGlobalWords))
+            settingsFile->setValue (row.getType().toString(), (int) reader.globals[structureId.getIntValue()]);
+    }
+
+    settingsFile->setValue ("FirmwareVersion", juce::String (reader.globals[47]) + "." + juce::String (reader.globals[48])
+                                                   + "." + juce::String (reader.globals[49]));
+    settingsFile->setValue ("HardwareIsConnected", true);
+
+    const int lastPreset = reader.globals[2];
+    currentPresetNumber = lastPreset;
+    parametersManager.setValue (bankNumId, (float) (lastPreset / 16));
+    requestNrpnParameter (6, 32);
+    settingsFile->saveIfNeeded();
+}
+
+void PluginAudioProcessor::handleSingleSetting (const juce::uint8* bytes, int size)
+{
+    if (size != 9)
+    {
+        recordInvalidSysex (size);
+        return;
+    }
+
+    const auto sysexId = juce::String (bytes[4]);
+    const int value = bytes[5] * 128 + bytes[6];
+
+    for (const auto& row : globalSettingsTree)
+    {
+        if (row["SysexID"].toString() != sysexId)
+            continue;
+
+        if (row["Disabled"].toString().isEmpty() && row["StructureID"].toString().isNotEmpty())
+        {
+            const auto name = row.getType().toString();
+            settingsFile->setValue (name, value);
+
+            const char* const externalInputs[] = { "ext_pitch_map", "ext_vol_map", "ext_gate_map", "ext_gate_invert" };
+
+            for (int i = 0; i < 4; ++i)
+                if (name == externalInputs[i])
+                    currentPreset->preset[179 + i] = (juce::uint16) value;
+        }
+
+        break;
+    }
+
+    settingsFile->saveIfNeeded();
+}
+
+void PluginAudioProcessor::handleControlChangeMap (const juce::uint8* bytes, int size)
+{
+    ccMapping.removeAllProperties (nullptr);
+
+    for (int i = 16; i + 2 < size - 1; i += 3)
+    {
+        const int controller = bytes[i];
+
+        if (controller == 120 || controller == 121 || controller == 123)
+            continue;
+
+        const int id = bytes[i + 1] * 128 + bytes[i + 2] - 1;
+        ccMapping.setProperty (juce::Identifier (juce::String (controller)),
+                               id > 0 ? parametersManager.getParameterName (id) : juce::String(), nullptr);
+    }
+
+    if (auto xml = ccMapping.createXml())
+        settingsFile->setValue ("CCMAPPING", xml.get());
+
+    settingsFile->saveIfNeeded();
+}
+
+void PluginAudioProcessor::handleSequence (const juce::MidiMessage& message)
+{
+    SysexReader reader;
+
+    if (! reader.fillPackedSequenceFromSysex (message))
+        return;
+
+    currentPreset->sequence = reader.sequence;
+    applyParameterNotifyingHost (sequenceFirstStepId,
+                                 parametersManager.convertTo01 (sequenceFirstStepId, reader.sequence.firstStep), false);
+    applyParameterNotifyingHost (sequenceLastStepId,
+                                 parametersManager.convertTo01 (sequenceLastStepId, reader.sequence.lastStep), false);
+    lastReceivedSequence = reader.sequence;
 }

@@ -8,6 +8,7 @@
 #include "AbletonVSTAutomationLoopFixer.h"
 #include "AutomationTimers.h"
 #include "HostQuirks.h"
+#include "IncomingMidiQueue.h"
 #include "MidiRoute.h"
 #include "MidiSendQueue.h"
 #include "ParametersManager.h"
@@ -64,6 +65,10 @@ public:
 
     void timerCallback (int timerId) override;
 
+    /** The editor never bypasses anything; this one is only here so that hosts which insist
+        on a bypass switch do not add an automatable one beside the 176 parameters. */
+    juce::AudioProcessorParameter* getBypassParameter() const override   { return bypassParameter.get(); }
+
     //==============================================================================
     /** The host's entry for a parameter change: stored, written into the current preset and,
         while sendToHardware is set, forwarded to the instrument. */
@@ -107,6 +112,20 @@ public:
     void flushMessagesToInstrument()   { sendQueue.flush(); }
 
     //==============================================================================
+    /** Everything the instrument sends, applied on the message thread: channel messages,
+        and the replies to the requests above. */
+    void handleIncomingMidiMessage (MidiRoute::Input input, const juce::MidiMessage& message);
+    /** Applies what the MIDI threads have handed over so far (the message loop does it too). */
+    void handleQueuedIncomingMidi()   { incomingQueue.handleQueuedMessages(); }
+
+    /** When the host asks for an editor: this instance takes the active role when it is the
+        only one or no other instance holds it; otherwise it becomes inactive. */
+    void chooseActiveInstance();
+
+    /** Shows a port failure to the user while an editor exists; replaceable for tests. */
+    std::function<void (const juce::String& message)> showPortError;
+
+    //==============================================================================
     static juce::ValueTree createValueTreeFromCsvBinary (const void* data, int size);
     int getParameterIDFromName (const juce::String& name) const;
 
@@ -145,9 +164,9 @@ public:
     std::unordered_map<juce::String, int> parameterIdByName;
     juce::File dataFolder, presetsLibraryFolder, categoriesFile, presetSelectorFolder;
     juce::ValueTree globalSettingsTree;
-    int bankSelectMsb = 0, bankSelectLsb = 0;
+    std::atomic<int> bankSelectMsb { 0 }, bankSelectLsb { 0 };
     std::atomic<int> currentPresetNumber { -1 };
-    int nrpnMsb = 0, nrpnLsb = 0, dataEntryMsb = 0, dataEntryLsb = 0, nrpnParameterId = 0;
+    std::atomic<int> nrpnMsb { 0 }, nrpnLsb { 0 }, dataEntryMsb { 0 }, dataEntryLsb { 0 }, nrpnParameterId { 0 };
     std::atomic<juce::int64> sysexBytesReceived { 0 };
     std::unique_ptr<SysexReader> currentPreset;
     SysexReader::CArpeg lastReceivedSequence;
@@ -157,7 +176,7 @@ public:
     std::unique_ptr<AbletonVSTAutomationLoopFixer> abletonLoopFixer;
     juce::ValueTree programBank;
 
-    static constexpr int portWatchTimer = 4;
+    static constexpr int followPresetsTimer = 1, portWatchTimer = 4;
     static constexpr int sequenceFirstStepId = 171, sequenceLastStepId = 172;
 
 private:
@@ -170,8 +189,24 @@ private:
     float hostValueForStoredField (int id, juce::uint16 stored) const;
     static juce::MemoryBlock settingsBlock (bool instanceIsActive);
 
-    void midiArrived (MidiRoute::Input, const juce::MidiMessage&) override {}
-    void partialSysexArrived (MidiRoute::Input, const juce::uint8*, int, double) override {}
+    void midiArrived (MidiRoute::Input, const juce::MidiMessage&) override;
+    void partialSysexArrived (MidiRoute::Input, const juce::uint8*, int, double) override;
+
+    void handleProgramChange (int program);
+    void handleController (int controller, int value);
+    void applyDataEntry (int id, int controller, int value);
+    void applyDirectStep (int id, int value);
+    void applyMappedValue (int id, int controller, int value);
+    void applyFromInstrument (int id, float value01);
+    void handleSysexReply (const juce::MidiMessage& message);
+    void handlePanelSound (const juce::MidiMessage& message);
+    void handleGlobals (const juce::MidiMessage& message);
+    void handleSingleSetting (const juce::uint8* bytes, int size);
+    void handleControlChangeMap (const juce::uint8* bytes, int size);
+    void handleSequence (const juce::MidiMessage& message);
+    void recordInvalidSysex (int size);
+    void watchPorts();
+    void reportPortFailure (const juce::String& message);
 
     static BusesProperties busesFor (Variant);
     void prepareDataFolder();
@@ -181,9 +216,11 @@ private:
     bool storeOpenedPort (const char* key, const juce::String& portName);
 
     const HostQuirks hostQuirks;
-    std::atomic<bool> echoHostMidi { false };
+    std::atomic<bool> hostMidiIsInstrumentInput { false }, echoHostMidi { false };
+    std::unique_ptr<juce::AudioParameterBool> bypassParameter;
     std::unique_ptr<MidiRoute> midiRoute;
     MidiSendQueue sendQueue;
+    IncomingMidiQueue incomingQueue;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginAudioProcessor)
 };

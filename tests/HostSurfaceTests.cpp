@@ -257,7 +257,9 @@ TEST_F (ProcessorTest, LoadingAPresetSetsEveryParameterWithoutLosingSteps)
     for (int field = 14; field < SysexReader::numFields; ++field)
     {
         if (p.parametersManager.getIdForStructureId (field) >= 0)
+        {
             EXPECT_EQ (saved.preset[field], preset.preset[field]) << "field " << field;
+        }
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "MidiRoute.h"
+#include <functional>
+#include <mutex>
 #include <vector>
 
 /** A MIDI route with made-up ports: it records what is opened and sent, and delivers
@@ -30,6 +32,20 @@ public:
 
     void receive (Input input, const juce::MidiMessage& message)   { deliver (input, message); }
 
+    /** The first size bytes of a long system-exclusive message still on its way, as a port reports them. */
+    void receivePartialSysex (Input input, const juce::uint8* data, int size, double time)
+    {
+        deliverPartialSysex (input, data, size, time);
+    }
+
+    /** Called with every message sent, after it is recorded (an emulated instrument listens here).
+        Once this returns, the previous hook is never called again. */
+    void setSendHook (std::function<void (const juce::MidiMessage&)> hook)
+    {
+        const std::lock_guard<std::mutex> lock (hookMutex);
+        sendHook = std::move (hook);
+    }
+
     juce::StringArray inputNames, outputNames;
     std::vector<juce::MidiMessage> sent;
 
@@ -39,6 +55,11 @@ private:
     bool sendNow (const juce::MidiMessage& message) override
     {
         sent.push_back (message);
+        const std::lock_guard<std::mutex> lock (hookMutex);
+
+        if (sendHook)
+            sendHook (message);
+
         return true;
     }
 
@@ -52,4 +73,6 @@ private:
 
     int openInputs[2] { -1, -1 };
     int openOutput = -1;
+    std::mutex hookMutex;
+    std::function<void (const juce::MidiMessage&)> sendHook;
 };

@@ -179,7 +179,9 @@ TEST (SysexReaderPacking, EveryFieldLandsWhereTheMapPutsIt)
     for (int w = 0; w < SysexReader::numPackedWords - 1; ++w)
     {
         if (w < 28 || w > 157)
+        {
             EXPECT_EQ (repacked[w], reader.packedPreset[w]) << "word " << w;
+        }
     }
 }
 

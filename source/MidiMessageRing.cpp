@@ -1,0 +1,73 @@
+#include "MidiMessageRing.h"
+
+namespace
+{
+    constexpr int headerSize = (int) sizeof (int) + 1;
+}
+
+MidiMessageRing::MidiMessageRing (int capacityBytes)
+    : fifo (capacityBytes), ring ((size_t) capacityBytes)
+{
+    message.reserve (1024);
+}
+
+bool MidiMessageRing::push (juce::uint8 tag, const void* data, int size) noexcept
+{
+    if (size <= 0)
+        return false;
+
+    const juce::SpinLock::ScopedLockType lock (producerLock);
+    const int needed = headerSize + size;
+
+    if (fifo.getFreeSpace() < needed)
+        return false;
+
+    // One write for header and bytes, so the consumer never sees a length without its bytes.
+    const auto scope = fifo.write (needed);
+    copyIn (scope, 0, &size, (int) sizeof (int));
+    copyIn (scope, (int) sizeof (int), &tag, 1);
+    copyIn (scope, headerSize, data, size);
+    return true;
+}
+
+void MidiMessageRing::copyIn (const juce::AbstractFifo::ScopedWrite& scope, int offset,
+                              const void* source, int count) noexcept
+{
+    const auto* bytes = static_cast<const juce::uint8*> (source);
+
+    for (int i = 0; i < count; ++i)
+    {
+        const int position = offset + i;
+        const int index = position < scope.blockSize1 ? scope.startIndex1 + position
+                                                      : scope.startIndex2 + position - scope.blockSize1;
+        ring[(size_t) index] = bytes[i];
+    }
+}
+
+void MidiMessageRing::copyOut (void* destination, int size)
+{
+    const auto scope = fifo.read (size);
+    auto* bytes = static_cast<juce::uint8*> (destination);
+
+    if (scope.blockSize1 > 0)
+        std::memcpy (bytes, ring.data() + scope.startIndex1, (size_t) scope.blockSize1);
+
+    if (scope.blockSize2 > 0)
+        std::memcpy (bytes + scope.blockSize1, ring.data() + scope.startIndex2, (size_t) scope.blockSize2);
+}
+
+void MidiMessageRing::drain (const Consumer& consumer)
+{
+    const std::lock_guard<std::mutex> lock (consumerLock);
+
+    while (fifo.getNumReady() >= headerSize)
+    {
+        int size = 0;
+        juce::uint8 tag = 0;
+        copyOut (&size, (int) sizeof (int));
+        copyOut (&tag, 1);
+        message.resize ((size_t) size);
+        copyOut (message.data(), size);
+        consumer (tag, message.data(), size);
+    }
+}

@@ -1,0 +1,397 @@
+#include "MessagePump.h"
+#include "ProcessorFixture.h"
+#include "SysexDumps.h"
+
+using Input = MidiRoute::Input;
+
+namespace
+{
+    struct Connected
+    {
+        ProcessorTest::Built built;
+        PluginAudioProcessor& p;
+        MemoryMidiRoute& route;
+
+        Connected() : Connected (ProcessorTest::build ({ "Quillatern 52", "Keys" }, { "Quillatern 52" })) {}
+        explicit Connected (ProcessorTest::Built b) : built (std::move (b)), p (*built.processor), route (*built.route)
+        {
+            takeSent();
+        }
+
+        /** As if the instrument had sent these, applied the way the message loop applies them. */
+        void receive (std::initializer_list<juce::MidiMessage> messages, Input input = Input::instrument)
+        {
+            for (const auto& message : messages)
+                route.receive (input, message);
+
+            p.handleQueuedIncomingMidi();
+        }
+
+        void receiveSysex (const juce::MemoryBlock& bytes)
+        {
+            receive ({ juce::MidiMessage (bytes.getData(), (int) bytes.getSize()) });
+        }
+
+        std::vector<juce::MidiMessage> takeSent()
+        {
+            p.flushMessagesToInstrument();
+            auto sent = route.sent;
+            route.sent.clear();
+            return sent;
+        }
+
+        float value (int id) const   { return p.parametersManager.getValue (id); }
+    };
+
+    juce::MidiMessage cc (int controller, int value)   { return juce::MidiMessage::controllerEvent (1, controller, value); }
+
+    juce::MemoryBlock dumpOfWords (juce::uint8 kind, int numWords, const std::function<int (int)>& word)
+    {
+        auto dump = SysexDumps::header (kind, 0);
+
+        for (int k = 0; k < numWords; ++k)
+        {
+            juce::uint8 triple[3];
+            SysexDumps::encodeWord (word (k), triple);
+            dump.append (triple, 3);
+        }
+
+        dump.append ("\xF7", 1);
+        return dump;
+    }
+
+    juce::MemoryBlock bytesOf (std::initializer_list<int> values)
+    {
+        juce::MemoryBlock block;
+
+        for (int v : values)
+        {
+            const auto byte = (juce::uint8) v;
+            block.append (&byte, 1);
+        }
+
+        return block;
+    }
+}
+
+TEST_F (ProcessorTest, NrpnFromThePanelIsAppliedWithoutEcho)
+{
+    Connected c;
+
+    c.receive ({ cc (99, 3), cc (98, 115), cc (6, 64) });
+    EXPECT_EQ (c.value (98), 0.0f) << "a 14-bit value waits for its low half";
+    c.receive ({ cc (38, 0) });
+    EXPECT_FLOAT_EQ (c.value (98), 8192.0f);
+    EXPECT_EQ (c.p.currentPreset->preset[125], 8192);
+    EXPECT_TRUE (c.takeSent().empty()) << "nothing goes back to the instrument";
+    EXPECT_TRUE (c.p.automationTimers->isGestureOpen (98));
+    EXPECT_TRUE (c.p.editorNeedsRefresh);
+}
+
+TEST_F (ProcessorTest, NrpnRulesForSteppedParameters)
+{
+    Connected c;
+
+    // Arp pattern (stepped 0..5): a zero on controller 6 is ignored while the value is 2 or more.
+    c.p.parametersManager.setValue (8, 4.0f);
+    c.receive ({ cc (99, 3), cc (98, 25), cc (6, 0) });
+    EXPECT_EQ (c.value (8), 4.0f);
+    c.receive ({ cc (38, 2) });
+    EXPECT_EQ (c.value (8), 2.0f);
+
+    c.p.parametersManager.setValue (8, 1.0f);
+    c.receive ({ cc (6, 0) });
+    EXPECT_EQ (c.value (8), 0.0f);
+
+    // Bank number: the slot is no longer known, and the bank switch goes off.
+    c.p.parametersManager.setValue (173, 1.0f);
+    c.p.currentPresetNumber = 12;
+    c.receive ({ cc (99, 6), cc (98, 33), cc (38, 3) });
+    EXPECT_EQ (c.value (174), 3.0f);
+    EXPECT_EQ (c.p.currentPresetNumber, -1);
+    EXPECT_EQ (c.value (173), 0.0f);
+
+    // An NRPN number no parameter has keeps the previous selection; data entry before any does nothing.
+    c.receive ({ cc (99, 9), cc (98, 9), cc (38, 1) });
+    EXPECT_EQ (c.p.nrpnParameterId, 174);
+
+    Connected fresh;
+    fresh.receive ({ cc (38, 5), cc (6, 5) });
+    EXPECT_EQ (fresh.p.nrpnParameterId, 0);
+    fresh.receive ({ cc (99, 0), cc (98, 0) });
+    EXPECT_EQ (fresh.p.nrpnParameterId, 167) << "NRPN 0/0 is the first row without a number";
+}
+
+TEST_F (ProcessorTest, MappedControllersBankSelectAndPitchWheel)
+{
+    Connected c;
+
+    c.receive ({ cc (7, 127) });
+    EXPECT_FLOAT_EQ (c.value (148), 16383.0f) << "7 is mapped to Output Volume";
+
+    c.receive ({ cc (85, 127) });
+    EXPECT_FLOAT_EQ (c.value (18), 2.0f) << "Glide Type: 127 / 42 steps, kept at its maximum";
+
+    c.receive ({ cc (73, 127) });
+    EXPECT_EQ (c.value (9), 0.0f) << "the default map names \"Arp Run\", which is no Description";
+
+    c.receive ({ cc (0, 0), cc (32, 1), juce::MidiMessage::programChange (1, 5) });
+    EXPECT_EQ (c.p.currentPresetNumber, 133);
+
+    c.receive ({ juce::MidiMessage::pitchWheel (1, 100) });
+    EXPECT_EQ (c.p.pitchWheelValue, 8192) << "without an editor the wheel is not followed";
+    EXPECT_TRUE (c.takeSent().empty());
+}
+
+TEST_F (ProcessorTest, KeyboardControllerPlaysTheInstrumentDirectly)
+{
+    Connected c;
+    ASSERT_TRUE (c.p.openMidiIn ("Keys", true, 2));
+
+    const auto note = juce::MidiMessage::noteOn (1, 60, (juce::uint8) 90);
+    c.receive ({ note, cc (99, 3) }, Input::keyboardController);
+
+    const auto sent = c.takeSent();
+    ASSERT_EQ (sent.size(), 2u);
+    EXPECT_TRUE (sent[0].isNoteOn());
+    EXPECT_EQ (c.p.nrpnMsb, 0) << "nothing from the keyboard reaches the model";
+}
+
+TEST_F (ProcessorTest, AnInactiveInstanceIgnoresTheInstrument)
+{
+    Connected c;
+    c.p.pluginInstanceIsActive = false;
+    c.receive ({ cc (99, 3), cc (98, 115), cc (6, 1), cc (38, 1) });
+    c.receive ({ juce::MidiMessage::noteOn (1, 60, (juce::uint8) 90) }, Input::keyboardController);
+    EXPECT_EQ (c.p.nrpnMsb, 0);
+    EXPECT_TRUE (c.takeSent().empty());
+}
+
+TEST_F (ProcessorTest, PanelSoundBecomesTheCurrentPreset)
+{
+    Connected c;
+    SysexReader panel;
+    panel.setPresetName ("On The Panel");
+    panel.preset[125] = 1234;
+    panel.fillMemoryFromPreset();
+
+    c.receiveSysex (panel.sysexData);
+    EXPECT_TRUE (c.p.hardwareAnswered);
+    EXPECT_EQ (c.p.currentPreset->getPresetName(), "On The Panel");
+    EXPECT_EQ (c.value (98), 1234.0f);
+    EXPECT_EQ (c.p.settingsFile->getValue ("HardwareIsConnected"), "1");
+    EXPECT_TRUE (c.takeSent().empty());
+}
+
+TEST_F (ProcessorTest, GlobalsAreMirroredIntoTheSettings)
+{
+    Connected c;
+    c.receiveSysex (dumpOfWords (SysexDumps::globalsKind, 268, [] (int k)
+    {
+        return k == 2 ? 37 : k == 47 || k == 48 || k == 49 ? 1 : k == 23 ? 4 : k == 30 ? 2 : 100 + k;
+    }));
+
+    auto& settings = *c.p.settingsFile;
+    EXPECT_EQ (settings.getValue ("FirmwareVersion"), "1.1.1");
+    EXPECT_EQ (settings.getValue ("HardwareIsConnected"), "1");
+    EXPECT_EQ (settings.getValue ("knob_mode"), "106");
+    EXPECT_EQ (settings.getValue ("sysex_id"), "4");
+    EXPECT_EQ (settings.getValue ("midi_channel_in"), "2");
+    EXPECT_EQ (settings.getValue ("follow_spp"), "165");
+    EXPECT_FALSE (settings.containsKey ("vco1_wave_max")) << "disabled rows are not mirrored";
+    EXPECT_EQ (c.p.currentPresetNumber, 37);
+    EXPECT_EQ (c.value (174), 2.0f);
+
+    const auto sent = c.takeSent();
+    ASSERT_EQ (sent.size(), 1u);
+    EXPECT_EQ (juce::String::toHexString (sent[0].getRawData(), sent[0].getRawDataSize(), 0),
+               "f0040c06090620000000000000006004f7") << "asks for the bank switch, with the new sysex id";
+}
+
+TEST_F (ProcessorTest, SingleSettingsAndTheirExternalInputs)
+{
+    Connected c;
+    c.receiveSysex (bytesOf ({ 0xF0, 0x04, 0x0C, 0x23, 55, 0, 5, 0, 0xF7 }));
+    EXPECT_EQ (c.p.settingsFile->getValue ("ext_pitch_map"), "5");
+    EXPECT_EQ (c.p.currentPreset->preset[179], 5);
+
+    c.receiveSysex (bytesOf ({ 0xF0, 0x04, 0x0C, 0x23, 3, 0, 1, 0, 0xF7 }));
+    EXPECT_FALSE (c.p.settingsFile->containsKey ("boot_panel_active")) << "a disabled row is not mirrored";
+}
+
+TEST_F (ProcessorTest, WrongSizedSettingsRepliesAreRecorded)
+{
+    struct Case { juce::MemoryBlock reply; const char* firmware; };
+
+    const Case cases[] =
+    {
+        { dumpOfWords (SysexDumps::globalsKind, 259, [] (int) { return 1; }), "Invalid sysex: 801" },
+        { bytesOf ({ 0xF0, 0x04, 0x0C, 0x23, 55, 0, 5, 0xF7 }), "Invalid sysex: 8" },
+    };
+
+    for (const auto& c : cases)
+    {
+        Connected connected;
+        connected.receiveSysex (c.reply);
+        EXPECT_EQ (connected.p.settingsFile->getValue ("FirmwareVersion"), c.firmware);
+        EXPECT_EQ (connected.p.settingsFile->getValue ("knob_mode"), "0") << "no setting changes";
+        EXPECT_EQ (connected.p.settingsFile->getValue ("ext_pitch_map"), "0");
+        EXPECT_TRUE (connected.p.hardwareAnswered);
+    }
+}
+
+TEST_F (ProcessorTest, ControlChangeMapReplyReplacesTheMap)
+{
+    Connected c;
+    c.receiveSysex (bytesOf ({ 0xF0, 0x04, 0x0C, 0x18, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0,
+                               1, 0, 2,        // 1 -> Mod Wheel
+                               19, 0, 99,      // 19 -> Filter Cutoff
+                               20, 0, 1,       // 20 -> nothing
+                               120, 0, 5,      // skipped
+                               21, 0,          // not a whole triple
+                               0xF7 }));
+
+    EXPECT_EQ (c.p.ccMapping.getNumProperties(), 3);
+    EXPECT_EQ (c.p.ccMapping["1"].toString(), "Mod Wheel");
+    EXPECT_EQ (c.p.ccMapping["19"].toString(), "Filter Cutoff");
+    EXPECT_EQ (c.p.ccMapping["20"].toString(), "");
+    EXPECT_FALSE (c.p.ccMapping.hasProperty ("120"));
+
+    auto stored = c.p.settingsFile->getXmlValue ("CCMAPPING");
+    ASSERT_NE (stored, nullptr);
+    EXPECT_EQ (stored->getNumAttributes(), 3);
+
+    // The map now drives the controllers: 19 moves the cutoff, 7 no longer moves the volume.
+    c.receive ({ cc (19, 127), cc (7, 127) });
+    EXPECT_FLOAT_EQ (c.value (98), 16383.0f);
+    EXPECT_EQ (c.value (148), 0.0f);
+}
+
+TEST_F (ProcessorTest, SequenceAndEditedParameterReplies)
+{
+    Connected c;
+    SysexReader sequence;
+    sequence.sequence.firstStep = 3;
+    sequence.sequence.lastStep = 20;
+    sequence.sequence.steps[4].note = 50;
+    sequence.PackSequence (&sequence.packedPreset);
+
+    c.receiveSysex (sequence.createMemoryFromPackedSequence());
+    EXPECT_EQ (c.p.currentPreset->sequence.lastStep, 20);
+    EXPECT_EQ (c.p.currentPreset->sequence.steps[4].note, 50);
+    EXPECT_EQ (c.p.lastReceivedSequence.firstStep, 3);
+    EXPECT_FLOAT_EQ (c.p.getParameters()[171]->getValue(), 3.0f / 63.0f);
+    EXPECT_TRUE (c.takeSent().empty()) << "the received sequence is not sent back";
+
+    c.receiveSysex (bytesOf ({ 0xF0, 0x04, 0x0C, 0x32, 4, 2, 0xF7 }));
+    EXPECT_EQ (c.p.nrpnParameterId, 113);
+
+    c.p.hardwareAnswered = false;
+    c.receiveSysex (bytesOf ({ 0xF0, 0x04, 0x0C, 0x36, 1, 5, 0xF7 }));
+    EXPECT_EQ (c.p.currentPresetNumber, 133);
+    EXPECT_FALSE (c.p.hardwareAnswered) << "a preset number is no answer to a request";
+}
+
+TEST_F (ProcessorTest, MalformedRepliesChangeNothing)
+{
+    SysexReader panel;
+    panel.setPresetName ("Should Not Load");
+    panel.fillMemoryFromPreset();
+
+    auto cut = panel.sysexData;
+    cut.setSize (755);
+    cut.append ("", 0);
+    static_cast<juce::uint8*> (cut.getData())[754] = 0xF7;
+
+    auto dirty = panel.sysexData;
+    static_cast<juce::uint8*> (dirty.getData())[300] = 0x80;
+
+    auto foreign = panel.sysexData;
+    static_cast<juce::uint8*> (foreign.getData())[1] = 0x05;
+
+    const juce::MemoryBlock cases[] =
+    {
+        cut, dirty, foreign,
+        bytesOf ({ 0xF0, 0xF7 }),
+        bytesOf ({ 0xF0, 0x04, 0x0C, 0xF7 }),
+        bytesOf ({ 0xF0, 0x04, 0x0C, 0x32, 0xF7 }),                 // too short for its two bytes
+        bytesOf ({ 0xF0, 0x04, 0x0C, 0x36, 1, 0xF7 }),
+        bytesOf ({ 0xF0, 0x04, 0x0C, 0x77, 1, 2, 3, 0xF7 }),       // no such reply
+        bytesOf ({ 0xF0, 0x04, 0x0C, 0x08, 1, 2, 3, 0xF7 }),       // a sequence cut short
+        bytesOf ({ 0xF0, 0x04, 0x0C, 0x07, 1, 0x81, 3, 0xF7 }),    // not 7-bit
+    };
+
+    for (const auto& reply : cases)
+    {
+        Connected c;
+        c.p.currentPresetNumber = 9;
+        c.receiveSysex (reply);
+        EXPECT_EQ (c.p.currentPreset->getPresetName(), "") << juce::String::toHexString (reply.getData(), 8);
+        EXPECT_EQ (c.p.currentPresetNumber, 9);
+        EXPECT_EQ (c.p.nrpnMsb, 0);
+        EXPECT_EQ (c.p.currentPreset->sequence.lastStep, 63);
+        EXPECT_EQ (c.p.settingsFile->getValue ("FirmwareVersion"), "disconnected");
+    }
+}
+
+TEST_F (ProcessorTest, PartialSysexIsCountedAndTheWholeMessageStillArrives)
+{
+    Connected c;
+    juce::MemoryBlock chunk (1000, true);
+
+    for (int soFar = 1000; soFar <= 5000; soFar += 1000)
+    {
+        c.route.receivePartialSysex (Input::instrument, static_cast<const juce::uint8*> (chunk.getData()), soFar, 0.0);
+        EXPECT_EQ (c.p.sysexBytesReceived, soFar);
+    }
+}
+
+TEST_F (ProcessorTest, OnlyOneInstanceIsActive)
+{
+    auto first = build();
+    auto second = build();
+    activeInstanceID = -1;
+
+    first.processor->chooseActiveInstance();
+    EXPECT_TRUE (first.processor->pluginInstanceIsActive);
+    EXPECT_EQ (activeInstanceID, first.processor->instanceNumber);
+
+    second.processor->chooseActiveInstance();
+    EXPECT_FALSE (second.processor->pluginInstanceIsActive);
+    EXPECT_FALSE (second.processor->openMidiOut ("x", true));
+
+    first.processor.reset();
+    EXPECT_EQ (activeInstanceID, -1);
+
+    auto third = build();
+    third.processor->chooseActiveInstance();
+    EXPECT_TRUE (third.processor->pluginInstanceIsActive);
+    EXPECT_EQ (activeInstanceID, third.processor->instanceNumber);
+
+    second.processor->chooseActiveInstance();
+    EXPECT_FALSE (second.processor->pluginInstanceIsActive) << "a cleared flag stays cleared";
+}
+
+TEST_F (ProcessorTest, PortWatchReopensRememberedPortsWhenADeviceComesBack)
+{
+    auto built = build ({ "Quillatern 52" }, { "Quillatern 52" });
+    auto& p = *built.processor;
+    auto& route = *built.route;
+    ASSERT_EQ (route.openOutputIndex(), 0);
+
+    // Only an input appears: no change.
+    route.inputNames.add ("Other In");
+    pumpMessagesFor (5300);
+    EXPECT_EQ (p.midiInputNames.size(), 1);
+
+    // A device with an input and an output in front of the instrument's ports.
+    route.inputNames = { "Interface", "Quillatern 52" };
+    route.outputNames = { "Interface", "Quillatern 52" };
+    pumpMessagesFor (5300);
+    EXPECT_EQ (p.midiInputNames, juce::StringArray ({ "Interface", "Quillatern 52" }));
+    EXPECT_EQ (route.openInputIndex (Input::instrument), 1);
+    EXPECT_EQ (route.openOutputIndex(), 1);
+
+    p.flushMessagesToInstrument();
+    EXPECT_GE (route.sent.size(), 3u) << "the instrument is asked for its state again";
+}
