@@ -60,7 +60,7 @@ PluginAudioProcessor::PluginAudioProcessor (Variant v, std::unique_ptr<MidiRoute
       hostQuirks (host),
       bypassParameter (std::make_unique<juce::AudioParameterBool> (juce::ParameterID ("bypass", 1), "Bypass", false,
                                                                    juce::AudioParameterBoolAttributes().withAutomatable (false))),
-      midiRoute (route != nullptr ? std::move (route) : std::make_unique<JuceMidiRoute>()),
+      midiRoute (std::move (route)),
       sendQueue ([this] (const juce::uint8* data, int size) { midiRoute->send (juce::MidiMessage (data, size)); }),
       incomingQueue ([this] (MidiRoute::Input input, const juce::MidiMessage& message) { handleIncomingMidiMessage (input, message); })
 {
@@ -87,6 +87,9 @@ PluginAudioProcessor::PluginAudioProcessor (Variant v, std::unique_ptr<MidiRoute
     DataFolderSetup::writeMissingSettingsFiles (dataFolder, embedded ("DefaultSettings_xml"));
     settingsFile = DataFolderSetup::openSettings (dataFolder, settingsName);
     DataFolderSetup::applyEditorDefaults (*settingsFile, dataFolder);
+
+    if (midiRoute == nullptr)
+        midiRoute = createMidiRoute();
 
     globalSettingsTree = createValueTreeFromCsvBinary (BinaryData::GlobalSettingsTable_csv,
                                                        BinaryData::GlobalSettingsTable_csvSize);
@@ -138,6 +141,11 @@ PluginAudioProcessor::~PluginAudioProcessor()
 }
 
 //==============================================================================
+std::unique_ptr<MidiRoute> PluginAudioProcessor::createMidiRoute()
+{
+    return std::make_unique<JuceMidiRoute>();
+}
+
 void PluginAudioProcessor::prepareDataFolder()
 {
     dataFolder = DataFolder::get();

@@ -209,6 +209,8 @@ private:
     void reportPortFailure (const juce::String& message);
 
     static BusesProperties busesFor (Variant);
+    /** The route to the instrument's ports this build and its settings call for. */
+    std::unique_ptr<MidiRoute> createMidiRoute();
     void prepareDataFolder();
     void loadControlChangeMap();
     void fillParameterNameMap();
