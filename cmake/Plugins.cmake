@@ -19,7 +19,7 @@ function(qln52_add_plugin target product code is_synth lv2_uri)
     target_compile_definitions(${target} PUBLIC
         JucePlugin_LV2URI="${lv2_uri}"
         JUCE_VST3_EMULATE_MIDI_CC_WITH_PARAMETERS=1)
-    target_link_libraries(${target} PRIVATE qln52_core Qln52FactoryData)
+    target_link_libraries(${target} PRIVATE qln52_core Qln52FactoryData Qln52PortHandlerData)
 endfunction()
 
 qln52_add_plugin(Qln52Editor "Quillatern 52 Editor" Tvre FALSE

@@ -60,7 +60,8 @@ void MidiMessageRing::drain (const Consumer& consumer)
 {
     const std::lock_guard<std::mutex> lock (consumerLock);
 
-    while (fifo.getNumReady() >= headerSize)
+    // Only what is queued now: a producer that keeps up its pace must not hold the caller forever.
+    for (int left = fifo.getNumReady(); left >= headerSize;)
     {
         int size = 0;
         juce::uint8 tag = 0;
@@ -68,6 +69,7 @@ void MidiMessageRing::drain (const Consumer& consumer)
         copyOut (&tag, 1);
         message.resize ((size_t) size);
         copyOut (message.data(), size);
+        left -= headerSize + size;
         consumer (tag, message.data(), size);
     }
 }

@@ -18,7 +18,8 @@ public:
     /** False when the message does not fit in the free space; nothing is queued then. */
     bool push (juce::uint8 tag, const void* data, int size) noexcept;
 
-    /** Hands every queued message to the consumer, on the calling thread. */
+    /** Hands the messages queued when it is called to the consumer, in order, on the calling
+        thread; those pushed meanwhile wait for the next drain. */
     void drain (const Consumer& consumer);
 
     bool isEmpty() const noexcept   { return fifo.getNumReady() == 0; }

@@ -1,4 +1,6 @@
 #include "PluginProcessor.h"
+#include "PluginEditor.h"
+#include "PluginAudioProcessorEditorContainer.h"
 #include "AtomicFile.h"
 #include "BinaryData.h"
 #include "CsvTableParser.h"
@@ -10,6 +12,9 @@
 #include "HostParameter.h"
 #include "InstrumentMessages.h"
 #include "JuceMidiRoute.h"
+#include "MidiPortAccess.h"
+#include "PipeMidiRoute.h"
+#include "PortHandlerProgram.h"
 #include "SysexDumps.h"
 
 int howMuchInstances = 0;
@@ -143,7 +148,26 @@ PluginAudioProcessor::~PluginAudioProcessor()
 //==============================================================================
 std::unique_ptr<MidiRoute> PluginAudioProcessor::createMidiRoute()
 {
-    return std::make_unique<JuceMidiRoute>();
+    const auto mode = MidiPortAccess::choose (settingsFile->getValue ("pluginMIDIPort"), hostQuirks.abletonLive);
+
+    // No child-process program is supplied, so that mode reaches the ports directly.
+    if (variant == Variant::standalone || mode != MidiPortAccess::Mode::pipeConnection)
+        return std::make_unique<JuceMidiRoute>();
+
+    const auto program = dataFolder.getChildFile (PortHandlerProgram::fileName);
+    auto route = PipeMidiRoute::startHandler (program);
+
+    if (! route->isConnected() && settingsFile->getBoolValue ("MidiPortWarnings", true))
+        juce::NativeMessageBox::showAsync (juce::MessageBoxOptions()
+                                               .withIconType (juce::MessageBoxIconType::WarningIcon)
+                                               .withTitle ("Drel Quillatern 52 : Could not connect to MidiPortHandler !")
+                                               .withMessage ("Please make sure that the file \n" + program.getFullPathName()
+                                                             + " is present on your computer.\n\nThis warning can be disabled "
+                                                               "in preferences, by clicking on the Drel logo.")
+                                               .withButton ("OK"),
+                                           nullptr);
+
+    return route;
 }
 
 void PluginAudioProcessor::prepareDataFolder()
@@ -381,6 +405,25 @@ void PluginAudioProcessor::watchPorts()
     requestGlobal();
     requestCurrentNrpn();
     requestPanelSound();
+    postToEditor (PluginAudioProcessorEditor::refillPortChoosers);
+}
+
+juce::AudioProcessorEditor* PluginAudioProcessor::createEditor()
+{
+    chooseActiveInstance();
+    return new PluginAudioProcessorEditorContainer (this, [this] { return std::make_unique<PluginAudioProcessorEditor> (this); });
+}
+
+void PluginAudioProcessor::refreshEditorPagesSoon (int milliseconds)
+{
+    if (editor != nullptr)
+        editor->startTimer (PluginAudioProcessorEditor::pageRefreshTimer, milliseconds);
+}
+
+void PluginAudioProcessor::postToEditor (int commandId)
+{
+    if (editor != nullptr)
+        editor->postCommandMessage (commandId);
 }
 
 void PluginAudioProcessor::chooseActiveInstance()
@@ -796,6 +839,12 @@ void PluginAudioProcessor::handleIncomingMidiMessage (MidiRoute::Input input, co
         return;
     }
 
+    const bool lightsTheLed = message.isController() || message.isPitchWheel()
+                           || (message.isNoteOn() && message.getVelocity() > 0);
+
+    if (lightsTheLed && editor != nullptr)
+        editor->midiLed->triggerLed();
+
     if (message.isSysEx())
         handleSysexReply (message);
     else if (message.isProgramChange())
@@ -978,6 +1027,10 @@ void PluginAudioProcessor::handlePanelSound (const juce::MidiMessage& message)
         return;
 
     loadPreset (reader, false);
+
+    if (librarian != nullptr)
+        librarian->selectorDirty = true;
+
     settingsFile->setValue ("HardwareIsConnected", true);
     settingsFile->saveIfNeeded();
 }
@@ -987,6 +1040,7 @@ void PluginAudioProcessor::recordInvalidSysex (int size)
     settingsFile->setValue ("FirmwareVersion", "Invalid sysex: " + juce::String (size));
     settingsFile->setValue ("HardwareIsConnected", true);
     settingsFile->saveIfNeeded();
+    refreshEditorPagesSoon (10);
 }
 
 void PluginAudioProcessor::handleGlobals (const juce::MidiMessage& message)
@@ -1020,6 +1074,7 @@ void PluginAudioProcessor::handleGlobals (const juce::MidiMessage& message)
     parametersManager.setValue (bankNumId, (float) (lastPreset / 16));
     requestNrpnParameter (6, 32);
     settingsFile->saveIfNeeded();
+    refreshEditorPagesSoon (60);
 }
 
 void PluginAudioProcessor::handleSingleSetting (const juce::uint8* bytes, int size)
@@ -1054,6 +1109,7 @@ void PluginAudioProcessor::handleSingleSetting (const juce::uint8* bytes, int si
     }
 
     settingsFile->saveIfNeeded();
+    refreshEditorPagesSoon (60);
 }
 
 void PluginAudioProcessor::handleControlChangeMap (const juce::uint8* bytes, int size)
@@ -1076,6 +1132,7 @@ void PluginAudioProcessor::handleControlChangeMap (const juce::uint8* bytes, int
         settingsFile->setValue ("CCMAPPING", xml.get());
 
     settingsFile->saveIfNeeded();
+    refreshEditorPagesSoon (10);
 }
 
 void PluginAudioProcessor::handleSequence (const juce::MidiMessage& message)
@@ -1091,4 +1148,5 @@ void PluginAudioProcessor::handleSequence (const juce::MidiMessage& message)
     applyParameterNotifyingHost (sequenceLastStepId,
                                  parametersManager.convertTo01 (sequenceLastStepId, reader.sequence.lastStep), false);
     lastReceivedSequence = reader.sequence;
+    postToEditor (PluginAudioProcessorEditor::refreshSequencer);
 }

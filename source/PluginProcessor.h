@@ -50,8 +50,8 @@ public:
     double getTailLengthSeconds() const override   { return 0.0; }
     bool acceptsMidi() const override              { return true; }
     bool producesMidi() const override             { return true; }
-    bool hasEditor() const override                { return false; }
-    juce::AudioProcessorEditor* createEditor() override   { return nullptr; }
+    bool hasEditor() const override                { return true; }
+    juce::AudioProcessorEditor* createEditor() override;
 
     int getNumPrograms() override                  { return 1; }
     int getCurrentProgram() override               { return currentProgram; }
@@ -206,6 +206,8 @@ private:
     void handleSequence (const juce::MidiMessage& message);
     void recordInvalidSysex (int size);
     void watchPorts();
+    void refreshEditorPagesSoon (int milliseconds);
+    void postToEditor (int commandId);
     void reportPortFailure (const juce::String& message);
 
     static BusesProperties busesFor (Variant);

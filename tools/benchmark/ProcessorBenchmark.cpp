@@ -1,6 +1,7 @@
 // Times the editor's processor against the smallest processor a host could load: the cost
-// of constructing and destroying one, and the cost of one audio block. Run it by hand; it
-// prints the absolute times and the two ratios.
+// of constructing and destroying one, and the cost of one audio block. Then it times what
+// the instrument sends, from the port's thread to the applied value, against the rate a
+// MIDI cable delivers it. Run it by hand; it prints the absolute figures and the ratios.
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>
@@ -10,7 +11,9 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include "MemoryMidiRoute.h"
 #include "PluginProcessor.h"
+#include "SysexDumps.h"
 
 namespace
 {
@@ -134,6 +137,153 @@ namespace
         std::printf ("%-32s editor %14.1f ns   minimal %10.1f ns   ratio %9.2f\n",
                      what, editorSeconds * 1.0e9, minimalSeconds * 1.0e9, editorSeconds / minimalSeconds);
     }
+
+    //==============================================================================
+    // 31250 baud with a start and a stop bit around every byte.
+    constexpr double wireBytesPerSecond = 3125.0;
+    constexpr int controllerBytes = 3, nrpnControllers = 4;
+    constexpr int nrpnValuesPerRound = 20000, panelSoundsPerRound = 200, bankDumpsPerRound = 10, incomingRounds = 15;
+    constexpr int bankDumpSize = 203800, bankSlots = 256, bankSlotRecordSize = 796;
+    constexpr juce::uint8 bankDumpKind = 0x01;
+    constexpr int cutoffId = 98, cutoffNrpnMsb = 3, cutoffNrpnLsb = 115;
+
+    /** The processor as the instrument reaches it: through its route, applied by the message loop. */
+    struct Receiving
+    {
+        Receiving()
+        {
+            auto memoryRoute = std::make_unique<MemoryMidiRoute> (juce::StringArray { "Quillatern 52" });
+            route = memoryRoute.get();
+            processor = std::make_unique<PluginAudioProcessor> (PluginAudioProcessor::Variant::effect, std::move (memoryRoute));
+        }
+
+        void receive (const juce::MidiMessage& message)   { route->receive (MidiRoute::Input::instrument, message); }
+        void apply()                                       { processor->handleQueuedIncomingMidi(); }
+
+        MemoryMidiRoute* route = nullptr;
+        std::unique_ptr<PluginAudioProcessor> processor;
+    };
+
+    /** The filter cutoff turned on the panel: a new 14-bit value in four controllers. */
+    void receiveCutoffValue (Receiving& r, int value)
+    {
+        const int controllers[][2] = { { 99, cutoffNrpnMsb }, { 98, cutoffNrpnLsb }, { 6, value / 128 }, { 38, value % 128 } };
+
+        for (const auto& [controller, data] : controllers)
+            r.receive (juce::MidiMessage::controllerEvent (1, controller, data));
+    }
+
+    double secondsPerNrpnValue (Receiving& r)
+    {
+        // Applied in batches that fit the hand-over, as the message loop keeps up with the port.
+        constexpr int batch = 1000;
+
+        return fastestRoundSeconds (incomingRounds, [&]
+        {
+            for (int i = 0; i < nrpnValuesPerRound; ++i)
+            {
+                receiveCutoffValue (r, (i * 37) % 16384);
+
+                if (i % batch == batch - 1)
+                    r.apply();
+            }
+        }) / nrpnValuesPerRound;
+    }
+
+    juce::MidiMessage panelSound (const juce::String& name, juce::uint16 fieldValue)
+    {
+        SysexReader panel;
+
+        for (int field = 0; field < SysexReader::numFields; ++field)
+            panel.preset[field] = fieldValue;
+
+        panel.setPresetName (name);   // the name lives in the first fields
+        panel.fillMemoryFromPreset();
+        return juce::MidiMessage (panel.sysexData.getData(), (int) panel.sysexData.getSize());
+    }
+
+    /** Two sounds in turn, so that every dump changes the parameters it sets. */
+    double secondsPerPanelSound (Receiving& r)
+    {
+        const juce::MidiMessage sounds[] = { panelSound ("Bench A", 1), panelSound ("Bench B", 2) };
+
+        return fastestRoundSeconds (incomingRounds, [&]
+        {
+            for (int i = 0; i < panelSoundsPerRound; ++i)
+            {
+                r.receive (sounds[i % 2]);
+                r.apply();
+            }
+        }) / panelSoundsPerRound;
+    }
+
+    /** The header, 256 slot records (a packed preset and reserved bytes each), then F7. */
+    juce::MidiMessage bankDump()
+    {
+        const auto slot = panelSound ("Bench Slot", 3);
+        const int packedBytes = slot.getRawDataSize() - SysexDumps::headerSize - 1;
+        const juce::MemoryBlock reserved ((size_t) (bankSlotRecordSize - packedBytes), true);
+        auto dump = SysexDumps::header (bankDumpKind, 0);
+
+        for (int i = 0; i < bankSlots; ++i)
+        {
+            dump.append (slot.getRawData() + SysexDumps::headerSize, (size_t) packedBytes);
+            dump.append (reserved.getData(), reserved.getSize());
+        }
+
+        dump.append ("\xF7", 1);
+        jassert (dump.getSize() == (size_t) bankDumpSize);
+        return juce::MidiMessage (dump.getData(), (int) dump.getSize());
+    }
+
+    /** Announced as it arrives, in the 4096-byte steps a port reports, then delivered whole. */
+    double secondsPerBankDump (Receiving& r)
+    {
+        constexpr int reportStep = 4096;
+        const auto dump = bankDump();
+
+        return fastestRoundSeconds (incomingRounds, [&]
+        {
+            for (int i = 0; i < bankDumpsPerRound; ++i)
+            {
+                for (int soFar = reportStep; soFar < bankDumpSize; soFar += reportStep)
+                    r.route->receivePartialSysex (MidiRoute::Input::instrument, dump.getRawData(), soFar, 0.0);
+
+                r.receive (dump);
+                r.apply();
+            }
+        }) / bankDumpsPerRound;
+    }
+
+    void printAgainstTheWire (const char* what, double secondsEach, int wireBytesEach)
+    {
+        const double perSecond = 1.0 / secondsEach, wirePerSecond = wireBytesPerSecond / wireBytesEach;
+        std::printf ("%-32s %14.1f /s   MIDI cable %10.3f /s   ratio %10.0f\n",
+                     what, perSecond, wirePerSecond, perSecond / wirePerSecond);
+    }
+
+    /** A rate of messages the processor turned away would mean nothing. */
+    void requireApplied (bool applied, const char* what)
+    {
+        if (! applied)
+        {
+            std::fprintf (stderr, "%s: not applied\n", what);
+            std::exit (1);
+        }
+    }
+
+    void printIncomingAgainstTheWire()
+    {
+        Receiving r;
+        const auto nrpnSeconds = secondsPerNrpnValue (r);
+        requireApplied (r.processor->parametersManager.getValue (cutoffId) == (float) (((nrpnValuesPerRound - 1) * 37) % 16384), "NRPN");
+        printAgainstTheWire ("NRPN values (4 controllers)", nrpnSeconds, nrpnControllers * controllerBytes);
+
+        const auto panelSeconds = secondsPerPanelSound (r);
+        requireApplied (r.processor->currentPreset->getPresetName() == "Bench B", "panel sound");
+        printAgainstTheWire ("panel sound dumps (756 bytes)", panelSeconds, SysexDumps::presetDumpSize);
+        printAgainstTheWire ("bank dumps (203800 bytes)", secondsPerBankDump (r), bankDumpSize);
+    }
 }
 
 int main()
@@ -155,6 +305,7 @@ int main()
 
         printComparison ("construction + destruction", editorConstruction, minimalConstruction);
         printComparison ("processBlock (2 x 512, 4 MIDI)", editorBlock, minimalBlock);
+        printIncomingAgainstTheWire();
         juce::DeletedAtShutdown::deleteAll();
     }
 

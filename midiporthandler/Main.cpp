@@ -1,0 +1,3 @@
+#include "PortHandlerApplication.h"
+
+START_JUCE_APPLICATION (PortHandlerApplication)

@@ -1,0 +1,100 @@
+#include "Dialogs.h"
+
+namespace
+{
+    Dialogs::Responder& responder()
+    {
+        static Dialogs::Responder installed;
+        return installed;
+    }
+}
+
+void Dialogs::setResponder (Responder newResponder)
+{
+    responder() = std::move (newResponder);
+}
+
+bool Dialogs::answeredByResponder (const Request& request, std::function<void (const Answer&)> deliver)
+{
+    if (responder() == nullptr)
+        return false;
+
+    juce::MessageManager::callAsync ([answer = responder() (request), deliver = std::move (deliver)]
+                                     { deliver (answer); });
+    return true;
+}
+
+void Dialogs::showMessage (const juce::String& title, const juce::String& text, std::function<void()> onClosed)
+{
+    const auto closed = [onClosed = std::move (onClosed)]
+    {
+        if (onClosed != nullptr)
+            onClosed();
+    };
+
+    if (answeredByResponder ({ Kind::message, title, text, {}, {} }, [closed] (const Answer&) { closed(); }))
+        return;
+
+    juce::AlertWindow::showAsync (juce::MessageBoxOptions().withIconType (juce::MessageBoxIconType::InfoIcon)
+                                                           .withTitle (title)
+                                                           .withMessage (text)
+                                                           .withButton ("OK"),
+                                  [closed] (int) { closed(); });
+}
+
+void Dialogs::askOkCancel (const juce::String& title, const juce::String& text, std::function<void (bool)> onAnswer)
+{
+    ask ({ Kind::okCancel, title, text, {}, {} }, "OK", "Cancel", std::move (onAnswer));
+}
+
+void Dialogs::askYesNo (const juce::String& title, const juce::String& text, std::function<void (bool)> onAnswer)
+{
+    ask ({ Kind::yesNo, title, text, {}, {} }, "Yes", "No", std::move (onAnswer));
+}
+
+void Dialogs::ask (const Request& request, const juce::String& yes, const juce::String& no,
+                   std::function<void (bool)> onAnswer)
+{
+    if (answeredByResponder (request, [onAnswer] (const Answer& answer) { onAnswer (answer.accepted); }))
+        return;
+
+    // With two buttons the first one returns 1 and the second 0.
+    juce::AlertWindow::showAsync (juce::MessageBoxOptions().withIconType (juce::MessageBoxIconType::QuestionIcon)
+                                                           .withTitle (request.title)
+                                                           .withMessage (request.text)
+                                                           .withButton (yes)
+                                                           .withButton (no),
+                                  [onAnswer = std::move (onAnswer)] (int result) { onAnswer (result == 1); });
+}
+
+void Dialogs::chooseFileToSave (const juce::String& title, const juce::File& folder, const juce::String& pattern,
+                                std::function<void (const juce::File&)> onChosen)
+{
+    choose ({ Kind::fileToSave, title, {}, folder, pattern },
+            juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                | juce::FileBrowserComponent::warnAboutOverwriting,
+            std::move (onChosen));
+}
+
+void Dialogs::chooseFileToOpen (const juce::String& title, const juce::File& folder, const juce::String& pattern,
+                                std::function<void (const juce::File&)> onChosen)
+{
+    choose ({ Kind::fileToOpen, title, {}, folder, pattern },
+            juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+            std::move (onChosen));
+}
+
+void Dialogs::choose (const Request& request, int flags, std::function<void (const juce::File&)> onChosen)
+{
+    if (answeredByResponder (request, [onChosen] (const Answer& answer) { onChosen (answer.file); }))
+        return;
+
+    auto chooser = std::make_shared<juce::FileChooser> (request.title, request.folder, request.pattern);
+
+    chooser->launchAsync (flags, [chooser, onChosen = std::move (onChosen)] (const juce::FileChooser& chosen)
+    {
+        onChosen (chosen.getResult());
+        // The chooser is still inside its own call here, so it is let go only afterwards.
+        juce::MessageManager::callAsync ([chooser] {});
+    });
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <functional>
+
+/** Every message box, question and file chooser of the interface. All of them return at
+    once and answer through their callback on the message thread later, since a plug-in
+    must not run a modal loop (the host may delete the page that asked before it returns).
+    Tests install a responder that answers instead of a box being shown. */
+class Dialogs
+{
+public:
+    enum class Kind { message, okCancel, yesNo, fileToSave, fileToOpen };
+
+    struct Request
+    {
+        Kind kind;
+        juce::String title, text;
+        juce::File folder;
+        juce::String pattern;
+    };
+
+    /** accepted: OK or Yes; file: the chosen file, or a default File when cancelled. */
+    struct Answer
+    {
+        bool accepted = false;
+        juce::File file;
+    };
+
+    using Responder = std::function<Answer (const Request&)>;
+
+    static void showMessage (const juce::String& title, const juce::String& text,
+                             std::function<void()> onClosed = {});
+    static void askOkCancel (const juce::String& title, const juce::String& text,
+                             std::function<void (bool ok)> onAnswer);
+    static void askYesNo (const juce::String& title, const juce::String& text,
+                          std::function<void (bool yes)> onAnswer);
+    static void chooseFileToSave (const juce::String& title, const juce::File& folder, const juce::String& pattern,
+                                  std::function<void (const juce::File&)> onChosen);
+    static void chooseFileToOpen (const juce::String& title, const juce::File& folder, const juce::String& pattern,
+                                  std::function<void (const juce::File&)> onChosen);
+
+    /** Answers every later request instead of showing it; the answer still arrives
+        asynchronously, as a real one would. An empty responder shows real dialogs again. */
+    static void setResponder (Responder responder);
+
+private:
+    static void ask (const Request&, const juce::String& yes, const juce::String& no,
+                     std::function<void (bool)> onAnswer);
+    static void choose (const Request&, int flags, std::function<void (const juce::File&)> onChosen);
+    /** True when a responder took the request; the answer is then on its way. */
+    static bool answeredByResponder (const Request&, std::function<void (const Answer&)> deliver);
+};

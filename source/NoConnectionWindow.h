@@ -1,0 +1,23 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** Covers the editor while the instrument cannot be reached, or while another instance is
+    the one that talks to it. The editor adds it to itself and keeps it at its own bounds. */
+class NoConnectionWindow : public juce::Component,
+                           public juce::Button::Listener
+{
+public:
+    explicit NoConnectionWindow (juce::Component* parent);
+
+    void setMessage (const juce::String& message);
+    /** Without the button the overlay stays until its editor goes (the "already running" form). */
+    void showContinueButton (bool shouldShow);
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void buttonClicked (juce::Button*) override;
+
+    juce::Label messageLabel;
+    juce::TextButton continueButton { "Continue" };
+};

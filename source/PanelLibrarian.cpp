@@ -1,0 +1,152 @@
+#include "PanelLibrarian.h"
+#include "HardwareBank.h"
+#include "InstrumentMessages.h"
+#include "PluginProcessor.h"
+#include "PresetsDisplay.h"
+#include "SysexDumps.h"
+
+namespace
+{
+    constexpr const char* slotStoreHeader = "F0 04 0C 05 01 XX YY 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 01";
+
+    std::unique_ptr<juce::TextButton> pushButton (const juce::String& text)
+    {
+        auto button = std::make_unique<juce::TextButton> (text);
+        button->setName ("new button");
+        return button;
+    }
+}
+
+PanelLibrarian::PanelLibrarian (PluginAudioProcessor* processorToShow)
+    : PanelPage (processorToShow, "Librarian", designWidth, designHeight),
+      presetsbrowser (&place (std::make_unique<juce::Component> ("Presetsbrowser"), { 25, 80, 338, 602 })),
+      presetsDisplay (&place (std::make_unique<PresetsDisplay>(), { 378, 80, 561, 602 })),
+      hardwareBank (&place (std::make_unique<HardwareBank> (processorToShow, this), { 955, 80, 480, 602 })),
+      get_k (place (pushButton ("GET"), { 1060, 700, 60, 24 })),
+      autoSend_k (place (pushButton ("AUTO SEND"), { 1250, 700, 100, 24 }))
+{
+    get_k.onClick = [this] { getAllPresets(); };
+    autoSend_k.setClickingTogglesState (true);
+    autoSend_k.setToggleState (processor->settingsFile->getBoolValue ("AutoSend"), juce::dontSendNotification);
+    autoSend_k.onClick = [this] { autoSendClicked(); };
+}
+
+PanelLibrarian::~PanelLibrarian()
+{
+    stopTimer (rowRepaintTimer);
+}
+
+void PanelLibrarian::display()
+{
+    if (! isVisible())
+        return;
+
+    presetsDisplay->reload();
+    hardwareBank->bankStatus_l.setVisible (! processor->hardwareAnswered);
+    repaintRowActive();
+}
+
+void PanelLibrarian::setRowActive (int bankRow, int presetRow)
+{
+    hardwareBank->currentRow = bankRow;
+    presetsDisplay->activeRow = presetRow;
+    startTimer (rowRepaintTimer, 100);
+}
+
+void PanelLibrarian::repaintRowActive()
+{
+    hardwareBank->repaint();
+    presetsDisplay->repaint();
+}
+
+void PanelLibrarian::timerCallback (int timerId)
+{
+    if (timerId != rowRepaintTimer)
+        return;
+
+    stopTimer (rowRepaintTimer);
+    repaintRowActive();
+}
+
+void PanelLibrarian::sendToPanelSound (SysexReader reader)
+{
+    // The processor puts the edit-buffer header over the dump's own and sends nothing for an empty one.
+    processor->sendToPanelSound (std::move (reader));
+}
+
+void PanelLibrarian::sendToPanelSound (const juce::File& presetFile)
+{
+    sendToPanelSound (SysexReader (presetFile));
+}
+
+void PanelLibrarian::autoSync()
+{
+    if (! autoSend_k.getToggleState())
+        return;
+
+    for (int slot = 0; slot < HardwareBank::numSlots; ++slot)
+        if (hardwareBank->slotModified[(size_t) slot])
+            sendPresetToHardware (slot);
+
+    hardwareBank->slotModified.fill (false);
+    hardwareBank->bankInSync = true;
+    hardwareBank->reloadFolder();
+}
+
+void PanelLibrarian::sendPresetToHardware (int slot)
+{
+    if (! juce::isPositiveAndBelow (slot, hardwareBank->slotFiles.size()))
+        return;
+
+    juce::MemoryBlock dump;
+
+    if (! hardwareBank->slotFiles[slot].loadFileAsData (dump) || dump.getSize() < (size_t) SysexDumps::headerSize)
+        return;
+
+    const auto header = InstrumentMessages::fromText (InstrumentMessages::fill (slotStoreHeader,
+        { { "XX", InstrumentMessages::twoDigitHex (slot / 128) }, { "YY", InstrumentMessages::twoDigitHex (slot % 128) } }));
+    dump.copyFrom (header.getRawData(), 0, (size_t) header.getRawDataSize());
+    processor->createAndSendSysex (InstrumentMessages::asText (dump.getData(), dump.getSize()));
+}
+
+void PanelLibrarian::connectToHardware()
+{
+    hardwareBank->bankStatus_l.setText ("HARDWARE DISCONNECTED", juce::dontSendNotification);
+    hardwareBank->bankStatus_l.setVisible (false);
+    hardwareConnected = false;
+    processor->sendMidiMessage (juce::MidiMessage::allNotesOff (receiveChannel()));
+    processor->requestGlobal();
+}
+
+int PanelLibrarian::receiveChannel() const
+{
+    return juce::jlimit (1, 16, processor->settingsFile->getIntValue ("midi_channel_in") + 1);
+}
+
+void PanelLibrarian::handleCommandMessage (int command)
+{
+    if (command != transferEndedCommand)
+        return;
+
+    hardwareBank->bankStatus_l.setVisible (false);
+
+    if (progressWindow != nullptr)
+        progressWindow->setVisible (false);
+
+    hardwareBank->reloadFolder();
+}
+
+void PanelLibrarian::getAllPresets()
+{
+    transferCancelled = false;
+    gettingAllPresets = true;
+    connectToHardware();
+    processor->requestAllPresets();
+}
+
+void PanelLibrarian::autoSendClicked()
+{
+    processor->settingsFile->setValue ("AutoSend", autoSend_k.getToggleState());
+    processor->settingsFile->saveIfNeeded();
+    autoSync();
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <atomic>
+#include "PanelPage.h"
+#include "ProgressWindow.h"
+#include "SysexReader.h"
+
+class HardwareBank;
+class PresetsDisplay;
+
+/** The librarian: the page below the top bar (1440 x 750 at the design size) with the
+    folder pane, the preset table of the library and the table of the instrument's bank.
+    It sends presets to the instrument and keeps the flags the processor and the editor
+    co-ordinate the bank transfers and the selectors through. */
+class PanelLibrarian : public PanelPage,
+                       public juce::MultiTimer
+{
+public:
+    explicit PanelLibrarian (PluginAudioProcessor* processor);
+    ~PanelLibrarian() override;
+
+    /** While the page is visible: reloads the preset table, shows the bank's status label
+        unless the instrument has answered, and repaints the active rows. */
+    void display();
+
+    /** Cheap, and callable from the MIDI delivery thread: the lists follow 100 ms later. */
+    void setRowActive (int bankRow, int presetRow);
+    void repaintRowActive();
+
+    /** Sends the preset to the instrument's edit buffer; an empty reader sends nothing. */
+    void sendToPanelSound (SysexReader reader);
+    void sendToPanelSound (const juce::File& presetFile);
+
+    /** With AUTO SEND on, stores every modified slot into the instrument and marks the bank in sync. */
+    void autoSync();
+
+    /** Resets what is known of the connection and asks the instrument for its global settings. */
+    void connectToHardware();
+
+    /** Stores one slot file into the instrument's slot. */
+    void sendPresetToHardware (int slot);
+
+    /** The instrument's receive channel: the setting "midi_channel_in" plus 1, within 1..16. */
+    int receiveChannel() const;
+
+    /** 201: a transfer ended or was cancelled. */
+    void handleCommandMessage (int command) override;
+    void timerCallback (int timerId) override;
+
+    static constexpr int designWidth = 1440, designHeight = 750;
+    static constexpr int transferEndedCommand = 201;
+    static constexpr int rowRepaintTimer = 10;
+
+    juce::Component* const presetsbrowser;
+    PresetsDisplay* const presetsDisplay;
+    HardwareBank* const hardwareBank;
+    juce::Button& get_k;
+    juce::Button& autoSend_k;
+
+    /** Created by the editor, which parents it; deleted with the page. */
+    std::unique_ptr<ProgressWindow> progressWindow;
+
+    /** The preset file loaded last; empty until the first load. */
+    juce::File currentFile;
+    /** Asks the editor to rebuild its preset and category selectors. */
+    std::atomic<bool> selectorDirty { false };
+    std::atomic<bool> hardwareConnected { false };
+    std::atomic<bool> transferCancelled { false };
+    std::atomic<bool> restoreRunning { false };
+    std::atomic<bool> gettingAllPresets { false };
+    /** A bank dump has been written to the slot files since start. */
+    std::atomic<bool> bankWritten { false };
+
+private:
+    void getAllPresets();
+    void autoSendClicked();
+};

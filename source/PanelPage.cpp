@@ -1,0 +1,72 @@
+#include "PanelPage.h"
+#include "EmbeddedFonts.h"
+#include "PluginProcessor.h"
+
+PanelPage::PanelPage (PluginAudioProcessor* processorToShow, const juce::String& pageTitle, int width, int height)
+    : processor (processorToShow), title (pageTitle), designWidth (width), designHeight (height)
+{
+    setName (pageTitle);
+    setSize (width, height);
+}
+
+void PanelPage::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (0xff1d1f22));
+    g.setColour (juce::Colour (0xff3a3d42));
+    g.drawRect (getLocalBounds(), 2);
+
+    const auto scale = (float) getWidth() / (float) designWidth;
+    g.setColour (juce::Colour (0xffb8bcc4));
+    g.setFont (EmbeddedFonts::sans (16.0f * scale));
+    g.drawText (title.toUpperCase(), juce::Rectangle<float> (14.0f, 8.0f, 400.0f, 20.0f) * scale,
+                juce::Justification::centredLeft);
+}
+
+void PanelPage::resized()
+{
+    for (auto& placed : controls)
+        placed.control->setBounds (scaled (placed.designBounds));
+}
+
+juce::Rectangle<int> PanelPage::scaled (juce::Rectangle<int> designBounds) const
+{
+    const auto sx = (double) getWidth() / designWidth, sy = (double) getHeight() / designHeight;
+    return { juce::roundToInt (designBounds.getX() * sx), juce::roundToInt (designBounds.getY() * sy),
+             juce::roundToInt (designBounds.getWidth() * sx), juce::roundToInt (designBounds.getHeight() * sy) };
+}
+
+juce::Slider& PanelPage::placeParameterSlider (std::unique_ptr<juce::Slider> slider, juce::Rectangle<int> designBounds)
+{
+    const auto id = processor->getParameterIDFromName (slider->getName());
+    jassert (id >= 0);
+    const auto& row = processor->parametersManager.getRowInfo (id);
+    slider->setRange (row.min, row.max, 1.0);
+    slider->setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+    slider->setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+    return place (std::move (slider), designBounds);
+}
+
+juce::Button& PanelPage::placeToggle (const juce::String& name, juce::Rectangle<int> designBounds)
+{
+    auto toggle = std::make_unique<juce::TextButton>();
+    toggle->setName (name);
+    return place (std::move (toggle), designBounds);
+}
+
+void PanelPage::showParameterValues()
+{
+    for (auto* child : getChildren())
+    {
+        const auto id = processor->getParameterIDFromName (child->getName());
+
+        if (id < 0)
+            continue;
+
+        const auto value = processor->parametersManager.getValue (id);
+
+        if (auto* slider = dynamic_cast<juce::Slider*> (child))
+            slider->setValue (value, juce::dontSendNotification);
+        else if (auto* button = dynamic_cast<juce::Button*> (child))
+            button->setToggleState (value > 0.0f, juce::dontSendNotification);
+    }
+}

@@ -1,0 +1,47 @@
+#include "PipeMessage.h"
+
+namespace
+{
+    juce::MemoryBlock kindFollowedBy (PipeMessageKind kind, const void* data, size_t size)
+    {
+        juce::MemoryBlock payload;
+        payload.append (&kind, 1);
+        payload.append (data, size);
+        return payload;
+    }
+}
+
+juce::MemoryBlock PipeMessage::text (const juce::String& text)
+{
+    return kindFollowedBy (PipeMessageKind::text, text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
+
+juce::MemoryBlock PipeMessage::midi (const void* data, size_t size)
+{
+    return kindFollowedBy (PipeMessageKind::midi, data, size);
+}
+
+bool PipeMessage::hasKind (const juce::MemoryBlock& payload, PipeMessageKind kind) noexcept
+{
+    return payload.getSize() > 0 && payload[0] == (char) kind;
+}
+
+bool PipeMessage::carriesMidi (const juce::MemoryBlock& payload) noexcept
+{
+    // A message begins with a status byte; anything else is no MIDI message at all.
+    return payload.getSize() > 1 && (juce::uint8) payload[1] >= 0x80
+        && (hasKind (payload, PipeMessageKind::midi) || hasKind (payload, PipeMessageKind::midiAlias));
+}
+
+juce::String PipeMessage::textOf (const juce::MemoryBlock& payload)
+{
+    if (payload.getSize() < 2)
+        return {};
+
+    return juce::String::fromUTF8 (static_cast<const char*> (payload.getData()) + 1, (int) payload.getSize() - 1);
+}
+
+juce::MidiMessage PipeMessage::midiOf (const juce::MemoryBlock& payload)
+{
+    return juce::MidiMessage (static_cast<const juce::uint8*> (payload.getData()) + 1, (int) payload.getSize() - 1);
+}

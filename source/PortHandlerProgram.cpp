@@ -1,0 +1,47 @@
+#include "PortHandlerProgram.h"
+#include "AtomicFile.h"
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+    constexpr mode_t ownerOnly = S_IRWXU;
+
+    bool isOwnerOnlyFileOfThisUser (const juce::File& file)
+    {
+        struct stat info;
+
+        return ::lstat (file.getFullPathName().toRawUTF8(), &info) == 0
+            && S_ISREG (info.st_mode)
+            && info.st_uid == ::geteuid()
+            && (info.st_mode & 07777) == ownerOnly;
+    }
+
+    bool holdsExactly (const juce::File& file, DataFolderSetup::EmbeddedFile program)
+    {
+        juce::MemoryBlock content;
+
+        return file.getSize() == (juce::int64) program.size
+            && file.loadFileAsData (content)
+            && content.matches (program.data, program.size);
+    }
+}
+
+bool PortHandlerProgram::isIntact (const juce::File& file, DataFolderSetup::EmbeddedFile program)
+{
+    return program.size > 0 && isOwnerOnlyFileOfThisUser (file) && holdsExactly (file, program);
+}
+
+bool PortHandlerProgram::install (const juce::File& file, DataFolderSetup::EmbeddedFile program)
+{
+    if (isIntact (file, program))
+        return true;
+
+    // The new file replaces the old one by a rename, so a copy that is running keeps its
+    // own bytes and nobody ever sees a half-written program.
+    if (! AtomicFile::write (file, program.data, program.size))
+        return false;
+
+    ::chmod (file.getFullPathName().toRawUTF8(), ownerOnly);
+    return isIntact (file, program);
+}

@@ -1,0 +1,97 @@
+#include "HardwareBank.h"
+#include "DataFolder.h"
+#include "PanelLibrarian.h"
+#include "PluginProcessor.h"
+#include "PresetFolderListing.h"
+#include "PresetListPainter.h"
+
+namespace
+{
+    constexpr int bankNumParameterId = 174;   // BankNum: the bank of the loaded slot, 16 slots a bank
+
+    juce::File createdBankFolder()
+    {
+        const auto folder = DataFolder::hardwareBank();
+        folder.createDirectory();
+        return folder;
+    }
+}
+
+HardwareBank::HardwareBank (PluginAudioProcessor* processorToUse, PanelLibrarian* owner)
+    : bankFolder (createdBankFolder()), processor (processorToUse), librarian (owner)
+{
+    setName ("HardwareBank");
+    bankStatus_l.setJustificationType (juce::Justification::centred);
+    bankStatus_l.setColour (juce::Label::textColourId, juce::Colours::red);
+    addChildComponent (bankStatus_l);
+    reloadFolder();
+}
+
+void HardwareBank::reloadFolder()
+{
+    slotFiles = PresetFolderListing::presetFiles (bankFolder);
+    slotReaders.clear();
+
+    for (const auto& file : slotFiles)
+        slotReaders.add (new SysexReader (file));
+
+    repaint();
+}
+
+void HardwareBank::loadHardwarePreset (int slot)
+{
+    currentRow = slot;
+
+    if (! juce::isPositiveAndBelow (slot, numSlots) || ! isWholeBankMirrored() || ! slotFiles[slot].existsAsFile())
+        return;
+
+    processor->loadPreset (slotFiles[slot], false);
+    processor->applyParameter (bankNumParameterId,
+                               processor->parametersManager.convertTo01 (bankNumParameterId, (float) (slot / 16)), false);
+    librarian->setRowActive (currentRow, -1);
+}
+
+void HardwareBank::sendProgramChange (int slot)
+{
+    processor->currentPresetNumber = slot;
+    currentRow = slot;
+
+    if (slot >= 0)
+    {
+        const auto channel = librarian->receiveChannel();
+        processor->sendMidiMessage (juce::MidiMessage::controllerEvent (channel, 0, slot / 16384));
+        processor->sendMidiMessage (juce::MidiMessage::controllerEvent (channel, 32, slot / 128));
+        processor->sendMidiMessage (juce::MidiMessage::programChange (channel, slot % 128));
+    }
+
+    librarian->setRowActive (slot, -1);
+}
+
+void HardwareBank::setRowModified (int slot, bool modified)
+{
+    auto& settings = *processor->settingsFile;
+    auto rows = settings.getXmlValue ("modifiedRows");
+
+    if (rows == nullptr)
+        rows = std::make_unique<juce::XmlElement> ("modifiedRows");
+
+    rows->setAttribute (juce::String (slot), modified);
+    settings.setValue ("modifiedRows", rows.get());
+    settings.saveIfNeeded();
+}
+
+void HardwareBank::panelLibrarianAutoSync()
+{
+    librarian->autoSync();
+}
+
+void HardwareBank::paint (juce::Graphics& g)
+{
+    PresetListPainter::paint (g, getLocalBounds(), slotReaders, currentRow,
+                              [this] (int row) { return juce::isPositiveAndBelow (row, numSlots) && slotModified[(size_t) row]; });
+}
+
+void HardwareBank::resized()
+{
+    bankStatus_l.setBounds (getLocalBounds().withSizeKeepingCentre (getWidth(), 24));
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <array>
+#include <atomic>
+#include "SysexReader.h"
+
+class PluginAudioProcessor;
+class PanelLibrarian;
+
+/** The librarian's mirror of the instrument's 256 preset slots: the "Hardware bank" folder
+    of the data folder with one slot file per slot, shown as a table. It loads slots into
+    the editor and selects them on the instrument. */
+class HardwareBank : public juce::Component
+{
+public:
+    static constexpr int numSlots = 256;
+
+    HardwareBank (PluginAudioProcessor* processor, PanelLibrarian* librarian);
+
+    /** Re-reads the bank folder into the table. */
+    void reloadFolder();
+
+    /** Makes the slot the active row and, when the whole bank is mirrored and the slot's
+        file exists, loads it into the editor without forwarding it to the instrument.
+        Callable from the MIDI delivery thread. */
+    void loadHardwarePreset (int slot);
+
+    /** Selects the slot on the instrument: bank select MSB and LSB, then the program change,
+        on the receive channel. A negative slot only changes the active row. */
+    void sendProgramChange (int slot);
+
+    /** Remembers the slot's modified flag in the settings ("modifiedRows"). */
+    void setRowModified (int slot, bool modified);
+
+    /** Sends the modified slots when AUTO SEND is on. */
+    void panelLibrarianAutoSync();
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    /** The "Hardware bank" folder, created when missing. */
+    const juce::File bankFolder;
+    /** The slot files found there, in name order; entry n is slot n's file when all 256 exist. */
+    juce::Array<juce::File> slotFiles;
+    /** One reader per entry of slotFiles. */
+    juce::OwnedArray<SysexReader> slotReaders;
+    /** The active slot row, -1 for none. */
+    std::atomic<int> currentRow { -1 };
+    std::array<bool, numSlots> slotModified {};
+    /** The slot files are known to match the instrument. */
+    std::atomic<bool> bankInSync { false };
+    /** Tells about the connection and the transfers; hidden at start. */
+    juce::Label bankStatus_l;
+
+private:
+    bool isWholeBankMirrored() const noexcept   { return slotFiles.size() == numSlots; }
+
+    PluginAudioProcessor* const processor;
+    PanelLibrarian* const librarian;
+};

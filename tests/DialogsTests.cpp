@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+#include "Dialogs.h"
+#include "MessagePump.h"
+
+namespace
+{
+    /** Answers every dialog with a chosen answer and keeps what was asked. */
+    class DialogsTest : public ::testing::Test
+    {
+    protected:
+        void answerWith (Dialogs::Answer answer)
+        {
+            Dialogs::setResponder ([this, answer] (const Dialogs::Request& request)
+            {
+                asked.push_back (request);
+                return answer;
+            });
+        }
+
+        void TearDown() override  { Dialogs::setResponder ({}); }
+
+        std::vector<Dialogs::Request> asked;
+    };
+
+    const juce::File presetFolder ("/presets"), chosenFile ("/presets/Bass.syx");
+}
+
+TEST_F (DialogsTest, QuestionsAnswerThroughTheirCallbackAfterTheCallReturns)
+{
+    using Ask = void (*) (const juce::String&, const juce::String&, std::function<void (bool)>);
+    struct Case { const char* what; Ask ask; Dialogs::Kind kind; bool answer; };
+    const Case cases[] = {
+        { "OK",     Dialogs::askOkCancel, Dialogs::Kind::okCancel, true },
+        { "Cancel", Dialogs::askOkCancel, Dialogs::Kind::okCancel, false },
+        { "Yes",    Dialogs::askYesNo,    Dialogs::Kind::yesNo,    true },
+        { "No",     Dialogs::askYesNo,    Dialogs::Kind::yesNo,    false },
+    };
+
+    for (const auto& c : cases)
+    {
+        asked.clear();
+        answerWith ({ c.answer, {} });
+        std::vector<bool> answers;
+
+        c.ask ("Delete preset", "Delete Bass?", [&] (bool answer) { answers.push_back (answer); });
+        EXPECT_TRUE (answers.empty()) << c.what << ": answered inside the call";
+
+        pumpMessagesFor (20);
+        EXPECT_EQ (answers, std::vector<bool> { c.answer }) << c.what;
+        ASSERT_EQ (asked.size(), 1u) << c.what;
+        EXPECT_EQ (asked[0].kind, c.kind) << c.what;
+        EXPECT_EQ (asked[0].title, "Delete preset") << c.what;
+        EXPECT_EQ (asked[0].text, "Delete Bass?") << c.what;
+    }
+}
+
+TEST_F (DialogsTest, FileChoosersHandOverTheChosenFileOrNoneWhenCancelled)
+{
+    using Choose = void (*) (const juce::String&, const juce::File&, const juce::String&,
+                             std::function<void (const juce::File&)>);
+    struct Case { const char* what; Choose choose; Dialogs::Kind kind; juce::File answer; };
+    const Case cases[] = {
+        { "save",           Dialogs::chooseFileToSave, Dialogs::Kind::fileToSave, chosenFile },
+        { "save cancelled", Dialogs::chooseFileToSave, Dialogs::Kind::fileToSave, {} },
+        { "open",           Dialogs::chooseFileToOpen, Dialogs::Kind::fileToOpen, chosenFile },
+        { "open cancelled", Dialogs::chooseFileToOpen, Dialogs::Kind::fileToOpen, {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        asked.clear();
+        answerWith ({ true, c.answer });
+        std::vector<juce::File> chosen;
+
+        c.choose ("Export preset", presetFolder, "*.syx", [&] (const juce::File& file) { chosen.push_back (file); });
+        EXPECT_TRUE (chosen.empty()) << c.what << ": answered inside the call";
+
+        pumpMessagesFor (20);
+        EXPECT_EQ (chosen, std::vector<juce::File> { c.answer }) << c.what;
+        ASSERT_EQ (asked.size(), 1u) << c.what;
+        EXPECT_EQ (asked[0].kind, c.kind) << c.what;
+        EXPECT_EQ (asked[0].title, "Export preset") << c.what;
+        EXPECT_EQ (asked[0].folder, presetFolder) << c.what;
+        EXPECT_EQ (asked[0].pattern, "*.syx") << c.what;
+    }
+}
+
+TEST_F (DialogsTest, AMessageReportsItsClosingAndMayHaveNoCallback)
+{
+    answerWith ({});
+    int closed = 0;
+
+    Dialogs::showMessage ("MIDI Out", "Cannot open the port", [&] { ++closed; });
+    Dialogs::showMessage ("MIDI In", "Cannot open the port");
+    EXPECT_EQ (closed, 0);
+
+    pumpMessagesFor (20);
+    EXPECT_EQ (closed, 1);
+    ASSERT_EQ (asked.size(), 2u);
+    EXPECT_EQ (asked[0].kind, Dialogs::Kind::message);
+    EXPECT_EQ (asked[0].title, "MIDI Out");
+    EXPECT_EQ (asked[0].text, "Cannot open the port");
+    EXPECT_EQ (asked[1].title, "MIDI In");
+}
+
+TEST_F (DialogsTest, AQuestionAskedFromAnAnswerIsAnsweredInTurn)
+{
+    // The sequence a blocking box would give: the second question only once the first is answered.
+    answerWith ({ true, {} });
+    juce::StringArray steps;
+
+    Dialogs::askYesNo ("Save", "Save changes?", [&] (bool)
+    {
+        steps.add ("first answered");
+        Dialogs::askOkCancel ("Overwrite", "Overwrite Bass?", [&] (bool) { steps.add ("second answered"); });
+    });
+    steps.add ("asked");
+
+    pumpMessagesFor (30);
+    EXPECT_EQ (steps, juce::StringArray ({ "asked", "first answered", "second answered" }));
+    ASSERT_EQ (asked.size(), 2u);
+    EXPECT_EQ (asked[1].title, "Overwrite");
+}

@@ -1,0 +1,224 @@
+#include "EmulatedInstrument.h"
+#include "MessagePump.h"
+#include "PluginEditor.h"
+#include "PrivatePipes.h"
+#include "ProcessorFixture.h"
+
+namespace
+{
+    /** A processor, the emulated instrument behind its route, and its editor as a host opens it. */
+    struct OpenEditor
+    {
+        explicit OpenEditor (juce::StringArray ports = { "Quillatern 52" })
+            : built (ProcessorTest::build (ports, ports)), instrument (*built.route) {}
+
+        ~OpenEditor()   { close(); }
+
+        PluginAudioProcessorEditor& open()
+        {
+            shell.reset (built.processor->createEditor());
+            return *built.processor->editor;
+        }
+
+        void close()   { shell.reset(); }
+
+        /** Runs the message loop, with the instrument answering whatever it is asked. */
+        void run (int milliseconds)
+        {
+            const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+
+            while (juce::Time::getMillisecondCounter() < end)
+            {
+                pumpMessagesFor (10);
+                built.processor->flushMessagesToInstrument();
+                instrument.deliverPendingReplies();
+            }
+        }
+
+        /** The requests of one kind (byte 3, and byte 4 for the 06 requests) the instrument got. */
+        int requestsReceived (int kind, int subKind = -1) const
+        {
+            int count = 0;
+
+            for (const auto& message : instrument.getReceived())
+                if (message.isSysEx() && message.getRawData()[3] == kind
+                    && (subKind < 0 || message.getRawData()[4] == subKind))
+                    ++count;
+
+            return count;
+        }
+
+        ProcessorTest::Built built;
+        EmulatedInstrument instrument;
+        std::unique_ptr<juce::AudioProcessorEditor> shell;
+    };
+
+    bool isShown (juce::Component* component)
+    {
+        return component != nullptr && component->isVisible();
+    }
+}
+
+TEST_F (ProcessorTest, EditorRunsTheStartUpConversationOnItsTimers)
+{
+    OpenEditor c;
+    c.instrument.editBuffer.setPresetName ("Panel At Start");
+    auto& editor = c.open();
+
+    EXPECT_EQ (c.built.processor->editor, &editor);
+    ASSERT_NE (editor.getParentComponent(), nullptr);
+    EXPECT_EQ (editor.getWidth(), editor.getParentComponent()->getWidth());
+    EXPECT_NEAR ((double) editor.getWidth() / editor.getHeight(), 1440.0 / 852.0, 0.01);
+
+    c.run (300);
+    EXPECT_EQ (c.requestsReceived (0x06, 0x04), 1) << "globals asked at once";
+    EXPECT_EQ (c.requestsReceived (0x06, 0x00), 1) << "and the panel sound, on the first editor";
+    EXPECT_EQ (c.requestsReceived (0x32), 0);
+    EXPECT_EQ (c.built.processor->currentPreset->getPresetName(), "Panel At Start");
+
+    c.run (400);
+    EXPECT_EQ (c.requestsReceived (0x32), 1) << "the edited parameter at half a second";
+    EXPECT_EQ (c.requestsReceived (0x18, 0x01), 0);
+
+    c.run (1100);
+    EXPECT_EQ (c.requestsReceived (0x18, 0x01), 1) << "the control-change map at 1.5 s";
+
+    c.run (1000);
+    EXPECT_FALSE (isShown (editor.getNoConnectionWindow())) << "both ports are open";
+    EXPECT_GE (editor.getStartupTicks(), 9);
+
+    // The poll picks up changes made through the model.
+    c.instrument.turnKnob ({ 3, 115 }, 4000);
+    c.run (200);
+    EXPECT_FALSE (c.built.processor->editorNeedsRefresh);
+}
+
+TEST_F (ProcessorTest, SecondEditorDoesNotAskForThePanelSoundAgain)
+{
+    OpenEditor c;
+    c.open();
+    c.run (100);
+    c.close();
+    c.open();
+    c.run (100);
+    EXPECT_EQ (c.requestsReceived (0x06, 0x00), 1);
+}
+
+TEST_F (ProcessorTest, NoConnectionOverlayAppearsWhenAPortIsMissing)
+{
+    struct Case { const char* description; bool answerFirst, warningsOff; bool shown; };
+
+    const Case cases[] =
+    {
+        { "no output, no answer", false, false, true },
+        { "no output, but the instrument answered", true, false, false },
+        { "no output, warnings switched off", false, true, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.description);
+        TemporaryHome caseHome;
+        OpenEditor e (juce::StringArray {});
+
+        if (c.warningsOff)
+            e.built.processor->settingsFile->setValue ("MidiPortWarnings", false);
+
+        e.built.processor->hardwareAnswered = c.answerFirst;
+        auto& editor = e.open();
+        e.run (2000);
+        EXPECT_FALSE (isShown (editor.getNoConnectionWindow())) << "not before 2.3 s";
+        e.run (600);
+        EXPECT_EQ (isShown (editor.getNoConnectionWindow()), c.shown);
+    }
+}
+
+TEST_F (ProcessorTest, InactiveInstanceShowsThatAnotherEditorIsRunning)
+{
+    OpenEditor c;
+    c.built.processor->pluginInstanceIsActive = false;
+    auto& editor = c.open();
+    c.run (800);
+
+    ASSERT_TRUE (isShown (editor.getNoConnectionWindow()));
+    EXPECT_EQ (editor.getNoConnectionWindow()->messageLabel.getText(), "Quillatern 52 Editor is already running");
+    EXPECT_FALSE (editor.getNoConnectionWindow()->continueButton.isVisible());
+    EXPECT_TRUE (c.instrument.getReceived().empty()) << "an inactive instance sends nothing";
+}
+
+TEST_F (ProcessorTest, PagesSwitchAndTheLastOneIsRemembered)
+{
+    OpenEditor c;
+    auto& editor = c.open();
+    EXPECT_TRUE (editor.extendedPage->isVisible());
+    EXPECT_FALSE (editor.setupPage->isVisible());
+
+    struct Case { const char* button; juce::Component* page; const char* panel; };
+
+    const Case cases[] =
+    {
+        { "showSetup_k", editor.setupPage.get(), "Setup" },
+        { "showSequencer_k", editor.sequencerPage.get(), "Sequencer" },
+        { "showMapping_k", editor.mappingPage.get(), "Mapping" },
+        { "showLibrarian_k", editor.librarianPage.get(), "Librarian" },
+        { "showEditor_k", editor.extendedPage.get(), "Editor" },
+    };
+
+    for (const auto& page : cases)
+    {
+        editor.findButton (page.button)->triggerClick();
+        pumpMessagesFor (20);
+        EXPECT_TRUE (page.page->isVisible()) << page.button;
+        EXPECT_TRUE (editor.frontPanel->isVisible());
+        EXPECT_EQ (c.built.processor->settingsFile->getValue ("currentPanel"), page.panel);
+    }
+
+    editor.findButton ("showMapping_k")->triggerClick();
+    pumpMessagesFor (20);
+    c.close();
+
+    auto& reopened = c.open();
+    EXPECT_TRUE (reopened.mappingPage->isVisible());
+    EXPECT_TRUE (reopened.findButton ("showMapping_k")->getToggleState());
+
+    c.close();
+    c.built.processor->settingsFile->setValue ("currentPanel", "Nonsense");
+    EXPECT_TRUE (c.open().extendedPage->isVisible());
+}
+
+TEST_F (ProcessorTest, MessageOnThePresencePipeDeactivatesTheEditor)
+{
+    OpenEditor c;
+    auto& editor = c.open();
+    c.run (100);
+
+    struct Client : juce::InterprocessConnection
+    {
+        Client() : juce::InterprocessConnection (false, 0xf2b49e2c) {}
+        void connectionMade() override {}
+        void connectionLost() override {}
+        void messageReceived (const juce::MemoryBlock&) override {}
+    } standalone;
+
+    ASSERT_TRUE (standalone.connectToPipe (PrivatePipes::pathFor (PluginAudioProcessorEditor::presencePipeName), 500));
+
+    // The framework's reader drops empty messages, so the standalone program sends one byte.
+    EXPECT_TRUE (standalone.sendMessage (juce::MemoryBlock ("x", 1)));
+    c.run (300);
+
+    ASSERT_TRUE (isShown (editor.getNoConnectionWindow()));
+    EXPECT_EQ (editor.getNoConnectionWindow()->messageLabel.getText(), "Quillatern 52 Editor is already running");
+    EXPECT_FALSE (c.built.processor->pluginInstanceIsActive);
+    standalone.disconnect();
+}
+
+TEST_F (ProcessorTest, MidiFromTheInstrumentFlashesTheLed)
+{
+    OpenEditor c;
+    auto& editor = c.open();
+    c.instrument.turnKnob ({ 3, 115 }, 100);
+    c.run (20);
+    EXPECT_TRUE (editor.midiLed->led.getToggleState());
+    c.run (200);
+    EXPECT_FALSE (editor.midiLed->led.getToggleState());
+}

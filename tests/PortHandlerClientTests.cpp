@@ -1,0 +1,121 @@
+#include "EmulatedInstrument.h"
+#include "InProcessPortHandler.h"
+#include "PipeMidiRoute.h"
+#include "ProcessorFixture.h"
+
+namespace
+{
+    /** A processor whose route is the pipe to a port handler, with the emulated instrument
+        on the handler's ports. */
+    struct ThroughTheHandler
+    {
+        ThroughTheHandler()
+        {
+            PipeMidiRoute::PortLists lists { [this] { return handler.ports.inputNames; },
+                                             [this] { return handler.ports.outputNames; } };
+            auto pipeRoute = std::make_unique<PipeMidiRoute> (handler.getPipePath(), std::move (lists));
+            route = pipeRoute.get();
+            processor = std::make_unique<PluginAudioProcessor> (PluginAudioProcessor::Variant::effect, std::move (pipeRoute));
+        }
+
+        /** Lets both sides talk, across the pipe's threads, until the condition holds. */
+        bool converseUntil (const std::function<bool()>& condition)
+        {
+            for (int waited = 0; waited < 5000; waited += 2)
+            {
+                processor->flushMessagesToInstrument();
+                instrument.deliverPendingReplies();
+                processor->handleQueuedIncomingMidi();
+
+                if (condition())
+                    return true;
+
+                juce::Thread::sleep (2);
+            }
+
+            return false;
+        }
+
+        InProcessPortHandler handler { { "Quillatern 52", "Keys" }, { "Quillatern 52" } };
+        EmulatedInstrument instrument { handler.ports };
+        PipeMidiRoute* route = nullptr;
+        std::unique_ptr<PluginAudioProcessor> processor;
+    };
+
+    using Input = MidiRoute::Input;
+}
+
+class PortHandlerClientTest : public ProcessorTest {};
+
+TEST_F (PortHandlerClientTest, OpensTheInstrumentPortsNamedByTheProcessor)
+{
+    ThroughTheHandler c;
+
+    EXPECT_TRUE (c.route->isConnected());
+    EXPECT_EQ (c.handler.ports.openInputIndex (Input::instrument), 0);
+    EXPECT_EQ (c.handler.ports.openOutputIndex(), 0);
+    EXPECT_EQ (c.processor->settingsFile->getValue ("DefaultMidiOutput"), "Quillatern 52");
+}
+
+TEST_F (PortHandlerClientTest, CarriesTheStartUpConversation)
+{
+    ThroughTheHandler c;
+    c.instrument.editBuffer.setPresetName ("Through The Pipe");
+    c.processor->requestGlobal();
+    c.processor->requestPanelSound();
+
+    EXPECT_TRUE (c.converseUntil ([&] { return c.processor->currentPreset->getPresetName() == "Through The Pipe"; }));
+    EXPECT_EQ (c.processor->settingsFile->getValue ("FirmwareVersion"), "2.1.7");
+
+    // And the other way: an edit on the computer reaches the instrument's edit buffer.
+    c.processor->setParameter (98, 0.5f);
+    EXPECT_TRUE (c.converseUntil ([&] { return c.instrument.getParameterValue ({ 3, 115 }) == 8191; }));
+}
+
+TEST_F (PortHandlerClientTest, CountsAWholeBankToTheEnd)
+{
+    ThroughTheHandler c;
+    c.instrument.bankChunkSize = 4096;
+    c.processor->requestAllPresets();
+
+    EXPECT_TRUE (c.converseUntil ([&] { return c.processor->sysexBytesReceived >= EmulatedInstrument::bankDumpSize - 4096; }));
+    EXPECT_LE (c.processor->sysexBytesReceived, (juce::int64) EmulatedInstrument::bankDumpSize);
+}
+
+TEST_F (PortHandlerClientTest, PortTheHandlerCannotOpenIsAFailureAndIsNotRemembered)
+{
+    ThroughTheHandler c;
+    c.handler.ports.outputNames.add ("Gone");   // listed here, unknown to the handler
+    c.processor->rescanMidiPorts();
+
+    EXPECT_FALSE (c.processor->openMidiOut ("Gone", true));
+    EXPECT_FALSE (c.route->isOutputOpen());
+    EXPECT_EQ (c.processor->settingsFile->getValue ("DefaultMidiOutput"), "Quillatern 52");
+}
+
+TEST_F (PortHandlerClientTest, KeyboardControllerPlaysTheInstrumentOnly)
+{
+    ThroughTheHandler c;
+    ASSERT_TRUE (c.processor->openMidiIn ("Keys", true, 2));
+
+    const auto sentBefore = c.instrument.getReceived().size();
+    c.handler.ports.receive (Input::keyboardController, juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100));
+
+    EXPECT_EQ (c.instrument.getReceived().size(), sentBefore + 1);
+    EXPECT_TRUE (c.instrument.getReceived().back().isNoteOn());
+
+    // "None" closes it in the handler too.
+    EXPECT_FALSE (c.processor->openMidiIn ("None", true, 2));
+    EXPECT_FALSE (c.handler.ports.isInputOpen (Input::keyboardController));
+}
+
+TEST_F (PortHandlerClientTest, HandlerIsToldToQuitWhenTheProcessorGoes)
+{
+    ThroughTheHandler c;
+    c.processor.reset();
+
+    for (int waited = 0; ! c.handler.hasQuit() && waited < 2000; waited += 5)
+        juce::Thread::sleep (5);
+
+    EXPECT_TRUE (c.handler.hasQuit());
+}

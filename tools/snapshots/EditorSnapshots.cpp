@@ -1,0 +1,86 @@
+// Renders the whole editor, each page folded and unfolded and each overlay, to PNG files
+// for people to look at. Usage: qln52_editor_snapshots <output folder>
+// It runs with a private, temporary HOME so it never touches the user's own data folder.
+#include <iostream>
+#include "PluginAudioProcessorEditorContainer.h"
+#include "PluginEditor.h"
+#include "PluginProcessor.h"
+
+namespace
+{
+    void write (juce::Component& component, const juce::File& file)
+    {
+        const auto image = component.createComponentSnapshot (component.getLocalBounds());
+        juce::FileOutputStream out (file);
+
+        if (out.openedOk())
+        {
+            out.setPosition (0);
+            out.truncate();
+            juce::PNGImageFormat().writeImageToStream (image, out);
+        }
+
+        std::cout << file.getFullPathName() << "\n";
+    }
+
+    void renderPages (PluginAudioProcessorEditorContainer& shell, PluginAudioProcessorEditor& editor, const juce::File& folder)
+    {
+        const char* const pages[] = { "showEditor_k", "showSequencer_k", "showSetup_k", "showMapping_k", "showLibrarian_k" };
+
+        for (auto* page : pages)
+        {
+            editor.findButton (page)->setToggleState (true, juce::sendNotificationSync);
+
+            for (bool folded : { false, true })
+            {
+                shell.fold (folded);
+                const auto name = juce::String (page).fromFirstOccurrenceOf ("show", false, false).upToFirstOccurrenceOf ("_k", false, false);
+                write (shell, folder.getChildFile (name + (folded ? "-folded.png" : ".png")));
+            }
+
+            shell.fold (false);
+        }
+    }
+}
+
+int main (int argc, char* argv[])
+{
+    if (argc != 2)
+    {
+        std::cerr << "usage: qln52_editor_snapshots <output folder>\n";
+        return 2;
+    }
+
+    const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
+    folder.createDirectory();
+
+    const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("qln52-snapshots", "");
+    home.createDirectory();
+    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+    unsetenv ("XDG_CONFIG_HOME");
+
+    {
+        juce::ScopedJuceInitialiser_GUI gui;
+        PluginAudioProcessor processor;
+        std::unique_ptr<juce::AudioProcessorEditor> shell (processor.createEditor());
+        auto& container = dynamic_cast<PluginAudioProcessorEditorContainer&> (*shell);
+        auto& editor = *processor.editor;
+
+        renderPages (container, editor, folder);
+
+        editor.warnAboutSync();
+        write (container, folder.getChildFile ("overlay-sync-warning.png"));
+        editor.getWarningWindow()->setVisible (false);
+
+        editor.librarianPage->progressWindow->setVisible (true);
+        editor.librarianPage->progressWindow->progress = 0.4;
+        write (container, folder.getChildFile ("overlay-progress.png"));
+        editor.librarianPage->progressWindow->setVisible (false);
+
+        editor.setUiActive (false);
+        write (container, folder.getChildFile ("overlay-already-running.png"));
+    }
+
+    home.deleteRecursively();
+    return 0;
+}
