@@ -67,12 +67,40 @@ void Dialogs::ask (const Request& request, const juce::String& yes, const juce::
                                   [onAnswer = std::move (onAnswer)] (int result) { onAnswer (result == 1); });
 }
 
+void Dialogs::askForText (const juce::String& title, const juce::String& prompt, const juce::String& initialText,
+                          std::function<void (bool, const juce::String&)> onAnswer)
+{
+    const Request request { Kind::textEntry, title, prompt, {}, {}, initialText };
+
+    if (answeredByResponder (request, [onAnswer] (const Answer& answer) { onAnswer (answer.accepted, answer.text); }))
+        return;
+
+    auto* window = new juce::AlertWindow (title, {}, juce::MessageBoxIconType::NoIcon);
+    window->addTextBlock (prompt);
+    window->addTextEditor ("text", initialText, {}, false);
+    window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+    window->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));
+
+    window->enterModalState (true, juce::ModalCallbackFunction::create ([window, onAnswer = std::move (onAnswer)] (int result)
+    {
+        onAnswer (result != 0, window->getTextEditorContents ("text"));
+    }), true);
+}
+
 void Dialogs::chooseFileToSave (const juce::String& title, const juce::File& folder, const juce::String& pattern,
                                 std::function<void (const juce::File&)> onChosen)
 {
     choose ({ Kind::fileToSave, title, {}, folder, pattern },
             juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                 | juce::FileBrowserComponent::warnAboutOverwriting,
+            std::move (onChosen));
+}
+
+void Dialogs::chooseNameToSave (const juce::String& title, const juce::File& folder, const juce::String& pattern,
+                                std::function<void (const juce::File&)> onChosen)
+{
+    choose ({ Kind::fileToSave, title, {}, folder, pattern },
+            juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
             std::move (onChosen));
 }
 

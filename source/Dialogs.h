@@ -10,7 +10,7 @@
 class Dialogs
 {
 public:
-    enum class Kind { message, okCancel, yesNo, fileToSave, fileToOpen };
+    enum class Kind { message, okCancel, yesNo, textEntry, fileToSave, fileToOpen };
 
     struct Request
     {
@@ -18,13 +18,16 @@ public:
         juce::String title, text;
         juce::File folder;
         juce::String pattern;
+        juce::String initialText;   // textEntry: the text the field starts with
     };
 
-    /** accepted: OK or Yes; file: the chosen file, or a default File when cancelled. */
+    /** accepted: OK or Yes; file: the chosen file, or a default File when cancelled;
+        text: what was typed into a text entry. */
     struct Answer
     {
         bool accepted = false;
         juce::File file;
+        juce::String text;
     };
 
     using Responder = std::function<Answer (const Request&)>;
@@ -35,7 +38,14 @@ public:
                              std::function<void (bool ok)> onAnswer);
     static void askYesNo (const juce::String& title, const juce::String& text,
                           std::function<void (bool yes)> onAnswer);
+    /** A text field with "OK" and "Cancel"; the text arrives only with OK. */
+    static void askForText (const juce::String& title, const juce::String& prompt, const juce::String& initialText,
+                            std::function<void (bool ok, const juce::String& text)> onAnswer);
     static void chooseFileToSave (const juce::String& title, const juce::File& folder, const juce::String& pattern,
+                                  std::function<void (const juce::File&)> onChosen);
+    /** The same without the chooser's own overwrite question, for a caller that changes the
+        chosen name first and asks about the file it will really replace. */
+    static void chooseNameToSave (const juce::String& title, const juce::File& folder, const juce::String& pattern,
                                   std::function<void (const juce::File&)> onChosen);
     static void chooseFileToOpen (const juce::String& title, const juce::File& folder, const juce::String& pattern,
                                   std::function<void (const juce::File&)> onChosen);

@@ -114,14 +114,10 @@ void PanelLibrarian::connectToHardware()
     hardwareBank->bankStatus_l.setText ("HARDWARE DISCONNECTED", juce::dontSendNotification);
     hardwareBank->bankStatus_l.setVisible (false);
     hardwareConnected = false;
-    processor->sendMidiMessage (juce::MidiMessage::allNotesOff (receiveChannel()));
+    processor->sendMidiMessage (juce::MidiMessage::allNotesOff (processor->receiveChannel()));
     processor->requestGlobal();
 }
 
-int PanelLibrarian::receiveChannel() const
-{
-    return juce::jlimit (1, 16, processor->settingsFile->getIntValue ("midi_channel_in") + 1);
-}
 
 void PanelLibrarian::handleCommandMessage (int command)
 {

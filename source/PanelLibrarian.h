@@ -40,8 +40,6 @@ public:
     /** Stores one slot file into the instrument's slot. */
     void sendPresetToHardware (int slot);
 
-    /** The instrument's receive channel: the setting "midi_channel_in" plus 1, within 1..16. */
-    int receiveChannel() const;
 
     /** 201: a transfer ended or was cancelled. */
     void handleCommandMessage (int command) override;

@@ -1,6 +1,13 @@
 #include "PluginEditor.h"
 #include "BinaryData.h"
+#include "Dialogs.h"
 #include "DisplayColours.h"
+#include "DrelConverters.h"
+#include "FactoryContent.h"
+#include "HardwareBank.h"
+#include "PresetFolderListing.h"
+#include "PresetRandomizer.h"
+#include "PresetsDisplay.h"
 #include "PluginAudioProcessorEditorContainer.h"
 #include "PluginProcessor.h"
 #include "PrivatePipes.h"
@@ -37,8 +44,14 @@ namespace
         { "Mapping", "showMapping_k" }, { "Librarian", "showLibrarian_k" },
     };
 
-    const char* const instrumentPortNames[] = { "Drel Qln 52", "Drel Quillatern 52", "Drel Quillatern 52 CV",
-                                                "Quillatern 52", "Quillatern 52 CV" };
+    const char* const noName = "(no name)";
+    const char* const allCategories = "ALL";
+
+    juce::String shownName (const SysexReader& reader)
+    {
+        const auto name = reader.getPresetName();
+        return name.isEmpty() ? juce::String (noName) : name;
+    }
 
     juce::Image embeddedImage (const void* data, int size)
     {
@@ -50,18 +63,6 @@ namespace
         auto scaled = [] (float p, int size) { return juce::roundToInt (p * (float) size); };
         return { scaled (x, area.getWidth()), scaled (y, area.getHeight()),
                  scaled (w, area.getWidth()), scaled (h, area.getHeight()) };
-    }
-
-    juce::String lastInstrumentPort (const juce::StringArray& names)
-    {
-        juce::String found;
-
-        for (const auto& name : names)
-            for (auto* pattern : instrumentPortNames)
-                if (name.contains (pattern))
-                    found = name;
-
-        return found;
     }
 }
 
@@ -100,6 +101,15 @@ PluginAudioProcessorEditor::PluginAudioProcessorEditor (PluginAudioProcessor* p)
     addTopBarButtons();
     midiLed = std::make_unique<MidiLed>();
     addAndMakeVisible (*midiLed);
+    presetSelector = std::make_unique<PresetSelector> ("presetSelector_k");
+    addAndMakeVisible (*presetSelector);
+    addCategoryArrow ("categoryIncrement_k", BinaryData::arrow_upPresetSelectorOff_png, BinaryData::arrow_upPresetSelectorOff_pngSize,
+                      BinaryData::arrow_upPresetSelectorOn_png, BinaryData::arrow_upPresetSelectorOn_pngSize);
+
+    frontPanel->addChildComponent (frontPanelPopup);
+    extendedPage->addChildComponent (extendedPagePopup);
+    frontPanelHover = { frontPanel.get(), &frontPanelPopup, 0, {} };
+    extendedPageHover = { extendedPage.get(), &extendedPagePopup, 0, {} };
 
     topBar = embeddedImage (BinaryData::topBar_png, BinaryData::topBar_pngSize);
     frameBottom = embeddedImage (BinaryData::move_frameBottom_png, BinaryData::move_frameBottom_pngSize);
@@ -173,9 +183,12 @@ PluginAudioProcessorEditor::PluginAudioProcessorEditor (PluginAudioProcessor* p)
     else
         createPipe (PrivatePipes::pathFor (presencePipeName), -1, false);   // a read time-out would close the pipe
 
+    presetSelector->getNameLabel().addListener (this);
+    presetSelector->addChangeListener (this);
     processor->addChangeListener (this);
     startupTicks = 0;
     startTimer (startupTimer, 500);
+    startTimer (hoverTimer, 250);
     startTimer (firstRepaintTimer, 1000);
     processor->hasBeenActive = true;
 }
@@ -186,6 +199,12 @@ PluginAudioProcessorEditor::~PluginAudioProcessorEditor()
         stopTimer (id);
 
     disconnect();
+
+    for (auto* name : actionButtonNames)
+        findButton (name)->removeListener (this);
+
+    presetSelector->getNameLabel().removeListener (this);
+    presetSelector->removeChangeListener (this);
     processor->removeChangeListener (this);
 
     if (processor->editor == this)
@@ -216,18 +235,8 @@ void PluginAudioProcessorEditor::addTopBarButtons()
     const auto off = embeddedImage (BinaryData::pushbutton_rectangle_off_png, BinaryData::pushbutton_rectangle_off_pngSize);
     const auto on = embeddedImage (BinaryData::pushbutton_rectangle_on_png, BinaryData::pushbutton_rectangle_on_pngSize);
 
-    auto addArrow = [this] (const char* name, const juce::Image& normal, const juce::Image& down)
-    {
-        auto& arrow = addImageButton (name);
-        arrow.setImages (false, true, true, normal, 0.6f, {}, normal, 0.8f, juce::Colour (0x30ffff00), down, 1.0f, {});
-        arrow.setClickingTogglesState (false);
-        arrow.setTriggeredOnMouseDown (true);
-        arrow.setRepeatSpeed (700, 200, 100);
-    };
-
-    addArrow ("categoryDecrement_k",
-              embeddedImage (BinaryData::arrow_downPresetSelectorOff_png, BinaryData::arrow_downPresetSelectorOff_pngSize),
-              embeddedImage (BinaryData::arrow_downPresetSelectorOn_png, BinaryData::arrow_downPresetSelectorOn_pngSize));
+    addCategoryArrow ("categoryDecrement_k", BinaryData::arrow_downPresetSelectorOff_png, BinaryData::arrow_downPresetSelectorOff_pngSize,
+                      BinaryData::arrow_downPresetSelectorOn_png, BinaryData::arrow_downPresetSelectorOn_pngSize);
 
     auto addPushButton = [&] (const char* name) -> juce::ImageButton&
     {
@@ -246,11 +255,16 @@ void PluginAudioProcessorEditor::addTopBarButtons()
 
     for (auto* name : pageButtonNames)
         findButton (name)->setClickingTogglesState (true);
+}
 
-    // The LED and the preset selector sit between the page buttons and the up arrow.
-    addArrow ("categoryIncrement_k",
-              embeddedImage (BinaryData::arrow_upPresetSelectorOff_png, BinaryData::arrow_upPresetSelectorOff_pngSize),
-              embeddedImage (BinaryData::arrow_upPresetSelectorOn_png, BinaryData::arrow_upPresetSelectorOn_pngSize));
+void PluginAudioProcessorEditor::addCategoryArrow (const char* name, const void* off, int offSize, const void* on, int onSize)
+{
+    const auto normal = embeddedImage (off, offSize);
+    auto& arrow = addImageButton (name);
+    arrow.setImages (false, true, true, normal, 0.6f, {}, normal, 0.8f, juce::Colour (0x30ffff00), embeddedImage (on, onSize), 1.0f, {});
+    arrow.setClickingTogglesState (false);
+    arrow.setTriggeredOnMouseDown (true);
+    arrow.setRepeatSpeed (700, 200, 100);
 }
 
 juce::Button* PluginAudioProcessorEditor::findButton (const juce::String& name) const
@@ -280,6 +294,7 @@ void PluginAudioProcessorEditor::resized()
         findButton (placement.name)->setBounds (proportional (area, placement.x, placement.y, placement.w, placement.h));
 
     midiLed->setBounds (proportional (area, 0.9382f, 0.0293f, 0.0417f, 0.0704f));
+    presetSelector->setBounds (proportional (area, 0.3035f, 0.0352f, 0.1444f, 0.0516f));
 
     if (auto* progress = librarianPage->progressWindow.get())
         progress->setBounds (area);
@@ -364,23 +379,6 @@ juce::StringArray PluginAudioProcessorEditor::readCategoryNames() const
     return names;
 }
 
-void PluginAudioProcessorEditor::updateCategoryAndPresetSelectorsV1()
-{
-    const auto shown = categorySelector.getText();
-    categorySelector.clear (juce::dontSendNotification);
-    categorySelector.addItem ("ALL", 1);
-
-    const auto names = readCategoryNames();
-
-    for (int i = 0; i < names.size(); ++i)
-        if (names.indexOf (names[i]) == i)
-            categorySelector.addItem (names[i], i + 2);
-
-    selectedCategory = shown.isNotEmpty() ? shown : "ALL";
-    categorySelector.setText (selectedCategory, juce::dontSendNotification);
-    librarianPage->selectorDirty = false;
-}
-
 //==============================================================================
 void PluginAudioProcessorEditor::restorePage()
 {
@@ -408,9 +406,9 @@ void PluginAudioProcessorEditor::openPortsInProTools()
 
     if (input.isEmpty() || settings.getValue ("DefaultMidiOutput").isEmpty())
     {
-        const auto foundInput = lastInstrumentPort (processor->midiInputNames);
+        const auto foundInput = PluginAudioProcessor::findInstrumentPort (processor->midiInputNames);
 
-        if (foundInput.isNotEmpty() && lastInstrumentPort (processor->midiOutputNames).isNotEmpty()
+        if (foundInput.isNotEmpty() && PluginAudioProcessor::findInstrumentPort (processor->midiOutputNames).isNotEmpty()
             && processor->openMidiIn (foundInput, true, 1))
             setupPage->midiInput_k.setText (foundInput, juce::dontSendNotification);
     }
@@ -503,6 +501,10 @@ void PluginAudioProcessorEditor::buttonClicked (juce::Button* button)
         if (button->getToggleState())
             showPage (button->getName());
     }
+    else
+    {
+        performAction (button->getName());
+    }
 }
 
 //==============================================================================
@@ -538,6 +540,14 @@ void PluginAudioProcessorEditor::timerCallback (int timerId)
         case selectorTimer:
             if (librarianPage->selectorDirty)
                 updateCategoryAndPresetSelectorsV1();
+            break;
+
+        case hoverTimer:
+            showValuePopups();
+            break;
+
+        case deferredSaveTimer:
+            saveWhenTheAnswerHadItsTime();
             break;
 
         case firstRepaintTimer:
@@ -610,6 +620,9 @@ void PluginAudioProcessorEditor::showCategoryOfCurrentPreset()
 
 void PluginAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
+    if (source == presetSelector.get())
+        return loadChosenPreset();
+
     if (source != processor)
         return;
 
@@ -625,4 +638,452 @@ void PluginAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster
     sequencerPage->updateSequencer();
     refreshPagesFromModel();
     processor->editorNeedsRefresh = false;
+}
+
+//==============================================================================
+bool PluginAudioProcessorEditor::selectorShowsBankFolder() const
+{
+    return processor->settingsFile->getValue ("PresetSelectorFolder") == librarianPage->hardwareBank->bankFolder.getFullPathName();
+}
+
+void PluginAudioProcessorEditor::updateCategoryAndPresetSelectorsV1()
+{
+    const auto shownCategory = categorySelector.getText();
+    const auto categoryNames = readCategoryNames();
+
+    presetSelector->clear();
+
+    if (! categoryChangeInProgress)
+        categorySelector.clear (juce::dontSendNotification);
+
+    processor->presetSelectorFolder = juce::File (processor->settingsFile->getValue ("PresetSelectorFolder"));
+
+    if (processor->presetSelectorFolder.isDirectory())
+        listPresetsOfSelectorFolder (processor->presetSelectorFolder, categoryNames, shownCategory);
+
+    if (librarianPage->selectorDirty)
+        showCurrentPresetInSelectors (shownCategory);
+}
+
+void PluginAudioProcessorEditor::listPresetsOfSelectorFolder (const juce::File& folder, const juce::StringArray& categoryNames,
+                                                               const juce::String& shownCategory)
+{
+    auto& readers = processor->presetSelectorReaders;
+    readers.clear();
+    juce::StringArray usedCategories;
+
+    for (const auto& file : PresetFolderListing::presetFiles (folder))
+    {
+        const auto* reader = readers.add (new SysexReader (file));
+        const auto category = categoryNames[reader->getPresetCategory()];
+
+        if (! usedCategories.contains (category))
+            usedCategories.add (category);
+    }
+
+    if (! categoryChangeInProgress)
+    {
+        categorySelector.addItem (allCategories, 1);
+
+        // An empty name takes no item but keeps its place, so ids follow the list.
+        for (int i = 0; i < usedCategories.size(); ++i)
+            if (usedCategories[i].isNotEmpty())
+                categorySelector.addItem (usedCategories[i], i + 2);
+    }
+
+    // Without a library file loaded there is nothing to filter by.
+    if (! librarianPage->currentFile.existsAsFile())
+        categorySelector.setText (allCategories, juce::dontSendNotification);
+
+    const auto filter = librarianPage->currentFile.existsAsFile() ? shownCategory : categorySelector.getText();
+    selectedCategory = filter;
+
+    for (int i = 0; i < readers.size(); ++i)
+    {
+        const auto& reader = *readers[i];
+
+        if (filter == allCategories || categoryNames[reader.getPresetCategory()] == filter)
+            presetSelector->addItem (shownName (reader), i + 1, reader.getFile() == librarianPage->currentFile);
+    }
+
+    librarianPage->selectorDirty = true;
+}
+
+void PluginAudioProcessorEditor::showCurrentPresetInSelectors (const juce::String& shownCategory)
+{
+    const auto categoryNames = readCategoryNames();
+    presetSelector->setText (shownName (*processor->currentPreset), juce::dontSendNotification);
+
+    auto showCategory = [this] (const juce::String& category)
+    {
+        categorySelector.setText (category, juce::dontSendNotification);
+        selectedCategory = categorySelector.getText();
+    };
+
+    if (librarianPage->currentFile.existsAsFile())
+    {
+        if (categoryChangeInProgress || shownCategory == allCategories)
+            categorySelector.setText (shownCategory, juce::dontSendNotification);
+        else
+            showCategory (categoryNames[SysexReader (librarianPage->currentFile).getPresetCategory()]);
+    }
+    else if (! categoryChangeInProgress && categorySelector.getText() != allCategories)
+    {
+        showCategory (categoryNames[processor->currentPreset->getPresetCategory()]);
+    }
+
+    librarianPage->selectorDirty = false;
+}
+
+void PluginAudioProcessorEditor::loadChosenPreset()
+{
+    const int index = presetSelector->currentId - 1;
+    auto& bank = *librarianPage->hardwareBank;
+    auto& table = *librarianPage->presetsDisplay;
+
+    // A slot is taken from the instrument's own bank; a library preset is sent as a whole.
+    auto holdFollowing = [this]
+    {
+        processor->followHardwarePresets = false;
+        processor->startTimer (PluginAudioProcessor::followPresetsTimer, 1000);
+    };
+
+    if (selectorShowsBankFolder())
+    {
+        if (presetSelector->getNumItems() > 0)
+        {
+            bank.loadHardwarePreset (index);
+            holdFollowing();
+            bank.sendProgramChange (index);
+        }
+
+        return;
+    }
+
+    const bool tableShowsSelectorFolder = table.folder.isDirectory() && table.folder == processor->presetSelectorFolder;
+    librarianPage->setRowActive (-1, tableShowsSelectorFolder ? presetSelector->currentId : -1);
+
+    if (auto* reader = processor->presetSelectorReaders[index])
+    {
+        const auto file = reader->getFile();
+        librarianPage->sendToPanelSound (file);
+        holdFollowing();
+        processor->loadPreset (file, false);
+        table.reload();
+    }
+}
+
+void PluginAudioProcessorEditor::stepCategory (int delta)
+{
+    const int count = categorySelector.getNumItems();
+
+    if (count == 0)
+        return;
+
+    const int index = categorySelector.getSelectedItemIndex();
+    categorySelector.setSelectedItemIndex (index < 0 ? 0 : juce::jlimit (0, count - 1, index + delta), juce::sendNotificationAsync);
+}
+
+void PluginAudioProcessorEditor::mouseDown (const juce::MouseEvent& event)
+{
+    const auto position = event.getEventRelativeTo (this).position;
+    const auto area = categorySelectorLabel.getBounds().toFloat();
+
+    if (position.x > area.getX() && position.x < area.getRight() && position.y > area.getY() && position.y < area.getBottom())
+        showCategoryMenu();
+}
+
+void PluginAudioProcessorEditor::showCategoryMenu()
+{
+    juce::PopupMenu menu (*categorySelector.getRootMenu());
+    juce::Component::SafePointer<juce::ComboBox> selector (&categorySelector);
+    const auto options = juce::PopupMenu::Options().withTargetComponent (&categorySelector)
+                                                   .withMinimumWidth (categorySelector.getWidth())
+                                                   .withMaximumNumColumns (1)
+                                                   .withStandardItemHeight (16);
+
+    menu.showMenuAsync (options, [selector] (int chosen)
+    {
+        if (selector != nullptr && chosen > 0)
+            selector->setSelectedId (chosen, juce::sendNotificationAsync);
+    });
+}
+
+void PluginAudioProcessorEditor::comboBoxChanged (juce::ComboBox* box)
+{
+    if (box != &categorySelector)
+        return;
+
+    categoryChangeInProgress = true;
+    updateCategoryAndPresetSelectorsV1();
+    categoryChangeInProgress = false;
+}
+
+void PluginAudioProcessorEditor::labelTextChanged (juce::Label* label)
+{
+    if (label == &presetSelector->getNameLabel())
+        renameCurrentPreset (label->getText());
+}
+
+//==============================================================================
+void PluginAudioProcessorEditor::performAction (const juce::String& name)
+{
+    if (name == "save_k")
+    {
+        // The instrument's edit buffer is what gets saved; its answer arrives before the timer.
+        processor->requestPanelSound();
+        saveRequestedAt = juce::Time::getMillisecondCounter();
+        startTimer (deferredSaveTimer, saveAnswerMilliseconds);
+    }
+    else if (name == "saveAs_k")                  saveAs();
+    else if (name == "captureHardwareSettings_k")
+    {
+        processor->requestGlobal();
+        processor->requestPanelSound();
+    }
+    else if (name == "randomize_k")               randomizePreset();
+    else if (name == "initPreset_k")              loadInitialPreset();
+    else if (name == "categoryIncrement_k")       stepCategory (-1);
+    else if (name == "categoryDecrement_k")       stepCategory (1);
+}
+
+void PluginAudioProcessorEditor::reportFailedSave (const juce::File& file)
+{
+    Dialogs::showMessage ("Error", "The preset could not be saved to\n" + file.getFullPathName());
+}
+
+void PluginAudioProcessorEditor::reloadPresetTables()
+{
+    librarianPage->presetsDisplay->reload();
+    librarianPage->hardwareBank->reloadFolder();
+}
+
+void PluginAudioProcessorEditor::saveWhenTheAnswerHadItsTime()
+{
+    // A timer started right after the message thread was held up can fire at once;
+    // the instrument's answer still gets its full time.
+    const auto elapsed = (int) (juce::Time::getMillisecondCounter() - saveRequestedAt);
+
+    if (elapsed < saveAnswerMilliseconds)
+        return startTimer (deferredSaveTimer, saveAnswerMilliseconds - elapsed);
+
+    stopTimer (deferredSaveTimer);
+    saveToFileOrSlot();
+}
+
+void PluginAudioProcessorEditor::saveToFileOrSlot()
+{
+    const auto file = librarianPage->currentFile;
+
+    if (file.existsAsFile() && ! processor->currentPreset->writePresetToFile (file))
+        reportFailedSave (file);
+
+    saveIntoActiveSlot();
+    reloadPresetTables();
+}
+
+void PluginAudioProcessorEditor::saveIntoActiveSlot()
+{
+    auto& bank = *librarianPage->hardwareBank;
+    const int slot = bank.currentRow;
+    auto* slotReader = slot >= 0 ? bank.slotReaders[slot] : nullptr;
+
+    if (slotReader == nullptr)
+        return;
+
+    // The sync below reloads the bank, which replaces its readers.
+    const auto slotFile = slotReader->getFile();
+    processor->currentPreset->fillMemoryFromPreset();
+
+    if (! slotReader->fillPresetFromMemory (processor->currentPreset->sysexData) || ! slotReader->writePresetToFile())
+    {
+        reportFailedSave (slotFile);
+        return;
+    }
+
+    if (slot < HardwareBank::numSlots)
+        bank.slotModified[(size_t) slot] = true;
+
+    // A saved slot always reaches the instrument, whatever AUTO SEND says.
+    auto& autoSend = librarianPage->autoSend_k;
+    const bool autoSendWasOn = autoSend.getToggleState();
+    autoSend.setToggleState (true, juce::dontSendNotification);
+    librarianPage->autoSync();
+    autoSend.setToggleState (autoSendWasOn, juce::dontSendNotification);
+
+    processor->loadPreset (slotFile, false);
+}
+
+void PluginAudioProcessorEditor::saveAs()
+{
+    processor->requestPanelSound();
+
+    const juce::File remembered (processor->settingsFile->getValue ("CurrentWorkingDirectory"));
+    const auto folder = remembered.isDirectory() ? remembered : processor->presetsLibraryFolder;
+    auto proposed = processor->currentPreset->getPresetName();
+
+    if (proposed.isEmpty())
+        proposed = "Untitled";
+
+    juce::Component::SafePointer<PluginAudioProcessorEditor> self (this);
+
+    Dialogs::chooseNameToSave ("Save preset as ", folder.getChildFile (proposed.replace ("|", "!") + ".syx"), "*.syx",
+                               [self] (const juce::File& chosen)
+    {
+        if (self != nullptr)
+            self->saveAsLegalName (chosen);
+    });
+}
+
+void PluginAudioProcessorEditor::saveAsLegalName (const juce::File& chosen)
+{
+    if (chosen == juce::File())
+        return librarianPage->presetsDisplay->reload();
+
+    processor->settingsFile->setValue ("CurrentWorkingDirectory", chosen.getParentDirectory().getFullPathName());
+
+    // The question must be about the file that will really be replaced, so the name is made legal first.
+    const auto name = DrelConverters::createLegalPresetName (chosen.getFileNameWithoutExtension());
+    const auto target = chosen.getParentDirectory().getChildFile (name + ".syx");
+
+    if (! target.exists())
+        return writeSavedAs (target);
+
+    juce::Component::SafePointer<PluginAudioProcessorEditor> self (this);
+
+    Dialogs::askYesNo ("Save preset as", target.getFileName() + " already exists.\nDo you want to replace it?",
+                       [self, target] (bool replace)
+    {
+        if (self == nullptr)
+            return;
+
+        if (replace)
+            self->writeSavedAs (target);
+        else
+            self->librarianPage->presetsDisplay->reload();
+    });
+}
+
+void PluginAudioProcessorEditor::writeSavedAs (const juce::File& target)
+{
+    // Written from a copy, so that a failed write leaves the current preset as it was.
+    SysexReader saved (*processor->currentPreset);
+    saved.setPresetName (target.getFileNameWithoutExtension());
+
+    if (saved.writePresetToFile (target))
+    {
+        *processor->currentPreset = saved;
+        librarianPage->sendToPanelSound (saved);
+        librarianPage->setRowActive (-1, -1);
+        processor->loadPreset (target, false);
+    }
+    else
+    {
+        reportFailedSave (target);
+    }
+
+    librarianPage->presetsDisplay->reload();
+}
+
+void PluginAudioProcessorEditor::randomizePreset()
+{
+    auto& preset = *processor->currentPreset;
+    PresetRandomizer::randomize (preset, processor->parametersManager);
+    preset.fillMemoryFromPreset();
+    processor->sendToPanelSound (preset);
+    processor->loadPreset (SysexReader (preset), false);
+}
+
+void PluginAudioProcessorEditor::loadInitialPreset()
+{
+    const auto embedded = FactoryContent::initialPreset();
+    SysexReader initial;
+    initial.fillPresetFromMemory (juce::MemoryBlock (embedded.data, embedded.size));
+
+    librarianPage->sendToPanelSound (initial);
+    processor->loadPreset (initial, false);
+
+    // The instrument needs a moment to take the dump before it is asked for it back.
+    juce::Thread::sleep (100);
+    processor->requestPanelSound();
+
+    presetSelector->getNameLabel().setText ("Init Preset", juce::dontSendNotification);
+    categorySelector.setText (allCategories, juce::sendNotificationAsync);
+}
+
+void PluginAudioProcessorEditor::renameCurrentPreset (const juce::String& name)
+{
+    const auto file = librarianPage->currentFile;
+    auto& bank = *librarianPage->hardwareBank;
+    auto& preset = *processor->currentPreset;
+
+    if (file.existsAsFile())
+    {
+        const int slot = bank.currentRow;
+        preset.setPresetName (name);
+
+        if (selectorShowsBankFolder() && slot >= 0)
+        {
+            bank.setPresetName (slot, name);   // marks the slot modified
+            bank.setRowModified (slot, true);
+            bank.panelLibrarianAutoSync();
+            bank.reloadFolder();
+        }
+        else if (preset.writePresetToFile (file))
+        {
+            librarianPage->setRowActive (-1, librarianPage->presetsDisplay->activeRow);
+            processor->loadPreset (preset.getFile(), false);
+            librarianPage->sendToPanelSound (preset);
+        }
+        else
+        {
+            reportFailedSave (file);
+        }
+    }
+
+    reloadPresetTables();
+}
+
+//==============================================================================
+void PluginAudioProcessorEditor::showValuePopups()
+{
+    watchHover (frontPanelHover, extendedPageHover);
+    watchHover (extendedPageHover, frontPanelHover);
+}
+
+bool PluginAudioProcessorEditor::isDraggingSliderOf (const juce::Component& page) const
+{
+    const auto& mouse = juce::Desktop::getInstance().getMainMouseSource();
+    auto* under = mouse.getComponentUnderMouse();
+    return mouse.isDragging() && dynamic_cast<juce::Slider*> (under) != nullptr && page.isParentOf (under);
+}
+
+void PluginAudioProcessorEditor::watchHover (HoverWatch& watch, HoverWatch& other)
+{
+    if (watch.popup->isBeingEdited() || isDraggingSliderOf (*watch.page))
+        return;
+
+    const auto local = watch.page->getLocalPoint (nullptr, juce::Desktop::getMousePosition());
+    auto* under = watch.page->isShowing() && watch.page->getLocalBounds().contains (local) ? watch.page->getComponentAt (local) : nullptr;
+
+    if (under == nullptr)
+    {
+        watch.popup->hide();
+        watch.lastName = {};
+        return;
+    }
+
+    const auto name = under->getName();
+    watch.hoverTime = name == watch.lastName ? watch.hoverTime + 250 : 0;
+    const int id = processor->getParameterIDFromName (name);
+
+    // Shown once, after the mouse has rested on the same control for 750 ms.
+    if (id >= 0 && watch.hoverTime == 750)
+    {
+        watch.popup->setText (processor->parametersManager.getParameterText (id), id);
+        watch.popup->showAt (*under, id);
+        other.popup->hide();
+    }
+
+    watch.lastName = name;
 }

@@ -11,7 +11,9 @@
 #include "PanelMapping.h"
 #include "PanelSequencer.h"
 #include "PanelSetup.h"
+#include "PresetSelector.h"
 #include "Pushbutton_rectangle_LookAndFeel.h"
+#include "Qln52PopValue.h"
 #include "WarningWindow.h"
 
 class PluginAudioProcessor;
@@ -23,6 +25,7 @@ class PluginAudioProcessor;
 class PluginAudioProcessorEditor : public juce::Component,
                                    public juce::MultiTimer,
                                    public juce::ChangeListener,
+                                   private juce::Label::Listener,
                                    private juce::InterprocessConnection,
                                    private juce::ComboBox::Listener,
                                    private juce::Button::Listener
@@ -45,7 +48,8 @@ public:
     void setExpandView (bool expand);
     /** Shows the warning that the bank mirror is out of step with the instrument. */
     void warnAboutSync();
-    /** Refills the category selector from the categories file. */
+    /** Lists the presets of the selector folder in the preset selector, filtered by the
+        chosen category, and offers the categories those presets use. */
     void updateCategoryAndPresetSelectorsV1();
 
     juce::Button* findButton (const juce::String& name) const;
@@ -54,6 +58,7 @@ public:
     WarningWindow* getWarningWindow() const noexcept             { return warningWindow.get(); }
     int getStartupTicks() const noexcept                         { return startupTicks; }
 
+    void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
     void paintOverChildren (juce::Graphics&) override;
     void resized() override;
@@ -65,11 +70,13 @@ private:
     void connectionMade() override {}
     void connectionLost() override {}
     void messageReceived (const juce::MemoryBlock&) override   { setUiActive (false); }
-    void comboBoxChanged (juce::ComboBox*) override {}
+    void labelTextChanged (juce::Label*) override;
+    void comboBoxChanged (juce::ComboBox*) override;
     void buttonClicked (juce::Button* button) override;
 
     void addTopBarButtons();
     juce::ImageButton& addImageButton (const juce::String& name);
+    void addCategoryArrow (const char* name, const void* off, int offSize, const void* on, int onSize);
     void restorePage();
     void openPortsInProTools();
     void showPage (const juce::String& buttonName);
@@ -79,6 +86,41 @@ private:
     void refreshPagesFromModel();
     void showCategoryOfCurrentPreset();
     juce::StringArray readCategoryNames() const;
+
+    // The selectors.
+    void listPresetsOfSelectorFolder (const juce::File& folder, const juce::StringArray& categoryNames, const juce::String& shownCategory);
+    void showCurrentPresetInSelectors (const juce::String& shownCategory);
+    bool selectorShowsBankFolder() const;
+    void loadChosenPreset();
+    void stepCategory (int delta);
+    void showCategoryMenu();
+
+    // The preset actions.
+    void performAction (const juce::String& name);
+    void saveWhenTheAnswerHadItsTime();
+    void saveToFileOrSlot();
+    void saveIntoActiveSlot();
+    void saveAs();
+    void saveAsLegalName (const juce::File& chosen);
+    void writeSavedAs (const juce::File& target);
+    void randomizePreset();
+    void loadInitialPreset();
+    void renameCurrentPreset (const juce::String& name);
+    void reloadPresetTables();
+    static void reportFailedSave (const juce::File& file);
+
+    // The value pop-up: one per page that shows values.
+    struct HoverWatch
+    {
+        juce::Component* page = nullptr;
+        Qln52PopValue* popup = nullptr;
+        int hoverTime = 0;
+        juce::String lastName;
+    };
+
+    void showValuePopups();
+    void watchHover (HoverWatch& watch, HoverWatch& other);
+    bool isDraggingSliderOf (const juce::Component& page) const;
 
     Pushbutton_rectangle_LookAndFeel pageButtonLook;
     PluginAudioProcessor* processor;
@@ -102,9 +144,14 @@ public:
     std::unique_ptr<PanelExtended> extendedPage;
     juce::OwnedArray<juce::ImageButton> topBarButtons;
     std::unique_ptr<MidiLed> midiLed;
+    std::unique_ptr<PresetSelector> presetSelector;
 
 private:
     juce::Image topBar, frameBottom, frameBottomClosed, frameLeft, frameRight;
+    static constexpr int saveAnswerMilliseconds = 100;
+    juce::uint32 saveRequestedAt = 0;
+    Qln52PopValue frontPanelPopup, extendedPagePopup;
+    HoverWatch frontPanelHover, extendedPageHover;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginAudioProcessorEditor)
 };

@@ -1,4 +1,5 @@
 #include "PluginProcessor.h"
+#include "HardwareBank.h"
 #include "PluginEditor.h"
 #include "PluginAudioProcessorEditorContainer.h"
 #include "AtomicFile.h"
@@ -30,21 +31,6 @@ namespace
         return { data, (size_t) size };
     }
 
-    // The names the instrument's USB ports carry, in the order they are tried.
-    const char* const instrumentPortNames[] = { "Drel Qln 52", "Drel Quillatern 52", "Drel Quillatern 52 CV",
-                                                "Quillatern 52", "Quillatern 52 CV" };
-
-    juce::String lastInstrumentPort (const juce::StringArray& names)
-    {
-        juce::String found;
-
-        for (const auto& name : names)
-            for (auto* pattern : instrumentPortNames)
-                if (name.contains (pattern))
-                    found = name;
-
-        return found;
-    }
 }
 
 PluginAudioProcessor::BusesProperties PluginAudioProcessor::busesFor (Variant variant)
@@ -113,6 +99,7 @@ PluginAudioProcessor::PluginAudioProcessor (Variant v, std::unique_ptr<MidiRoute
 
     rescanMidiPorts();
     startTimer (portWatchTimer, 5000);
+    startTimer (hostChangesTimer, 20);
     openPortsAtStart();
 
     readHostMidiSettings();
@@ -139,6 +126,7 @@ PluginAudioProcessor::~PluginAudioProcessor()
     settingsFile->saveIfNeeded();
 
     stopTimer (portWatchTimer);
+    stopTimer (hostChangesTimer);
     cancellGet();
     sendQueue.stop();
     sendQueue.flush();
@@ -217,6 +205,21 @@ void PluginAudioProcessor::createFileAndFillFromMemory (const juce::String& path
 }
 
 //==============================================================================
+juce::String PluginAudioProcessor::findInstrumentPort (const juce::StringArray& names)
+{
+    // The names the instrument's USB ports carry; the last port that matches wins.
+    static const char* const instrumentPortNames[] = { "Drel Qln 52", "Drel Quillatern 52", "Drel Quillatern 52 CV",
+                                                       "Quillatern 52", "Quillatern 52 CV" };
+    juce::String found;
+
+    for (const auto& name : names)
+        for (auto* pattern : instrumentPortNames)
+            if (name.contains (pattern))
+                found = name;
+
+    return found;
+}
+
 juce::StringArray PluginAudioProcessor::numberRepeatedNames (juce::StringArray names)
 {
     for (int i = 0; i < names.size(); ++i)
@@ -304,8 +307,8 @@ void PluginAudioProcessor::openPortsAtStart()
 
     if (rememberedInput.isEmpty() && rememberedOutput.isEmpty())
     {
-        const auto foundInput = lastInstrumentPort (midiInputNames);
-        const auto foundOutput = lastInstrumentPort (midiOutputNames);
+        const auto foundInput = findInstrumentPort (midiInputNames);
+        const auto foundOutput = findInstrumentPort (midiOutputNames);
 
         if (foundInput.isNotEmpty() && foundOutput.isNotEmpty())
         {
@@ -365,9 +368,20 @@ void PluginAudioProcessor::readHostMidiSettings()
     echoHostMidi = settingsFile->getBoolValue ("EchoMIDIFromHost", false);
 }
 
+void PluginAudioProcessor::applyPendingHostChanges()
+{
+    bool sendSequence = false;
+    pendingHostChanges.applyTo (*currentPreset, sendSequence);
+
+    if (sendSequence)
+        sendActiveSequenceToHardware();
+}
+
 void PluginAudioProcessor::timerCallback (int timerId)
 {
-    if (timerId == followPresetsTimer)
+    if (timerId == hostChangesTimer)
+        applyPendingHostChanges();
+    else if (timerId == followPresetsTimer)
     {
         stopTimer (followPresetsTimer);
         followHardwarePresets = true;
@@ -463,13 +477,23 @@ bool PluginAudioProcessor::applyParameter (int index, float value, bool forward)
     if (! parametersManager.setHostValue (index, value))
         return true;
 
+    const bool onMessageThread = juce::MessageManager::existsAndIsCurrentThread();
+
     if (index == sequenceFirstStepId || index == sequenceLastStepId)
     {
         const auto step = (juce::uint16) parametersManager.convertFrom01 (index, value);
-        (index == sequenceFirstStepId ? currentPreset->sequence.firstStep : currentPreset->sequence.lastStep) = step;
 
-        if (forward)
-            sendActiveSequenceToHardware();
+        if (onMessageThread)
+        {
+            (index == sequenceFirstStepId ? currentPreset->sequence.firstStep : currentPreset->sequence.lastStep) = step;
+
+            if (forward)
+                sendActiveSequenceToHardware();
+        }
+        else
+        {
+            pendingHostChanges.setStep (index == sequenceFirstStepId, step, forward);
+        }
 
         return true;
     }
@@ -477,9 +501,18 @@ bool PluginAudioProcessor::applyParameter (int index, float value, bool forward)
     const auto& row = parametersManager.getRowInfo (index);
 
     if (row.structureId > 0)
-        currentPreset->preset[row.structureId] = row.type == ParametersManager::Type::continuous
+    {
+        const auto field = row.type == ParametersManager::Type::continuous
             ? (juce::uint16) DrelConverters::convertFloatTo14bitsInt (value)
             : (juce::uint16) DrelConverters::roundHalfAwayFromZero (parametersManager.getValue (index));
+
+        // The current preset belongs to the message thread; a host's audio thread leaves the
+        // field for it to write.
+        if (onMessageThread)
+            currentPreset->preset[row.structureId] = field;
+        else
+            pendingHostChanges.setField (row.structureId, field);
+    }
 
     if (forward && ! (hostQuirks.abletonLive && abletonLoopFixer->hasJustBeenChanged (index)))
         forwardParameter (index, value);
@@ -520,6 +553,8 @@ float PluginAudioProcessor::hostValueForStoredField (int id, juce::uint16 stored
 
 void PluginAudioProcessor::loadPreset (SysexReader reader, bool send)
 {
+    applyPendingHostChanges();
+
     if (! currentPreset->fillPresetFromMemory (reader.sysexData))
         return;
 
@@ -545,6 +580,9 @@ void PluginAudioProcessor::loadPreset (const juce::File& file, bool send)
     if (! file.existsAsFile())
         return;
 
+    if (librarian != nullptr)
+        librarian->currentFile = file;
+
     settingsFile->setValue ("PresetSelectorFolder", file.getParentDirectory().getFullPathName());
     loadPreset (SysexReader (file), send);
 }
@@ -566,6 +604,7 @@ juce::MemoryBlock PluginAudioProcessor::settingsBlock (bool instanceIsActive)
 
 void PluginAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    applyPendingHostChanges();
     currentPreset->fillMemoryFromPreset();
     destData = currentPreset->sysexData;
     destData.append (settingsBlock (pluginInstanceIsActive).getData(), settingsBlock (pluginInstanceIsActive).getSize());
@@ -861,6 +900,12 @@ void PluginAudioProcessor::handleIncomingMidiMessage (MidiRoute::Input input, co
 void PluginAudioProcessor::handleProgramChange (int program)
 {
     currentPresetNumber = program + bankSelectMsb * 16384 + bankSelectLsb * 128;
+
+    if (editor != nullptr && librarian != nullptr)
+    {
+        librarian->setRowActive (currentPresetNumber, -1);
+        librarian->hardwareBank->loadHardwarePreset (currentPresetNumber);
+    }
 }
 
 void PluginAudioProcessor::handleController (int controller, int value)
@@ -1011,7 +1056,17 @@ void PluginAudioProcessor::handleSysexReply (const juce::MidiMessage& message)
 
         case 0x36:
             if (size >= 7)
+            {
                 currentPresetNumber = bytes[4] * 128 + bytes[5];
+
+                if (librarian != nullptr && followHardwarePresets)
+                    librarian->hardwareBank->loadHardwarePreset (currentPresetNumber);
+            }
+            break;
+
+        case 0x02:
+            if (size == SysexDumps::presetDumpSize)
+                handleBankSlot (message);
             break;
 
         default:
@@ -1033,6 +1088,52 @@ void PluginAudioProcessor::handlePanelSound (const juce::MidiMessage& message)
 
     settingsFile->setValue ("HardwareIsConnected", true);
     settingsFile->saveIfNeeded();
+}
+
+juce::File PluginAudioProcessor::slotFile (int slot) const
+{
+    return librarian->hardwareBank->bankFolder.getChildFile (juce::String (slot).paddedLeft ('0', 3) + ".syx");
+}
+
+void PluginAudioProcessor::handleBankSlot (const juce::MidiMessage& message)
+{
+    const auto* bytes = message.getRawData();
+    const int slot = bytes[5] * 128 + bytes[6];
+    SysexReader reader;
+
+    // The slot number names a file: only the instrument's 256 slots are accepted.
+    if (librarian == nullptr || ! juce::isPositiveAndBelow (slot, 256) || ! reader.fillPresetFromSysex (message))
+        return;
+
+    auto& bank = *librarian->hardwareBank;
+    const auto file = slotFile (slot);
+
+    if (file.existsAsFile())
+    {
+        for (auto* slotReader : bank.slotReaders)
+            if (slotReader->getFile() == file && slotReader->getPresetName() != reader.getPresetName() && ! librarian->bankWritten)
+                librarian->postCommandMessage (205);
+
+        reader.writePresetToFile (file);
+    }
+    else
+    {
+        if (bank.slotFiles.isEmpty())
+            for (int n = 0; n < 256; ++n)
+                bank.slotFiles.add (slotFile (n));
+
+        AtomicFile::write (file, message.getRawData(), (size_t) message.getRawDataSize());
+    }
+
+    if (! followHardwarePresets)
+        return;
+
+    librarian->postCommandMessage (PanelLibrarian::transferEndedCommand);
+    loadPreset (file, false);
+    librarian->selectorDirty = true;
+    currentPresetNumber = slot;
+    librarian->setRowActive (slot, -1);
+    editorNeedsRefresh = true;
 }
 
 void PluginAudioProcessor::recordInvalidSysex (int size)
@@ -1072,6 +1173,16 @@ void PluginAudioProcessor::handleGlobals (const juce::MidiMessage& message)
     const int lastPreset = reader.globals[2];
     currentPresetNumber = lastPreset;
     parametersManager.setValue (bankNumId, (float) (lastPreset / 16));
+
+    if (librarian != nullptr && juce::isPositiveAndBelow (lastPreset, 256))
+    {
+        librarian->hardwareBank->currentRow = lastPreset;
+
+        if (settingsFile->getValue ("PresetSelectorFolder") == librarian->hardwareBank->bankFolder.getFullPathName())
+            librarian->currentFile = slotFile (lastPreset);
+
+        librarian->setRowActive (lastPreset, -1);
+    }
     requestNrpnParameter (6, 32);
     settingsFile->saveIfNeeded();
     refreshEditorPagesSoon (60);

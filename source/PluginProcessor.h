@@ -11,6 +11,7 @@
 #include "IncomingMidiQueue.h"
 #include "MidiRoute.h"
 #include "MidiSendQueue.h"
+#include "PendingHostChanges.h"
 #include "ParametersManager.h"
 #include "SysexReader.h"
 
@@ -137,6 +138,12 @@ public:
     bool openMidiIn (const juce::String& portName, bool syncLibrarian, int whichInput);
     bool openMidiOut (const juce::String& portName, bool syncLibrarian);
 
+    /** The last of these port names that belongs to the instrument; empty for none. */
+    static juce::String findInstrumentPort (const juce::StringArray& names);
+
+    /** The instrument's receive channel: the setting "midi_channel_in" plus 1, within 1..16. */
+    int receiveChannel() const;
+
     /** Numbers repeated names: A, A, A becomes A, A 2, A 3. */
     static juce::StringArray numberRepeatedNames (juce::StringArray names);
 
@@ -169,6 +176,8 @@ public:
     std::atomic<int> nrpnMsb { 0 }, nrpnLsb { 0 }, dataEntryMsb { 0 }, dataEntryLsb { 0 }, nrpnParameterId { 0 };
     std::atomic<juce::int64> sysexBytesReceived { 0 };
     std::unique_ptr<SysexReader> currentPreset;
+    /** One reader per preset the editor's preset selector lists, in list order. */
+    juce::OwnedArray<SysexReader> presetSelectorReaders;
     SysexReader::CArpeg lastReceivedSequence;
     std::atomic<int> pitchWheelValue { 8192 };
     juce::PluginHostType hostType;
@@ -176,7 +185,7 @@ public:
     std::unique_ptr<AbletonVSTAutomationLoopFixer> abletonLoopFixer;
     juce::ValueTree programBank;
 
-    static constexpr int followPresetsTimer = 1, portWatchTimer = 4;
+    static constexpr int followPresetsTimer = 1, portWatchTimer = 4, hostChangesTimer = 5;
     static constexpr int sequenceFirstStepId = 171, sequenceLastStepId = 172;
 
 private:
@@ -185,7 +194,6 @@ private:
     void forwardParameter (int index, float value);
     void sendDumpAsText (const juce::MemoryBlock& dump, size_t expectedSize);
     juce::String sysexIdText() const;
-    int receiveChannel() const;
     float hostValueForStoredField (int id, juce::uint16 stored) const;
     static juce::MemoryBlock settingsBlock (bool instanceIsActive);
 
@@ -204,8 +212,12 @@ private:
     void handleSingleSetting (const juce::uint8* bytes, int size);
     void handleControlChangeMap (const juce::uint8* bytes, int size);
     void handleSequence (const juce::MidiMessage& message);
+    void handleBankSlot (const juce::MidiMessage& message);
+    juce::File slotFile (int slot) const;
     void recordInvalidSysex (int size);
     void watchPorts();
+    /** Writes what the host changed from other threads into the current preset. */
+    void applyPendingHostChanges();
     void refreshEditorPagesSoon (int milliseconds);
     void postToEditor (int commandId);
     void reportPortFailure (const juce::String& message);
@@ -220,6 +232,7 @@ private:
     bool storeOpenedPort (const char* key, const juce::String& portName);
 
     const HostQuirks hostQuirks;
+    PendingHostChanges pendingHostChanges;
     std::atomic<bool> hostMidiIsInstrumentInput { false }, echoHostMidi { false };
     std::unique_ptr<juce::AudioParameterBool> bypassParameter;
     std::unique_ptr<MidiRoute> midiRoute;

@@ -1,5 +1,6 @@
 #include "HardwareBank.h"
 #include "DataFolder.h"
+#include "DrelConverters.h"
 #include "PanelLibrarian.h"
 #include "PluginProcessor.h"
 #include "PresetFolderListing.h"
@@ -58,13 +59,31 @@ void HardwareBank::sendProgramChange (int slot)
 
     if (slot >= 0)
     {
-        const auto channel = librarian->receiveChannel();
+        const auto channel = processor->receiveChannel();
         processor->sendMidiMessage (juce::MidiMessage::controllerEvent (channel, 0, slot / 16384));
         processor->sendMidiMessage (juce::MidiMessage::controllerEvent (channel, 32, slot / 128));
         processor->sendMidiMessage (juce::MidiMessage::programChange (channel, slot % 128));
     }
 
     librarian->setRowActive (slot, -1);
+}
+
+void HardwareBank::setPresetName (int slot, const juce::String& name)
+{
+    const auto legal = DrelConverters::createLegalPresetName (name);
+    auto* reader = slotReaders[slot];
+
+    if (reader == nullptr || legal.isEmpty())
+        return;
+
+    auto& source = reader->getFile() == librarian->currentFile ? *processor->currentPreset : *reader;
+    source.setPresetName (legal);
+
+    if (! source.writePresetToFile (reader->getFile()))
+        return;
+
+    if (juce::isPositiveAndBelow (slot, numSlots))
+        slotModified[(size_t) slot] = true;
 }
 
 void HardwareBank::setRowModified (int slot, bool modified)

@@ -30,6 +30,10 @@ public:
         on the receive channel. A negative slot only changes the active row. */
     void sendProgramChange (int slot);
 
+    /** Gives the slot's preset a new (legal) name in its slot file; through the current
+        preset when that file is the one loaded. */
+    void setPresetName (int slot, const juce::String& name);
+
     /** Remembers the slot's modified flag in the settings ("modifiedRows"). */
     void setRowModified (int slot, bool modified);
 

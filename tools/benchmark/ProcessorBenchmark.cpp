@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 #include "MemoryMidiRoute.h"
+#include "PluginEditor.h"
 #include "PluginProcessor.h"
 #include "SysexDumps.h"
 
@@ -132,10 +133,10 @@ namespace
         return pattern;
     }
 
-    void printComparison (const char* what, double editorSeconds, double minimalSeconds)
+    void printComparison (const char* what, double editorSeconds, double otherSeconds, const char* other = "minimal")
     {
-        std::printf ("%-32s editor %14.1f ns   minimal %10.1f ns   ratio %9.2f\n",
-                     what, editorSeconds * 1.0e9, minimalSeconds * 1.0e9, editorSeconds / minimalSeconds);
+        std::printf ("%-32s editor %14.1f ns   %s %10.1f ns   ratio %9.2f\n",
+                     what, editorSeconds * 1.0e9, other, otherSeconds * 1.0e9, editorSeconds / otherSeconds);
     }
 
     //==============================================================================
@@ -286,6 +287,53 @@ namespace
     }
 }
 
+namespace
+{
+    constexpr int editorOpensPerRound = 5, editorRounds = 5, refreshesPerRound = 200;
+
+    double secondsPerEditorOpen (const std::function<juce::AudioProcessorEditor*()>& open)
+    {
+        return fastestRoundSeconds (editorRounds, [&]
+        {
+            for (int i = 0; i < editorOpensPerRound; ++i)
+                std::unique_ptr<juce::AudioProcessorEditor> (open()).reset();
+        }) / editorOpensPerRound;
+    }
+
+    /** One tick of the editor's 50 ms poll after a parameter changed. */
+    double secondsPerRefresh (PluginAudioProcessor& processor)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> shell (processor.createEditor());
+        auto& editor = *processor.editor;
+
+        while (editor.getStartupTicks() < 9)
+            editor.timerCallback (PluginAudioProcessorEditor::startupTimer);
+
+        int change = 0;
+
+        return fastestRoundSeconds (editorRounds, [&]
+        {
+            for (int i = 0; i < refreshesPerRound; ++i)
+            {
+                processor.setParameter (98, (float) (++change % 100) / 100.0f);
+                editor.timerCallback (PluginAudioProcessorEditor::startupTimer);
+            }
+        }) / refreshesPerRound;
+    }
+
+    void printEditorCosts()
+    {
+        PluginAudioProcessor processor;
+        const auto ours = secondsPerEditorOpen ([&] { return processor.createEditor(); });
+        const auto generic = secondsPerEditorOpen ([&] { return new juce::GenericAudioProcessorEditor (processor); });
+        printComparison ("editor open + close", ours, generic, "generic");
+
+        const auto refresh = secondsPerRefresh (processor);
+        std::printf ("%-32s %14.1f us   share of the 50 ms poll %8.3f %%\n",
+                     "refresh after a change", refresh * 1.0e6, refresh / 0.050 * 100.0);
+    }
+}
+
 int main()
 {
     const auto home = isolateHome();
@@ -306,6 +354,7 @@ int main()
         printComparison ("construction + destruction", editorConstruction, minimalConstruction);
         printComparison ("processBlock (2 x 512, 4 MIDI)", editorBlock, minimalBlock);
         printIncomingAgainstTheWire();
+        printEditorCosts();
         juce::DeletedAtShutdown::deleteAll();
     }
 

@@ -1,4 +1,5 @@
-// Renders the whole editor, each page folded and unfolded and each overlay, to PNG files
+// Renders the whole editor, each page folded and unfolded, the top bar with a library preset
+// in the selectors, and each overlay, to PNG files
 // for people to look at. Usage: qln52_editor_snapshots <output folder>
 // It runs with a private, temporary HOME so it never touches the user's own data folder.
 #include <iostream>
@@ -8,9 +9,9 @@
 
 namespace
 {
-    void write (juce::Component& component, const juce::File& file)
+    void write (juce::Component& component, const juce::File& file, juce::Rectangle<int> area = {})
     {
-        const auto image = component.createComponentSnapshot (component.getLocalBounds());
+        const auto image = component.createComponentSnapshot (area.isEmpty() ? component.getLocalBounds() : area);
         juce::FileOutputStream out (file);
 
         if (out.openedOk())
@@ -41,6 +42,17 @@ namespace
             shell.fold (false);
         }
     }
+
+    void renderTopBar (PluginAudioProcessor& processor, PluginAudioProcessorEditor& editor, const juce::File& folder)
+    {
+        const auto presets = processor.presetsLibraryFolder.findChildFiles (juce::File::findFiles, true, "*.syx");
+
+        if (! presets.isEmpty())
+            processor.loadPreset (presets.getFirst(), false);
+
+        editor.updateCategoryAndPresetSelectorsV1();
+        write (editor, folder.getChildFile ("top-bar.png"), { 0, 0, editor.getWidth(), juce::roundToInt (0.1197f * (float) editor.getHeight()) });
+    }
 }
 
 int main (int argc, char* argv[])
@@ -67,6 +79,7 @@ int main (int argc, char* argv[])
         auto& editor = *processor.editor;
 
         renderPages (container, editor, folder);
+        renderTopBar (processor, editor, folder);
 
         editor.warnAboutSync();
         write (container, folder.getChildFile ("overlay-sync-warning.png"));

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <memory>
+#include <unordered_map>
+#include "PresetSelectorLookAndFeel.h"
+
+/** The amber preset name box of the top bar with its two arrows. Choosing a preset (arrows,
+    up and down keys, the popup list) only broadcasts a change; the editor loads it. A rename
+    (Alt-click or right-click) only puts the new name into the hidden name label, which the
+    editor listens to. */
+class PresetSelector : public juce::Component,
+                       public juce::ChangeBroadcaster,
+                       private juce::ComboBox::Listener,
+                       private juce::Button::Listener
+{
+public:
+    static constexpr int designWidth = 208, designHeight = 44;
+
+    /** The name is not applied: the component keeps an empty name. */
+    explicit PresetSelector (const juce::String& name);
+    ~PresetSelector() override;
+
+    /** Appends an item; with select, it becomes the chosen one without a broadcast. */
+    void addItem (const juce::String& name, int id, bool select);
+    /** Makes id the chosen item; any notification also broadcasts a change. */
+    void setId (int id, juce::NotificationType notification);
+    /** Removes every item; currentId keeps its value. */
+    void clear();
+    /** Shows the text, selecting the first item that carries it exactly. */
+    void setText (const juce::String& text, juce::NotificationType notification);
+
+    int getNumItems() const                   { return nameBox.getNumItems(); }
+    int getItemId (int index) const           { return nameBox.getItemId (index); }
+    juce::String getItemText (int index) const   { return nameBox.getItemText (index); }
+    juce::String getText() const              { return nameBox.getText(); }
+    juce::Label& getNameLabel() noexcept      { return nameLabel; }
+    juce::Button& getDownArrow() noexcept     { return downArrow; }
+    juce::Button& getUpArrow() noexcept       { return upArrow; }
+
+    void mouseDown (const juce::MouseEvent&) override;
+    void paint (juce::Graphics&) override {}
+    bool keyPressed (const juce::KeyPress&) override;
+    void focusOfChildComponentChanged (FocusChangeType) override;
+    void resized() override;
+
+    /** The item last chosen through setId; the editor loads preset currentId - 1. */
+    int currentId = 0;
+
+private:
+    void comboBoxChanged (juce::ComboBox*) override;
+    void buttonClicked (juce::Button*) override;
+
+    void setUpArrow (juce::ImageButton& arrow, const void* off, int offSize, const void* on, int onSize);
+    void askForNewName();
+    void showList();
+    void keepKeysForSelector();
+    /** 1-based list position of currentId, 0 when it is not listed. */
+    int currentPosition() const;
+
+    std::unordered_map<int, int> idsByPosition, positionsById;
+    PresetSelectorLookAndFeel look;
+    juce::ComboBox nameBox { "selector" };
+    juce::Label nameLabel { "label" };
+    juce::Label strip { "new label" };
+    juce::ImageButton downArrow { "presetDecrement_k" };
+    juce::ImageButton upArrow { "presetIncrement_k" };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetSelector)
+};

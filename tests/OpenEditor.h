@@ -1,0 +1,53 @@
+#pragma once
+
+#include "EmulatedInstrument.h"
+#include "MessagePump.h"
+#include "PluginEditor.h"
+#include "ProcessorFixture.h"
+
+/** A processor, the emulated instrument behind its route, and its editor as a host opens it. */
+struct OpenEditor
+{
+    explicit OpenEditor (juce::StringArray ports = { "Quillatern 52" })
+        : built (ProcessorTest::build (ports, ports)), instrument (*built.route) {}
+
+    ~OpenEditor()   { close(); }
+
+    PluginAudioProcessorEditor& open()
+    {
+        shell.reset (built.processor->createEditor());
+        return *built.processor->editor;
+    }
+
+    void close()   { shell.reset(); }
+
+    /** Runs the message loop, with the instrument answering whatever it is asked. */
+    void run (int milliseconds)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+
+        while (juce::Time::getMillisecondCounter() < end)
+        {
+            pumpMessagesFor (10);
+            built.processor->flushMessagesToInstrument();
+            instrument.deliverPendingReplies();
+        }
+    }
+
+    /** The requests of one kind (byte 3, and byte 4 for the 06 requests) the instrument got. */
+    int requestsReceived (int kind, int subKind = -1) const
+    {
+        int count = 0;
+
+        for (const auto& message : instrument.getReceived())
+            if (message.isSysEx() && message.getRawData()[3] == kind
+                && (subKind < 0 || message.getRawData()[4] == subKind))
+                ++count;
+
+        return count;
+    }
+
+    ProcessorTest::Built built;
+    EmulatedInstrument instrument;
+    std::unique_ptr<juce::AudioProcessorEditor> shell;
+};

@@ -1,0 +1,250 @@
+#include "Dialogs.h"
+#include "HardwareBank.h"
+#include "OpenEditor.h"
+#include "PresetFiles.h"
+#include "PresetRandomizer.h"
+
+namespace
+{
+    /** An open editor with one library preset loaded and the dialogs answered by the test. */
+    struct ActionsTest : OpenEditor
+    {
+        ActionsTest()
+        {
+            folder = built.processor->presetsLibraryFolder.getChildFile ("User");
+            loaded = PresetFiles::write (folder, "Loaded.syx", "Loaded");
+            instrument.editBuffer = SysexReader (loaded);   // in step, as after a load sent to it
+            Dialogs::setResponder ([this] (const Dialogs::Request& request) { asked.push_back (request); return answer (request); });
+            editor = &open();
+            run (50);
+            built.processor->loadPreset (loaded, false);
+        }
+
+        ~ActionsTest()   { Dialogs::setResponder ({}); }
+
+        void click (const char* button)
+        {
+            editor->findButton (button)->triggerClick();
+            run (250);
+        }
+
+        int questionsOf (Dialogs::Kind kind) const
+        {
+            return (int) std::count_if (asked.begin(), asked.end(), [kind] (const auto& r) { return r.kind == kind; });
+        }
+
+        std::function<Dialogs::Answer (const Dialogs::Request&)> answer = [] (const Dialogs::Request&) { return Dialogs::Answer(); };
+        std::vector<Dialogs::Request> asked;
+        juce::File folder, loaded;
+        PluginAudioProcessorEditor* editor = nullptr;
+    };
+
+    SysexReader& currentPreset (ActionsTest& t)   { return *t.built.processor->currentPreset; }
+}
+
+TEST_F (ProcessorTest, SaveWritesTheInstrumentsEditBufferIntoTheLoadedFile)
+{
+    ActionsTest t;
+    t.instrument.editBuffer.setPresetName ("Edited On Panel");
+
+    t.click ("save_k");
+
+    EXPECT_EQ (PresetFiles::nameIn (t.loaded), "Edited On Panel");
+    EXPECT_EQ (t.questionsOf (Dialogs::Kind::message), 0) << "no error";
+}
+
+TEST_F (ProcessorTest, SaveIntoABankSlotReachesTheInstrumentWithAutoSendOff)
+{
+    ActionsTest t;
+    auto& bank = *t.built.processor->librarian->hardwareBank;
+
+    for (int slot = 0; slot < HardwareBank::numSlots; ++slot)
+        PresetFiles::write (bank.bankFolder, juce::String (slot).paddedLeft ('0', 3) + ".syx", "Slot");
+
+    bank.reloadFolder();
+    bank.currentRow = 7;
+    t.built.processor->librarian->autoSend_k.setToggleState (false, juce::dontSendNotification);
+    t.instrument.editBuffer.setPresetName ("Into Slot 7");
+
+    t.click ("save_k");
+
+    EXPECT_EQ (PresetFiles::nameIn (bank.slotFiles[7]), "Into Slot 7");
+    EXPECT_EQ (t.instrument.bank[7].getPresetName(), "Into Slot 7");
+    EXPECT_FALSE (bank.slotModified[7]) << "sent, so no longer marked";
+    EXPECT_FALSE (t.built.processor->librarian->autoSend_k.getToggleState()) << "AUTO SEND shows its old state";
+}
+
+TEST_F (ProcessorTest, SaveAsAsksAboutTheFileItWillReallyReplace)
+{
+    struct Case
+    {
+        const char* what;
+        const char* chosenName;      // as typed into the chooser
+        const char* existing;        // a file already in the folder, or null
+        bool replace;                // the answer to the overwrite question
+        const char* writtenFile;     // null: nothing written
+        int questions;
+    };
+
+    const Case cases[] =
+    {
+        { "a new name",                            "New Sound.syx", nullptr,        false, "New Sound.syx", 0 },
+        { "a name that legalises onto a file",     "Bass.v2.syx",   "Bass_v2.syx",  true,  "Bass_v2.syx",   1 },
+        { "replacing it declined",                 "Bass.v2.syx",   "Bass_v2.syx",  false, nullptr,         1 },
+        { "only the name as typed exists",         "Bass.v2.syx",   "Bass.v2.syx",  false, "Bass_v2.syx",   0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TemporaryHome caseHome;
+        ActionsTest t;
+        const auto chosen = t.folder.getChildFile (c.chosenName);
+        t.answer = [&] (const Dialogs::Request& request)
+        {
+            return request.kind == Dialogs::Kind::fileToSave ? Dialogs::Answer { true, chosen, {} } : Dialogs::Answer { c.replace, {}, {} };
+        };
+
+        if (c.existing != nullptr)
+            PresetFiles::write (t.folder, c.existing, "Was There");
+
+        t.click ("saveAs_k");
+
+        ASSERT_GE (t.asked.size(), 1u);
+        EXPECT_EQ (t.asked[0].folder.getFileName(), "Loaded.syx") << "proposed from the preset's name";
+        EXPECT_EQ (t.questionsOf (Dialogs::Kind::yesNo), c.questions);
+
+        if (c.questions > 0)
+        {
+            EXPECT_TRUE (t.asked.back().text.contains ("Bass_v2.syx"));
+        }
+
+        if (c.writtenFile != nullptr)
+        {
+            const auto written = t.folder.getChildFile (c.writtenFile);
+            const auto name = written.getFileNameWithoutExtension();
+            EXPECT_EQ (PresetFiles::nameIn (written), name);
+            EXPECT_EQ (t.built.processor->librarian->currentFile, written);
+            EXPECT_EQ (t.instrument.editBuffer.getPresetName(), name);
+        }
+
+        const bool existingReplaced = c.existing != nullptr && c.writtenFile != nullptr && juce::String (c.existing) == c.writtenFile;
+
+        if (c.existing != nullptr && ! existingReplaced)
+        {
+            EXPECT_EQ (PresetFiles::nameIn (t.folder.getChildFile (c.existing)), "Was There");
+        }
+    }
+}
+
+TEST_F (ProcessorTest, AFailedSaveAsIsShownAsAnError)
+{
+    ActionsTest t;
+    const auto blocker = PresetFiles::write (t.folder, "Blocker.syx", "Not a folder");
+    t.answer = [&] (const Dialogs::Request& request)
+    {
+        return Dialogs::Answer { true, request.kind == Dialogs::Kind::fileToSave ? blocker.getChildFile ("Sound.syx") : juce::File(), {} };
+    };
+
+    t.click ("saveAs_k");
+
+    ASSERT_EQ (t.questionsOf (Dialogs::Kind::message), 1);
+    EXPECT_EQ (t.asked.back().title, "Error");
+    EXPECT_EQ (t.built.processor->librarian->currentFile, t.loaded) << "the loaded file stays the current one";
+    EXPECT_EQ (currentPreset (t).getPresetName(), "Loaded") << "and the preset keeps its name";
+}
+
+TEST_F (ProcessorTest, InitialPresetReachesModelInstrumentAndSelectors)
+{
+    ActionsTest t;
+
+    t.click ("initPreset_k");
+
+    EXPECT_EQ (currentPreset (t).getPresetName(), "Init Preset");
+    EXPECT_EQ (t.instrument.editBuffer.getPresetName(), "Init Preset");
+    EXPECT_EQ (t.editor->presetSelector->getNameLabel().getText(), "Init Preset");
+    EXPECT_EQ (t.editor->getCategorySelector().getText(), "ALL");
+}
+
+TEST_F (ProcessorTest, RandomizeKeepsThePerformanceSettingsAndStaysWithinMax)
+{
+    auto built = build();
+    const auto& parameters = built.processor->parametersManager;
+    SysexReader preset;
+
+    for (int round = 0; round < 5; ++round)
+    {
+        SysexReader before = preset;
+        PresetRandomizer::randomize (preset, parameters);
+
+        for (int id = 0; id < parameters.getNumParameters(); ++id)
+        {
+            const int field = parameters.getColumn (id, "StructureID").getIntValue();
+
+            if (field <= 0 || field >= 184)
+                continue;
+
+            SCOPED_TRACE (parameters.getParameterName (id));
+
+            if (PresetRandomizer::isKept (id))
+                EXPECT_EQ (preset.preset[field], before.preset[field]);
+            else
+                EXPECT_LE ((int) preset.preset[field], parameters.getColumn (id, "Max").getIntValue());
+        }
+    }
+}
+
+TEST_F (ProcessorTest, RandomizeSendsTheNewSoundAndSetsTheParameters)
+{
+    ActionsTest t;
+    const auto before = currentPreset (t).preset;
+
+    t.click ("randomize_k");
+
+    int changed = 0;
+
+    for (int field = 1; field < 184; ++field)
+        changed += currentPreset (t).preset[field] != before[field] ? 1 : 0;
+
+    EXPECT_GT (changed, 20);
+
+    for (int field = 1; field < 184; ++field)
+        EXPECT_EQ (t.instrument.editBuffer.preset[field], currentPreset (t).preset[field]) << "field " << field;
+
+    const auto& parameters = t.built.processor->parametersManager;
+    const int cutoff = t.built.processor->getParameterIDFromName ("p_Filter_Cutoff");
+    ASSERT_GE (cutoff, 0);
+    EXPECT_NEAR (parameters.getHostValue (cutoff) * 16383.0f, (float) currentPreset (t).preset[parameters.getRowInfo (cutoff).structureId], 1.0f)
+        << "the host parameters follow the new sound";
+}
+
+TEST_F (ProcessorTest, CaptureReadsTheInstrumentsStateBack)
+{
+    ActionsTest t;
+    t.instrument.editBuffer.setPresetName ("Played Live");
+    const int globalsBefore = t.requestsReceived (0x06, 0x04);
+
+    t.click ("captureHardwareSettings_k");
+
+    EXPECT_EQ (t.requestsReceived (0x06, 0x04), globalsBefore + 1);
+    EXPECT_EQ (currentPreset (t).getPresetName(), "Played Live");
+}
+
+TEST_F (ProcessorTest, RenameWritesTheLegalNameIntoTheLoadedFile)
+{
+    ActionsTest t;
+    t.answer = [] (const Dialogs::Request& request) { return Dialogs::Answer { request.kind == Dialogs::Kind::textEntry, {}, "Dark.Pad" }; };
+    auto& selector = *t.editor->presetSelector;
+    auto mouse = juce::Desktop::getInstance().getMainMouseSource();
+    const auto now = juce::Time::getCurrentTime();
+
+    selector.mouseDown (juce::MouseEvent (mouse, {}, juce::ModifierKeys (juce::ModifierKeys::altModifier), 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                          &selector, &selector, now, {}, now, 1, false));
+    t.run (100);
+
+    ASSERT_EQ (t.questionsOf (Dialogs::Kind::textEntry), 1);
+    EXPECT_EQ (t.asked[0].title, "Rename");
+    EXPECT_EQ (PresetFiles::nameIn (t.loaded), "Dark_Pad");
+    EXPECT_TRUE (t.loaded.existsAsFile()) << "the file keeps its name on disk";
+    EXPECT_EQ (t.instrument.editBuffer.getPresetName(), "Dark_Pad");
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "SysexReader.h"
+
+/** Preset files and a categories file for the tests that list and load presets. */
+namespace PresetFiles
+{
+    inline juce::File write (const juce::File& folder, const juce::String& fileName,
+                             const juce::String& presetName, int category = 0)
+    {
+        SysexReader preset;
+        preset.setPresetName (presetName);
+        preset.setPresetCategory (category);
+        const auto file = folder.getChildFile (fileName);
+        preset.writePresetToFile (file);
+        return file;
+    }
+
+    /** Category k is named names[k]. */
+    inline void writeCategories (const juce::File& file, const juce::StringArray& names)
+    {
+        juce::XmlElement root ("CATEGORY");
+
+        for (int k = 0; k < names.size(); ++k)
+            root.createNewChildElement ("C" + juce::String (k + 1))->setAttribute ("Name", names[k]);
+
+        root.writeTo (file);
+    }
+
+    inline juce::String nameIn (const juce::File& file)   { return SysexReader (file).getPresetName(); }
+}

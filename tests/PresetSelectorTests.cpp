@@ -1,0 +1,172 @@
+#include "OpenEditor.h"
+#include "HardwareBank.h"
+#include "PresetFiles.h"
+
+namespace
+{
+    /** An open editor whose preset selector lists a folder of its own. */
+    struct SelectorTest : OpenEditor
+    {
+        SelectorTest()
+        {
+            PresetFiles::writeCategories (built.processor->categoriesFile, { "NONE", "BASS", "LEAD" });
+            folder = built.processor->presetsLibraryFolder.getChildFile ("Selector");
+            folder.createDirectory();
+        }
+
+        PluginAudioProcessorEditor& openOnFolder()
+        {
+            built.processor->settingsFile->setValue ("PresetSelectorFolder", folder.getFullPathName());
+            auto& editor = open();
+            run (50);
+            editor.updateCategoryAndPresetSelectorsV1();
+            return editor;
+        }
+
+        std::vector<int> listedIds() const
+        {
+            std::vector<int> ids;
+            auto& selector = *built.processor->editor->presetSelector;
+
+            for (int i = 0; i < selector.getNumItems(); ++i)
+                ids.push_back (selector.getItemId (i));
+
+            return ids;
+        }
+
+        juce::StringArray categoryItems() const
+        {
+            juce::StringArray items;
+            auto& categories = built.processor->editor->getCategorySelector();
+
+            for (int i = 0; i < categories.getNumItems(); ++i)
+                items.add (categories.getItemText (i) + "=" + juce::String (categories.getItemId (i)));
+
+            return items;
+        }
+
+        juce::File folder;
+    };
+
+    constexpr int bass = 1, lead = 2;
+}
+
+TEST_F (ProcessorTest, PresetSelectorListsTheAdmittedFilesInNaturalOrder)
+{
+    SelectorTest t;
+    PresetFiles::write (t.folder, "b10.syx", "Ten");
+    PresetFiles::write (t.folder, "B2.syx", "");
+    PresetFiles::write (t.folder, "a.syx", "First");
+    PresetFiles::write (t.folder, "a.txt", "Not a dump");
+    PresetFiles::write (t.folder, ".syx", "Too short a name");
+    t.folder.getChildFile ("long.syx").replaceWithData (std::vector<char> (757).data(), 757);
+
+    auto& editor = t.openOnFolder();
+    auto& selector = *editor.presetSelector;
+
+    ASSERT_EQ (t.built.processor->presetSelectorReaders.size(), 3);
+    EXPECT_EQ (t.built.processor->presetSelectorReaders[1]->getFile().getFileName(), "B2.syx");
+    EXPECT_EQ (t.listedIds(), (std::vector<int> { 1, 2, 3 }));
+    EXPECT_EQ (selector.getItemText (0), "First");
+    EXPECT_EQ (selector.getItemText (1), "(no name)");
+    EXPECT_EQ (selector.getItemText (2), "Ten");
+    EXPECT_EQ (editor.getCategorySelector().getText(), "ALL") << "no library file loaded: nothing to filter by";
+}
+
+TEST_F (ProcessorTest, PresetSelectorFiltersByCategoryAndStepsWithoutWrapping)
+{
+    SelectorTest t;
+    const auto first = PresetFiles::write (t.folder, "1.syx", "Bass One", bass);
+    PresetFiles::write (t.folder, "2.syx", "Lead", lead);
+    PresetFiles::write (t.folder, "3.syx", "Bass Two", bass);
+
+    auto& editor = t.openOnFolder();
+    auto& selector = *editor.presetSelector;
+    EXPECT_EQ (t.categoryItems(), juce::StringArray ({ "ALL=1", "BASS=2", "LEAD=3" }));
+
+    t.built.processor->loadPreset (first, false);
+    editor.getCategorySelector().setSelectedId (2, juce::sendNotificationSync);
+    ASSERT_EQ (t.listedIds(), (std::vector<int> { 1, 3 }));
+    EXPECT_EQ (selector.currentId, 1) << "the loaded file is chosen";
+    EXPECT_EQ (t.categoryItems().size(), 3) << "a category change keeps the category list";
+
+    struct Step { const char* what; bool down; int expectedId; };
+    const Step steps[] =
+    {
+        { "up at the first item stays",   false, 1 },
+        { "down skips the filtered one",  true,  3 },
+        { "down at the last item stays",  true,  3 },
+        { "up goes back",                 false, 1 },
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        selector.keyPressed (juce::KeyPress (step.down ? juce::KeyPress::downKey : juce::KeyPress::upKey));
+        pumpMessagesFor (20);
+        EXPECT_EQ (selector.currentId, step.expectedId);
+    }
+}
+
+TEST_F (ProcessorTest, CategoryArrowsStopAtEitherEnd)
+{
+    SelectorTest t;
+    const auto loaded = PresetFiles::write (t.folder, "1.syx", "Bass", bass);
+    PresetFiles::write (t.folder, "2.syx", "Lead", lead);
+    auto& editor = t.openOnFolder();
+    auto& categories = editor.getCategorySelector();
+    t.built.processor->loadPreset (loaded, false);   // without a loaded file every rebuild shows "ALL"
+    t.run (50);
+
+    struct Press { const char* arrow; int expectedIndex; };
+    const Press presses[] = { { "categoryDecrement_k", 0 }, { "categoryIncrement_k", 0 }, { "categoryDecrement_k", 1 },
+                              { "categoryDecrement_k", 2 }, { "categoryDecrement_k", 2 }, { "categoryIncrement_k", 1 } };
+    categories.setSelectedItemIndex (-1, juce::dontSendNotification);
+
+    for (const auto& press : presses)
+    {
+        SCOPED_TRACE (press.arrow);
+        editor.findButton (press.arrow)->triggerClick();
+        pumpMessagesFor (20);
+        EXPECT_EQ (categories.getSelectedItemIndex(), press.expectedIndex);
+    }
+}
+
+TEST_F (ProcessorTest, PickingALibraryPresetSendsItAsOneDump)
+{
+    SelectorTest t;
+    PresetFiles::write (t.folder, "1.syx", "One");
+    PresetFiles::write (t.folder, "2.syx", "Two");
+    auto& editor = t.openOnFolder();
+    const int dumpsBefore = t.requestsReceived (0x04, 0x05);
+
+    editor.presetSelector->setId (2, juce::sendNotificationAsync);
+    t.run (100);
+
+    EXPECT_EQ (t.requestsReceived (0x04, 0x05), dumpsBefore + 1);
+    EXPECT_EQ (t.instrument.editBuffer.getPresetName(), "Two");
+    EXPECT_EQ (t.built.processor->currentPreset->getPresetName(), "Two");
+    EXPECT_EQ (t.built.processor->librarian->currentFile, t.folder.getChildFile ("2.syx"));
+}
+
+TEST_F (ProcessorTest, PickingABankSlotSelectsItOnTheInstrument)
+{
+    OpenEditor t;
+    const auto bankFolder = t.built.processor->dataFolder.getChildFile ("Hardware bank");
+
+    for (int slot = 0; slot < HardwareBank::numSlots; ++slot)
+        PresetFiles::write (bankFolder, juce::String (slot).paddedLeft ('0', 3) + ".syx", "Slot " + juce::String (slot));
+
+    auto& editor = t.open();
+    t.run (50);
+    editor.updateCategoryAndPresetSelectorsV1();
+    ASSERT_EQ (editor.presetSelector->getNumItems(), HardwareBank::numSlots);
+    const int dumpsBefore = t.requestsReceived (0x04, 0x05);
+
+    editor.presetSelector->setId (131, juce::sendNotificationAsync);
+    t.run (100);
+
+    EXPECT_EQ (t.instrument.getCurrentSlot(), 130) << "bank select 1, program 2";
+    EXPECT_EQ (t.requestsReceived (0x04, 0x05), dumpsBefore) << "a slot is not sent as a dump";
+    EXPECT_EQ (t.built.processor->currentPreset->getPresetName(), "Slot 130");
+}
