@@ -21,8 +21,10 @@ JuceMidiRoute::~JuceMidiRoute()
     closeOutput();
 }
 
-juce::StringArray JuceMidiRoute::getInputNames()   { return namesOf (juce::MidiInput::getAvailableDevices()); }
-juce::StringArray JuceMidiRoute::getOutputNames()  { return namesOf (juce::MidiOutput::getAvailableDevices()); }
+juce::StringArray JuceMidiRoute::systemInputNames()   { return namesOf (juce::MidiInput::getAvailableDevices()); }
+juce::StringArray JuceMidiRoute::systemOutputNames()  { return namesOf (juce::MidiOutput::getAvailableDevices()); }
+juce::StringArray JuceMidiRoute::getInputNames()      { return systemInputNames(); }
+juce::StringArray JuceMidiRoute::getOutputNames()     { return systemOutputNames(); }
 
 std::unique_ptr<juce::MidiInput>& JuceMidiRoute::slot (Input input)
 {

@@ -11,6 +11,10 @@ public:
     JuceMidiRoute() = default;
     ~JuceMidiRoute() override;
 
+    /** The computer's own port names, in the order the system lists them. */
+    static juce::StringArray systemInputNames();
+    static juce::StringArray systemOutputNames();
+
     juce::StringArray getInputNames() override;
     juce::StringArray getOutputNames() override;
 

@@ -1,4 +1,5 @@
 #include "PipeMidiRoute.h"
+#include "JuceMidiRoute.h"
 #include "PipeMessage.h"
 #include "PluginProcessor.h"
 #include "PortHandlerProgram.h"
@@ -8,23 +9,11 @@ namespace
     constexpr int probeAttempts = 101, probeIntervalMilliseconds = 10;
     // Longer than the handler's own retries for a port it cannot open (about a second).
     constexpr auto replyTimeout = std::chrono::milliseconds (3000);
-
-    template <typename DeviceInfos>
-    juce::StringArray namesOf (const DeviceInfos& devices)
-    {
-        juce::StringArray names;
-
-        for (const auto& device : devices)
-            names.add (device.name);
-
-        return names;
-    }
 }
 
 PipeMidiRoute::PortLists PipeMidiRoute::PortLists::system()
 {
-    return { [] { return namesOf (juce::MidiInput::getAvailableDevices()); },
-             [] { return namesOf (juce::MidiOutput::getAvailableDevices()); } };
+    return { &JuceMidiRoute::systemInputNames, &JuceMidiRoute::systemOutputNames };
 }
 
 std::unique_ptr<PipeMidiRoute> PipeMidiRoute::startHandler (const juce::File& program)
