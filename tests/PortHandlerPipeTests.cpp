@@ -120,8 +120,12 @@ TEST_P (PortHandlerPipeBrokenFrames, EndTheConnectionWithoutDeliveringAnything)
 {
     const auto& c = GetParam();
     RawPeer peer;
-    peer.write (frame (c.header, c.length, filled (c.payloadBytesSent)));
-    peer.write (frame (PipeConnection::headerNumber, (juce::uint32) hello.getSize(), hello));
+    // One write for both frames: the connection may close its end as soon as it has read
+    // the broken one, and a second write would then fail on its own.
+    auto bytes = frame (c.header, c.length, filled (c.payloadBytesSent));
+    const auto good = frame (PipeConnection::headerNumber, (juce::uint32) hello.getSize(), hello);
+    bytes.append (good.getData(), good.getSize());
+    peer.write (bytes);
 
     if (c.payloadBytesSent < c.length)
         ::shutdown (peer.raw, SHUT_WR);
