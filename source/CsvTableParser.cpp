@@ -1,4 +1,6 @@
 #include "CsvTableParser.h"
+#include <map>
+#include <mutex>
 
 namespace
 {
@@ -107,4 +109,19 @@ juce::ValueTree CsvTableParser::parse (const void* data, int size,
     }
 
     return root;
+}
+
+juce::ValueTree CsvTableParser::parseEmbedded (const void* data, int size,
+                                               const juce::Identifier& rootType, DoubledQuotes doubledQuotes)
+{
+    static std::mutex cacheLock;
+    static std::map<std::pair<const void*, juce::String>, juce::ValueTree> parsed;
+
+    const std::lock_guard<std::mutex> lock (cacheLock);
+    auto& tree = parsed[{ data, rootType.toString() }];
+
+    if (! tree.isValid())
+        tree = parse (data, size, rootType, doubledQuotes);
+
+    return tree.createCopy();
 }

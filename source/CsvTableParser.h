@@ -11,6 +11,11 @@ struct CsvTableParser
     static juce::ValueTree parse (const void* data, int size,
                                   const juce::Identifier& rootType, DoubledQuotes doubledQuotes);
 
+    /** The same for embedded tables, which never change: each is parsed once per process and
+        every caller gets a copy of its own. */
+    static juce::ValueTree parseEmbedded (const void* data, int size,
+                                          const juce::Identifier& rootType, DoubledQuotes doubledQuotes);
+
     static juce::String unquote (const juce::String& cell);
     static bool isValidIdentifier (const juce::String& text);
     static juce::StringArray splitCells (const juce::String& line);

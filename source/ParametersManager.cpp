@@ -15,7 +15,7 @@ namespace
 }
 
 ParametersManager::ParametersManager (const void* tableData, int tableSize)
-    : parameterTree (createValueTreeFromCsvBinary (tableData, tableSize)),
+    : parameterTree (CsvTableParser::parseEmbedded (tableData, tableSize, "PARAMETERS", CsvTableParser::DoubledQuotes::keep)),
       programBankTree ("PROGRAMS")
 {
     const int count = parameterTree.getNumChildren();

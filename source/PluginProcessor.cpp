@@ -82,8 +82,8 @@ PluginAudioProcessor::PluginAudioProcessor (Variant v, std::unique_ptr<MidiRoute
     if (midiRoute == nullptr)
         midiRoute = createMidiRoute();
 
-    globalSettingsTree = createValueTreeFromCsvBinary (BinaryData::GlobalSettingsTable_csv,
-                                                       BinaryData::GlobalSettingsTable_csvSize);
+    globalSettingsTree = CsvTableParser::parseEmbedded (BinaryData::GlobalSettingsTable_csv, BinaryData::GlobalSettingsTable_csvSize,
+                                                        "DATA", CsvTableParser::DoubledQuotes::collapse);
 
     if (DataFolderSetup::factoryPresetsNeedUnpacking (presetsLibraryFolder.getChildFile ("Drel Virid")))
         DataFolderSetup::unpackFactoryPresets (FactoryContent::presetArchive(), presetsLibraryFolder);
