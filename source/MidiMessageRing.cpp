@@ -35,13 +35,15 @@ void MidiMessageRing::copyIn (const juce::AbstractFifo::ScopedWrite& scope, int 
 {
     const auto* bytes = static_cast<const juce::uint8*> (source);
 
-    for (int i = 0; i < count; ++i)
-    {
-        const int position = offset + i;
-        const int index = position < scope.blockSize1 ? scope.startIndex1 + position
-                                                      : scope.startIndex2 + position - scope.blockSize1;
-        ring[(size_t) index] = bytes[i];
-    }
+    // The part that falls into the first block, then the rest into the second.
+    const int inFirst = juce::jlimit (0, count, scope.blockSize1 - offset);
+
+    if (inFirst > 0)
+        std::memcpy (ring.data() + scope.startIndex1 + offset, bytes, (size_t) inFirst);
+
+    if (count > inFirst)
+        std::memcpy (ring.data() + scope.startIndex2 + juce::jmax (0, offset - scope.blockSize1),
+                     bytes + inFirst, (size_t) (count - inFirst));
 }
 
 void MidiMessageRing::copyOut (void* destination, int size)
