@@ -18,7 +18,9 @@ function(qln52_add_plugin target product code is_synth lv2_uri)
     target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/source/PluginEntry.cpp)
     target_compile_definitions(${target} PUBLIC
         JucePlugin_LV2URI="${lv2_uri}"
-        JUCE_VST3_EMULATE_MIDI_CC_WITH_PARAMETERS=1)
+        JUCE_VST3_EMULATE_MIDI_CC_WITH_PARAMETERS=1
+        # VST3 parameter IDs are the row numbers, as earlier builds of the editor gave them.
+        JUCE_FORCE_USE_LEGACY_PARAM_IDS=1)
     target_link_libraries(${target} PRIVATE qln52_core Qln52FactoryData Qln52PortHandlerData)
 endfunction()
 

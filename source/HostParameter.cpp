@@ -1,8 +1,13 @@
 #include "HostParameter.h"
 #include "PluginProcessor.h"
 
+juce::String HostParameter::idFor (int index)
+{
+    return "p" + juce::String (index);
+}
+
 HostParameter::HostParameter (PluginAudioProcessor& p, int i)
-    : juce::AudioProcessorParameterWithID (juce::ParameterID (juce::String (i), 1),
+    : juce::AudioProcessorParameterWithID (juce::ParameterID (idFor (i), 1),
                                            p.parametersManager.getParameterName (i)),
       processor (p), index (i)
 {

@@ -4,12 +4,16 @@
 
 class PluginAudioProcessor;
 
-/** One row of the parameter table as the host sees it. Its ID is the row number, so saved
-    host projects find their automation again. */
+/** One row of the parameter table as the host sees it. Its ID comes from the row number,
+    so saved host projects find their automation again: "p98" for row 98 (formats whose
+    identifiers may not start with a digit get a letter first), and the VST3 wrapper uses
+    the row number itself. */
 class HostParameter final : public juce::AudioProcessorParameterWithID
 {
 public:
     HostParameter (PluginAudioProcessor& processor, int index);
+
+    static juce::String idFor (int index);
 
     float getValue() const override;
     void setValue (float newValue) override;

@@ -39,7 +39,7 @@ TEST_F (DialogsTest, QuestionsAnswerThroughTheirCallbackAfterTheCallReturns)
     for (const auto& c : cases)
     {
         asked.clear();
-        answerWith ({ c.answer, {} });
+        answerWith ({ c.answer, {}, {} });
         std::vector<bool> answers;
 
         c.ask ("Delete preset", "Delete Bass?", [&] (bool answer) { answers.push_back (answer); });
@@ -69,7 +69,7 @@ TEST_F (DialogsTest, FileChoosersHandOverTheChosenFileOrNoneWhenCancelled)
     for (const auto& c : cases)
     {
         asked.clear();
-        answerWith ({ true, c.answer });
+        answerWith ({ true, c.answer, {} });
         std::vector<juce::File> chosen;
 
         c.choose ("Export preset", presetFolder, "*.syx", [&] (const juce::File& file) { chosen.push_back (file); });
@@ -106,7 +106,7 @@ TEST_F (DialogsTest, AMessageReportsItsClosingAndMayHaveNoCallback)
 TEST_F (DialogsTest, AQuestionAskedFromAnAnswerIsAnsweredInTurn)
 {
     // The sequence a blocking box would give: the second question only once the first is answered.
-    answerWith ({ true, {} });
+    answerWith ({ true, {}, {} });
     juce::StringArray steps;
 
     Dialogs::askYesNo ("Save", "Save changes?", [&] (bool)

@@ -48,7 +48,7 @@ TEST_F (ProcessorTest, HostSeesEveryParameterWithItsNameAndText)
     {
         auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameters[i]);
         ASSERT_NE (withId, nullptr);
-        EXPECT_EQ (withId->getParameterID(), juce::String (i));
+        EXPECT_EQ (withId->getParameterID(), "p" + juce::String (i));
         EXPECT_TRUE (parameters[i]->isAutomatable());
         EXPECT_GE (parameters[i]->getValue(), 0.0f) << i;
         EXPECT_LE (parameters[i]->getValue(), 1.0f) << i;

@@ -215,3 +215,19 @@ TEST (Vst3Hosting, InstrumentHasNoAudioInputAndOutputsSilence)
     silence.clear();
     EXPECT_TRUE (samplesAreEqual (buffer, silence));
 }
+
+TEST (Lv2Manifest, EveryParameterHasAnIdentifierOfItsOwn)
+{
+    // LV2 names may not start with a digit; IDs that did were all folded onto "_".
+    const auto ttl = juce::File (QLN52_EFFECT_LV2).getChildFile ("dsp.ttl").loadFileAsString();
+    ASSERT_TRUE (ttl.isNotEmpty());
+
+    juce::StringArray parameters;
+
+    for (int i = 0; i < 176; ++i)
+        if (ttl.contains ("plug:p" + juce::String (i) + "\n") || ttl.contains ("plug:p" + juce::String (i) + " "))
+            parameters.add (juce::String (i));
+
+    EXPECT_EQ (parameters.size(), 176);
+    EXPECT_FALSE (ttl.contains ("plug:_ "));
+}
