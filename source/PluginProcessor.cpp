@@ -8,6 +8,7 @@
 #include "CvDestinationLabels.h"
 #include "DataFolder.h"
 #include "DataFolderSetup.h"
+#include "Dialogs.h"
 #include "DrelConverters.h"
 #include "FactoryContent.h"
 #include "HostParameter.h"
@@ -55,12 +56,6 @@ PluginAudioProcessor::PluginAudioProcessor (Variant v, std::unique_ptr<MidiRoute
       sendQueue ([this] (const juce::uint8* data, int size) { midiRoute->send (juce::MidiMessage (data, size)); }),
       incomingQueue ([this] (MidiRoute::Input input, const juce::MidiMessage& message) { handleIncomingMidiMessage (input, message); })
 {
-    showPortError = [this] (const juce::String& message)
-    {
-        if (editor != nullptr)
-            juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Error", message);
-    };
-
     for (int index = 0; index < parametersManager.getNumParameters(); ++index)
         addParameter (new HostParameter (*this, index));
 
@@ -146,14 +141,10 @@ std::unique_ptr<MidiRoute> PluginAudioProcessor::createMidiRoute()
     auto route = PipeMidiRoute::startHandler (program);
 
     if (! route->isConnected() && settingsFile->getBoolValue ("MidiPortWarnings", true))
-        juce::NativeMessageBox::showAsync (juce::MessageBoxOptions()
-                                               .withIconType (juce::MessageBoxIconType::WarningIcon)
-                                               .withTitle ("Drel Quillatern 52 : Could not connect to MidiPortHandler !")
-                                               .withMessage ("Please make sure that the file \n" + program.getFullPathName()
-                                                             + " is present on your computer.\n\nThis warning can be disabled "
-                                                               "in preferences, by clicking on the Drel logo.")
-                                               .withButton ("OK"),
-                                           nullptr);
+        Dialogs::showMessage ("Drel Quillatern 52 : Could not connect to MidiPortHandler !",
+                              "Please make sure that the file \n" + program.getFullPathName()
+                                  + " is present on your computer.\n\nThis warning can be disabled "
+                                    "in preferences, by clicking on the Drel logo.");
 
     return route;
 }
@@ -290,8 +281,8 @@ bool PluginAudioProcessor::openMidiOut (const juce::String& portName, bool)
 
 void PluginAudioProcessor::reportPortFailure (const juce::String& message)
 {
-    if (editor != nullptr && settingsFile->getBoolValue ("MidiPortWarnings", true) && showPortError)
-        showPortError (message);
+    if (editor != nullptr && settingsFile->getBoolValue ("MidiPortWarnings", true))
+        Dialogs::showMessage ("Error", message);
 }
 
 void PluginAudioProcessor::openPortsAtStart()

@@ -123,8 +123,6 @@ public:
         only one or no other instance holds it; otherwise it becomes inactive. */
     void chooseActiveInstance();
 
-    /** Shows a port failure to the user while an editor exists; replaceable for tests. */
-    std::function<void (const juce::String& message)> showPortError;
 
     //==============================================================================
     static juce::ValueTree createValueTreeFromCsvBinary (const void* data, int size);

@@ -1,3 +1,5 @@
+#include "Dialogs.h"
+#include "OpenEditor.h"
 #include "MessagePump.h"
 #include "ProcessorFixture.h"
 #include "SysexDumps.h"
@@ -394,4 +396,29 @@ TEST_F (ProcessorTest, PortWatchReopensRememberedPortsWhenADeviceComesBack)
 
     p.flushMessagesToInstrument();
     EXPECT_GE (route.sent.size(), 3u) << "the instrument is asked for its state again";
+}
+
+TEST_F (ProcessorTest, PortFailuresAreShownOnlyWithAnEditorAndWarningsOn)
+{
+    OpenEditor c;
+    auto& p = *c.built.processor;
+    juce::StringArray shown;
+    Dialogs::setResponder ([&shown] (const Dialogs::Request& request)
+    {
+        shown.add (request.title + ": " + request.text);
+        return Dialogs::Answer { true, {}, {} };
+    });
+
+    EXPECT_FALSE (p.openMidiOut ("Gone", true));
+    EXPECT_TRUE (shown.isEmpty()) << "no editor, no box";
+
+    c.open();
+    EXPECT_FALSE (p.openMidiOut ("Gone", true));
+    EXPECT_FALSE (p.openMidiIn ("Away", true, 1));
+    EXPECT_EQ (shown, juce::StringArray ({ "Error: Could not open MIDI output 'Gone'", "Error: Could not open MIDI input 'Away'" }));
+
+    p.settingsFile->setValue ("MidiPortWarnings", false);
+    EXPECT_FALSE (p.openMidiOut ("Gone", true));
+    EXPECT_EQ (shown.size(), 2);
+    Dialogs::setResponder ({});
 }
