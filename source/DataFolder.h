@@ -8,17 +8,17 @@ struct DataFolder
     /** The per-user application-data folder plus "Drel Virid Inc./Quillatern 52". */
     static juce::File get();
 
-    static juce::File hardwareBank()      { return get().getChildFile ("Hardware bank"); }
-    static juce::File presetsLibrary()    { return get().getChildFile ("Presets Library"); }
-    static juce::File userPresets()       { return presetsLibrary().getChildFile ("User"); }
-    static juce::File factoryPresets()    { return presetsLibrary().getChildFile ("Drel Virid"); }
-    static juce::File categoriesFile()    { return get().getChildFile ("PresetCategories.xml"); }
+    static juce::File hardwareBank (const juce::File& dataFolder = get())     { return dataFolder.getChildFile ("Hardware bank"); }
+    static juce::File presetsLibrary (const juce::File& dataFolder = get())   { return dataFolder.getChildFile ("Presets Library"); }
+    static juce::File userPresets (const juce::File& dataFolder = get())      { return presetsLibrary (dataFolder).getChildFile ("User"); }
+    static juce::File factoryPresets (const juce::File& dataFolder = get())   { return presetsLibrary (dataFolder).getChildFile ("Drel Virid"); }
+    static juce::File categoriesFile (const juce::File& dataFolder = get())   { return dataFolder.getChildFile ("PresetCategories.xml"); }
 
     static constexpr const char* pluginSettingsName     = "Quillatern 52 Editor";
     static constexpr const char* standaloneSettingsName = "Quillatern 52 Editor Standalone";
 
-    static juce::File settingsFile (const juce::String& applicationName)
+    static juce::File settingsFile (const juce::String& applicationName, const juce::File& dataFolder = get())
     {
-        return get().getChildFile (applicationName + ".prefs");
+        return dataFolder.getChildFile (applicationName + ".prefs");
     }
 };

@@ -7,14 +7,14 @@ void DataFolderSetup::createFolders (const juce::File& dataFolder, EmbeddedFile 
     if (! dataFolder.exists())
         dataFolder.createDirectory();
 
-    const auto bank = dataFolder.getChildFile ("Hardware bank");
+    const auto bank = DataFolder::hardwareBank (dataFolder);
 
     if (! bank.exists())
         bank.createDirectory();
 
-    writeWhenMissing (dataFolder.getChildFile ("PresetCategories.xml"), categories);
+    writeWhenMissing (DataFolder::categoriesFile (dataFolder), categories);
 
-    const auto user = dataFolder.getChildFile ("Presets Library").getChildFile ("User");
+    const auto user = DataFolder::userPresets (dataFolder);
 
     if (! user.isDirectory())
         user.createDirectory();
@@ -31,7 +31,7 @@ bool DataFolderSetup::writeWhenMissing (const juce::File& file, EmbeddedFile con
 void DataFolderSetup::writeMissingSettingsFiles (const juce::File& dataFolder, EmbeddedFile defaultSettings)
 {
     for (auto* name : { DataFolder::standaloneSettingsName, DataFolder::pluginSettingsName })
-        writeWhenMissing (dataFolder.getChildFile (juce::String (name) + ".prefs"), defaultSettings);
+        writeWhenMissing (DataFolder::settingsFile (name, dataFolder), defaultSettings);
 }
 
 std::unique_ptr<juce::PropertiesFile> DataFolderSetup::openSettings (const juce::File& dataFolder,
@@ -47,16 +47,13 @@ std::unique_ptr<juce::PropertiesFile> DataFolderSetup::openSettings (const juce:
     options.storageFormat = juce::PropertiesFile::storeAsXML;
     options.millisecondsBeforeSaving = 3000;
 
-    auto settings = std::make_unique<juce::PropertiesFile> (dataFolder.getChildFile (applicationName + ".prefs"),
-                                                            options);
+    auto settings = std::make_unique<juce::PropertiesFile> (DataFolder::settingsFile (applicationName, dataFolder), options);
     settings->saveIfNeeded();
     return settings;
 }
 
 void DataFolderSetup::applyEditorDefaults (juce::PropertiesFile& settings, const juce::File& dataFolder)
 {
-    const auto library = dataFolder.getChildFile ("Presets Library");
-
     const std::pair<const char*, juce::var> defaults[] =
     {
         { "KnobBehavior",                    "Vertical" },
@@ -64,8 +61,8 @@ void DataFolderSetup::applyEditorDefaults (juce::PropertiesFile& settings, const
         { "MidiPortWarnings",                true },
         { "DelayFilterControlInSendAll",     false },
         { "PreferencesShouldFade",           true },
-        { "PresetSelectorFolder",            dataFolder.getChildFile ("Hardware bank").getFullPathName() },
-        { "CurrentWorkingDirectory",         library.getChildFile ("User").getFullPathName() },
+        { "PresetSelectorFolder",            DataFolder::hardwareBank (dataFolder).getFullPathName() },
+        { "CurrentWorkingDirectory",         DataFolder::userPresets (dataFolder).getFullPathName() },
         { "CurrentWorkingDirectorySequence", dataFolder.getFullPathName() },
         { "CurrentWorkingDirectoryBank",     dataFolder.getFullPathName() },
         { "SearchSubfolders",                true },

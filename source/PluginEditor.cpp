@@ -180,8 +180,8 @@ PluginAudioProcessorEditor::PluginAudioProcessorEditor (PluginAudioProcessor* p)
 
     if (processor->getVariant() == PluginAudioProcessor::Variant::standalone)
         startTimer (standaloneTimer, 1000);
-    else
-        createPipe (PrivatePipes::pathFor (presencePipeName), -1, false);   // a read time-out would close the pipe
+    else if (const auto pipePath = PrivatePipes::pathFor (presencePipeName); pipePath.isNotEmpty())
+        createPipe (pipePath, -1, false);   // a read time-out would close the pipe
 
     presetSelector->getNameLabel().addListener (this);
     presetSelector->addChangeListener (this);

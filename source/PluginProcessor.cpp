@@ -80,7 +80,7 @@ PluginAudioProcessor::PluginAudioProcessor (Variant v, std::unique_ptr<MidiRoute
     globalSettingsTree = CsvTableParser::parseEmbedded (BinaryData::GlobalSettingsTable_csv, BinaryData::GlobalSettingsTable_csvSize,
                                                         "DATA", CsvTableParser::DoubledQuotes::collapse);
 
-    if (DataFolderSetup::factoryPresetsNeedUnpacking (presetsLibraryFolder.getChildFile ("Drel Virid")))
+    if (DataFolderSetup::factoryPresetsNeedUnpacking (DataFolder::factoryPresets (dataFolder)))
         DataFolderSetup::unpackFactoryPresets (FactoryContent::presetArchive(), presetsLibraryFolder);
 
     // Everything that incoming MIDI can reach exists before the first port opens.
@@ -153,8 +153,8 @@ void PluginAudioProcessor::prepareDataFolder()
 {
     dataFolder = DataFolder::get();
     DataFolderSetup::createFolders (dataFolder, embedded ("PresetCategories_xml"));
-    presetsLibraryFolder = dataFolder.getChildFile ("Presets Library");
-    categoriesFile = dataFolder.getChildFile ("PresetCategories.xml");
+    presetsLibraryFolder = DataFolder::presetsLibrary (dataFolder);
+    categoriesFile = DataFolder::categoriesFile (dataFolder);
 }
 
 void PluginAudioProcessor::loadControlChangeMap()

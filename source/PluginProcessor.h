@@ -178,7 +178,6 @@ public:
     juce::OwnedArray<SysexReader> presetSelectorReaders;
     SysexReader::CArpeg lastReceivedSequence;
     std::atomic<int> pitchWheelValue { 8192 };
-    juce::PluginHostType hostType;
     std::unique_ptr<AutomationTimers> automationTimers;
     std::unique_ptr<AbletonVSTAutomationLoopFixer> abletonLoopFixer;
     juce::ValueTree programBank;

@@ -6,7 +6,8 @@
     them, write into them or pose as a peer. */
 struct PrivatePipes
 {
-    /** The full path for a pipe of this name; the folder is created with owner-only access. */
+    /** The full path for a pipe of this name; the folder is created with owner-only access.
+        Empty when no such folder can be had. */
     static juce::String pathFor (const juce::String& pipeName);
 
     static juce::File folder();

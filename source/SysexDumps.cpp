@@ -15,6 +15,22 @@ juce::MemoryBlock SysexDumps::header (juce::uint8 kind, juce::uint8 byte5)
     return block;
 }
 
+juce::MemoryBlock SysexDumps::build (juce::uint8 kind, juce::uint8 byte5, const juce::uint16* words, int count)
+{
+    auto dump = header (kind, byte5);
+
+    for (int w = 0; w < count; ++w)
+    {
+        juce::uint8 triple[3];
+        encodeWord (words[w], triple);
+        dump.append (triple, 3);
+    }
+
+    const juce::uint8 end = 0xF7;
+    dump.append (&end, 1);
+    return dump;
+}
+
 void SysexDumps::encodeWord (int word, juce::uint8* out) noexcept
 {
     out[0] = (juce::uint8) (0x40 | ((word >> 12) & 0x0F));

@@ -16,6 +16,9 @@ struct SysexDumps
     /** The header the editor writes: F0 04 0C, the kind, the format version, bytes 5..22. */
     static juce::MemoryBlock header (juce::uint8 kind, juce::uint8 byte5);
 
+    /** A whole dump as the editor writes it: the header, the words, F7. */
+    static juce::MemoryBlock build (juce::uint8 kind, juce::uint8 byte5, const juce::uint16* words, int count);
+
     /** The three bytes of one word: 0x40 | bits 12..15, bits 6..11, bits 0..5. */
     static void encodeWord (int word, juce::uint8* out) noexcept;
 

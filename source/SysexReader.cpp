@@ -213,33 +213,12 @@ void SysexReader::fillMemoryFromPreset()
 
 void SysexReader::fillMemoryFromPackedPreset()
 {
-    sysexData = SysexDumps::header (SysexDumps::presetKind, 0x00);
-
-    for (int w = 0; w < numPackedWords; ++w)
-    {
-        juce::uint8 triple[3];
-        SysexDumps::encodeWord (packedPreset[w], triple);
-        sysexData.append (triple, 3);
-    }
-
-    const juce::uint8 end = 0xF7;
-    sysexData.append (&end, 1);
+    sysexData = SysexDumps::build (SysexDumps::presetKind, 0x00, packedPreset.words, numPackedWords);
 }
 
 juce::MemoryBlock SysexReader::createMemoryFromPackedSequence() const
 {
-    auto dump = SysexDumps::header (SysexDumps::sequenceKind, 0x02);
-
-    for (int w = firstSequenceWord; w < firstSequenceWord + numSequenceWords; ++w)
-    {
-        juce::uint8 triple[3];
-        SysexDumps::encodeWord (packedPreset[w], triple);
-        dump.append (triple, 3);
-    }
-
-    const juce::uint8 end = 0xF7;
-    dump.append (&end, 1);
-    return dump;
+    return SysexDumps::build (SysexDumps::sequenceKind, 0x02, packedPreset.words + firstSequenceWord, numSequenceWords);
 }
 
 //==============================================================================

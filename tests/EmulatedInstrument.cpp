@@ -1,4 +1,5 @@
 #include "EmulatedInstrument.h"
+#include "DumpBytes.h"
 #include "BinaryData.h"
 #include "ParametersManager.h"
 #include "PluginProcessor.h"
@@ -85,29 +86,6 @@ namespace
     }
 
     //==============================================================================
-    juce::MemoryBlock bytesOf (std::initializer_list<int> values)
-    {
-        juce::MemoryBlock block;
-
-        for (auto v : values)
-        {
-            const auto byte = (juce::uint8) v;
-            block.append (&byte, 1);
-        }
-
-        return block;
-    }
-
-    void appendWords (juce::MemoryBlock& dump, const juce::uint16* words, int count)
-    {
-        for (int w = 0; w < count; ++w)
-        {
-            juce::uint8 triple[3];
-            SysexDumps::encodeWord (words[w], triple);
-            dump.append (triple, 3);
-        }
-    }
-
     void appendEnd (juce::MemoryBlock& dump)
     {
         dump.append (bytesOf ({ 0xF7 }).getData(), 1);
@@ -589,9 +567,7 @@ juce::MemoryBlock EmulatedInstrument::bankDump() const
 
 juce::MemoryBlock EmulatedInstrument::globalsDump() const
 {
-    auto dump = SysexDumps::header (SysexDumps::globalsKind, 0x00);
-    appendWords (dump, globals.data(), (int) globals.size());
-    appendEnd (dump);
+    auto dump = SysexDumps::build (SysexDumps::globalsKind, 0x00, globals.data(), (int) globals.size());
     return dump;
 }
 

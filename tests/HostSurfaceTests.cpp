@@ -5,17 +5,7 @@
 
 namespace
 {
-    juce::StringArray takeSent (ProcessorTest::Built& built)
-    {
-        built.processor->flushMessagesToInstrument();
-        juce::StringArray lines;
-
-        for (const auto& message : built.route->sent)
-            lines.add (juce::String::toHexString (message.getRawData(), message.getRawDataSize(), 0).toUpperCase());
-
-        built.route->sent.clear();
-        return lines;
-    }
+    constexpr auto takeSent = &ProcessorTest::takeSent;
 
     ProcessorTest::Built connectedWith (HostQuirks quirks)
     {

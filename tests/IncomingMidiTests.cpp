@@ -1,4 +1,5 @@
 #include "Dialogs.h"
+#include "DumpBytes.h"
 #include "OpenEditor.h"
 #include "MessagePump.h"
 #include "ProcessorFixture.h"
@@ -47,33 +48,6 @@ namespace
 
     juce::MidiMessage cc (int controller, int value)   { return juce::MidiMessage::controllerEvent (1, controller, value); }
 
-    juce::MemoryBlock dumpOfWords (juce::uint8 kind, int numWords, const std::function<int (int)>& word)
-    {
-        auto dump = SysexDumps::header (kind, 0);
-
-        for (int k = 0; k < numWords; ++k)
-        {
-            juce::uint8 triple[3];
-            SysexDumps::encodeWord (word (k), triple);
-            dump.append (triple, 3);
-        }
-
-        dump.append ("\xF7", 1);
-        return dump;
-    }
-
-    juce::MemoryBlock bytesOf (std::initializer_list<int> values)
-    {
-        juce::MemoryBlock block;
-
-        for (int v : values)
-        {
-            const auto byte = (juce::uint8) v;
-            block.append (&byte, 1);
-        }
-
-        return block;
-    }
 }
 
 TEST_F (ProcessorTest, NrpnFromThePanelIsAppliedWithoutEcho)

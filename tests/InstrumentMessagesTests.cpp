@@ -4,23 +4,8 @@
 
 namespace
 {
-    juce::String hexOf (const juce::MidiMessage& message)
-    {
-        return juce::String::toHexString (message.getRawData(), message.getRawDataSize(), 0).toUpperCase();
-    }
-
-    /** Everything the processor has put on the wire since the last call, as hex lines. */
-    juce::StringArray takeSent (ProcessorTest::Built& built)
-    {
-        built.processor->flushMessagesToInstrument();
-        juce::StringArray lines;
-
-        for (const auto& message : built.route->sent)
-            lines.add (hexOf (message));
-
-        built.route->sent.clear();
-        return lines;
-    }
+    constexpr auto hexOf = &ProcessorTest::hexOf;
+    constexpr auto takeSent = &ProcessorTest::takeSent;
 
     ProcessorTest::Built connected (ProcessorTest& test)
     {

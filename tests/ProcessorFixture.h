@@ -24,5 +24,23 @@ public:
         return { std::make_unique<PluginAudioProcessor> (variant, std::move (route)), raw };
     }
 
+    static juce::String hexOf (const juce::MidiMessage& message)
+    {
+        return juce::String::toHexString (message.getRawData(), message.getRawDataSize(), 0).toUpperCase();
+    }
+
+    /** Everything the processor has put on the wire since the last call, as hex lines. */
+    static juce::StringArray takeSent (Built& built)
+    {
+        built.processor->flushMessagesToInstrument();
+        juce::StringArray lines;
+
+        for (const auto& message : built.route->sent)
+            lines.add (hexOf (message));
+
+        built.route->sent.clear();
+        return lines;
+    }
+
     TemporaryHome home;
 };

@@ -9,6 +9,7 @@
 #include <map>
 #include <thread>
 #include "DrelConverters.h"
+#include "DumpBytes.h"
 #include "MessagePump.h"
 #include "ProcessorFixture.h"
 #include "SysexDumps.h"
@@ -39,17 +40,8 @@ namespace
 
     juce::MemoryBlock globalsDump()
     {
-        auto dump = SysexDumps::header (SysexDumps::globalsKind, 0);
-
-        for (int word = 0; word < SysexReader::numGlobalWords; ++word)
-        {
-            juce::uint8 triple[3];
-            SysexDumps::encodeWord (word == 2 ? 37 : word == 23 || word == 30 ? 0 : 1, triple);
-            dump.append (triple, 3);
-        }
-
-        dump.append ("\xF7", 1);
-        return dump;
+        return dumpOfWords (SysexDumps::globalsKind, SysexReader::numGlobalWords,
+                            [] (int word) { return word == 2 ? 37 : word == 23 || word == 30 ? 0 : 1; });
     }
 
     /** One of every reply the instrument gives, each well formed. Panel sounds store 0 in

@@ -3,6 +3,7 @@
 #include <random>
 #include <unistd.h>
 #include "DrelConverters.h"
+#include "DumpBytes.h"
 #include "SysexDumps.h"
 #include "SysexReader.h"
 #include "TemporaryHome.h"
@@ -116,17 +117,7 @@ namespace
 
     juce::MemoryBlock globalsDump()
     {
-        auto dump = SysexDumps::header (SysexDumps::globalsKind, 0);
-
-        for (int k = 0; k < SysexReader::numGlobalWords; ++k)
-        {
-            juce::uint8 triple[3];
-            SysexDumps::encodeWord (k * 61 + 3, triple);
-            dump.append (triple, 3);
-        }
-
-        dump.append ("\xF7", 1);
-        return dump;
+        return dumpOfWords (SysexDumps::globalsKind, SysexReader::numGlobalWords, [] (int k) { return k * 61 + 3; });
     }
 }
 
