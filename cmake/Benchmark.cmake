@@ -3,4 +3,4 @@
 add_executable(qln52_processor_benchmark ${CMAKE_SOURCE_DIR}/tools/benchmark/ProcessorBenchmark.cpp)
 target_link_libraries(qln52_processor_benchmark PRIVATE qln52_core Qln52FactoryData Qln52PortHandlerData)
 # The instrument reaches the processor through the tests' in-memory route.
-target_include_directories(qln52_processor_benchmark PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+target_include_directories(qln52_processor_benchmark PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)

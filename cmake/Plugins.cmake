@@ -15,7 +15,7 @@ function(qln52_add_plugin target product code is_synth lv2_uri)
         VST3_CATEGORIES Tools
         LV2URI "${lv2_uri}"
         FORMATS ${ARGN})
-    target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/source/PluginEntry.cpp)
+    target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/source/plugin/PluginEntry.cpp)
     target_compile_definitions(${target} PUBLIC
         JucePlugin_LV2URI="${lv2_uri}"
         JUCE_VST3_EMULATE_MIDI_CC_WITH_PARAMETERS=1

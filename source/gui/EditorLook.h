@@ -13,6 +13,8 @@
 /** The looks of one editor and the rules that hand them to a page's controls by type and
     exact pixel size. Styled controls refer to these looks without owning them, so this
     object must outlive every component it styled; each editor has its own. */
+class LabelledSlider;
+
 class EditorLook
 {
 public:
@@ -40,6 +42,6 @@ private:
     void styleNumericLabel (juce::Label&, juce::Font);
 
     /** The label of a numeric field that keeps its text size and takes the display face. */
-    static juce::Label* labelKeepingItsSize (juce::Component* child);
+    void styleFieldLabel (LabelledSlider&);
     juce::LookAndFeel& sliderLookFor (int width, int height);
 };

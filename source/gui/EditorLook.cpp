@@ -2,9 +2,7 @@
 #include "DisplayColours.h"
 #include "EmbeddedFonts.h"
 #include "LookMetrics.h"
-#include "Qln52_NumSlider.h"
-#include "SequencerModAmountSlider.h"
-#include "SetupVarianceSlider.h"
+#include "LabelledSlider.h"
 
 EditorLook::EditorLook()
     : displayFont (EmbeddedFonts::display (LookMetrics::displayFontHeight))
@@ -29,26 +27,23 @@ void EditorLook::setOverallStyle (juce::Component* page)
         if (auto* editor = dynamic_cast<juce::TextEditor*> (child))
             editor->setFont (displayFont);
 
-        if (auto* label = labelKeepingItsSize (child))
-        {
-            styleNumericLabel (*label, displayFont.withHeight (label->getFont().getHeight()));
-            label->setMinimumHorizontalScale (1.0f);
-        }
-
-        if (auto* amount = dynamic_cast<SequencerModAmountSlider*> (child))
-            styleNumericLabel (*amount->getLabel(), displayFont);
+        if (auto* field = dynamic_cast<LabelledSlider*> (child))
+            styleFieldLabel (*field);
     }
 }
 
-juce::Label* EditorLook::labelKeepingItsSize (juce::Component* child)
+void EditorLook::styleFieldLabel (LabelledSlider& field)
 {
-    if (auto* field = dynamic_cast<Qln52_NumSlider*> (child))
-        return field->getLabel();
+    auto& label = *field.getLabel();
 
-    if (auto* variance = dynamic_cast<SetupVarianceSlider*> (child))
-        return variance->getLabel();
+    if (! field.displayFontKeepsLabelHeight())
+    {
+        styleNumericLabel (label, displayFont);
+        return;
+    }
 
-    return nullptr;
+    styleNumericLabel (label, displayFont.withHeight (label.getFont().getHeight()));
+    label.setMinimumHorizontalScale (1.0f);
 }
 
 void EditorLook::styleSlider (juce::Slider& slider)

@@ -1,7 +1,7 @@
 #include "PipeMidiRoute.h"
 #include "JuceMidiRoute.h"
 #include "PipeMessage.h"
-#include "PluginProcessor.h"
+#include "PortNames.h"
 #include "PortHandlerProgram.h"
 
 namespace
@@ -84,7 +84,7 @@ bool PipeMidiRoute::openInput (Input input, int portIndex)
         return false;
 
     // The processor knows repeated names by their numbered form; that is the name asked for.
-    const auto name = PluginAudioProcessor::numberRepeatedNames (inputNames)[portIndex];
+    const auto name = PortNames::numberRepeated (inputNames)[portIndex];
     const bool opened = request ("openMidiIn::" + name + "::" + juce::String ((int) input), "openMidiIn-");
     (input == Input::instrument ? instrumentInputOpen : keyboardInputOpen) = opened;
     return opened;
@@ -111,7 +111,7 @@ bool PipeMidiRoute::isOutputOpen() const   { return outputOpen; }
 bool PipeMidiRoute::replaceOutput (int portIndex)
 {
     outputOpen = juce::isPositiveAndBelow (portIndex, outputNames.size())
-              && request ("openMidiOut::" + PluginAudioProcessor::numberRepeatedNames (outputNames)[portIndex], "openMidiOut-");
+              && request ("openMidiOut::" + PortNames::numberRepeated (outputNames)[portIndex], "openMidiOut-");
     return outputOpen;
 }
 

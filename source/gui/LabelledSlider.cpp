@@ -1,7 +1,8 @@
 #include "LabelledSlider.h"
 
 LabelledSlider::LabelledSlider (const juce::String& name, const LabelStyle& style)
-    : juce::Slider (name), label (style.labelName), fontFollowsHeight (style.fontFollowsHeight)
+    : juce::Slider (name), label (style.labelName), fontFollowsHeight (style.fontFollowsHeight),
+      keepsLabelHeight (style.displayFontKeepsLabelHeight)
 {
     label.setFont (juce::Font (style.fontHeight, juce::Font::plain));
     label.setJustificationType (style.justification);

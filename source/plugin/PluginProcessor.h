@@ -13,6 +13,7 @@
 #include "MidiSendQueue.h"
 #include "PendingHostChanges.h"
 #include "ParametersManager.h"
+#include "PortNames.h"
 #include "SysexReader.h"
 
 class PluginAudioProcessorEditor;
@@ -143,7 +144,7 @@ public:
     int receiveChannel() const;
 
     /** Numbers repeated names: A, A, A becomes A, A 2, A 3. */
-    static juce::StringArray numberRepeatedNames (juce::StringArray names);
+    static juce::StringArray numberRepeatedNames (juce::StringArray names)  { return PortNames::numberRepeated (names); }
 
     MidiRoute& getMidiRoute() noexcept   { return *midiRoute; }
     Variant getVariant() const noexcept  { return variant; }

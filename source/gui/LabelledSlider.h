@@ -17,6 +17,7 @@ public:
         float minimumHorizontalScale = 0.0f;    // 0: the label's own default
         bool fontFollowsHeight = true;          // the font height is the field's height / 1.6
         int width = 55, height = 20;
+        bool displayFontKeepsLabelHeight = true;    // else the look's display font at its own height
     };
 
     LabelledSlider (const juce::String& name, const LabelStyle& style);
@@ -25,8 +26,9 @@ public:
     void resized() override;
 
     juce::Label* getLabel() noexcept  { return &label; }
+    bool displayFontKeepsLabelHeight() const noexcept  { return keepsLabelHeight; }
 
 private:
     juce::Label label;
-    const bool fontFollowsHeight;
+    const bool fontFollowsHeight, keepsLabelHeight;
 };

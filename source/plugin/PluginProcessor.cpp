@@ -211,21 +211,6 @@ juce::String PluginAudioProcessor::findInstrumentPort (const juce::StringArray& 
     return found;
 }
 
-juce::StringArray PluginAudioProcessor::numberRepeatedNames (juce::StringArray names)
-{
-    for (int i = 0; i < names.size(); ++i)
-    {
-        const auto name = names[i];
-        int number = 2;
-
-        for (int j = i + 1; j < names.size(); ++j)
-            if (names[j] == name)
-                names.set (j, name + " " + juce::String (number++));
-    }
-
-    return names;
-}
-
 void PluginAudioProcessor::rescanMidiPorts()
 {
     if (hostQuirks.scanner)
