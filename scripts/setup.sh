@@ -14,6 +14,7 @@ packages=(
     libx11-dev libxcomposite-dev libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev
     libgtest-dev libgmock-dev
     xvfb xauth
+    python3
     fonts-dseg fonts-manrope
 )
 

@@ -34,6 +34,23 @@ void DataFolderSetup::writeMissingSettingsFiles (const juce::File& dataFolder, E
         writeWhenMissing (DataFolder::settingsFile (name, dataFolder), defaultSettings);
 }
 
+juce::File DataFolderSetup::setAsideUnreadableSettings (const juce::File& settingsFile)
+{
+    if (! settingsFile.existsAsFile())
+        return {};
+
+    if (auto document = juce::parseXMLIfTagMatches (settingsFile, "PROPERTIES"))
+        return {};
+
+    const auto stamp = juce::Time::getCurrentTime().formatted ("%Y-%m-%d %H-%M-%S");
+    const auto aside = settingsFile.getSiblingFile (settingsFile.getFileNameWithoutExtension()
+                                                    + " (unreadable " + stamp + ")"
+                                                    + settingsFile.getFileExtension())
+                                   .getNonexistentSibling();
+
+    return settingsFile.moveFileTo (aside) ? aside : juce::File();
+}
+
 std::unique_ptr<juce::PropertiesFile> DataFolderSetup::openSettings (const juce::File& dataFolder,
                                                                      const juce::String& applicationName)
 {

@@ -20,6 +20,13 @@ struct DataFolderSetup
     /** Writes both settings files from the embedded default where they are missing. */
     static void writeMissingSettingsFiles (const juce::File& dataFolder, EmbeddedFile defaultSettings);
 
+    /** A settings file that is not a readable properties document would be read as empty and
+        then overwritten with the defaults alone, losing the control-change map and every
+        mirrored setting. Such a file is renamed aside, with the date and time in its name,
+        so that the defaults can be written afresh. Returns the set-aside file, or a
+        non-existent File when there was nothing to do. */
+    static juce::File setAsideUnreadableSettings (const juce::File& settingsFile);
+
     static std::unique_ptr<juce::PropertiesFile> openSettings (const juce::File& dataFolder,
                                                                const juce::String& applicationName);
 

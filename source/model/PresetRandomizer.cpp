@@ -27,7 +27,12 @@ void PresetRandomizer::randomize (SysexReader& preset, const ParametersManager& 
 
         const int field = parameters.getColumn (id, "StructureID").getIntValue();
 
-        if (field > 0 && field < firstUnstoredField)
-            preset.preset[field] = (juce::uint16) randomValueUpTo (parameters.getColumn (id, "Max").getIntValue());
+        if (field <= 0 || field >= firstUnstoredField)
+            continue;
+
+        // Rows that start above 0 (the LFO ranges start at 1) must never get a value below their Min.
+        const int min = parameters.getColumn (id, "Min").getIntValue();
+        const int max = parameters.getColumn (id, "Max").getIntValue();
+        preset.preset[field] = (juce::uint16) (min + randomValueUpTo (juce::jmax (0, max - min)));
     }
 }

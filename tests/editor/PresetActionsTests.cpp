@@ -166,13 +166,15 @@ TEST_F (ProcessorTest, InitialPresetReachesModelInstrumentAndSelectors)
     EXPECT_EQ (t.editor->getCategorySelector().getText(), "ALL");
 }
 
-TEST_F (ProcessorTest, RandomizeKeepsThePerformanceSettingsAndStaysWithinMax)
+TEST_F (ProcessorTest, RandomizeKeepsThePerformanceSettingsAndStaysWithinEachRowsRange)
 {
     auto built = build();
     const auto& parameters = built.processor->parametersManager;
     SysexReader preset;
 
-    for (int round = 0; round < 5; ++round)
+    // Each round gives a Min-1 row (the LFO ranges) a one-in-four chance of falling below Min
+    // when the range is ignored, so twenty rounds all but always show it.
+    for (int round = 0; round < 20; ++round)
     {
         SysexReader before = preset;
         PresetRandomizer::randomize (preset, parameters);
@@ -189,7 +191,10 @@ TEST_F (ProcessorTest, RandomizeKeepsThePerformanceSettingsAndStaysWithinMax)
             if (PresetRandomizer::isKept (id))
                 EXPECT_EQ (preset.preset[field], before.preset[field]);
             else
+            {
                 EXPECT_LE ((int) preset.preset[field], parameters.getColumn (id, "Max").getIntValue());
+                EXPECT_GE ((int) preset.preset[field], parameters.getColumn (id, "Min").getIntValue());
+            }
         }
     }
 }

@@ -249,3 +249,39 @@ TEST_F (ProcessorTest, AtomicWritesReplaceWholeFilesOrNothing)
     EXPECT_EQ (target.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1)
         << "no temporary file is left behind";
 }
+
+TEST_F (ProcessorTest, UnreadableSettingsAreKeptAsideAndTheFullDefaultsWritten)
+{
+    const auto folder = dataFolder();
+    const auto settings = folder.getChildFile ("Quillatern 52 Editor.prefs");
+    const std::pair<const char*, const char*> unreadable[] =
+    {
+        { "truncated",  "<?xml version=\"1.0\"?>\n<PROPERTIES><VALUE name=\"CCMAPPING\" val=\"&lt;MAP" },
+        { "garbage",    "\x01\x02 not a document \xff" },
+        { "wrong root", "<SETTINGS><VALUE name=\"KnobBehavior\" val=\"Rotary\"/></SETTINGS>" },
+    };
+
+    for (const auto& [what, text] : unreadable)
+    {
+        folder.deleteRecursively();
+        ASSERT_TRUE (folder.createDirectory());
+        const juce::MemoryBlock bytes (text, std::strlen (text));
+        ASSERT_TRUE (settings.replaceWithData (bytes.getData(), bytes.getSize()));
+
+        const auto aside = DataFolderSetup::setAsideUnreadableSettings (settings);
+
+        EXPECT_TRUE (aside.existsAsFile()) << what;
+        juce::MemoryBlock kept;
+        aside.loadFileAsData (kept);
+        EXPECT_EQ (kept, bytes) << what << ": the old bytes are kept";
+        EXPECT_TRUE (aside.getFileName().startsWith ("Quillatern 52 Editor (unreadable ")) << aside.getFileName();
+        EXPECT_FALSE (settings.exists()) << what;
+
+        auto built = build();
+        EXPECT_TRUE (built.processor->settingsFile->containsKey ("CCMAPPING")) << what << ": the complete defaults, as on a first start";
+    }
+
+    ASSERT_TRUE (settings.existsAsFile());
+    EXPECT_FALSE (DataFolderSetup::setAsideUnreadableSettings (settings).exists()) << "a readable file stays where it is";
+    EXPECT_TRUE (settings.existsAsFile());
+}
