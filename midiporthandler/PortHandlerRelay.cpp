@@ -1,4 +1,5 @@
 #include "PortHandlerRelay.h"
+#include "PortNames.h"
 #include "PipeMessage.h"
 
 namespace
@@ -23,7 +24,8 @@ namespace
 
 PortHandlerRelay::PortHandlerRelay (MidiRoute& p, Writer writer, Retry r)
     : ports (p), writeToPlugin (std::move (writer)), retry (r),
-      inputNames (p.getInputNames()), outputNames (p.getOutputNames())
+      inputNames (PortNames::numberRepeated (p.getInputNames())),
+      outputNames (PortNames::numberRepeated (p.getOutputNames()))
 {
     ports.setListener (this);
 }

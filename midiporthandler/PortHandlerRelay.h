@@ -7,7 +7,8 @@
     receive, apart from the pipe itself: it opens the ports the plug-in names, sends the
     plug-in's MIDI to the output, reports the instrument's input back, and passes the
     keyboard controller's input straight to the output. The ports are any MidiRoute; their
-    names are listed once, when the relay is made, and never again. */
+    names are listed once, when the relay is made, and never again. A name that repeats is
+    numbered as the plug-in numbers it ("USB MIDI", "USB MIDI 2"), since that is the name it asks for. */
 class PortHandlerRelay final : private MidiRoute::Listener
 {
 public:

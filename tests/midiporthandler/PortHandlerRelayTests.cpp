@@ -101,6 +101,22 @@ INSTANTIATE_TEST_SUITE_P (PortHandler, PortHandlerRelayRequests, ::testing::Valu
     PortRequestCase { "init",                      "",                 0,  1,  0 },
     PortRequestCase { "quit-OK",                   "",                 0,  1,  0 }));
 
+TEST (PortHandlerRelay, TheSecondOfTwoSameNamedPortsOpensByItsNumberedName)
+{
+    MemoryMidiRoute ports { { "USB MIDI", "USB MIDI" }, { "USB MIDI", "USB MIDI" } };
+    std::vector<juce::MemoryBlock> written;
+    PortHandlerRelay relay { ports, [&written] (const juce::MemoryBlock& payload) { written.push_back (payload); return true; }, { 1, 0 } };
+
+    relay.handleMessage (PipeMessage::text ("openMidiIn::USB MIDI 2::1"));
+    relay.handleMessage (PipeMessage::text ("openMidiOut::USB MIDI 2"));
+
+    ASSERT_EQ (written.size(), 2u);
+    EXPECT_EQ (PipeMessage::textOf (written[0]), "openMidiIn-OK");
+    EXPECT_EQ (PipeMessage::textOf (written[1]), "openMidiOut-OK");
+    EXPECT_EQ (ports.openInputIndex (MidiRoute::Input::instrument), 1);
+    EXPECT_EQ (ports.openOutputIndex(), 1);
+}
+
 TEST (PortHandlerRelay, QuitsOnlyOnTheExactText)
 {
     Relay r;
