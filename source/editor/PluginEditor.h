@@ -1,41 +1,41 @@
 #pragma once
 
 #include <juce_gui_extra/juce_gui_extra.h>
-#include "CategorySelectorLookAndFeel.h"
+#include "EditorFrame.h"
 #include "EditorLook.h"
+#include "EditorTopBar.h"
 #include "MidiLed.h"
 #include "NoConnectionWindow.h"
+#include "PageSwitcher.h"
 #include "PanelEditor.h"
 #include "PanelExtended.h"
 #include "PanelLibrarian.h"
 #include "PanelMapping.h"
 #include "PanelSequencer.h"
 #include "PanelSetup.h"
+#include "PresetActions.h"
 #include "PresetSelector.h"
-#include "Pushbutton_rectangle_LookAndFeel.h"
-#include "Qln52PopValue.h"
+#include "StartupConversation.h"
+#include "TopBarSelectors.h"
+#include "ValuePopups.h"
 #include "WarningWindow.h"
 
 class PluginAudioProcessor;
 
-/** The whole interface of one instance: the top bar with its page buttons, selectors and
-    action buttons, the six pages and the overlays. It turns the processor's broadcasts and
-    flags into page refreshes, drives the start-up conversation with the instrument, and gives
-    way to another editor through its presence pipe. */
+/** The whole interface of one instance: it creates the top bar, the selectors, the six pages
+    and the overlays, and wires them to one another and to the processor. It turns the
+    processor's broadcasts and flags into page refreshes and gives way to another editor
+    through its presence pipe; the roles it wires live in classes of their own. */
 class PluginAudioProcessorEditor : public juce::Component,
                                    public juce::MultiTimer,
                                    public juce::ChangeListener,
-                                   private juce::Label::Listener,
-                                   private juce::InterprocessConnection,
-                                   private juce::ComboBox::Listener,
-                                   private juce::Button::Listener
+                                   private juce::InterprocessConnection
 {
 public:
     static constexpr int designWidth = 1440, designHeight = 852;
     static constexpr const char* presencePipeName = "Quillatern 52 Editor Plugin";
 
-    enum TimerIds { startupTimer = 1, pageRefreshTimer = 2, standaloneTimer = 3, selectorTimer = 4,
-                    hoverTimer = 5, deferredSaveTimer = 6, firstRepaintTimer = 11 };
+    enum TimerIds { pageRefreshTimer = 2, standaloneTimer = 3, selectorTimer = 4, firstRepaintTimer = 11 };
 
     enum CommandIds { getWholeBank = 101, refillPortChoosers = 104, refreshSequencer = 105 };
 
@@ -56,7 +56,8 @@ public:
     juce::ComboBox& getCategorySelector() noexcept    { return categorySelector; }
     NoConnectionWindow* getNoConnectionWindow() const noexcept   { return noConnectionWindow.get(); }
     WarningWindow* getWarningWindow() const noexcept             { return warningWindow.get(); }
-    int getStartupTicks() const noexcept                         { return startupTicks; }
+    int getStartupTicks() const noexcept                         { return startup.getTicks(); }
+    StartupConversation& getStartupConversation() noexcept       { return startup; }
 
     void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
@@ -70,65 +71,19 @@ private:
     void connectionMade() override {}
     void connectionLost() override {}
     void messageReceived (const juce::MemoryBlock&) override   { setUiActive (false); }
-    void labelTextChanged (juce::Label*) override;
-    void comboBoxChanged (juce::ComboBox*) override;
-    void buttonClicked (juce::Button* button) override;
 
-    void addTopBarButtons();
-    juce::ImageButton& addImageButton (const juce::String& name);
-    void addCategoryArrow (const char* name, const void* off, int offSize, const void* on, int onSize);
-    void restorePage();
+    void createPages();
+    void createTopBar();
+    void createLibrarianProgress();
+    void wireStartup();
+    void startTalking();
+    void listenForAnotherEditor();
     void openPortsInProTools();
-    void showPage (const juce::String& buttonName);
-    void showLowerPage (juce::Component& page);
-    void storeCurrentPanel (const char* panel);
-    void stepStartup();
+    void showNoConnection();
     void refreshPagesFromModel();
-    void showCategoryOfCurrentPreset();
-    juce::StringArray readCategoryNames() const;
 
-    // The selectors.
-    void listPresetsOfSelectorFolder (const juce::File& folder, const juce::StringArray& categoryNames, const juce::String& shownCategory);
-    void showCurrentPresetInSelectors (const juce::String& shownCategory);
-    bool selectorShowsBankFolder() const;
-    void loadChosenPreset();
-    void stepCategory (int delta);
-    void showCategoryMenu();
-
-    // The preset actions.
-    void performAction (const juce::String& name);
-    void saveWhenTheAnswerHadItsTime();
-    void saveToFileOrSlot();
-    void saveIntoActiveSlot();
-    void saveAs();
-    void saveAsLegalName (const juce::File& chosen);
-    void writeSavedAs (const juce::File& target);
-    void randomizePreset();
-    void loadInitialPreset();
-    void renameCurrentPreset (const juce::String& name);
-    void reloadPresetTables();
-    static void reportFailedSave (const juce::File& file);
-
-    // The value pop-up: one per page that shows values.
-    struct HoverWatch
-    {
-        juce::Component* page = nullptr;
-        Qln52PopValue* popup = nullptr;
-        int hoverTime = 0;
-        juce::String lastName;
-    };
-
-    void showValuePopups();
-    void watchHover (HoverWatch& watch, HoverWatch& other);
-    bool isDraggingSliderOf (const juce::Component& page) const;
-
-    Pushbutton_rectangle_LookAndFeel pageButtonLook;
     PluginAudioProcessor* processor;
-    juce::String selectedCategory;
-    bool categoryChangeInProgress = false;
-    int startupTicks = 0;
     EditorLook editorLook;
-    CategorySelectorLookAndFeel categorySelectorLook;
     std::unique_ptr<NoConnectionWindow> noConnectionWindow;
     juce::LookAndFeel_V3 defaultLook;
     std::unique_ptr<WarningWindow> warningWindow;
@@ -142,16 +97,18 @@ public:
     std::unique_ptr<PanelLibrarian> librarianPage;
     std::unique_ptr<PanelMapping> mappingPage;
     std::unique_ptr<PanelExtended> extendedPage;
-    juce::OwnedArray<juce::ImageButton> topBarButtons;
     std::unique_ptr<MidiLed> midiLed;
     std::unique_ptr<PresetSelector> presetSelector;
 
 private:
-    juce::Image topBar, frameBottom, frameBottomClosed, frameLeft, frameRight;
-    static constexpr int saveAnswerMilliseconds = 100;
-    juce::uint32 saveRequestedAt = 0;
-    Qln52PopValue frontPanelPopup, extendedPagePopup;
-    HoverWatch frontPanelHover, extendedPageHover;
+    // Declared after the components they look after, so they go first.
+    EditorFrame frame;
+    std::unique_ptr<EditorTopBar> topBar;
+    std::unique_ptr<TopBarSelectors> selectors;
+    std::unique_ptr<PresetActions> presetActions;
+    std::unique_ptr<PageSwitcher> pageSwitcher;
+    std::unique_ptr<ValuePopups> valuePopups;
+    StartupConversation startup;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginAudioProcessorEditor)
 };

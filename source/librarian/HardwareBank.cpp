@@ -1,7 +1,6 @@
 #include "HardwareBank.h"
 #include "DataFolder.h"
 #include "DrelConverters.h"
-#include "PanelLibrarian.h"
 #include "PluginProcessor.h"
 #include "PresetFolderListing.h"
 #include "PresetListPainter.h"
@@ -18,8 +17,8 @@ namespace
     }
 }
 
-HardwareBank::HardwareBank (PluginAudioProcessor* processorToUse, PanelLibrarian* owner)
-    : bankFolder (createdBankFolder()), processor (processorToUse), librarian (owner)
+HardwareBank::HardwareBank (PluginAudioProcessor* processorToUse, Listener* listenerToTell)
+    : bankFolder (createdBankFolder()), processor (processorToUse), listener (listenerToTell)
 {
     setName ("HardwareBank");
     bankStatus_l.setJustificationType (juce::Justification::centred);
@@ -49,7 +48,8 @@ void HardwareBank::loadHardwarePreset (int slot)
     processor->loadPreset (slotFiles[slot], false);
     processor->applyParameter (bankNumParameterId,
                                processor->parametersManager.convertTo01 (bankNumParameterId, (float) (slot / 16)), false);
-    librarian->setRowActive (currentRow, -1);
+    if (listener != nullptr)
+        listener->bankSlotBecameActive (currentRow);
 }
 
 void HardwareBank::sendProgramChange (int slot)
@@ -65,7 +65,8 @@ void HardwareBank::sendProgramChange (int slot)
         processor->sendMidiMessage (juce::MidiMessage::programChange (channel, slot % 128));
     }
 
-    librarian->setRowActive (slot, -1);
+    if (listener != nullptr)
+        listener->bankSlotBecameActive (slot);
 }
 
 void HardwareBank::setPresetName (int slot, const juce::String& name)
@@ -76,7 +77,8 @@ void HardwareBank::setPresetName (int slot, const juce::String& name)
     if (reader == nullptr || legal.isEmpty())
         return;
 
-    auto& source = reader->getFile() == librarian->currentFile ? *processor->currentPreset : *reader;
+    const bool slotIsLoaded = listener != nullptr && reader->getFile() == listener->presetFileLoaded();
+    auto& source = slotIsLoaded ? *processor->currentPreset : *reader;
     source.setPresetName (legal);
 
     if (! source.writePresetToFile (reader->getFile()))
@@ -101,7 +103,8 @@ void HardwareBank::setRowModified (int slot, bool modified)
 
 void HardwareBank::panelLibrarianAutoSync()
 {
-    librarian->autoSync();
+    if (listener != nullptr)
+        listener->bankSlotsNeedSending();
 }
 
 void HardwareBank::paint (juce::Graphics& g)

@@ -6,7 +6,6 @@
 #include "SysexReader.h"
 
 class PluginAudioProcessor;
-class PanelLibrarian;
 
 /** The librarian's mirror of the instrument's 256 preset slots: the "Hardware bank" folder
     of the data folder with one slot file per slot, shown as a table. It loads slots into
@@ -16,7 +15,22 @@ class HardwareBank : public juce::Component
 public:
     static constexpr int numSlots = 256;
 
-    HardwareBank (PluginAudioProcessor* processor, PanelLibrarian* librarian);
+    /** What the bank needs from the page that shows it, which registers here, so that the
+        bank knows nothing of that page. */
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        /** The slot became the instrument's selected one; the library's active row goes. */
+        virtual void bankSlotBecameActive (int slot) = 0;
+        /** Slot files were changed and should reach the instrument when AUTO SEND is on. */
+        virtual void bankSlotsNeedSending() = 0;
+        /** The preset file loaded last: a rename of its slot goes through the current preset. */
+        virtual juce::File presetFileLoaded() const = 0;
+    };
+
+    /** Without a listener the bank works on its own and tells nobody. */
+    HardwareBank (PluginAudioProcessor* processor, Listener* listener);
 
     /** Re-reads the bank folder into the table. */
     void reloadFolder();
@@ -61,5 +75,5 @@ private:
     bool isWholeBankMirrored() const noexcept   { return slotFiles.size() == numSlots; }
 
     PluginAudioProcessor* const processor;
-    PanelLibrarian* const librarian;
+    Listener* const listener;
 };

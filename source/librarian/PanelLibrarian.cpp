@@ -21,7 +21,7 @@ PanelLibrarian::PanelLibrarian (PluginAudioProcessor* processorToShow)
     : PanelPage (processorToShow, "Librarian", designWidth, designHeight),
       presetsbrowser (&place (std::make_unique<juce::Component> ("Presetsbrowser"), { 25, 80, 338, 602 })),
       presetsDisplay (&place (std::make_unique<PresetsDisplay>(), { 378, 80, 561, 602 })),
-      hardwareBank (&place (std::make_unique<HardwareBank> (processorToShow, this), { 955, 80, 480, 602 })),
+      hardwareBank (&place (std::make_unique<HardwareBank> (processorToShow, static_cast<HardwareBank::Listener*> (this)), { 955, 80, 480, 602 })),
       get_k (place (pushButton ("GET"), { 1060, 700, 60, 24 })),
       autoSend_k (place (pushButton ("AUTO SEND"), { 1250, 700, 100, 24 }))
 {

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <atomic>
+#include "HardwareBank.h"
 #include "PanelPage.h"
 #include "ProgressWindow.h"
 #include "SysexReader.h"
 
-class HardwareBank;
 class PresetsDisplay;
 
 /** The librarian: the page below the top bar (1440 x 750 at the design size) with the
@@ -13,7 +13,8 @@ class PresetsDisplay;
     It sends presets to the instrument and keeps the flags the processor and the editor
     co-ordinate the bank transfers and the selectors through. */
 class PanelLibrarian : public PanelPage,
-                       public juce::MultiTimer
+                       public juce::MultiTimer,
+                       private HardwareBank::Listener
 {
 public:
     explicit PanelLibrarian (PluginAudioProcessor* processor);
@@ -70,6 +71,10 @@ public:
     std::atomic<bool> bankWritten { false };
 
 private:
+    void bankSlotBecameActive (int slot) override        { setRowActive (slot, -1); }
+    void bankSlotsNeedSending() override                 { autoSync(); }
+    juce::File presetFileLoaded() const override         { return currentFile; }
+
     void getAllPresets();
     void autoSendClicked();
 };

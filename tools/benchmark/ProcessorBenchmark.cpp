@@ -307,7 +307,7 @@ namespace
         auto& editor = *processor.editor;
 
         while (editor.getStartupTicks() < 9)
-            editor.timerCallback (PluginAudioProcessorEditor::startupTimer);
+            editor.getStartupConversation().step();
 
         int change = 0;
 
@@ -316,7 +316,7 @@ namespace
             for (int i = 0; i < refreshesPerRound; ++i)
             {
                 processor.setParameter (98, (float) (++change % 100) / 100.0f);
-                editor.timerCallback (PluginAudioProcessorEditor::startupTimer);
+                editor.getStartupConversation().step();
             }
         }) / refreshesPerRound;
     }

@@ -1,0 +1,237 @@
+#include "PresetActions.h"
+#include "Dialogs.h"
+#include "DrelConverters.h"
+#include "FactoryContent.h"
+#include "HardwareBank.h"
+#include "PanelLibrarian.h"
+#include "PluginProcessor.h"
+#include "PresetRandomizer.h"
+#include "PresetsDisplay.h"
+#include "TopBarSelectors.h"
+
+PresetActions::PresetActions (PluginAudioProcessor& processorToUse, PanelLibrarian& librarianToUse, TopBarSelectors& selectorsToUse)
+    : processor (processorToUse), librarian (librarianToUse), selectors (selectorsToUse)
+{
+}
+
+void PresetActions::perform (const juce::String& name)
+{
+    if (name == "save_k")                         requestSave();
+    else if (name == "saveAs_k")                  saveAs();
+    else if (name == "captureHardwareSettings_k") captureHardwareSettings();
+    else if (name == "randomize_k")               randomizePreset();
+    else if (name == "initPreset_k")              loadInitialPreset();
+}
+
+void PresetActions::reportFailedSave (const juce::File& file)
+{
+    Dialogs::showMessage ("Error", "The preset could not be saved to\n" + file.getFullPathName());
+}
+
+void PresetActions::reloadPresetTables()
+{
+    librarian.presetsDisplay->reload();
+    librarian.hardwareBank->reloadFolder();
+}
+
+//==============================================================================
+void PresetActions::requestSave()
+{
+    // The instrument's edit buffer is what gets saved; its answer arrives before the timer.
+    processor.requestPanelSound();
+    saveRequestedAt = juce::Time::getMillisecondCounter();
+    startTimer (saveAnswerMilliseconds);
+}
+
+void PresetActions::timerCallback()
+{
+    // A timer started right after the message thread was held up can fire at once;
+    // the instrument's answer still gets its full time.
+    const auto elapsed = (int) (juce::Time::getMillisecondCounter() - saveRequestedAt);
+
+    if (elapsed < saveAnswerMilliseconds)
+        return startTimer (saveAnswerMilliseconds - elapsed);
+
+    stopTimer();
+    saveToFileOrSlot();
+}
+
+void PresetActions::saveToFileOrSlot()
+{
+    const auto file = librarian.currentFile;
+
+    if (file.existsAsFile() && ! processor.currentPreset->writePresetToFile (file))
+        reportFailedSave (file);
+
+    saveIntoActiveSlot();
+    reloadPresetTables();
+}
+
+void PresetActions::saveIntoActiveSlot()
+{
+    auto& bank = *librarian.hardwareBank;
+    const int slot = bank.currentRow;
+    auto* slotReader = slot >= 0 ? bank.slotReaders[slot] : nullptr;
+
+    if (slotReader == nullptr)
+        return;
+
+    // The sync below reloads the bank, which replaces its readers.
+    const auto slotFile = slotReader->getFile();
+    processor.currentPreset->fillMemoryFromPreset();
+
+    if (! slotReader->fillPresetFromMemory (processor.currentPreset->sysexData) || ! slotReader->writePresetToFile())
+    {
+        reportFailedSave (slotFile);
+        return;
+    }
+
+    if (slot < HardwareBank::numSlots)
+        bank.slotModified[(size_t) slot] = true;
+
+    // A saved slot always reaches the instrument, whatever AUTO SEND says.
+    auto& autoSend = librarian.autoSend_k;
+    const bool autoSendWasOn = autoSend.getToggleState();
+    autoSend.setToggleState (true, juce::dontSendNotification);
+    librarian.autoSync();
+    autoSend.setToggleState (autoSendWasOn, juce::dontSendNotification);
+
+    processor.loadPreset (slotFile, false);
+}
+
+//==============================================================================
+void PresetActions::saveAs()
+{
+    processor.requestPanelSound();
+
+    const juce::File remembered (processor.settingsFile->getValue ("CurrentWorkingDirectory"));
+    const auto folder = remembered.isDirectory() ? remembered : processor.presetsLibraryFolder;
+    auto proposed = processor.currentPreset->getPresetName();
+
+    if (proposed.isEmpty())
+        proposed = "Untitled";
+
+    juce::WeakReference<PresetActions> self (this);
+
+    Dialogs::chooseNameToSave ("Save preset as ", folder.getChildFile (proposed.replace ("|", "!") + ".syx"), "*.syx",
+                               [self] (const juce::File& chosen)
+    {
+        if (self != nullptr)
+            self->saveAsLegalName (chosen);
+    });
+}
+
+void PresetActions::saveAsLegalName (const juce::File& chosen)
+{
+    if (chosen == juce::File())
+        return librarian.presetsDisplay->reload();
+
+    processor.settingsFile->setValue ("CurrentWorkingDirectory", chosen.getParentDirectory().getFullPathName());
+
+    // The question must be about the file that will really be replaced, so the name is made legal first.
+    const auto name = DrelConverters::createLegalPresetName (chosen.getFileNameWithoutExtension());
+    const auto target = chosen.getParentDirectory().getChildFile (name + ".syx");
+
+    if (! target.exists())
+        return writeSavedAs (target);
+
+    juce::WeakReference<PresetActions> self (this);
+
+    Dialogs::askYesNo ("Save preset as", target.getFileName() + " already exists.\nDo you want to replace it?",
+                       [self, target] (bool replace)
+    {
+        if (self == nullptr)
+            return;
+
+        if (replace)
+            self->writeSavedAs (target);
+        else
+            self->librarian.presetsDisplay->reload();
+    });
+}
+
+void PresetActions::writeSavedAs (const juce::File& target)
+{
+    // Written from a copy, so that a failed write leaves the current preset as it was.
+    SysexReader saved (*processor.currentPreset);
+    saved.setPresetName (target.getFileNameWithoutExtension());
+
+    if (saved.writePresetToFile (target))
+    {
+        *processor.currentPreset = saved;
+        librarian.sendToPanelSound (saved);
+        librarian.setRowActive (-1, -1);
+        processor.loadPreset (target, false);
+    }
+    else
+    {
+        reportFailedSave (target);
+    }
+
+    librarian.presetsDisplay->reload();
+}
+
+//==============================================================================
+void PresetActions::captureHardwareSettings()
+{
+    processor.requestGlobal();
+    processor.requestPanelSound();
+}
+
+void PresetActions::randomizePreset()
+{
+    auto& preset = *processor.currentPreset;
+    PresetRandomizer::randomize (preset, processor.parametersManager);
+    preset.fillMemoryFromPreset();
+    processor.sendToPanelSound (preset);
+    processor.loadPreset (SysexReader (preset), false);
+}
+
+void PresetActions::loadInitialPreset()
+{
+    const auto embedded = FactoryContent::initialPreset();
+    SysexReader initial;
+    initial.fillPresetFromMemory (juce::MemoryBlock (embedded.data, embedded.size));
+
+    librarian.sendToPanelSound (initial);
+    processor.loadPreset (initial, false);
+
+    // The instrument needs a moment to take the dump before it is asked for it back.
+    juce::Thread::sleep (100);
+    processor.requestPanelSound();
+
+    selectors.showInitialPreset();
+}
+
+void PresetActions::renameCurrentPreset (const juce::String& name)
+{
+    const auto file = librarian.currentFile;
+    auto& bank = *librarian.hardwareBank;
+    auto& preset = *processor.currentPreset;
+
+    if (file.existsAsFile())
+    {
+        const int slot = bank.currentRow;
+        preset.setPresetName (name);
+
+        if (selectors.showBankFolder() && slot >= 0)
+        {
+            bank.setPresetName (slot, name);   // marks the slot modified
+            bank.setRowModified (slot, true);
+            bank.panelLibrarianAutoSync();
+            bank.reloadFolder();
+        }
+        else if (preset.writePresetToFile (file))
+        {
+            librarian.setRowActive (-1, librarian.presetsDisplay->activeRow);
+            processor.loadPreset (preset.getFile(), false);
+            librarian.sendToPanelSound (preset);
+        }
+        else
+        {
+            reportFailedSave (file);
+        }
+    }
+
+    reloadPresetTables();
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class PanelLibrarian;
+class PluginAudioProcessor;
+class TopBarSelectors;
+
+/** The top bar's preset actions: save (into the loaded file and the active bank slot),
+    save as, rename, randomize, initialise and capture the instrument's settings. Saving
+    asks the instrument for its edit buffer first and waits for the answer. */
+class PresetActions : private juce::Timer
+{
+public:
+    PresetActions (PluginAudioProcessor& processor, PanelLibrarian& librarian, TopBarSelectors& selectors);
+
+    /** Performs the action of the top-bar button with that name. */
+    void perform (const juce::String& actionButtonName);
+
+    /** Gives the current preset the name, in its file or in its bank slot. */
+    void renameCurrentPreset (const juce::String& name);
+
+private:
+    void timerCallback() override;
+
+    void requestSave();
+    void saveToFileOrSlot();
+    void saveIntoActiveSlot();
+    void saveAs();
+    void saveAsLegalName (const juce::File& chosen);
+    void writeSavedAs (const juce::File& target);
+    void captureHardwareSettings();
+    void randomizePreset();
+    void loadInitialPreset();
+    void reloadPresetTables();
+    static void reportFailedSave (const juce::File& file);
+
+    PluginAudioProcessor& processor;
+    PanelLibrarian& librarian;
+    TopBarSelectors& selectors;
+
+    static constexpr int saveAnswerMilliseconds = 100;
+    juce::uint32 saveRequestedAt = 0;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (PresetActions)
+    JUCE_DECLARE_NON_COPYABLE (PresetActions)
+};

@@ -1,0 +1,294 @@
+#include "TopBarSelectors.h"
+#include "DisplayColours.h"
+#include "EditorTopBar.h"
+#include "HardwareBank.h"
+#include "PanelLibrarian.h"
+#include "PluginProcessor.h"
+#include "PresetFolderListing.h"
+#include "PresetsDisplay.h"
+
+namespace
+{
+    const char* const noName = "(no name)";
+    const char* const allCategories = "ALL";
+
+    juce::String shownName (const SysexReader& reader)
+    {
+        const auto name = reader.getPresetName();
+        return name.isEmpty() ? juce::String (noName) : name;
+    }
+}
+
+TopBarSelectors::TopBarSelectors (PluginAudioProcessor& processorToUse, PanelLibrarian& librarianToUse,
+                                  juce::ComboBox& categories, juce::Label& categoryLabel, PresetSelector& presets)
+    : processor (processorToUse), librarian (librarianToUse),
+      categorySelector (categories), categorySelectorLabel (categoryLabel), presetSelector (presets)
+{
+    categorySelector.setEditableText (false);
+    categorySelector.setJustificationType (juce::Justification::centred);
+    categorySelector.setTextWhenNothingSelected ({});
+    categorySelector.setTextWhenNoChoicesAvailable ("no choice");
+    categorySelector.addListener (this);
+    categorySelector.setLookAndFeel (&categorySelectorLook);
+    categorySelector.setColour (juce::ComboBox::textColourId, DisplayColours::amber());
+
+    for (auto id : { juce::ComboBox::backgroundColourId, juce::ComboBox::outlineColourId,
+                     juce::ComboBox::buttonColourId, juce::ComboBox::arrowColourId })
+        categorySelector.setColour (id, juce::Colours::transparentBlack);
+
+    categorySelectorLabel.setFont (juce::Font (15.0f, juce::Font::plain));
+    categorySelectorLabel.setJustificationType (juce::Justification::centredLeft);
+    categorySelectorLabel.setEditable (false);
+    categorySelectorLabel.setColour (juce::Label::textColourId, juce::Colours::transparentBlack);
+}
+
+TopBarSelectors::~TopBarSelectors()
+{
+    categorySelector.removeListener (this);
+    categorySelector.setLookAndFeel (nullptr);
+    presetSelector.getNameLabel().removeListener (this);
+    presetSelector.removeChangeListener (this);
+}
+
+void TopBarSelectors::listenToPresetSelector()
+{
+    presetSelector.getNameLabel().addListener (this);
+    presetSelector.addChangeListener (this);
+}
+
+void TopBarSelectors::layOut (juce::Rectangle<int> area)
+{
+    categorySelector.setBounds (EditorTopBar::proportional (area, 0.4604f, 0.0599f, 0.1444f, 0.0258f).translated (0, 2));
+    categorySelectorLabel.setBounds (EditorTopBar::proportional (area, 0.4604f, 0.0563f, 0.1333f, 0.0282f).translated (0, 2));
+    presetSelector.setBounds (EditorTopBar::proportional (area, 0.3035f, 0.0352f, 0.1444f, 0.0516f));
+}
+
+juce::StringArray TopBarSelectors::readCategoryNames() const
+{
+    juce::StringArray names;
+
+    if (auto xml = juce::XmlDocument::parse (processor.categoriesFile))
+        for (auto* child : xml->getChildIterator())
+            names.add (child->getStringAttribute ("Name"));
+
+    return names;
+}
+
+//==============================================================================
+void TopBarSelectors::showCategoryOfCurrentPreset()
+{
+    if (categorySelector.getText() == allCategories)
+        return;
+
+    const auto names = readCategoryNames();
+    const int category = processor.currentPreset->getPresetCategory();
+    categorySelector.setText (juce::isPositiveAndBelow (category, names.size()) ? names[category] : juce::String(),
+                              juce::dontSendNotification);
+}
+
+void TopBarSelectors::followCurrentPreset()
+{
+    showCategoryOfCurrentPreset();
+
+    const SysexReader lastLoaded (librarian.currentFile);
+
+    if (librarian.currentFile != juce::File() && lastLoaded.getPresetCategory() != processor.currentPreset->getPresetCategory())
+        categorySelector.setText (allCategories, juce::dontSendNotification);
+}
+
+bool TopBarSelectors::showBankFolder() const
+{
+    return processor.settingsFile->getValue ("PresetSelectorFolder") == librarian.hardwareBank->bankFolder.getFullPathName();
+}
+
+void TopBarSelectors::update()
+{
+    const auto shownCategory = categorySelector.getText();
+    const auto categoryNames = readCategoryNames();
+
+    presetSelector.clear();
+
+    if (! categoryChangeInProgress)
+        categorySelector.clear (juce::dontSendNotification);
+
+    processor.presetSelectorFolder = juce::File (processor.settingsFile->getValue ("PresetSelectorFolder"));
+
+    if (processor.presetSelectorFolder.isDirectory())
+        listPresetsOfSelectorFolder (processor.presetSelectorFolder, categoryNames, shownCategory);
+
+    if (librarian.selectorDirty)
+        showCurrentPresetInSelectors (shownCategory);
+}
+
+void TopBarSelectors::listPresetsOfSelectorFolder (const juce::File& folder, const juce::StringArray& categoryNames,
+                                                   const juce::String& shownCategory)
+{
+    auto& readers = processor.presetSelectorReaders;
+    readers.clear();
+    juce::StringArray usedCategories;
+
+    for (const auto& file : PresetFolderListing::presetFiles (folder))
+    {
+        const auto* reader = readers.add (new SysexReader (file));
+        const auto category = categoryNames[reader->getPresetCategory()];
+
+        if (! usedCategories.contains (category))
+            usedCategories.add (category);
+    }
+
+    if (! categoryChangeInProgress)
+    {
+        categorySelector.addItem (allCategories, 1);
+
+        // An empty name takes no item but keeps its place, so ids follow the list.
+        for (int i = 0; i < usedCategories.size(); ++i)
+            if (usedCategories[i].isNotEmpty())
+                categorySelector.addItem (usedCategories[i], i + 2);
+    }
+
+    // Without a library file loaded there is nothing to filter by.
+    if (! librarian.currentFile.existsAsFile())
+        categorySelector.setText (allCategories, juce::dontSendNotification);
+
+    const auto filter = librarian.currentFile.existsAsFile() ? shownCategory : categorySelector.getText();
+    selectedCategory = filter;
+
+    for (int i = 0; i < readers.size(); ++i)
+    {
+        const auto& reader = *readers[i];
+
+        if (filter == allCategories || categoryNames[reader.getPresetCategory()] == filter)
+            presetSelector.addItem (shownName (reader), i + 1, reader.getFile() == librarian.currentFile);
+    }
+
+    librarian.selectorDirty = true;
+}
+
+void TopBarSelectors::showCurrentPresetInSelectors (const juce::String& shownCategory)
+{
+    const auto categoryNames = readCategoryNames();
+    presetSelector.setText (shownName (*processor.currentPreset), juce::dontSendNotification);
+
+    auto showCategory = [this] (const juce::String& category)
+    {
+        categorySelector.setText (category, juce::dontSendNotification);
+        selectedCategory = categorySelector.getText();
+    };
+
+    if (librarian.currentFile.existsAsFile())
+    {
+        if (categoryChangeInProgress || shownCategory == allCategories)
+            categorySelector.setText (shownCategory, juce::dontSendNotification);
+        else
+            showCategory (categoryNames[SysexReader (librarian.currentFile).getPresetCategory()]);
+    }
+    else if (! categoryChangeInProgress && categorySelector.getText() != allCategories)
+    {
+        showCategory (categoryNames[processor.currentPreset->getPresetCategory()]);
+    }
+
+    librarian.selectorDirty = false;
+}
+
+//==============================================================================
+void TopBarSelectors::holdFollowingTheInstrument()
+{
+    processor.followHardwarePresets = false;
+    processor.startTimer (PluginAudioProcessor::followPresetsTimer, 1000);
+}
+
+void TopBarSelectors::loadChosenPreset()
+{
+    const int index = presetSelector.currentId - 1;
+    auto& bank = *librarian.hardwareBank;
+    auto& table = *librarian.presetsDisplay;
+
+    // A slot is taken from the instrument's own bank; a library preset is sent as a whole.
+    if (showBankFolder())
+    {
+        if (presetSelector.getNumItems() > 0)
+        {
+            bank.loadHardwarePreset (index);
+            holdFollowingTheInstrument();
+            bank.sendProgramChange (index);
+        }
+
+        return;
+    }
+
+    const bool tableShowsSelectorFolder = table.folder.isDirectory() && table.folder == processor.presetSelectorFolder;
+    librarian.setRowActive (-1, tableShowsSelectorFolder ? presetSelector.currentId : -1);
+
+    if (auto* reader = processor.presetSelectorReaders[index])
+    {
+        const auto file = reader->getFile();
+        librarian.sendToPanelSound (file);
+        holdFollowingTheInstrument();
+        processor.loadPreset (file, false);
+        table.reload();
+    }
+}
+
+void TopBarSelectors::stepCategory (int delta)
+{
+    const int count = categorySelector.getNumItems();
+
+    if (count == 0)
+        return;
+
+    const int index = categorySelector.getSelectedItemIndex();
+    categorySelector.setSelectedItemIndex (index < 0 ? 0 : juce::jlimit (0, count - 1, index + delta), juce::sendNotificationAsync);
+}
+
+void TopBarSelectors::showCategoryMenuIfOver (juce::Point<float> position)
+{
+    const auto area = categorySelectorLabel.getBounds().toFloat();
+
+    if (position.x > area.getX() && position.x < area.getRight() && position.y > area.getY() && position.y < area.getBottom())
+        showCategoryMenu();
+}
+
+void TopBarSelectors::showCategoryMenu()
+{
+    juce::PopupMenu menu (*categorySelector.getRootMenu());
+    juce::Component::SafePointer<juce::ComboBox> selector (&categorySelector);
+    const auto options = juce::PopupMenu::Options().withTargetComponent (&categorySelector)
+                                                   .withMinimumWidth (categorySelector.getWidth())
+                                                   .withMaximumNumColumns (1)
+                                                   .withStandardItemHeight (16);
+
+    menu.showMenuAsync (options, [selector] (int chosen)
+    {
+        if (selector != nullptr && chosen > 0)
+            selector->setSelectedId (chosen, juce::sendNotificationAsync);
+    });
+}
+
+void TopBarSelectors::showInitialPreset()
+{
+    presetSelector.getNameLabel().setText ("Init Preset", juce::dontSendNotification);
+    categorySelector.setText (allCategories, juce::sendNotificationAsync);
+}
+
+//==============================================================================
+void TopBarSelectors::comboBoxChanged (juce::ComboBox* box)
+{
+    if (box != &categorySelector)
+        return;
+
+    categoryChangeInProgress = true;
+    update();
+    categoryChangeInProgress = false;
+}
+
+void TopBarSelectors::labelTextChanged (juce::Label* label)
+{
+    if (label == &presetSelector.getNameLabel() && onRename != nullptr)
+        onRename (label->getText());
+}
+
+void TopBarSelectors::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (source == &presetSelector)
+        loadChosenPreset();
+}
