@@ -5,6 +5,7 @@
 #include "DrelConverters.h"
 #include "FactoryContent.h"
 #include "HardwareBank.h"
+#include "PresetCategories.h"
 #include "PresetFolderListing.h"
 #include "PresetRandomizer.h"
 #include "PresetsDisplay.h"
@@ -370,13 +371,7 @@ void PluginAudioProcessorEditor::warnAboutSync()
 
 juce::StringArray PluginAudioProcessorEditor::readCategoryNames() const
 {
-    juce::StringArray names;
-
-    if (auto xml = juce::XmlDocument::parse (processor->categoriesFile))
-        for (auto* child : xml->getChildIterator())
-            names.add (child->getStringAttribute ("Name"));
-
-    return names;
+    return PresetCategories::read (processor->categoriesFile);
 }
 
 //==============================================================================
