@@ -394,6 +394,41 @@ namespace
         g.setGradientFill (bevel);
         g.fillRect (0.0f, 0.0f, width, height);
     }
+
+    //==============================================================================
+    // The list scroll bar's thumb: a cream cap with a grey arrow at each end and a cream
+    // gradient body between them, each 12 x 10 and stretched to the bar's thickness.
+    namespace ScrollThumb
+    {
+        const Colour creamLight { 0xfff4ecd6 };
+        const Colour creamDark  { 0xffcfc4a6 };
+        const Colour arrowGrey  { 0xff6e6a62 };
+
+        void face (Graphics& g, float width, float height)
+        {
+            verticalGradient (g, { width, height }, creamLight, creamDark);
+            g.fillRect (Rectangle<float> (width, height));
+        }
+
+        void cap (Graphics& g, float width, float height, bool up)
+        {
+            // Rounded at the thumb's end only: the square side meets the body.
+            const auto rim = up ? Rectangle<float> (0.0f, 0.0f, width, height + 4.0f)
+                                : Rectangle<float> (0.0f, -4.0f, width, height + 4.0f);
+            g.setColour (up ? creamLight : creamDark);
+            g.fillRoundedRectangle (rim, 3.0f);
+
+            const auto tipY = up ? 2.5f : height - 2.5f, baseY = up ? height - 3.0f : 3.0f;
+            Path triangle;
+            triangle.addTriangle (width * 0.5f, tipY, width * 0.5f - 3.0f, baseY, width * 0.5f + 3.0f, baseY);
+            g.setColour (arrowGrey);
+            g.fillPath (triangle);
+        }
+
+        void paintTop (Graphics& g, float width, float height, int, int)     { cap (g, width, height, true); }
+        void paintBody (Graphics& g, float width, float height, int, int)    { face (g, width, height); }
+        void paintBottom (Graphics& g, float width, float height, int, int)  { cap (g, width, height, false); }
+    }
 }
 
 //==============================================================================
@@ -446,6 +481,11 @@ const std::vector<Artwork::Picture>& Artwork::catalogue()
         { "move_frameBottomClosed.png",     1440,  23,   1, frameBottom (false) },
         { "move_frameLeft.png",                8, 852,   1, paintFrameSide },
         { "move_frameRight.png",              10, 852,   1, paintFrameSide },
+
+        // The list scroll bar's thumb.
+        { "slidertop.png",                    12,  10,   1, ScrollThumb::paintTop },
+        { "sliderbody.png",                   12,  10,   1, ScrollThumb::paintBody },
+        { "sliderbottom.png",                 12,  10,   1, ScrollThumb::paintBottom },
     };
 
     return pictures;

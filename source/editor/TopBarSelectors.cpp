@@ -1,4 +1,5 @@
 #include "TopBarSelectors.h"
+#include "PresetCategories.h"
 #include "DisplayColours.h"
 #include "EditorTopBar.h"
 #include "HardwareBank.h"
@@ -65,13 +66,7 @@ void TopBarSelectors::layOut (juce::Rectangle<int> area)
 
 juce::StringArray TopBarSelectors::readCategoryNames() const
 {
-    juce::StringArray names;
-
-    if (auto xml = juce::XmlDocument::parse (processor.categoriesFile))
-        for (auto* child : xml->getChildIterator())
-            names.add (child->getStringAttribute ("Name"));
-
-    return names;
+    return PresetCategories::read (processor.categoriesFile);
 }
 
 //==============================================================================

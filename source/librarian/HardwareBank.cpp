@@ -1,4 +1,5 @@
 #include "HardwareBank.h"
+#include "ModifiedRows.h"
 #include "DataFolder.h"
 #include "DrelConverters.h"
 #include "PluginProcessor.h"
@@ -91,13 +92,7 @@ void HardwareBank::setPresetName (int slot, const juce::String& name)
 void HardwareBank::setRowModified (int slot, bool modified)
 {
     auto& settings = *processor->settingsFile;
-    auto rows = settings.getXmlValue ("modifiedRows");
-
-    if (rows == nullptr)
-        rows = std::make_unique<juce::XmlElement> ("modifiedRows");
-
-    rows->setAttribute (juce::String (slot), modified);
-    settings.setValue ("modifiedRows", rows.get());
+    settings.setValue ("modifiedRows", ModifiedRows::withRow (settings.getValue ("modifiedRows"), slot, modified));
     settings.saveIfNeeded();
 }
 

@@ -1,14 +1,12 @@
 #include "PanelLibrarian.h"
+#include "BankDump.h"
 #include "HardwareBank.h"
 #include "InstrumentMessages.h"
 #include "PluginProcessor.h"
 #include "PresetsDisplay.h"
-#include "SysexDumps.h"
 
 namespace
 {
-    constexpr const char* slotStoreHeader = "F0 04 0C 05 01 XX YY 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 01";
-
     std::unique_ptr<juce::TextButton> pushButton (const juce::String& text)
     {
         auto button = std::make_unique<juce::TextButton> (text);
@@ -100,13 +98,13 @@ void PanelLibrarian::sendPresetToHardware (int slot)
 
     juce::MemoryBlock dump;
 
-    if (! hardwareBank->slotFiles[slot].loadFileAsData (dump) || dump.getSize() < (size_t) SysexDumps::headerSize)
+    if (! hardwareBank->slotFiles[slot].loadFileAsData (dump))
         return;
 
-    const auto header = InstrumentMessages::fromText (InstrumentMessages::fill (slotStoreHeader,
-        { { "XX", InstrumentMessages::twoDigitHex (slot / 128) }, { "YY", InstrumentMessages::twoDigitHex (slot % 128) } }));
-    dump.copyFrom (header.getRawData(), 0, (size_t) header.getRawDataSize());
-    processor->createAndSendSysex (InstrumentMessages::asText (dump.getData(), dump.getSize()));
+    const auto message = BankDump::storeMessage (slot, dump);
+
+    if (! message.isEmpty())
+        processor->createAndSendSysex (InstrumentMessages::asText (message.getData(), message.getSize()));
 }
 
 void PanelLibrarian::connectToHardware()

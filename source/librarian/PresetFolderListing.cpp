@@ -2,14 +2,27 @@
 #include "FileSorter.h"
 #include "SysexDumps.h"
 
+bool PresetFolderListing::isPreset (const juce::String& fileName, juce::int64 size)
+{
+    return size == SysexDumps::presetDumpSize
+        && fileName.length() > 4
+        && fileName.endsWithIgnoreCase (".syx")
+        && ! fileName.startsWithChar ('.');
+}
+
+bool PresetFolderListing::isPreset (const juce::File& file)
+{
+    return file.existsAsFile() && isPreset (file.getFileName(), file.getSize());
+}
+
 juce::Array<juce::File> PresetFolderListing::presetFiles (const juce::File& folder)
 {
     juce::Array<juce::File> listed;
 
-    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*"))
-        if (file.hasFileExtension (".syx") && file.getSize() == SysexDumps::presetDumpSize
-            && file.getFileName().length() > 4)
-            listed.add (file);
+    // One directory entry gives both name and size, so the rule costs no extra look-up per file.
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
+        if (isPreset (entry.getFile().getFileName(), entry.getFileSize()))
+            listed.add (entry.getFile());
 
     FileSorter sorter;
     listed.sort (sorter);

@@ -47,6 +47,8 @@ TEST (Artwork, EveryPictureTheInterfaceNamesHasItsSize)
         { "arrow_upPresetSelectorOn_png", 16, 16 }, { "arrow_downPresetSelectorOff_png", 16, 16 },
         { "arrow_downPresetSelectorOn_png", 16, 16 }, { "drelLogoMidiMonitorOff_png", 60, 60 },
         { "drelLogoMidiMonitorOn_png", 60, 60 },
+        { "slidertop_png", 12, 10 },              { "sliderbody_png", 12, 10 },
+        { "sliderbottom_png", 12, 10 },
     };
 
     for (const auto& expected : pictures)

@@ -11,9 +11,13 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <filesystem>
+#include <fstream>
+#include <malloc.h>
 #include "MemoryMidiRoute.h"
 #include "PluginEditor.h"
 #include "PluginProcessor.h"
+#include "PresetFolderRows.h"
 #include "SysexDumps.h"
 
 namespace
@@ -334,6 +338,103 @@ namespace
     }
 }
 
+namespace
+{
+    constexpr int listedPresets = 10000, listingRounds = 5;
+
+    juce::File writePresetFolder()
+    {
+        const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("qln52-bench-presets", "");
+        folder.createDirectory();
+        const char* kinds[] = { "Bass", "Lead", "Pad", "Brass", "Keys" };
+
+        for (int i = 0; i < listedPresets; ++i)
+        {
+            SysexReader preset;
+            preset.setPresetName (juce::String (kinds[i % 5]) + " " + juce::String (i));
+            preset.setPresetCategory (i % 22);
+            preset.writePresetToFile (folder.getChildFile ("Preset " + juce::String (i) + ".syx"));
+        }
+
+        return folder;
+    }
+
+    /** The least a listing can do: walk the folder, check extension and size, read the bytes
+        that hold the name, keep the names that match and sort them. */
+    size_t bareListing (const std::filesystem::path& folder)
+    {
+        std::vector<std::string> names;
+        constexpr int nameBytes = SysexDumps::headerSize + 3 * SysexReader::nameLength / 2;
+
+        for (const auto& entry : std::filesystem::directory_iterator (folder))
+        {
+            auto extension = entry.path().extension().string();
+            std::transform (extension.begin(), extension.end(), extension.begin(), [] (unsigned char c) { return (char) std::tolower (c); });
+
+            if (extension != ".syx" || ! entry.is_regular_file() || entry.file_size() != SysexDumps::presetDumpSize)
+                continue;
+
+            std::ifstream in (entry.path(), std::ios::binary);
+            unsigned char bytes[nameBytes];
+
+            if (! in.read (reinterpret_cast<char*> (bytes), nameBytes))
+                continue;
+
+            std::string name;
+
+            for (int word = 0; word < SysexReader::nameLength / 2; ++word)
+            {
+                const auto* b = bytes + SysexDumps::headerSize + 3 * word;
+                const int value = ((b[0] & 0x0F) << 12) | (b[1] << 6) | b[2];
+                name += (char) (value >> 8);
+                name += (char) (value & 0xFF);
+            }
+
+            auto lower = name;
+            std::transform (lower.begin(), lower.end(), lower.begin(), [] (unsigned char c) { return (char) std::tolower (c); });
+
+            if (lower.find ("ass") != std::string::npos)
+                names.push_back (name);
+        }
+
+        std::sort (names.begin(), names.end());
+        return names.size();
+    }
+
+    void printPresetListingCosts()
+    {
+        const auto folder = writePresetFolder();
+        PresetFolderRows rows (folder);
+        rows.setSearchText ("ass");
+
+        auto listOurs = [&] { rows.loadData (folder); rows.sortOrderChanged (PresetFolderRows::nameColumn, true); };
+        listOurs();   // warms the file system's cache for both
+        const auto ours = fastestRoundSeconds (listingRounds, listOurs);
+        size_t bareRows = 0;
+        const auto bare = fastestRoundSeconds (listingRounds, [&] { bareRows = bareListing (folder.getFullPathName().toStdString()); });
+
+        if ((size_t) rows.getNumRows() != bareRows || rows.getNumFiles() != listedPresets)
+        {
+            std::fprintf (stderr, "listing: %d rows against %zu\n", rows.getNumRows(), bareRows);
+            std::exit (1);
+        }
+
+        printComparison ("list 10000 presets, filter, sort", ours, bare, "bare walk");
+
+        // The allocator's own count of bytes in use covers the framework's blocks as well.
+        const auto before = mallinfo2().uordblks;
+        {
+            PresetFolderRows held (folder);
+            held.loadData (folder);
+            const auto perPreset = ((double) mallinfo2().uordblks - (double) before) / listedPresets;
+            std::printf ("%-32s %14.0f bytes  against the file's %d bytes\n", "heap held per listed preset",
+                         perPreset, SysexDumps::presetDumpSize);
+        }
+
+        folder.deleteRecursively();
+    }
+}
+
 int main()
 {
     const auto home = isolateHome();
@@ -355,6 +456,7 @@ int main()
         printComparison ("processBlock (2 x 512, 4 MIDI)", editorBlock, minimalBlock);
         printIncomingAgainstTheWire();
         printEditorCosts();
+        printPresetListingCosts();
         juce::DeletedAtShutdown::deleteAll();
     }
 

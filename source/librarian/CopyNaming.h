@@ -1,0 +1,19 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** How a preset is copied into a folder without ever overwriting anything: under its first
+    name when that is free, else as "<name> copy 1", "<name> copy 2", ... (a name that already
+    ends in " copy <n>" is counted afresh from its stem, so "Lead copy 3" gives "Lead copy 1").
+    Any entry, file or folder, counts as taken, and each candidate is created exclusively, so
+    a name taken between the test and the copy is skipped rather than replaced. */
+struct CopyNaming
+{
+    /** Candidate number `counter` (0 is the first name itself); the extension includes its dot. */
+    static juce::String candidate (const juce::String& firstFileName, int counter, const juce::String& extension);
+
+    /** Copies `source` into `folder`, starting from `firstFileName` (with extension) and
+        counting with the source's extension. The file created, or File() when nothing was
+        copied (missing source or folder, unreadable source, no free name). */
+    static juce::File copyInto (const juce::File& source, const juce::File& folder, const juce::String& firstFileName);
+};

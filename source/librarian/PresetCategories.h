@@ -1,0 +1,16 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** The category names file ("PresetCategories.xml"): the child at position c of the root
+    names category c by its "Name" attribute. Element names are not consulted, so the
+    default file's digit names ("<1 Name="MISC"/>") and hand-edited files read alike. */
+struct PresetCategories
+{
+    /** One entry per child of the root, "" for a child without "Name"; empty when the file
+        is missing or cannot be parsed. Read afresh on every call, so hand edits show at once. */
+    static juce::StringArray read (const juce::File& file);
+
+    /** Entry `category` of the names, "" when there is none. */
+    static juce::String nameOf (const juce::StringArray& names, int category);
+};

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+#include "SysexReader.h"
+
+/** The rows of the preset table, without the window: the presets of one folder of the
+    library, searched by name and sorted by category or name, held as the table's in-memory
+    model "TABLE" with "COLUMNS" and "DATA" (one "ITEM" per row, in display order). A row
+    reaches its preset through its "fileId": the index into readers and files, which number
+    every listed preset of the folder, the ones the search hides included. */
+class PresetFolderRows
+{
+public:
+    static constexpr int categoryColumn = 1, nameColumn = 2;
+
+    explicit PresetFolderRows (const juce::File& libraryFolder);
+
+    /** Lists `folder` into the rows with the current search and sort. A folder that does not
+        exist is not switched to: the rows keep showing the folder before, and false comes back. */
+    bool loadData (const juce::File& folder);
+
+    /** Lists the current folder again, to show what is on disk now. */
+    void reload();
+
+    /** Sorts the rows by the column's "ITEM" attribute (column 1 by category name, 2 by
+        name), ascending or descending, and remembers the column for the next listing. */
+    void sortOrderChanged (int columnId, bool isForwards);
+
+    /** Empty for no filter; a row is kept when its preset's name contains the text, case ignored.
+        Applies at the next listing. */
+    void setSearchText (const juce::String& text)   { searchText = text; }
+    const juce::String& getSearchText() const       { return searchText; }
+
+    int getNumRows() const                          { return dataList->getNumChildElements(); }
+    const juce::XmlElement* getRow (int row) const  { return dataList->getChildElement (row); }
+    /** -1 for a row that does not exist. */
+    int fileIdOfRow (int row) const;
+
+    juce::String getPresetName (int fileId) const;
+    int getCategoryId (int fileId) const;
+    juce::File getFile (int fileId) const           { return files[fileId]; }
+    const SysexReader* getReader (int fileId) const { return readers[fileId]; }
+    int getNumFiles() const                         { return files.size(); }
+
+    int getSortColumn() const noexcept              { return sortColumn; }
+    bool isSortedForwards() const noexcept          { return sortForwards; }
+
+    const juce::File& getCurrentFolder() const      { return currentFolder; }
+    const juce::File& getLibraryFolder() const      { return libraryFolder; }
+    const juce::XmlElement& getTable() const        { return tableXml; }
+
+    /** The "ITEM" attribute a column sorts by: "category", "name", or "" for other columns. */
+    static juce::String getAttributeNameForColumnId (int columnId);
+
+    /** The table's own names of the 22 categories; the table never reads the categories file. */
+    static const juce::StringArray& builtInCategoryNames();
+
+    /** Orders "ITEM" elements by one attribute in natural order, case ignored. */
+    struct DataSorter
+    {
+        DataSorter (const juce::String& attributeToSort, bool forwards);
+        int compareElements (const juce::XmlElement* a, const juce::XmlElement* b) const;
+
+        juce::String attributeToSort;
+        int direction;
+    };
+
+private:
+    void addRow (int fileId, const SysexReader& reader);
+    void sortRows();
+
+    const juce::File libraryFolder;
+    juce::File currentFolder;
+    juce::String searchText;
+    juce::OwnedArray<SysexReader> readers;
+    juce::Array<juce::File> files;
+    int sortColumn = nameColumn;
+    bool sortForwards = true;
+
+    juce::XmlElement tableXml { "TABLE" };
+    juce::XmlElement* columnList = nullptr;
+    juce::XmlElement* dataList = nullptr;
+};

@@ -1,0 +1,227 @@
+#include "LenientXml.h"
+#include <cstring>
+#include <string>
+
+namespace
+{
+    using Characters = std::basic_string<juce::juce_wchar>;
+
+    /** Works on decoded characters: indexing a UTF-8 string would walk it from the start. */
+    class Parser
+    {
+    public:
+        explicit Parser (const juce::String& source)
+            : text (source.toUTF32().getAddress()), end ((int) text.size()) {}
+
+        std::optional<LenientXml::Element> document()
+        {
+            skipMarkup();
+            auto root = element();
+
+            if (! root)
+                return std::nullopt;
+
+            skipMarkup();
+            return position == end ? root : std::nullopt;
+        }
+
+    private:
+        juce::juce_wchar peek (int offset = 0) const   { return position + offset < end ? text[(size_t) (position + offset)] : 0; }
+        bool startsWith (const char* literal) const     { return text.compare ((size_t) position, strlen (literal), Characters (literal, literal + strlen (literal))) == 0; }
+
+        juce::String substring (int start, int stop) const
+        {
+            return juce::String (juce::CharPointer_UTF32 (text.data() + start), juce::CharPointer_UTF32 (text.data() + stop));
+        }
+
+        int indexOf (int from, juce::juce_wchar c) const
+        {
+            const auto found = text.find (c, (size_t) from);
+            return found == Characters::npos ? -1 : (int) found;
+        }
+
+        void skipSpace()
+        {
+            while (position < end && juce::CharacterFunctions::isWhitespace (peek()))
+                ++position;
+        }
+
+        bool skipPast (const char* terminator)
+        {
+            const auto found = text.find (Characters (terminator, terminator + strlen (terminator)), (size_t) position);
+
+            if (found == Characters::npos)
+                return false;
+
+            position = (int) (found + strlen (terminator));
+            return true;
+        }
+
+        /** Declarations, processing instructions, comments and text between elements. */
+        void skipMarkup()
+        {
+            for (;;)
+            {
+                while (position < end && peek() != '<')
+                    ++position;
+
+                if (startsWith ("<?"))          { if (! skipPast ("?>"))  { position = end; return; } }
+                else if (startsWith ("<!--"))   { if (! skipPast ("-->")) { position = end; return; } }
+                else if (startsWith ("<!"))     { if (! skipPast (">"))   { position = end; return; } }
+                else return;
+            }
+        }
+
+        static bool isNameCharacter (juce::juce_wchar c)
+        {
+            return juce::CharacterFunctions::isLetterOrDigit (c) || c == '_' || c == '-' || c == '.' || c == ':';
+        }
+
+        juce::String name()
+        {
+            const auto start = position;
+
+            while (position < end && isNameCharacter (peek()))
+                ++position;
+
+            return substring (start, position);
+        }
+
+        static juce::String decode (const juce::String& raw)
+        {
+            juce::String result;
+
+            for (int i = 0; i < raw.length(); ++i)
+            {
+                const auto semicolon = raw[i] == '&' ? raw.indexOfChar (i, ';') : -1;
+
+                if (semicolon < 0)
+                {
+                    result += juce::String::charToString (raw[i]);
+                    continue;
+                }
+
+                const auto entity = raw.substring (i + 1, semicolon);
+                i = semicolon;
+
+                if (entity == "amp")        result += "&";
+                else if (entity == "lt")    result += "<";
+                else if (entity == "gt")    result += ">";
+                else if (entity == "quot")  result += "\"";
+                else if (entity == "apos")  result += "'";
+                else if (entity.startsWithIgnoreCase ("#x"))  result += juce::String::charToString ((juce::juce_wchar) entity.substring (2).getHexValue32());
+                else if (entity.startsWith ("#"))             result += juce::String::charToString ((juce::juce_wchar) entity.substring (1).getIntValue());
+            }
+
+            return result;
+        }
+
+        bool attributes (LenientXml::Element& element)
+        {
+            for (;;)
+            {
+                skipSpace();
+
+                if (peek() == '>' || peek() == '/' || position >= end)
+                    return position < end;
+
+                const auto attributeName = name();
+                skipSpace();
+
+                if (attributeName.isEmpty() || peek() != '=')
+                    return false;
+
+                ++position;
+                skipSpace();
+                const auto quote = peek();
+
+                if (quote != '"' && quote != '\'')
+                    return false;
+
+                const auto close = indexOf (position + 1, quote);
+
+                if (close < 0)
+                    return false;
+
+                element.attributes.emplace_back (attributeName, decode (substring (position + 1, close)));
+                position = close + 1;
+            }
+        }
+
+        std::optional<LenientXml::Element> element()
+        {
+            if (peek() != '<')
+                return std::nullopt;
+
+            ++position;
+            LenientXml::Element result;
+            result.name = name();
+
+            if (result.name.isEmpty() || ! attributes (result))
+                return std::nullopt;
+
+            if (startsWith ("/>"))
+            {
+                position += 2;
+                return result;
+            }
+
+            ++position;   // past '>'
+
+            for (;;)
+            {
+                skipMarkup();
+
+                if (position >= end)
+                    return std::nullopt;
+
+                if (startsWith ("</"))
+                {
+                    position += 2;
+
+                    if (name() != result.name)
+                        return std::nullopt;
+
+                    skipSpace();
+
+                    if (peek() != '>')
+                        return std::nullopt;
+
+                    ++position;
+                    return result;
+                }
+
+                auto child = element();
+
+                if (! child)
+                    return std::nullopt;
+
+                result.children.push_back (std::move (*child));
+            }
+        }
+
+        const Characters text;
+        const int end;
+        int position = 0;
+    };
+}
+
+std::optional<juce::String> LenientXml::Element::attribute (const juce::String& attributeName) const
+{
+    for (const auto& [key, value] : attributes)
+        if (key == attributeName)
+            return value;
+
+    return std::nullopt;
+}
+
+std::optional<LenientXml::Element> LenientXml::parse (const juce::String& text)
+{
+    return Parser (text).document();
+}
+
+juce::String LenientXml::escape (const juce::String& text)
+{
+    return text.replace ("&", "&amp;").replace ("<", "&lt;").replace (">", "&gt;")
+               .replace ("\"", "&quot;").replace ("'", "&apos;");
+}

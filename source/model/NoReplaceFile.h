@@ -1,0 +1,30 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** File operations that never replace an entry already there. Where AtomicFile overwrites a
+    target safely, these refuse a name that is taken, by a file, a folder or anything else,
+    so a copy or a move can never destroy a preset. No half-written file ever carries the
+    final name: bytes go to a hidden temporary file first and are linked or renamed into place
+    in one step that fails when the name exists. */
+struct NoReplaceFile
+{
+    enum class Result
+    {
+        done,     // the target now exists with the source's bytes (a move also removed the source)
+        taken,    // an entry of the target's name exists; nothing changed
+        failed    // nothing changed: unreadable source, missing folder, no permission, ...
+    };
+
+    /** Creates `target` holding the bytes. The parent folder must exist. */
+    static Result create (const juce::File& target, const void* data, size_t size);
+    static Result create (const juce::File& target, const juce::MemoryBlock& data);
+
+    /** Copies the file `source` to `target`. */
+    static Result copy (const juce::File& source, const juce::File& target);
+
+    /** Moves the file or folder `source` to `target`: one rename where the file system allows
+        it, else a link and an unlink; across file systems an exclusive copy of a file, the
+        source removed only after the copy is complete. */
+    static Result move (const juce::File& source, const juce::File& target);
+};

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+#include "LenientXml.h"
+#include "NoReplaceFile.h"
+#include "PresetFileName.h"
+#include "TemporaryFolder.h"
+
+namespace
+{
+    juce::String contentOf (const juce::File& file)   { return file.loadFileAsString(); }
+
+    bool onlyTheseEntries (const juce::File& folder, int expected)
+    {
+        return folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*") == expected
+            && folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*") == expected;
+    }
+}
+
+TEST (NoReplaceFile, CreatesOnlyWhenTheNameIsFreeAndLeavesNoTemporaryFile)
+{
+    TemporaryFolder folder;
+    const auto target = folder / "Bass.syx";
+
+    EXPECT_EQ (NoReplaceFile::create (target, "new", 3), NoReplaceFile::Result::done);
+    EXPECT_EQ (contentOf (target), "new");
+    EXPECT_EQ (NoReplaceFile::create (target, "other", 5), NoReplaceFile::Result::taken);
+    EXPECT_EQ (contentOf (target), "new");
+
+    (folder / "Folder.syx").createDirectory();
+    EXPECT_EQ (NoReplaceFile::create (folder / "Folder.syx", "x", 1), NoReplaceFile::Result::taken);
+    EXPECT_EQ (NoReplaceFile::create (folder / "missing/Pad.syx", "x", 1), NoReplaceFile::Result::failed);
+    EXPECT_TRUE (onlyTheseEntries (folder.get(), 2));
+}
+
+TEST (NoReplaceFile, CopyAndMoveNeverReplaceAndLeaveBothFiles)
+{
+    TemporaryFolder folder;
+    const auto source = folder / "Lead.syx", target = folder / "Pad.syx";
+    source.replaceWithText ("lead");
+    target.replaceWithText ("pad");
+
+    EXPECT_EQ (NoReplaceFile::copy (source, target), NoReplaceFile::Result::taken);
+    EXPECT_EQ (NoReplaceFile::move (source, target), NoReplaceFile::Result::taken);
+    EXPECT_EQ (contentOf (source), "lead");
+    EXPECT_EQ (contentOf (target), "pad");
+
+    EXPECT_EQ (NoReplaceFile::copy (source, folder / "Copy.syx"), NoReplaceFile::Result::done);
+    EXPECT_EQ (contentOf (folder / "Copy.syx"), "lead");
+    EXPECT_EQ (NoReplaceFile::move (source, folder / "Moved.syx"), NoReplaceFile::Result::done);
+    EXPECT_FALSE (source.exists());
+    EXPECT_EQ (contentOf (folder / "Moved.syx"), "lead");
+
+    EXPECT_EQ (NoReplaceFile::copy (folder / "gone.syx", folder / "x.syx"), NoReplaceFile::Result::failed);
+    EXPECT_EQ (NoReplaceFile::move (folder / "gone.syx", folder / "x.syx"), NoReplaceFile::Result::failed);
+    EXPECT_TRUE (onlyTheseEntries (folder.get(), 3));
+}
+
+TEST (NoReplaceFile, MovesAFolderWithItsContents)
+{
+    TemporaryFolder folder;
+    folder.writeBytes ("Old/Pad.syx", 756);
+    EXPECT_EQ (NoReplaceFile::move (folder / "Old", folder / "New"), NoReplaceFile::Result::done);
+    EXPECT_TRUE ((folder / "New/Pad.syx").existsAsFile());
+    EXPECT_FALSE ((folder / "Old").exists());
+}
+
+TEST (PresetFileName, OneLegalNameForEveryFileAndFolder)
+{
+    struct Case { juce::String typed, fileName, copyName; };
+    const Case cases[] = {
+        { "Live/Set.1",            "Live#Set_1",   "Live#Set_1" },
+        { "  Pad  ",               "Pad",          "Pad" },
+        { "Say \"hi\"",            "Say hi",       "Say hi" },
+        { "\"\"",                  "",             "Untitled" },
+        { "",                      "",             "Untitled" },
+        { juce::String::fromUTF8 ("Caf\xc3\xa9"), "Caf", "Caf" },
+        { "../etc",                "__#etc",       "__#etc" },
+        { juce::String::repeatedString ("a", 300), juce::String::repeatedString ("a", 200), juce::String::repeatedString ("a", 200) },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (PresetFileName::fromName (c.typed), c.fileName) << c.typed;
+        EXPECT_EQ (PresetFileName::forCopy (c.typed), c.copyName) << c.typed;
+    }
+}
+
+TEST (LenientXml, ReadsDigitNamesEntitiesAndRefusesBrokenDocuments)
+{
+    const auto root = LenientXml::parse ("<?xml version=\"1.0\"?>\n<!-- note -->\n<R a='1'>\n  <1 Name=\"A &amp; B\"/>\n  <2 Name=\"&#67;\"></2>\n</R>\n");
+    ASSERT_TRUE (root.has_value());
+    EXPECT_EQ (root->name, "R");
+    EXPECT_EQ (root->attribute ("a").value_or (""), "1");
+    ASSERT_EQ (root->children.size(), 2u);
+    EXPECT_EQ (root->children[0].attribute ("Name").value_or (""), "A & B");
+    EXPECT_EQ (root->children[1].attribute ("Name").value_or (""), "C");
+
+    for (const char* broken : { "", "<R>", "<R a=1/>", "<R></S>", "<R/><S/>", "<R><1 Name=\"x\"></R>", "not xml" })
+        EXPECT_FALSE (LenientXml::parse (broken).has_value()) << broken;
+}
