@@ -1,0 +1,56 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+#include <sys/stat.h>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+/** A fresh folder in the system's temporary folder that only this user may enter, under a
+    name nobody can guess (another user could otherwise make it first, or watch it), removed
+    with everything in it when the object goes. While it lives, the environment variable
+    given (if any) names it. */
+class TemporaryFolder
+{
+public:
+    explicit TemporaryFolder (const char* prefix, const char* variableToPointHere = nullptr)
+        : variable (variableToPointHere)
+    {
+        auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                           .getChildFile (juce::String (prefix) + "XXXXXX").getFullPathName().toStdString();
+
+        if (::mkdtemp (pattern.data()) != nullptr)
+            folder = juce::File (juce::String (pattern));
+
+        if (variable != nullptr)
+        {
+            if (const auto* value = std::getenv (variable))
+                previous = std::string (value);
+
+            setenv (variable, folder.getFullPathName().toRawUTF8(), 1);
+        }
+    }
+
+    ~TemporaryFolder()
+    {
+        if (variable != nullptr)
+        {
+            if (previous.has_value())
+                setenv (variable, previous->c_str(), 1);
+            else
+                unsetenv (variable);
+        }
+
+        if (folder != juce::File())
+            folder.deleteRecursively();
+    }
+
+    const juce::File& getFolder() const noexcept  { return folder; }
+
+private:
+    const char* variable;
+    std::optional<std::string> previous;
+    juce::File folder;
+
+    JUCE_DECLARE_NON_COPYABLE (TemporaryFolder)
+};
