@@ -1,4 +1,5 @@
 #include "PipeConnection.h"
+#include <poll.h>
 #include <sys/socket.h>
 #include <cerrno>
 #include <cstring>
@@ -111,12 +112,38 @@ bool PipeConnection::writeExactly (const void* source, size_t size)
     return true;
 }
 
-bool PipeConnection::readExactly (void* destination, size_t size)
+bool PipeConnection::waitUntilReadable (Deadline deadline)
+{
+    if (deadline == Deadline::max())
+        return true;
+
+    for (;;)
+    {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds> (deadline - std::chrono::steady_clock::now());
+
+        if (left.count() <= 0)
+            return false;
+
+        pollfd readable { socket, POLLIN, 0 };
+        const int ready = ::poll (&readable, 1, (int) left.count());
+
+        if (ready > 0)
+            return true;
+
+        if (ready == 0 || errno != EINTR)
+            return false;
+    }
+}
+
+bool PipeConnection::readExactly (void* destination, size_t size, Deadline deadline)
 {
     auto* bytes = static_cast<char*> (destination);
 
     while (size > 0)
     {
+        if (! waitUntilReadable (deadline))
+            return false;
+
         const auto received = ::recv (socket, bytes, size, 0);
 
         if (received < 0 && errno == EINTR)
@@ -136,7 +163,13 @@ bool PipeConnection::readFrame (juce::MemoryBlock& payload)
 {
     juce::uint8 header[8];
 
-    if (! readExactly (header, sizeof (header))
+    // Waiting for a frame to begin takes as long as it takes; once it has, it must come whole.
+    if (! readExactly (header, 1, Deadline::max()))
+        return false;
+
+    const auto deadline = std::chrono::steady_clock::now() + frameDeadline;
+
+    if (! readExactly (header + 1, sizeof (header) - 1, deadline)
         || juce::ByteOrder::littleEndianInt (header) != headerNumber)
         return false;
 
@@ -146,7 +179,7 @@ bool PipeConnection::readFrame (juce::MemoryBlock& payload)
         return false;
 
     payload.setSize (size);
-    return size == 0 || readExactly (payload.getData(), size);
+    return size == 0 || readExactly (payload.getData(), size, deadline);
 }
 
 void PipeConnection::run()

@@ -3,20 +3,25 @@
 #include <juce_core/juce_core.h>
 #include <sys/un.h>
 #include <atomic>
+#include <chrono>
 #include <mutex>
 
 /** One end of the two-way pipe between a plug-in instance and its port handler: a local
     stream socket carrying frames of a header number, a payload length (both unsigned
     32-bit little-endian) and the payload. A frame is written whole or the write fails.
-    A frame with another header number, a length above the cap or a payload cut short ends
-    the connection (a byte stream cannot find its next frame again); a length of 0 delivers
-    nothing. No more than the cap is ever allocated for what a peer announces. */
+    A frame with another header number, a length above the cap, a payload cut short or a
+    frame that has not arrived whole a second after its first byte ends the connection (a
+    byte stream cannot find its next frame again, and a peer that stopped halfway would
+    otherwise have whatever comes next read as the rest of its frame); a length of 0
+    delivers nothing. No more than the cap is ever allocated for what a peer announces. */
 class PipeConnection : private juce::Thread
 {
 public:
     static constexpr juce::uint32 headerNumber = 0xf2b49e2c;
     /** A whole bank dump (203800 bytes) with room to spare. */
     static constexpr juce::uint32 maxPayloadSize = 256 * 1024;
+    /** Plenty for the largest frame on a local socket; between frames a peer may be silent. */
+    static constexpr std::chrono::milliseconds frameDeadline { 1000 };
 
     class Listener
     {
@@ -48,7 +53,9 @@ public:
 private:
     void run() override;
     bool readFrame (juce::MemoryBlock& payload);
-    bool readExactly (void* destination, size_t size);
+    using Deadline = std::chrono::steady_clock::time_point;
+    bool readExactly (void* destination, size_t size, Deadline deadline);
+    bool waitUntilReadable (Deadline deadline);
     bool writeExactly (const void* source, size_t size);
     void breakConnection() noexcept;
 

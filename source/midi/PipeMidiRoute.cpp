@@ -16,10 +16,14 @@ PipeMidiRoute::PortLists PipeMidiRoute::PortLists::system()
     return { &JuceMidiRoute::systemInputNames, &JuceMidiRoute::systemOutputNames };
 }
 
-std::unique_ptr<PipeMidiRoute> PipeMidiRoute::startHandler (const juce::File& program)
+std::unique_ptr<PipeMidiRoute> PipeMidiRoute::startHandler (const juce::File& program, juce::Result& outcome)
 {
-    auto handler = PortHandlerProcess::start (program, PortHandlerProgram::embedded());
-    const auto pipePath = handler != nullptr ? handler->getPipePath() : juce::File();
+    auto handler = PortHandlerProcess::start (program, PortHandlerProgram::embedded(), outcome);
+
+    if (handler == nullptr)
+        return nullptr;
+
+    const auto pipePath = handler->getPipePath();
     return std::make_unique<PipeMidiRoute> (pipePath, PortLists::system(), std::move (handler));
 }
 

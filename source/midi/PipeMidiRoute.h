@@ -23,8 +23,9 @@ public:
     };
 
     /** Installs the embedded handler as this file (when it is not already an intact copy),
-        starts it and connects to it. */
-    static std::unique_ptr<PipeMidiRoute> startHandler (const juce::File& program);
+        starts it and connects to it. Null at once, with outcome saying why, when the handler
+        could not be installed or started: nobody would ever serve its pipe. */
+    static std::unique_ptr<PipeMidiRoute> startHandler (const juce::File& program, juce::Result& outcome);
 
     /** Probes the handler listening at pipePath: up to 101 tries, 10 ms apart, to connect
         and send "init". The handler process, when given, is told to quit on destruction. */

@@ -7,12 +7,15 @@ namespace
 }
 
 std::unique_ptr<PortHandlerProcess> PortHandlerProcess::start (const juce::File& file, DataFolderSetup::EmbeddedFile program,
-                                                               const juce::StringArray& extraArguments)
+                                                               juce::Result& outcome, const juce::StringArray& extraArguments)
 {
-    if (! PortHandlerProgram::install (file, program))
+    outcome = PortHandlerProgram::install (file, program);
+
+    if (outcome.failed())
         return nullptr;
 
     std::unique_ptr<PortHandlerProcess> handler (new PortHandlerProcess());
+    outcome = juce::Result::fail ("could not be started: no private folder for its pipe could be made");
 
     if (! handler->folder.exists())
         return nullptr;
@@ -20,17 +23,17 @@ std::unique_ptr<PortHandlerProcess> PortHandlerProcess::start (const juce::File&
     juce::StringArray arguments { file.getFullPathName(), "--pipe=" + handler->getPipePath().getFullPathName() };
     arguments.addArray (extraArguments);
 
-    if (! handler->process.start (arguments, 0))
+    outcome = juce::Result::fail ("could not be started");
+
+    if (! handler->process.start (arguments))
         return nullptr;
 
+    outcome = juce::Result::ok();
     return handler;
 }
 
 PortHandlerProcess::~PortHandlerProcess()
 {
-    if (! process.waitForProcessToFinish (quitGraceMilliseconds))
-    {
+    if (! process.waitForExit (quitGraceMilliseconds))
         process.kill();
-        process.waitForProcessToFinish (quitGraceMilliseconds);
-    }
 }

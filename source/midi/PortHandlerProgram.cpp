@@ -25,6 +25,17 @@ namespace
             && file.loadFileAsData (content)
             && content.matches (program.data, program.size);
     }
+
+    juce::Result notWritten (const juce::File& file)
+    {
+        if (file.isDirectory())
+            return juce::Result::fail ("could not be installed: a folder stands in its place");
+
+        if (! file.getParentDirectory().hasWriteAccess())
+            return juce::Result::fail ("could not be installed: its folder is read-only");
+
+        return juce::Result::fail ("could not be written");
+    }
 }
 
 bool PortHandlerProgram::isIntact (const juce::File& file, DataFolderSetup::EmbeddedFile program)
@@ -32,16 +43,17 @@ bool PortHandlerProgram::isIntact (const juce::File& file, DataFolderSetup::Embe
     return program.size > 0 && isOwnerOnlyFileOfThisUser (file) && holdsExactly (file, program);
 }
 
-bool PortHandlerProgram::install (const juce::File& file, DataFolderSetup::EmbeddedFile program)
+juce::Result PortHandlerProgram::install (const juce::File& file, DataFolderSetup::EmbeddedFile program)
 {
     if (isIntact (file, program))
-        return true;
+        return juce::Result::ok();
 
     // The new file replaces the old one by a rename, so a copy that is running keeps its
     // own bytes and nobody ever sees a half-written program.
     if (! AtomicFile::write (file, program.data, program.size))
-        return false;
+        return notWritten (file);
 
     ::chmod (file.getFullPathName().toRawUTF8(), ownerOnly);
-    return isIntact (file, program);
+    return isIntact (file, program) ? juce::Result::ok()
+                                    : juce::Result::fail ("could not be made a program only its owner may change");
 }

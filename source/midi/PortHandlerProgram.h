@@ -14,9 +14,9 @@ struct PortHandlerProgram
     /** Makes file an owner-only copy of program, rewriting it unless it already holds
         exactly these bytes, belongs to this user and nobody else may write or run it.
         Whoever could change the file could make the plug-in run their code, so the check
-        is made each time, right before the program is started. False when the file could
-        not be made so. */
-    static bool install (const juce::File& file, DataFolderSetup::EmbeddedFile program);
+        is made each time, right before the program is started. A failure says why, in
+        words a user can act on. */
+    static juce::Result install (const juce::File& file, DataFolderSetup::EmbeddedFile program);
 
     static bool isIntact (const juce::File& file, DataFolderSetup::EmbeddedFile program);
 };

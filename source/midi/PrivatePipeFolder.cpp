@@ -1,8 +1,32 @@
 #include "PrivatePipeFolder.h"
 #include "PipeConnection.h"
 #include <sys/stat.h>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <unistd.h>
+
+namespace
+{
+    constexpr const char* folderPrefix = "qln52-pipe-";
+
+    /** The id of the process that made a folder named by makeUniqueFolderIn, or 0. */
+    pid_t ownerOf (const juce::String& folderName)
+    {
+        const auto rest = folderName.fromFirstOccurrenceOf (folderPrefix, false, false);
+        const auto id = rest.upToFirstOccurrenceOf ("-", false, false);
+
+        if (! folderName.startsWith (folderPrefix) || ! rest.contains ("-") || id.isEmpty() || ! id.containsOnly ("0123456789"))
+            return 0;
+
+        return (pid_t) id.getLargeIntValue();
+    }
+
+    bool hasEnded (pid_t process)
+    {
+        return ::kill (process, 0) != 0 && errno == ESRCH;
+    }
+}
 
 PrivatePipeFolder::PrivatePipeFolder()
 {
@@ -17,6 +41,7 @@ PrivatePipeFolder::PrivatePipeFolder()
 
     for (const auto& parent : parents)
     {
+        removeStaleFoldersIn (parent);
         const auto candidate = makeUniqueFolderIn (parent);
         sockaddr_un address;
 
@@ -52,7 +77,8 @@ bool PrivatePipeFolder::isPrivate (const juce::File& candidate)
 juce::File PrivatePipeFolder::makeUniqueFolderIn (const juce::File& parent)
 {
     // mkdtemp makes the folder itself, with mode 0700, under a name nobody held before.
-    juce::String pattern = parent.getChildFile ("qln52-pipe-XXXXXX").getFullPathName();
+    const auto name = folderPrefix + juce::String (::getpid()) + "-XXXXXX";
+    juce::String pattern = parent.getChildFile (name).getFullPathName();
     juce::HeapBlock<char> path (pattern.getNumBytesAsUTF8() + 1);
     pattern.copyToUTF8 (path, pattern.getNumBytesAsUTF8() + 1);
 
@@ -60,4 +86,18 @@ juce::File PrivatePipeFolder::makeUniqueFolderIn (const juce::File& parent)
         return {};
 
     return juce::File (juce::String::fromUTF8 (path));
+}
+
+void PrivatePipeFolder::removeStaleFoldersIn (const juce::File& parent)
+{
+    for (const auto& entry : juce::RangedDirectoryIterator (parent, false, juce::String (folderPrefix) + "*",
+                                                            juce::File::findDirectories))
+    {
+        const auto folder = entry.getFile();
+        const auto owner = ownerOf (folder.getFileName());
+
+        // Only a folder this user made (private, not a link) whose maker is gone.
+        if (owner > 0 && isPrivate (folder) && hasEnded (owner))
+            folder.deleteRecursively();
+    }
 }

@@ -138,13 +138,24 @@ std::unique_ptr<MidiRoute> PluginAudioProcessor::createMidiRoute()
         return std::make_unique<JuceMidiRoute>();
 
     const auto program = dataFolder.getChildFile (PortHandlerProgram::fileName);
-    auto route = PipeMidiRoute::startHandler (program);
+    auto started = juce::Result::ok();
+    auto route = PipeMidiRoute::startHandler (program, started);
 
-    if (! route->isConnected() && settingsFile->getBoolValue ("MidiPortWarnings", true))
+    if (route != nullptr && route->isConnected())
+        return route;
+
+    // A handler that could not be installed or started would never answer: probing for it
+    // would only stall, so the ports are opened directly and the warning says why.
+    const auto problem = route == nullptr
+        ? "The file \n" + program.getFullPathName() + "\n" + started.getErrorMessage() + ".\n\nThe MIDI ports are opened directly instead."
+        : "Please make sure that the file \n" + program.getFullPathName() + " is present on your computer.";
+
+    if (settingsFile->getBoolValue ("MidiPortWarnings", true))
         Dialogs::showMessage ("Drel Quillatern 52 : Could not connect to MidiPortHandler !",
-                              "Please make sure that the file \n" + program.getFullPathName()
-                                  + " is present on your computer.\n\nThis warning can be disabled "
-                                    "in preferences, by clicking on the Drel logo.");
+                              problem + "\n\nThis warning can be disabled in preferences, by clicking on the Drel logo.");
+
+    if (route == nullptr)
+        return std::make_unique<JuceMidiRoute>();
 
     return route;
 }

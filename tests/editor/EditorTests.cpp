@@ -41,8 +41,7 @@ TEST_F (ProcessorTest, EditorRunsTheStartUpConversationOnItsTimers)
 
     // The poll picks up changes made through the model.
     c.instrument.turnKnob ({ 3, 115 }, 4000);
-    c.run (200);
-    EXPECT_FALSE (c.built.processor->editorNeedsRefresh);
+    EXPECT_TRUE (c.runUntil ([&] { return ! c.built.processor->editorNeedsRefresh; }));
 }
 
 TEST_F (ProcessorTest, SecondEditorDoesNotAskForThePanelSoundAgain)
@@ -169,8 +168,6 @@ TEST_F (ProcessorTest, MidiFromTheInstrumentFlashesTheLed)
     OpenEditor c;
     auto& editor = c.open();
     c.instrument.turnKnob ({ 3, 115 }, 100);
-    c.run (20);
-    EXPECT_TRUE (editor.midiLed->led.getToggleState());
-    c.run (200);
-    EXPECT_FALSE (editor.midiLed->led.getToggleState());
+    EXPECT_TRUE (c.runUntil ([&] { return editor.midiLed->led.getToggleState(); }));
+    EXPECT_TRUE (c.runUntil ([&] { return ! editor.midiLed->led.getToggleState(); }));
 }

@@ -245,8 +245,8 @@ TEST_F (ProcessorTest, RenameWritesTheLegalNameIntoTheLoadedFile)
 
     selector.mouseDown (juce::MouseEvent (mouse, {}, juce::ModifierKeys (juce::ModifierKeys::altModifier), 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
                                           &selector, &selector, now, {}, now, 1, false));
-    t.run (100);
 
+    EXPECT_TRUE (t.runUntil ([&] { return t.instrument.editBuffer.getPresetName() == "Dark_Pad"; }));
     ASSERT_EQ (t.questionsOf (Dialogs::Kind::textEntry), 1);
     EXPECT_EQ (t.asked[0].title, "Rename");
     EXPECT_EQ (PresetFiles::nameIn (t.loaded), "Dark_Pad");

@@ -141,9 +141,9 @@ TEST_F (ProcessorTest, PickingALibraryPresetSendsItAsOneDump)
     const int dumpsBefore = t.requestsReceived (0x04, 0x05);
 
     editor.presetSelector->setId (2, juce::sendNotificationAsync);
-    t.run (100);
 
-    EXPECT_EQ (t.requestsReceived (0x04, 0x05), dumpsBefore + 1);
+    EXPECT_TRUE (t.runUntil ([&] { return t.requestsReceived (0x04, 0x05) == dumpsBefore + 1
+                                       && t.instrument.editBuffer.getPresetName() == "Two"; }));
     EXPECT_EQ (t.instrument.editBuffer.getPresetName(), "Two");
     EXPECT_EQ (t.built.processor->currentPreset->getPresetName(), "Two");
     EXPECT_EQ (t.built.processor->librarian->currentFile, t.folder.getChildFile ("2.syx"));
@@ -164,9 +164,9 @@ TEST_F (ProcessorTest, PickingABankSlotSelectsItOnTheInstrument)
     const int dumpsBefore = t.requestsReceived (0x04, 0x05);
 
     editor.presetSelector->setId (131, juce::sendNotificationAsync);
-    t.run (100);
 
-    EXPECT_EQ (t.instrument.getCurrentSlot(), 130) << "bank select 1, program 2";
+    EXPECT_TRUE (t.runUntil ([&] { return t.instrument.getCurrentSlot() == 130
+                                       && t.built.processor->currentPreset->getPresetName() == "Slot 130"; })) << "bank select 1, program 2";
     EXPECT_EQ (t.requestsReceived (0x04, 0x05), dumpsBefore) << "a slot is not sent as a dump";
     EXPECT_EQ (t.built.processor->currentPreset->getPresetName(), "Slot 130");
 }

@@ -63,7 +63,7 @@ TEST (PresetListing, ListsOnlyPresetFilesLyingInTheFolder)
     for (const auto& c : cases)
         folder.writeBytes (c.name, c.size);
 
-    const auto listed = namesOf (PresetFolderListing::presetFiles (folder.get()));
+    const auto listed = namesOf (PresetFolderListing::presetFiles (folder.getFolder()));
 
     for (const auto& c : cases)
         EXPECT_EQ (listed.contains (juce::String (c.name).fromLastOccurrenceOf ("/", false, false)), c.listed) << c.name;
@@ -79,7 +79,7 @@ TEST (PresetListing, FileSorterOrdersNaturallyIgnoringCase)
     for (auto* name : { "Bass 10.syx", "bass 3.syx", "Bass 2.syx", "Arp.syx", "Pad 9.syx", "Pad 10.syx" })
         folder.writeBytes (name, 756);
 
-    EXPECT_EQ (namesOf (PresetFolderListing::presetFiles (folder.get())).joinIntoString (","),
+    EXPECT_EQ (namesOf (PresetFolderListing::presetFiles (folder.getFolder())).joinIntoString (","),
                "Arp.syx,Bass 2.syx,bass 3.syx,Bass 10.syx,Pad 9.syx,Pad 10.syx");
 }
 
@@ -89,21 +89,21 @@ class PresetRows : public ::testing::Test
 protected:
     void SetUp() override
     {
-        PresetFiles::write (folder.get(), "1 Sub Bass.syx", "Sub Bass", 5);
-        PresetFiles::write (folder.get(), "2 Brass Hit.syx", "Brass Hit", 7);
-        PresetFiles::write (folder.get(), "3 Arp Run.syx", "Arp Run", 18);
-        PresetFiles::write (folder.get(), "4 Reed.syx", "Reed", 8);
-        PresetFiles::write (folder.get(), "5 Nameless.syx", "", 0);
+        PresetFiles::write (folder.getFolder(), "1 Sub Bass.syx", "Sub Bass", 5);
+        PresetFiles::write (folder.getFolder(), "2 Brass Hit.syx", "Brass Hit", 7);
+        PresetFiles::write (folder.getFolder(), "3 Arp Run.syx", "Arp Run", 18);
+        PresetFiles::write (folder.getFolder(), "4 Reed.syx", "Reed", 8);
+        PresetFiles::write (folder.getFolder(), "5 Nameless.syx", "", 0);
         (folder / "Empty").createDirectory();
     }
 
     TemporaryFolder folder;
-    PresetFolderRows rows { folder.get() };
+    PresetFolderRows rows { folder.getFolder() };
 };
 
 TEST_F (PresetRows, ListsEveryPresetWithNameFileIdPathAndCategory)
 {
-    ASSERT_TRUE (rows.loadData (folder.get()));
+    ASSERT_TRUE (rows.loadData (folder.getFolder()));
     EXPECT_EQ (rows.getNumRows(), 5);
     EXPECT_EQ (rowAttribute (rows, "name").joinIntoString (","), "(empty),Arp Run,Brass Hit,Reed,Sub Bass");
     EXPECT_EQ (rowAttribute (rows, "fileId").joinIntoString (","), "4,2,1,3,0");
@@ -122,7 +122,7 @@ TEST_F (PresetRows, ListsEveryPresetWithNameFileIdPathAndCategory)
 TEST_F (PresetRows, SearchKeepsMatchingNamesWithoutPathsAndKeepsFileIds)
 {
     rows.setSearchText ("ASS");
-    ASSERT_TRUE (rows.loadData (folder.get()));
+    ASSERT_TRUE (rows.loadData (folder.getFolder()));
     EXPECT_EQ (rowAttribute (rows, "name").joinIntoString (","), "Brass Hit,Sub Bass");
     EXPECT_EQ (rowAttribute (rows, "fileId").joinIntoString (","), "1,0");
     EXPECT_FALSE (rows.getRow (0)->hasAttribute ("path"));
@@ -132,13 +132,13 @@ TEST_F (PresetRows, SearchKeepsMatchingNamesWithoutPathsAndKeepsFileIds)
 
 TEST_F (PresetRows, SortsByCategoryNameBothWaysAndRemembersTheColumn)
 {
-    rows.loadData (folder.get());
+    rows.loadData (folder.getFolder());
     rows.sortOrderChanged (PresetFolderRows::categoryColumn, true);
     EXPECT_EQ (rowAttribute (rows, "category").joinIntoString (","), "ARP,BASS,BRASS,MISC,WOODWIND");
     rows.sortOrderChanged (PresetFolderRows::categoryColumn, false);
     EXPECT_EQ (rowAttribute (rows, "category").joinIntoString (","), "WOODWIND,MISC,BRASS,BASS,ARP");
 
-    PresetFiles::write (folder.get(), "6 Drone.syx", "Drone", 3);
+    PresetFiles::write (folder.getFolder(), "6 Drone.syx", "Drone", 3);
     rows.reload();
     EXPECT_EQ (rows.getSortColumn(), PresetFolderRows::categoryColumn);
     EXPECT_EQ (rowAttribute (rows, "category").joinIntoString (","), "WOODWIND,MISC,DRONE,BRASS,BASS,ARP");
@@ -151,9 +151,9 @@ TEST_F (PresetRows, SortsByCategoryNameBothWaysAndRemembersTheColumn)
 
 TEST_F (PresetRows, AMissingFolderIsNotSwitchedTo)
 {
-    rows.loadData (folder.get());
+    rows.loadData (folder.getFolder());
     EXPECT_FALSE (rows.loadData (folder / "Gone"));
-    EXPECT_EQ (rows.getCurrentFolder(), folder.get());
+    EXPECT_EQ (rows.getCurrentFolder(), folder.getFolder());
     EXPECT_EQ (rows.getNumRows(), 5);
 
     EXPECT_TRUE (rows.loadData (folder / "Empty"));
@@ -194,7 +194,7 @@ TEST (CopyNaming, NeverOverwritesAndCountsAnyEntryAsTaken)
     };
 
     for (const auto& c : cases)
-        EXPECT_EQ (CopyNaming::copyInto (c.source, target.get(), c.firstName).getFileName(), c.created) << c.firstName;
+        EXPECT_EQ (CopyNaming::copyInto (c.source, target.getFolder(), c.firstName).getFileName(), c.created) << c.firstName;
 
     juce::MemoryBlock kept;
     (target / "Bass.syx").loadFileAsData (kept);
@@ -202,8 +202,8 @@ TEST (CopyNaming, NeverOverwritesAndCountsAnyEntryAsTaken)
 
     TemporaryFolder withFolder;
     (withFolder / "Bass.syx").createDirectory();
-    EXPECT_EQ (CopyNaming::copyInto (bass, withFolder.get(), "Bass.syx").getFileName(), "Bass copy 1.syx");
-    EXPECT_EQ (CopyNaming::copyInto (source / "gone.syx", withFolder.get(), "gone.syx"), juce::File());
+    EXPECT_EQ (CopyNaming::copyInto (bass, withFolder.getFolder(), "Bass.syx").getFileName(), "Bass copy 1.syx");
+    EXPECT_EQ (CopyNaming::copyInto (source / "gone.syx", withFolder.getFolder(), "gone.syx"), juce::File());
     EXPECT_EQ (CopyNaming::copyInto (bass, withFolder / "missing", "Bass.syx"), juce::File());
 }
 
@@ -214,9 +214,9 @@ protected:
     void SetUp() override
     {
         (library / "My Folder").createDirectory();
-        plain = PresetFiles::write (library.get(), "Bass.syx", "Bass");
+        plain = PresetFiles::write (library.getFolder(), "Bass.syx", "Bass");
         spaced = PresetFiles::write (library / "My Folder", "Warm Pad.syx", "Warm Pad");
-        outside = PresetFiles::write (elsewhere.get(), "Stray.syx", "Stray");
+        outside = PresetFiles::write (elsewhere.getFolder(), "Stray.syx", "Stray");
     }
 
     TemporaryFolder library, elsewhere;
@@ -228,8 +228,8 @@ TEST_F (DragDescriptions, RoundTripsPresetsWithBlanksInTheirPaths)
     const auto description = DragDescription::forPresets ({ spaced, plain });
     EXPECT_EQ (description, "\"PresetsDisplay:" + spaced.getFullPathName() + "\" \"PresetsDisplay:" + plain.getFullPathName() + "\"");
     EXPECT_EQ (DragDescription::sourceOf (description), DragDescription::Source::presetTable);
-    EXPECT_EQ (DragDescription::presetFiles (description, library.get()), juce::Array<juce::File> ({ spaced, plain }));
-    EXPECT_EQ (DragDescription::presetFiles (description.replace ("PresetsDisplay:", "presetsdisplay:"), library.get()).size(), 2);
+    EXPECT_EQ (DragDescription::presetFiles (description, library.getFolder()), juce::Array<juce::File> ({ spaced, plain }));
+    EXPECT_EQ (DragDescription::presetFiles (description.replace ("PresetsDisplay:", "presetsdisplay:"), library.getFolder()).size(), 2);
 }
 
 TEST_F (DragDescriptions, RoundTripsBankRows)
@@ -251,17 +251,17 @@ TEST_F (DragDescriptions, HostileTokensAreLeftOut)
     const auto quoted = [] (const juce::String& inner) { return "\"PresetsDisplay:" + inner + "\""; };
     const juce::String hostile[] = {
         quoted (outside.getFullPathName()),                                       // outside the library
-        quoted (library.get().getFullPathName() + "/../" + elsewhere.get().getFileName() + "/Stray.syx"),
-        quoted (library.get().getFullPathName() + "/Missing.syx"),
+        quoted (library.getFolder().getFullPathName() + "/../" + elsewhere.getFolder().getFileName() + "/Stray.syx"),
+        quoted (library.getFolder().getFullPathName() + "/Missing.syx"),
         quoted ("relative/Bass.syx"),
         "PresetsDisplay:" + plain.getFullPathName(),                               // unquoted
-        "\"PresetsDisplay:" + library.get().getFullPathName() + "/Ba\"ss.syx\"",  // inner quote
+        "\"PresetsDisplay:" + library.getFolder().getFullPathName() + "/Ba\"ss.syx\"",  // inner quote
     };
 
     for (const auto& token : hostile)
     {
-        EXPECT_TRUE (DragDescription::presetFiles (token, library.get()).isEmpty()) << token;
-        EXPECT_TRUE (DragDescription::presetFiles (quoted (plain.getFullPathName()) + " " + token, library.get())
+        EXPECT_TRUE (DragDescription::presetFiles (token, library.getFolder()).isEmpty()) << token;
+        EXPECT_TRUE (DragDescription::presetFiles (quoted (plain.getFullPathName()) + " " + token, library.getFolder())
                          == juce::Array<juce::File> ({ plain })) << token;
     }
 
@@ -334,7 +334,7 @@ TEST (BankDumps, BuildsFromSlotFilesWhateverTheirHeadersAndRefusesAMissingSlot)
         (folder / BankDump::slotFileName (slot)).replaceWithData (dump.getData(), dump.getSize());
     }
 
-    const auto built = BankDump::build (folder.get());
+    const auto built = BankDump::build (folder.getFolder());
     ASSERT_TRUE (built.has_value());
     ASSERT_TRUE (BankDump::isValid (*built));
     EXPECT_EQ (bytesOf (*built, 0, 23), (std::vector<int> { 0xF0, 0x04, 0x0C, 0x01, 0x06, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x60, 0, 0, 0, 0, 0, 0, 0, 0x01 }));
@@ -347,9 +347,9 @@ TEST (BankDumps, BuildsFromSlotFilesWhateverTheirHeadersAndRefusesAMissingSlot)
     }
 
     (folder / "128.syx").deleteFile();
-    EXPECT_FALSE (BankDump::build (folder.get()).has_value());
+    EXPECT_FALSE (BankDump::build (folder.getFolder()).has_value());
     folder.writeBytes ("128.syx", 757);
-    EXPECT_FALSE (BankDump::build (folder.get()).has_value());
+    EXPECT_FALSE (BankDump::build (folder.getFolder()).has_value());
 }
 
 TEST (BankDumps, ABankFileIsValidOnlyWhenWholeAndFramed)

@@ -161,3 +161,33 @@ TEST (PortHandlerPipe, WritingAfterThePeerHasGoneFailsQuietly)
     EXPECT_TRUE (peer.recorder.waitUntilLost (5000));
     EXPECT_FALSE (peer.connection->send (hello)) << "no signal ends the process, the write just fails";
 }
+
+TEST (PortHandlerPipe, FrameThatStopsHalfwayEndsTheConnectionAtItsDeadline)
+{
+    RawPeer peer;
+    const auto quit = PipeMessage::text ("quit");
+    const auto started = juce::Time::getMillisecondCounter();
+    peer.write (frame (PipeConnection::headerNumber, 1000, filled (4)));
+
+    ASSERT_TRUE (peer.recorder.waitUntilLost (5000)) << "the rest of the frame never came";
+    EXPECT_GE (juce::Time::getMillisecondCounter() - started, (juce::uint32) PipeConnection::frameDeadline.count() - 50);
+
+    // What the peer sends later is not taken for the rest of the broken frame.
+    ::send (peer.raw, quit.getData(), quit.getSize(), MSG_NOSIGNAL);
+    EXPECT_TRUE (peer.recorder.getPayloads().empty());
+}
+
+TEST (PortHandlerPipe, SilenceBetweenFramesAndAFrameSentInPiecesAreFine)
+{
+    RawPeer peer;
+    const auto whole = frame (PipeConnection::headerNumber, (juce::uint32) hello.getSize(), hello);
+    juce::Thread::sleep ((int) PipeConnection::frameDeadline.count() + 200);
+    EXPECT_TRUE (peer.connection->isConnected()) << "no frame had begun";
+
+    peer.write ({ whole.getData(), 3 });
+    juce::Thread::sleep (300);
+    peer.write ({ static_cast<const char*> (whole.getData()) + 3, whole.getSize() - 3 });
+
+    EXPECT_EQ (peer.recorder.nextText(), "hello");
+    EXPECT_TRUE (peer.connection->isConnected());
+}

@@ -28,7 +28,7 @@ TEST (NoReplaceFile, CreatesOnlyWhenTheNameIsFreeAndLeavesNoTemporaryFile)
     (folder / "Folder.syx").createDirectory();
     EXPECT_EQ (NoReplaceFile::create (folder / "Folder.syx", "x", 1), NoReplaceFile::Result::taken);
     EXPECT_EQ (NoReplaceFile::create (folder / "missing/Pad.syx", "x", 1), NoReplaceFile::Result::failed);
-    EXPECT_TRUE (onlyTheseEntries (folder.get(), 2));
+    EXPECT_TRUE (onlyTheseEntries (folder.getFolder(), 2));
 }
 
 TEST (NoReplaceFile, CopyAndMoveNeverReplaceAndLeaveBothFiles)
@@ -51,7 +51,7 @@ TEST (NoReplaceFile, CopyAndMoveNeverReplaceAndLeaveBothFiles)
 
     EXPECT_EQ (NoReplaceFile::copy (folder / "gone.syx", folder / "x.syx"), NoReplaceFile::Result::failed);
     EXPECT_EQ (NoReplaceFile::move (folder / "gone.syx", folder / "x.syx"), NoReplaceFile::Result::failed);
-    EXPECT_TRUE (onlyTheseEntries (folder.get(), 3));
+    EXPECT_TRUE (onlyTheseEntries (folder.getFolder(), 3));
 }
 
 TEST (NoReplaceFile, MovesAFolderWithItsContents)

@@ -34,6 +34,28 @@ struct OpenEditor
         }
     }
 
+    /** Runs the message loop, with the instrument answering, until the condition holds; it
+        is checked after every message, so a state that lasts a moment is seen. False when it
+        still does not hold after the deadline, which is generous for a loaded machine. */
+    bool runUntil (const std::function<bool()>& condition, int deadlineMilliseconds = 10000)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) deadlineMilliseconds;
+
+        while (juce::Time::getMillisecondCounter() < end)
+        {
+            built.processor->flushMessagesToInstrument();
+            instrument.deliverPendingReplies();
+
+            if (condition())
+                return true;
+
+            if (! juce::dispatchNextMessageOnSystemQueue (true))
+                juce::Thread::sleep (1);
+        }
+
+        return condition();
+    }
+
     /** The requests of one kind (byte 3, and byte 4 for the 06 requests) the instrument got. */
     int requestsReceived (int kind, int subKind = -1) const
     {

@@ -1,20 +1,51 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <sys/stat.h>
+#include <cstdlib>
+#include <optional>
+#include <string>
 
-/** A fresh empty folder under the system's temporary folder, removed with everything in it. */
+/** A fresh folder in the system's temporary folder that only this user may enter, under a
+    name nobody can guess (another user could otherwise make it first, or watch it), removed
+    with everything in it when the object goes. While it lives, the environment variable
+    given (if any) names it. */
 class TemporaryFolder
 {
 public:
-    TemporaryFolder()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("qln52-folder", "", false))
+    explicit TemporaryFolder (const char* prefix = "qln52-folder", const char* variableToPointHere = nullptr)
+        : variable (variableToPointHere)
     {
-        folder.createDirectory();
+        auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                           .getChildFile (juce::String (prefix) + "XXXXXX").getFullPathName().toStdString();
+
+        if (::mkdtemp (pattern.data()) != nullptr)
+            folder = juce::File (juce::String (pattern));
+
+        if (variable != nullptr)
+        {
+            if (const auto* value = std::getenv (variable))
+                previous = std::string (value);
+
+            setenv (variable, folder.getFullPathName().toRawUTF8(), 1);
+        }
     }
 
-    ~TemporaryFolder()   { folder.deleteRecursively(); }
+    ~TemporaryFolder()
+    {
+        if (variable != nullptr)
+        {
+            if (previous.has_value())
+                setenv (variable, previous->c_str(), 1);
+            else
+                unsetenv (variable);
+        }
 
-    const juce::File& get() const noexcept                         { return folder; }
+        if (folder != juce::File())
+            folder.deleteRecursively();
+    }
+
+    const juce::File& getFolder() const noexcept                   { return folder; }
     juce::File operator/ (const juce::String& relative) const      { return folder.getChildFile (relative); }
 
     /** A file of `size` bytes of `fill`. */
@@ -29,5 +60,9 @@ public:
     }
 
 private:
+    const char* variable;
+    std::optional<std::string> previous;
     juce::File folder;
+
+    JUCE_DECLARE_NON_COPYABLE (TemporaryFolder)
 };

@@ -1,41 +1,32 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
-#include <cstdlib>
+#include "TemporaryFolder.h"
 
 /** Points HOME at a fresh empty folder for the lifetime of the object, so every test that
     builds a processor starts from a first start with no data folder. */
 class TemporaryHome
 {
 public:
-    TemporaryHome()
-        : previous (std::getenv ("HOME") != nullptr ? std::getenv ("HOME") : ""),
-          folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("qln52-home", "", false))
-    {
-        folder.createDirectory();
-        setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-    }
+    const juce::File& getFolder() const noexcept  { return home.getFolder(); }
 
-    ~TemporaryHome()
-    {
-        setenv ("HOME", previous.toRawUTF8(), 1);
-        folder.deleteRecursively();
-    }
+private:
+    TemporaryFolder home { "qln52-home-", "HOME" };
+};
 
-    const juce::File& getFolder() const noexcept  { return folder; }
-
-    /** Gives the whole test process a private HOME and no XDG overrides. */
-    static void isolateProcess()
+/** The whole test process's private HOME and runtime folder, with no XDG overrides, so that
+    nothing a test makes lands in the real user's folders, and nothing is left behind. */
+class IsolatedTestProcess
+{
+public:
+    IsolatedTestProcess()
     {
         unsetenv ("XDG_CONFIG_HOME");
-        auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                        .getNonexistentChildFile ("qln52-tests", "", false);
-        home.createDirectory();
-        setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+        const auto runtime = home.getFolder().getChildFile ("runtime");
+        runtime.createDirectory();
+        ::chmod (runtime.getFullPathName().toRawUTF8(), S_IRWXU);
+        setenv ("XDG_RUNTIME_DIR", runtime.getFullPathName().toRawUTF8(), 1);
     }
 
 private:
-    juce::String previous;
-    juce::File folder;
+    TemporaryFolder home { "qln52-tests-", "HOME" };
 };

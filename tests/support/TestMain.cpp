@@ -4,12 +4,17 @@
 
 int main (int argc, char** argv)
 {
-    // Before JUCE starts, so that nothing ever resolves the real user's folders.
-    TemporaryHome::isolateProcess();
+    // Before JUCE starts, so that nothing ever resolves the real user's folders; it goes
+    // after JUCE has, so nothing of the run is left behind.
+    const IsolatedTestProcess isolated;
 
-    juce::ScopedJuceInitialiser_GUI juce;
-    ::testing::InitGoogleTest (&argc, argv);
-    const int result = RUN_ALL_TESTS();
-    juce::DeletedAtShutdown::deleteAll();
+    int result = 0;
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
+        ::testing::InitGoogleTest (&argc, argv);
+        result = RUN_ALL_TESTS();
+        juce::DeletedAtShutdown::deleteAll();
+    }
+
     return result;
 }
