@@ -153,7 +153,9 @@ PluginAudioProcessorEditor::PluginAudioProcessorEditor (PluginAudioProcessor* p)
         categorySelector.setColour (id, juce::Colours::transparentBlack);
 
     processor->editor = this;
+    processor->setEditorListener (&processorLink);
     processor->librarian = librarianPage.get();
+    processor->setLibrarianListener (librarianPage.get());
 
     if (! processor->pluginInstanceIsActive)
     {
@@ -208,9 +210,13 @@ PluginAudioProcessorEditor::~PluginAudioProcessorEditor()
     processor->removeChangeListener (this);
 
     if (processor->editor == this)
+    {
         processor->editor = nullptr;
+        processor->setEditorListener (nullptr);
+    }
 
     processor->librarian = nullptr;
+    processor->setLibrarianListener (nullptr);
 
     for (auto* button : topBarButtons)
         button->setLookAndFeel (nullptr);

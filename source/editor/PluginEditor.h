@@ -3,6 +3,7 @@
 #include <juce_gui_extra/juce_gui_extra.h>
 #include "CategorySelectorLookAndFeel.h"
 #include "EditorLook.h"
+#include "EditorProcessorLink.h"
 #include "MidiLed.h"
 #include "NoConnectionWindow.h"
 #include "PanelEditor.h"
@@ -152,6 +153,7 @@ private:
     juce::uint32 saveRequestedAt = 0;
     Qln52PopValue frontPanelPopup, extendedPagePopup;
     HoverWatch frontPanelHover, extendedPageHover;
+    EditorProcessorLink processorLink { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginAudioProcessorEditor)
 };

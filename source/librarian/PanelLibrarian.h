@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include "PanelPage.h"
+#include "ProcessorLibrarianListener.h"
 #include "ProgressWindow.h"
 #include "SysexReader.h"
 
@@ -13,7 +14,8 @@ class PresetsDisplay;
     It sends presets to the instrument and keeps the flags the processor and the editor
     co-ordinate the bank transfers and the selectors through. */
 class PanelLibrarian : public PanelPage,
-                       public juce::MultiTimer
+                       public juce::MultiTimer,
+                       public ProcessorLibrarianListener
 {
 public:
     explicit PanelLibrarian (PluginAudioProcessor* processor);
@@ -47,6 +49,8 @@ public:
 
     static constexpr int designWidth = 1440, designHeight = 750;
     static constexpr int transferEndedCommand = 201;
+    /** Posted when a slot dump names a slot file that held another preset. */
+    static constexpr int bankOutOfStepCommand = 205;
     static constexpr int rowRepaintTimer = 10;
 
     juce::Component* const presetsbrowser;
@@ -68,6 +72,15 @@ public:
     std::atomic<bool> gettingAllPresets { false };
     /** A bank dump has been written to the slot files since start. */
     std::atomic<bool> bankWritten { false };
+
+    // What the processor tells the librarian.
+    juce::File getBankFolder() const override;
+    void lightBankRow (int slot) override                        { setRowActive (slot, -1); }
+    void loadHardwarePreset (int slot) override;
+    void setCurrentFile (const juce::File& presetFile) override  { currentFile = presetFile; }
+    void presetSelectorOutdated() override                       { selectorDirty = true; }
+    void slotArriving (const juce::File& slotFile, const juce::String& presetName) override;
+    void slotWritten (int slot) override;
 
 private:
     void getAllPresets();
