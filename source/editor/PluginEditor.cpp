@@ -25,7 +25,9 @@ PluginAudioProcessorEditor::PluginAudioProcessorEditor (PluginAudioProcessor* p)
     juce::LookAndFeel::setDefaultLookAndFeel (&defaultLook);
 
     processor->editor = this;
+    processor->setEditorListener (&processorLink);
     processor->librarian = librarianPage.get();
+    processor->setLibrarianListener (librarianPage.get());
 
     if (! processor->pluginInstanceIsActive)
     {
@@ -47,9 +49,13 @@ PluginAudioProcessorEditor::~PluginAudioProcessorEditor()
     processor->removeChangeListener (this);
 
     if (processor->editor == this)
+    {
         processor->editor = nullptr;
+        processor->setEditorListener (nullptr);
+    }
 
     processor->librarian = nullptr;
+    processor->setLibrarianListener (nullptr);
 
     if (&juce::LookAndFeel::getDefaultLookAndFeel() == &defaultLook)
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);

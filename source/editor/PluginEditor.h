@@ -3,6 +3,7 @@
 #include <juce_gui_extra/juce_gui_extra.h>
 #include "EditorFrame.h"
 #include "EditorLook.h"
+#include "EditorProcessorLink.h"
 #include "EditorTopBar.h"
 #include "MidiLed.h"
 #include "NoConnectionWindow.h"
@@ -109,6 +110,7 @@ private:
     std::unique_ptr<PageSwitcher> pageSwitcher;
     std::unique_ptr<ValuePopups> valuePopups;
     StartupConversation startup;
+    EditorProcessorLink processorLink { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginAudioProcessorEditor)
 };

@@ -1,5 +1,6 @@
 #include "PanelLibrarian.h"
 #include "BankDump.h"
+#include "DataFolder.h"
 #include "HardwareBank.h"
 #include "InstrumentMessages.h"
 #include "PluginProcessor.h"
@@ -128,6 +129,39 @@ void PanelLibrarian::handleCommandMessage (int command)
         progressWindow->setVisible (false);
 
     hardwareBank->reloadFolder();
+}
+
+juce::File PanelLibrarian::getBankFolder() const
+{
+    return hardwareBank->bankFolder;
+}
+
+void PanelLibrarian::loadHardwarePreset (int slot)
+{
+    hardwareBank->loadHardwarePreset (slot);
+}
+
+void PanelLibrarian::slotArriving (const juce::File& slotFile, const juce::String& presetName)
+{
+    auto& bank = *hardwareBank;
+
+    if (slotFile.existsAsFile())
+    {
+        for (auto* slotReader : bank.slotReaders)
+            if (slotReader->getFile() == slotFile && slotReader->getPresetName() != presetName && ! bankWritten)
+                postCommandMessage (bankOutOfStepCommand);
+    }
+    else if (bank.slotFiles.isEmpty())
+    {
+        // A bank transfer into an empty folder: every slot gets its file as it arrives.
+        for (int slot = 0; slot < HardwareBank::numSlots; ++slot)
+            bank.slotFiles.add (DataFolder::bankSlot (bank.bankFolder, slot));
+    }
+}
+
+void PanelLibrarian::slotWritten (int)
+{
+    postCommandMessage (transferEndedCommand);
 }
 
 void PanelLibrarian::getAllPresets()

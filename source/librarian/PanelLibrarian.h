@@ -3,6 +3,7 @@
 #include <atomic>
 #include "HardwareBank.h"
 #include "PanelPage.h"
+#include "ProcessorLibrarianListener.h"
 #include "ProgressWindow.h"
 #include "SysexReader.h"
 
@@ -14,6 +15,7 @@ class PresetsDisplay;
     co-ordinate the bank transfers and the selectors through. */
 class PanelLibrarian : public PanelPage,
                        public juce::MultiTimer,
+                       public ProcessorLibrarianListener,
                        private HardwareBank::Listener
 {
 public:
@@ -48,6 +50,8 @@ public:
 
     static constexpr int designWidth = 1440, designHeight = 750;
     static constexpr int transferEndedCommand = 201;
+    /** Posted when a slot dump names a slot file that held another preset. */
+    static constexpr int bankOutOfStepCommand = 205;
     static constexpr int rowRepaintTimer = 10;
 
     juce::Component* const presetsbrowser;
@@ -69,6 +73,15 @@ public:
     std::atomic<bool> gettingAllPresets { false };
     /** A bank dump has been written to the slot files since start. */
     std::atomic<bool> bankWritten { false };
+
+    // What the processor tells the librarian.
+    juce::File getBankFolder() const override;
+    void lightBankRow (int slot) override                        { setRowActive (slot, -1); }
+    void loadHardwarePreset (int slot) override;
+    void setCurrentFile (const juce::File& presetFile) override  { currentFile = presetFile; }
+    void presetSelectorOutdated() override                       { selectorDirty = true; }
+    void slotArriving (const juce::File& slotFile, const juce::String& presetName) override;
+    void slotWritten (int slot) override;
 
 private:
     void bankSlotBecameActive (int slot) override        { setRowActive (slot, -1); }

@@ -2,8 +2,17 @@
 
 namespace
 {
-    template <typename DeviceInfos>
-    juce::StringArray namesOf (const DeviceInfos& devices)
+    juce::Array<juce::MidiDeviceInfo> inputDevices (MidiSystemCheck& midiSystem)
+    {
+        return midiSystem.isAvailable() ? juce::MidiInput::getAvailableDevices() : juce::Array<juce::MidiDeviceInfo>();
+    }
+
+    juce::Array<juce::MidiDeviceInfo> outputDevices (MidiSystemCheck& midiSystem)
+    {
+        return midiSystem.isAvailable() ? juce::MidiOutput::getAvailableDevices() : juce::Array<juce::MidiDeviceInfo>();
+    }
+
+    juce::StringArray namesOf (const juce::Array<juce::MidiDeviceInfo>& devices)
     {
         juce::StringArray names;
 
@@ -21,10 +30,10 @@ JuceMidiRoute::~JuceMidiRoute()
     closeOutput();
 }
 
-juce::StringArray JuceMidiRoute::systemInputNames()   { return namesOf (juce::MidiInput::getAvailableDevices()); }
-juce::StringArray JuceMidiRoute::systemOutputNames()  { return namesOf (juce::MidiOutput::getAvailableDevices()); }
-juce::StringArray JuceMidiRoute::getInputNames()      { return systemInputNames(); }
-juce::StringArray JuceMidiRoute::getOutputNames()     { return systemOutputNames(); }
+juce::StringArray JuceMidiRoute::systemInputNames (MidiSystemCheck& system)       { return namesOf (inputDevices (system)); }
+juce::StringArray JuceMidiRoute::systemOutputNames (MidiSystemCheck& system)      { return namesOf (outputDevices (system)); }
+juce::StringArray JuceMidiRoute::getInputNames()                                   { return systemInputNames (midiSystem); }
+juce::StringArray JuceMidiRoute::getOutputNames()                                  { return systemOutputNames (midiSystem); }
 
 std::unique_ptr<juce::MidiInput>& JuceMidiRoute::slot (Input input)
 {
@@ -39,7 +48,7 @@ const std::unique_ptr<juce::MidiInput>& JuceMidiRoute::slot (Input input) const
 bool JuceMidiRoute::openInput (Input input, int portIndex)
 {
     closeInput (input);
-    const auto devices = juce::MidiInput::getAvailableDevices();
+    const auto devices = inputDevices (midiSystem);
 
     if (! juce::isPositiveAndBelow (portIndex, devices.size()))
         return false;
@@ -68,7 +77,7 @@ bool JuceMidiRoute::isInputOpen (Input input) const   { return slot (input) != n
 
 bool JuceMidiRoute::replaceOutput (int portIndex)
 {
-    const auto devices = juce::MidiOutput::getAvailableDevices();
+    const auto devices = outputDevices (midiSystem);
     std::unique_ptr<juce::MidiOutput> opened;
 
     if (juce::isPositiveAndBelow (portIndex, devices.size()))

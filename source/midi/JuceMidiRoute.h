@@ -2,18 +2,20 @@
 
 #include <juce_audio_devices/juce_audio_devices.h>
 #include "MidiRoute.h"
+#include "MidiSystemCheck.h"
 
-/** The MIDI route over the computer's own ports. */
+/** The MIDI route over the computer's own ports. Without a MIDI system it lists no ports
+    and opens none, quietly (see MidiSystemCheck). */
 class JuceMidiRoute final : public MidiRoute,
                             private juce::MidiInputCallback
 {
 public:
-    JuceMidiRoute() = default;
+    explicit JuceMidiRoute (MidiSystemCheck& system = MidiSystemCheck::forThisProcess()) : midiSystem (system) {}
     ~JuceMidiRoute() override;
 
     /** The computer's own port names, in the order the system lists them. */
-    static juce::StringArray systemInputNames();
-    static juce::StringArray systemOutputNames();
+    static juce::StringArray systemInputNames (MidiSystemCheck& system = MidiSystemCheck::forThisProcess());
+    static juce::StringArray systemOutputNames (MidiSystemCheck& system = MidiSystemCheck::forThisProcess());
 
     juce::StringArray getInputNames() override;
     juce::StringArray getOutputNames() override;
@@ -37,6 +39,7 @@ private:
     const std::unique_ptr<juce::MidiInput>& slot (Input input) const;
     Input inputOf (const juce::MidiInput* source) const;
 
+    MidiSystemCheck& midiSystem;
     std::unique_ptr<juce::MidiInput> instrumentInput, keyboardInput;
     std::unique_ptr<juce::MidiOutput> output;
 

@@ -13,7 +13,7 @@ namespace
 
 PipeMidiRoute::PortLists PipeMidiRoute::PortLists::system()
 {
-    return { &JuceMidiRoute::systemInputNames, &JuceMidiRoute::systemOutputNames };
+    return { [] { return JuceMidiRoute::systemInputNames(); }, [] { return JuceMidiRoute::systemOutputNames(); } };
 }
 
 std::unique_ptr<PipeMidiRoute> PipeMidiRoute::startHandler (const juce::File& program, juce::Result& outcome)

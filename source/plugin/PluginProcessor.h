@@ -8,14 +8,21 @@
 #include "AbletonVSTAutomationLoopFixer.h"
 #include "AutomationTimers.h"
 #include "HostQuirks.h"
+#include "IncomingChannelMessages.h"
 #include "IncomingMidiQueue.h"
+#include "IncomingSysexReplies.h"
+#include "InstrumentPorts.h"
+#include "InstrumentSender.h"
 #include "MidiRoute.h"
 #include "MidiSendQueue.h"
 #include "PendingHostChanges.h"
 #include "ParametersManager.h"
 #include "PortNames.h"
+#include "ProcessorEditorListener.h"
+#include "ProcessorLibrarianListener.h"
 #include "SysexReader.h"
 
+// Only named, never used here: the editor and the librarian register listeners of this folder.
 class PluginAudioProcessorEditor;
 class PanelLibrarian;
 
@@ -53,6 +60,7 @@ public:
     bool acceptsMidi() const override              { return true; }
     bool producesMidi() const override             { return true; }
     bool hasEditor() const override                { return true; }
+    /** Lives in a file of its own: the one place below the editor that names it. */
     juce::AudioProcessorEditor* createEditor() override;
 
     int getNumPrograms() override                  { return 1; }
@@ -84,6 +92,8 @@ public:
     /** Makes the reader's preset the current one and sets every parameter from it. */
     void loadPreset (SysexReader reader, bool send);
     void loadPreset (const juce::File& file, bool send);
+    /** Sets the sequence's first and last step parameters, telling the host, not the instrument. */
+    void applySequenceSteps (const SysexReader::CArpeg& sequence);
 
     //==============================================================================
     // Messages to the instrument. All of them leave through sendMidiMessage and only from the
@@ -143,6 +153,12 @@ public:
     /** The instrument's receive channel: the setting "midi_channel_in" plus 1, within 1..16. */
     int receiveChannel() const;
 
+    /** The editor and the librarian register while they exist (nullptr when they go). */
+    void setEditorListener (ProcessorEditorListener* listener);
+    void setLibrarianListener (ProcessorLibrarianListener* listener);
+    ProcessorEditorListener* getEditorListener() const noexcept        { return editorListener; }
+    ProcessorLibrarianListener* getLibrarianListener() const noexcept  { return librarianListener; }
+
     /** Numbers repeated names: A, A, A becomes A, A 2, A 3. */
     static juce::StringArray numberRepeatedNames (juce::StringArray names)  { return PortNames::numberRepeated (names); }
 
@@ -152,6 +168,7 @@ public:
 
     //==============================================================================
     const Variant variant;
+    /** The editor showing this instance and its librarian page; set by the editor. */
     PluginAudioProcessorEditor* editor = nullptr;
     const int instanceNumber;
     std::unique_ptr<juce::PropertiesFile> settingsFile;
@@ -183,51 +200,29 @@ public:
     std::unique_ptr<AbletonVSTAutomationLoopFixer> abletonLoopFixer;
     juce::ValueTree programBank;
 
-    static constexpr int followPresetsTimer = 1, portWatchTimer = 4, hostChangesTimer = 5;
+    static constexpr int followPresetsTimer = 1, hostChangesTimer = 5;
     static constexpr int sequenceFirstStepId = 171, sequenceLastStepId = 172;
 
 private:
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void readHostMidiSettings();
     void forwardParameter (int index, float value);
-    void sendDumpAsText (const juce::MemoryBlock& dump, size_t expectedSize);
-    juce::String sysexIdText() const;
     float hostValueForStoredField (int id, juce::uint16 stored) const;
     static juce::MemoryBlock settingsBlock (bool instanceIsActive);
 
+    // Called on the thread that delivers the port's data: only queued from there.
     void midiArrived (MidiRoute::Input, const juce::MidiMessage&) override;
     void partialSysexArrived (MidiRoute::Input, const juce::uint8*, int, double) override;
 
-    void handleProgramChange (int program);
-    void handleController (int controller, int value);
-    void applyDataEntry (int id, int controller, int value);
-    void applyDirectStep (int id, int value);
-    void applyMappedValue (int id, int controller, int value);
-    void applyFromInstrument (int id, float value01);
-    void handleSysexReply (const juce::MidiMessage& message);
-    void handlePanelSound (const juce::MidiMessage& message);
-    void handleGlobals (const juce::MidiMessage& message);
-    void handleSingleSetting (const juce::uint8* bytes, int size);
-    void handleControlChangeMap (const juce::uint8* bytes, int size);
-    void handleSequence (const juce::MidiMessage& message);
-    void handleBankSlot (const juce::MidiMessage& message);
-    juce::File slotFile (int slot) const;
-    void recordInvalidSysex (int size);
-    void watchPorts();
     /** Writes what the host changed from other threads into the current preset. */
     void applyPendingHostChanges();
-    void refreshEditorPagesSoon (int milliseconds);
-    void postToEditor (int commandId);
-    void reportPortFailure (const juce::String& message);
+    void askForStateAfterPortChange();
+    void showPortWarning (const juce::String& title, const juce::String& text);
 
     static BusesProperties busesFor (Variant);
-    /** The route to the instrument's ports this build and its settings call for. */
-    std::unique_ptr<MidiRoute> createMidiRoute();
     void prepareDataFolder();
     void loadControlChangeMap();
     void fillParameterNameMap();
-    void openPortsAtStart();
-    bool storeOpenedPort (const char* key, const juce::String& portName);
 
     const HostQuirks hostQuirks;
     PendingHostChanges pendingHostChanges;
@@ -235,7 +230,15 @@ private:
     std::unique_ptr<juce::AudioParameterBool> bypassParameter;
     std::unique_ptr<MidiRoute> midiRoute;
     MidiSendQueue sendQueue;
+    InstrumentSender sender { *this, sendQueue };
+    IncomingChannelMessages channelMessages { *this };
+    IncomingSysexReplies sysexReplies { *this, channelMessages };
     IncomingMidiQueue incomingQueue;
+    std::unique_ptr<InstrumentPorts> ports;
+    ProcessorEditorListener* editorListener = nullptr;
+    ProcessorLibrarianListener* librarianListener = nullptr;
+    /** Why the port handler could not be reached, kept for the first editor to show. */
+    juce::String portHandlerWarning;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginAudioProcessor)
 };

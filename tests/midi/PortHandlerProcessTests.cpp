@@ -11,6 +11,7 @@
 #include "PluginProcessor.h"
 #include "PortHandlerProcess.h"
 #include "PortHandlerProgram.h"
+#include "ProcessorEditorListener.h"
 #include "PortHandlerRelay.h"
 #include "RecordingPipePeer.h"
 #include "TemporaryHome.h"
@@ -374,10 +375,25 @@ TEST_P (PortHandlerUninstallable, FailsAtOnceToDirectAccessAndSaysWhy)
     if (program.getParentDirectory().hasWriteAccess() && ! program.isDirectory())
         GTEST_SKIP() << c.what << ": this user may write anywhere";
 
-    Dialogs::setResponder ([this] (const Dialogs::Request& request) { shown.push_back (request); return Dialogs::Answer(); });
     PluginAudioProcessor processor;
-
     EXPECT_NE (dynamic_cast<JuceMidiRoute*> (&processor.getMidiRoute()), nullptr) << c.what;
+
+    // The warning waits for an editor to show it in.
+    struct RecordingEditor : ProcessorEditorListener
+    {
+        std::vector<Dialogs::Request>& shown;
+        explicit RecordingEditor (std::vector<Dialogs::Request>& s) : shown (s) {}
+        void instrumentActivity() override {}
+        void refreshPagesSoon (int) override {}
+        void sequenceReceived() override {}
+        void portsChanged() override {}
+        void showPortWarning (const juce::String& title, const juce::String& text) override  { shown.push_back ({ Dialogs::Kind::message, title, text }); }
+    } editor { shown };
+
+    EXPECT_TRUE (shown.empty());
+    processor.setEditorListener (&editor);
+    processor.setEditorListener (nullptr);
+
     ASSERT_EQ (shown.size(), 1u) << c.what;
     EXPECT_EQ (shown[0].title, "Drel Quillatern 52 : Could not connect to MidiPortHandler !");
     EXPECT_TRUE (shown[0].text.contains (program.getFullPathName() + "\n" + c.reason)) << shown[0].text;

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** What the processor tells the librarian about the instrument's bank and the current preset
+    file. The librarian registers one for as long as it exists; every call comes on the
+    message thread. */
+class ProcessorLibrarianListener
+{
+public:
+    virtual ~ProcessorLibrarianListener() = default;
+
+    /** The folder that mirrors the instrument's bank, one file per slot. */
+    virtual juce::File getBankFolder() const = 0;
+    /** The instrument's current slot: its row lights up. */
+    virtual void lightBankRow (int slot) = 0;
+    /** The instrument moved to this slot: the mirrored slot becomes the current preset. */
+    virtual void loadHardwarePreset (int slot) = 0;
+    /** The preset file that the current preset now comes from. */
+    virtual void setCurrentFile (const juce::File& presetFile) = 0;
+    /** The presets the editor's selectors list have changed. */
+    virtual void presetSelectorOutdated() = 0;
+    /** A slot dump arrived and is about to replace (or create) this slot file. */
+    virtual void slotArriving (const juce::File& slotFile, const juce::String& presetName) = 0;
+    /** A slot dump has been written into the bank folder. */
+    virtual void slotWritten (int slot) = 0;
+};
