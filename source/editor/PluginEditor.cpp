@@ -10,7 +10,6 @@
 #include "PresetsDisplay.h"
 #include "PluginAudioProcessorEditorContainer.h"
 #include "PluginProcessor.h"
-#include "PrivatePipes.h"
 #include "ProgressWindow.h"
 
 namespace
@@ -68,8 +67,7 @@ namespace
 
 //==============================================================================
 PluginAudioProcessorEditor::PluginAudioProcessorEditor (PluginAudioProcessor* p)
-    : juce::InterprocessConnection (true, 0xf2b49e2c),
-      processor (p)
+    : processor (p)
 {
     frontPanel = std::make_unique<PanelEditor> (processor);
     addAndMakeVisible (*frontPanel);
@@ -155,6 +153,10 @@ PluginAudioProcessorEditor::PluginAudioProcessorEditor (PluginAudioProcessor* p)
     processor->editor = this;
     processor->librarian = librarianPage.get();
 
+    // Every plug-in editor, the inactive ones too, keeps the standalone program away.
+    if (processor->getVariant() != PluginAudioProcessor::Variant::standalone)
+        presenceEndpoint = std::make_unique<PresencePipeEndpoint> ([this] { setUiActive (false); });
+
     if (! processor->pluginInstanceIsActive)
     {
         setUiActive (false);
@@ -179,9 +181,10 @@ PluginAudioProcessorEditor::PluginAudioProcessorEditor (PluginAudioProcessor* p)
         processor->requestPanelSound();
 
     if (processor->getVariant() == PluginAudioProcessor::Variant::standalone)
+    {
+        presenceProbe = std::make_unique<PresenceProbe> ([this] { giveWayToPluginEditor(); });
         startTimer (standaloneTimer, 1000);
-    else if (const auto pipePath = PrivatePipes::pathFor (presencePipeName); pipePath.isNotEmpty())
-        createPipe (pipePath, -1, false);   // a read time-out would close the pipe
+    }
 
     presetSelector->getNameLabel().addListener (this);
     presetSelector->addChangeListener (this);
@@ -198,7 +201,8 @@ PluginAudioProcessorEditor::~PluginAudioProcessorEditor()
     for (int id : { startupTimer, pageRefreshTimer, standaloneTimer, selectorTimer, hoverTimer, deferredSaveTimer, firstRepaintTimer })
         stopTimer (id);
 
-    disconnect();
+    presenceProbe.reset();
+    presenceEndpoint.reset();
 
     for (auto* name : actionButtonNames)
         findButton (name)->removeListener (this);
@@ -351,6 +355,20 @@ void PluginAudioProcessorEditor::setUiActive (bool)
     stopTimer (startupTimer);
     stopTimer (hoverTimer);
     processor->pluginInstanceIsActive = false;
+}
+
+/** A plug-in editor always takes precedence: the standalone program stops talking to the
+    instrument, says why and ends. Its ports stay open until it has ended. */
+void PluginAudioProcessorEditor::giveWayToPluginEditor()
+{
+    stopTimer (standaloneTimer);
+    setUiActive (false);
+    Dialogs::showPlainMessage ("Warning : Drel Quillatern 52", "Editor Plug-in has been loaded,\n The Standalone will now quit.",
+                               [quit = onGaveWay]
+                               {
+                                   if (quit != nullptr)
+                                       quit();
+                               });
 }
 
 void PluginAudioProcessorEditor::setExpandView (bool expand)
@@ -553,6 +571,10 @@ void PluginAudioProcessorEditor::timerCallback (int timerId)
         case firstRepaintTimer:
             stopTimer (firstRepaintTimer);
             repaint();
+            break;
+
+        case standaloneTimer:
+            presenceProbe->poll();
             break;
 
         default:

@@ -11,6 +11,8 @@
 #include "PanelMapping.h"
 #include "PanelSequencer.h"
 #include "PanelSetup.h"
+#include "PresencePipeEndpoint.h"
+#include "PresenceProbe.h"
 #include "PresetSelector.h"
 #include "Pushbutton_rectangle_LookAndFeel.h"
 #include "Qln52PopValue.h"
@@ -21,18 +23,17 @@ class PluginAudioProcessor;
 /** The whole interface of one instance: the top bar with its page buttons, selectors and
     action buttons, the six pages and the overlays. It turns the processor's broadcasts and
     flags into page refreshes, drives the start-up conversation with the instrument, and gives
-    way to another editor through its presence pipe. */
+    way to another editor through the presence pipe: a plug-in editor publishes an endpoint of
+    it, the standalone program's editor looks for one every second and then gives way. */
 class PluginAudioProcessorEditor : public juce::Component,
                                    public juce::MultiTimer,
                                    public juce::ChangeListener,
                                    private juce::Label::Listener,
-                                   private juce::InterprocessConnection,
                                    private juce::ComboBox::Listener,
                                    private juce::Button::Listener
 {
 public:
     static constexpr int designWidth = 1440, designHeight = 852;
-    static constexpr const char* presencePipeName = "Quillatern 52 Editor Plugin";
 
     enum TimerIds { startupTimer = 1, pageRefreshTimer = 2, standaloneTimer = 3, selectorTimer = 4,
                     hoverTimer = 5, deferredSaveTimer = 6, firstRepaintTimer = 11 };
@@ -57,6 +58,10 @@ public:
     NoConnectionWindow* getNoConnectionWindow() const noexcept   { return noConnectionWindow.get(); }
     WarningWindow* getWarningWindow() const noexcept             { return warningWindow.get(); }
     int getStartupTicks() const noexcept                         { return startupTicks; }
+    const PresencePipeEndpoint* getPresenceEndpoint() const noexcept   { return presenceEndpoint.get(); }
+
+    /** The standalone program's quit, run once the give-way box has been closed. */
+    std::function<void()> onGaveWay;
 
     void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
@@ -67,9 +72,6 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
 private:
-    void connectionMade() override {}
-    void connectionLost() override {}
-    void messageReceived (const juce::MemoryBlock&) override   { setUiActive (false); }
     void labelTextChanged (juce::Label*) override;
     void comboBoxChanged (juce::ComboBox*) override;
     void buttonClicked (juce::Button* button) override;
@@ -78,6 +80,7 @@ private:
     juce::ImageButton& addImageButton (const juce::String& name);
     void addCategoryArrow (const char* name, const void* off, int offSize, const void* on, int onSize);
     void restorePage();
+    void giveWayToPluginEditor();
     void openPortsInProTools();
     void showPage (const juce::String& buttonName);
     void showLowerPage (juce::Component& page);
@@ -132,6 +135,8 @@ private:
     std::unique_ptr<NoConnectionWindow> noConnectionWindow;
     juce::LookAndFeel_V3 defaultLook;
     std::unique_ptr<WarningWindow> warningWindow;
+    std::unique_ptr<PresencePipeEndpoint> presenceEndpoint;
+    std::unique_ptr<PresenceProbe> presenceProbe;
 
 public:
     std::unique_ptr<PanelEditor> frontPanel;

@@ -47,6 +47,8 @@ TEST (Artwork, EveryPictureTheInterfaceNamesHasItsSize)
         { "arrow_upPresetSelectorOn_png", 16, 16 }, { "arrow_downPresetSelectorOff_png", 16, 16 },
         { "arrow_downPresetSelectorOn_png", 16, 16 }, { "drelLogoMidiMonitorOff_png", 60, 60 },
         { "drelLogoMidiMonitorOn_png", 60, 60 },
+        { "standalone_icon_16_png", 16, 16 },     { "standalone_icon_32_png", 32, 32 },
+        { "standalone_icon_48_png", 48, 48 },     { "standalone_icon_256_png", 256, 256 },
     };
 
     for (const auto& expected : pictures)

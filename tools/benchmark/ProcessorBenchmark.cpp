@@ -14,6 +14,7 @@
 #include "MemoryMidiRoute.h"
 #include "PluginEditor.h"
 #include "PluginProcessor.h"
+#include "PresencePipeEndpoint.h"
 #include "SysexDumps.h"
 
 namespace
@@ -334,6 +335,47 @@ namespace
     }
 }
 
+namespace
+{
+    constexpr int presenceTicksPerRound = 200;
+
+    /** A connect on the message thread, as a poll without a worker would make it. */
+    double secondsPerBlockingConnect()
+    {
+        struct Client : juce::InterprocessConnection
+        {
+            void connectionMade() override {}
+            void connectionLost() override {}
+            void messageReceived (const juce::MemoryBlock&) override {}
+        } client;
+
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        client.connectToPipe (PresencePipeEndpoint::folder().getChildFile ("nobody").getFullPathName(), 50);
+        return (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
+    }
+
+    /** The standalone editor's presence-poll tick with no plug-in editor open: what the
+        message thread spends before the worker takes over. */
+    void printPresencePollCost()
+    {
+        PluginAudioProcessor processor (PluginAudioProcessor::Variant::standalone);
+        std::unique_ptr<juce::AudioProcessorEditor> shell (processor.createEditor());
+        auto& editor = *processor.editor;
+
+        const auto tick = fastestRoundSeconds (editorRounds, [&]
+        {
+            for (int i = 0; i < presenceTicksPerRound; ++i)
+                editor.timerCallback (PluginAudioProcessorEditor::standaloneTimer);
+        }) / presenceTicksPerRound;
+
+        std::printf ("%-32s %14.1f us   share of the 50 ms poll %8.3f %%\n",
+                     "presence-poll tick", tick * 1.0e6, tick / 0.050 * 100.0);
+        const auto blocking = secondsPerBlockingConnect();
+        std::printf ("%-32s %14.1f us   share of the 50 ms poll %8.3f %%\n",
+                     "  (a blocking connect)", blocking * 1.0e6, blocking / 0.050 * 100.0);
+    }
+}
+
 int main()
 {
     const auto home = isolateHome();
@@ -355,6 +397,7 @@ int main()
         printComparison ("processBlock (2 x 512, 4 MIDI)", editorBlock, minimalBlock);
         printIncomingAgainstTheWire();
         printEditorCosts();
+        printPresencePollCost();
         juce::DeletedAtShutdown::deleteAll();
     }
 

@@ -1,11 +1,12 @@
 // Renders the whole editor, each page folded and unfolded, the top bar with a library preset
-// in the selectors, and each overlay, to PNG files
+// in the selectors, each overlay, and the standalone program's window, to PNG files
 // for people to look at. Usage: qln52_editor_snapshots <output folder>
 // It runs with a private, temporary HOME so it never touches the user's own data folder.
 #include <iostream>
 #include "PluginAudioProcessorEditorContainer.h"
 #include "PluginEditor.h"
 #include "PluginProcessor.h"
+#include "Quillatern52EditorApplication.h"
 
 namespace
 {
@@ -53,6 +54,23 @@ namespace
         editor.updateCategoryAndPresetSelectorsV1();
         write (editor, folder.getChildFile ("top-bar.png"), { 0, 0, editor.getWidth(), juce::roundToInt (0.1197f * (float) editor.getHeight()) });
     }
+
+    /** The standalone program's window, then the same window giving way to a plug-in editor,
+        with the box it shows drawn over it (the box itself is a window of the desktop). */
+    void renderStandalone (const juce::File& folder)
+    {
+        Quillatern52EditorApplication::MainWindow window (nullptr, false);
+        write (window, folder.getChildFile ("Standalone.png"));
+
+        window.getEditor().setUiActive (false);
+        juce::AlertWindow box ("Warning : Drel Quillatern 52", "Editor Plug-in has been loaded,\n The Standalone will now quit.",
+                               juce::MessageBoxIconType::NoIcon);
+        box.addButton ("OK", 1);
+        window.addAndMakeVisible (box);
+        box.setCentrePosition (window.getLocalBounds().getCentre());
+        write (window, folder.getChildFile ("Standalone-give-way.png"));
+        window.removeChildComponent (&box);
+    }
 }
 
 int main (int argc, char* argv[])
@@ -92,6 +110,8 @@ int main (int argc, char* argv[])
 
         editor.setUiActive (false);
         write (container, folder.getChildFile ("overlay-already-running.png"));
+
+        renderStandalone (folder);
     }
 
     home.deleteRecursively();
