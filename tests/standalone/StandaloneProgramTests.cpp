@@ -257,6 +257,9 @@ TEST (StandaloneProgram, OneWindowPerUserThatClosesLikeItsCloseButton)
     // ratio, whole pixels.
     EXPECT_EQ (shown.first, 1440);
     EXPECT_NEAR (shown.second, 852, 1);
+    const auto iconDeadline = juce::Time::getMillisecondCounter() + 5000;   // set just after the window appears
+    while (! display.hasIconSizes (windows[0], { 16, 32, 48, 256 }) && juce::Time::getMillisecondCounter() < iconDeadline)
+        juce::Thread::sleep (20);
     EXPECT_TRUE (display.hasIconSizes (windows[0], { 16, 32, 48, 256 }));
 
     {

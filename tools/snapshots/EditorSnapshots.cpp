@@ -55,21 +55,15 @@ namespace
         write (editor, folder.getChildFile ("top-bar.png"), { 0, 0, editor.getWidth(), juce::roundToInt (0.1197f * (float) editor.getHeight()) });
     }
 
-    /** The standalone program's window, then the same window giving way to a plug-in editor,
-        with the box it shows drawn over it (the box itself is a window of the desktop). */
+    /** The standalone program's window, then the same window giving way to a plug-in editor
+        (the box it then shows is a desktop window of its own and is not drawn here). */
     void renderStandalone (const juce::File& folder)
     {
         Quillatern52EditorApplication::MainWindow window (nullptr, false);
         write (window, folder.getChildFile ("Standalone.png"));
 
         window.getEditor().setUiActive (false);
-        juce::AlertWindow box ("Warning : Drel Quillatern 52", "Editor Plug-in has been loaded,\n The Standalone will now quit.",
-                               juce::MessageBoxIconType::NoIcon);
-        box.addButton ("OK", 1);
-        window.addAndMakeVisible (box);
-        box.setCentrePosition (window.getLocalBounds().getCentre());
         write (window, folder.getChildFile ("Standalone-give-way.png"));
-        window.removeChildComponent (&box);
     }
 }
 
