@@ -25,6 +25,6 @@ function(qln52_add_plugin target product code is_synth lv2_uri)
 endfunction()
 
 qln52_add_plugin(Qln52Editor "Quillatern 52 Editor" Tvre FALSE
-    "https://drelvirid.com/plugins/quillatern52-editor" VST3 LV2 Standalone)
+    "https://drelvirid.com/plugins/quillatern52-editor" VST3 LV2)
 qln52_add_plugin(Qln52EditorVI "Quillatern 52 Editor-VI" Tvri TRUE
     "https://drelvirid.com/plugins/quillatern52-editor-vi" VST3 LV2)

@@ -3,4 +3,4 @@
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
-exec "build/Qln52Editor_artefacts/${1:-Release}/Standalone/Quillatern 52 Editor"
+exec "build/Quillatern 52 Editor Standalone" "$@"

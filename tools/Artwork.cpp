@@ -429,6 +429,45 @@ namespace
         void paintBody (Graphics& g, float width, float height, int, int)    { face (g, width, height); }
         void paintBottom (Graphics& g, float width, float height, int, int)  { cap (g, width, height, false); }
     }
+
+    /** The standalone program's icon: a dark panel with one amber-ringed knob over a row of
+        sequencer step lamps. Shapes stay bold so that the 16-pixel size still reads. */
+    void paintProgramIcon (Graphics& g, float width, float height, int, int)
+    {
+        const auto size = juce::jmin (width, height);
+        const auto panel = Rectangle<float> (width, height).reduced (size * 0.03f);
+        const auto corner = size * 0.18f;
+
+        verticalGradient (g, panel, Palette::panelTop, Palette::panelBottom);
+        g.fillRoundedRectangle (panel, corner);
+        g.setColour (juce::Colours::white.withAlpha (0.15f));
+        g.drawRoundedRectangle (panel.reduced (size * 0.01f), corner, juce::jmax (1.0f, size * 0.015f));
+
+        const Point<float> centre (width * 0.5f, height * 0.42f);
+        const auto radius = size * 0.25f;
+        const auto sweep = juce::degreesToRadians (140.0f);
+        Path ring;
+        ring.addCentredArc (centre.x, centre.y, radius * 1.25f, radius * 1.25f, 0.0f, -sweep, sweep * 0.35f, true);
+        g.setColour (Palette::amber);
+        g.strokePath (ring, juce::PathStrokeType (size * 0.07f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+
+        const auto knob = Rectangle<float> (radius * 2.0f, radius * 2.0f).withCentre (centre);
+        verticalGradient (g, knob, Palette::capLight, Palette::capDark);
+        g.fillEllipse (knob);
+        g.setColour (Palette::marker);
+        g.drawLine ({ centre, centre + direction (sweep * 0.35f) * (radius * 0.9f) }, size * 0.06f);
+
+        constexpr int steps = 4;
+        const auto lampWidth = size * 0.14f, gap = size * 0.06f;
+        const auto rowWidth = steps * lampWidth + (steps - 1) * gap;
+
+        for (int step = 0; step < steps; ++step)
+        {
+            const auto area = Rectangle<float> (lampWidth, size * 0.09f)
+                                  .withPosition ((width - rowWidth) * 0.5f + (float) step * (lampWidth + gap), height * 0.8f);
+            lamp (g, area, step % 2 == 0, size * 0.02f);
+        }
+    }
 }
 
 //==============================================================================
@@ -486,6 +525,11 @@ const std::vector<Artwork::Picture>& Artwork::catalogue()
         { "slidertop.png",                    12,  10,   1, ScrollThumb::paintTop },
         { "sliderbody.png",                   12,  10,   1, ScrollThumb::paintBody },
         { "sliderbottom.png",                 12,  10,   1, ScrollThumb::paintBottom },
+        // The standalone program's window icon, at the sizes desktops ask for.
+        { "standalone_icon_16.png",           16,  16,   1, paintProgramIcon },
+        { "standalone_icon_32.png",           32,  32,   1, paintProgramIcon },
+        { "standalone_icon_48.png",           48,  48,   1, paintProgramIcon },
+        { "standalone_icon_256.png",         256, 256,   1, paintProgramIcon },
     };
 
     return pictures;

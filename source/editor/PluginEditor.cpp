@@ -1,12 +1,11 @@
 #include "PluginEditor.h"
 #include "PluginAudioProcessorEditorContainer.h"
 #include "PluginProcessor.h"
-#include "PrivatePipes.h"
+#include "Dialogs.h"
 #include "ProgressWindow.h"
 
 PluginAudioProcessorEditor::PluginAudioProcessorEditor (PluginAudioProcessor* p)
-    : juce::InterprocessConnection (true, 0xf2b49e2c),
-      processor (p),
+    : processor (p),
       startup (*p)
 {
     createPages();
@@ -29,6 +28,10 @@ PluginAudioProcessorEditor::PluginAudioProcessorEditor (PluginAudioProcessor* p)
     processor->librarian = librarianPage.get();
     processor->setLibrarianListener (librarianPage.get());
 
+    // Every plug-in editor, the inactive ones too, keeps the standalone program away.
+    if (processor->getVariant() != PluginAudioProcessor::Variant::standalone)
+        presenceEndpoint = std::make_unique<PresencePipeEndpoint> ([this] { setUiActive (false); });
+
     if (! processor->pluginInstanceIsActive)
     {
         setUiActive (false);
@@ -45,7 +48,8 @@ PluginAudioProcessorEditor::~PluginAudioProcessorEditor()
 
     startup.stop();
     valuePopups->stop();
-    disconnect();
+    presenceProbe.reset();
+    presenceEndpoint.reset();
     processor->removeChangeListener (this);
 
     if (processor->editor == this)
@@ -160,10 +164,25 @@ void PluginAudioProcessorEditor::startTalking()
 
 void PluginAudioProcessorEditor::listenForAnotherEditor()
 {
-    if (processor->getVariant() == PluginAudioProcessor::Variant::standalone)
-        startTimer (standaloneTimer, 1000);
-    else if (const auto pipePath = PrivatePipes::pathFor (presencePipeName); pipePath.isNotEmpty())
-        createPipe (pipePath, -1, false);   // a read time-out would close the pipe
+    if (processor->getVariant() != PluginAudioProcessor::Variant::standalone)
+        return;
+
+    presenceProbe = std::make_unique<PresenceProbe> ([this] { giveWayToPluginEditor(); });
+    startTimer (standaloneTimer, 1000);
+}
+
+/** A plug-in editor always takes precedence: the standalone program stops talking to the
+    instrument, says why and ends. Its ports stay open until it has ended. */
+void PluginAudioProcessorEditor::giveWayToPluginEditor()
+{
+    stopTimer (standaloneTimer);
+    setUiActive (false);
+    Dialogs::showPlainMessage ("Warning : Drel Quillatern 52", "Editor Plug-in has been loaded,\n The Standalone will now quit.",
+                               [quit = onGaveWay]
+                               {
+                                   if (quit != nullptr)
+                                       quit();
+                               });
 }
 
 void PluginAudioProcessorEditor::openPortsInProTools()
@@ -298,6 +317,10 @@ void PluginAudioProcessorEditor::timerCallback (int timerId)
         case firstRepaintTimer:
             stopTimer (firstRepaintTimer);
             repaint();
+            break;
+
+        case standaloneTimer:
+            presenceProbe->poll();
             break;
 
         default:

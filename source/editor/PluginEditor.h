@@ -14,6 +14,8 @@
 #include "PanelMapping.h"
 #include "PanelSequencer.h"
 #include "PanelSetup.h"
+#include "PresencePipeEndpoint.h"
+#include "PresenceProbe.h"
 #include "PresetActions.h"
 #include "PresetSelector.h"
 #include "StartupConversation.h"
@@ -29,12 +31,10 @@ class PluginAudioProcessor;
     through its presence pipe; the roles it wires live in classes of their own. */
 class PluginAudioProcessorEditor : public juce::Component,
                                    public juce::MultiTimer,
-                                   public juce::ChangeListener,
-                                   private juce::InterprocessConnection
+                                   public juce::ChangeListener
 {
 public:
     static constexpr int designWidth = 1440, designHeight = 852;
-    static constexpr const char* presencePipeName = "Quillatern 52 Editor Plugin";
 
     enum TimerIds { pageRefreshTimer = 2, standaloneTimer = 3, selectorTimer = 4, firstRepaintTimer = 11 };
 
@@ -59,6 +59,10 @@ public:
     WarningWindow* getWarningWindow() const noexcept             { return warningWindow.get(); }
     int getStartupTicks() const noexcept                         { return startup.getTicks(); }
     StartupConversation& getStartupConversation() noexcept       { return startup; }
+    const PresencePipeEndpoint* getPresenceEndpoint() const noexcept   { return presenceEndpoint.get(); }
+
+    /** The standalone program's quit, run once the give-way box has been closed. */
+    std::function<void()> onGaveWay;
 
     void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
@@ -69,9 +73,6 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
 private:
-    void connectionMade() override {}
-    void connectionLost() override {}
-    void messageReceived (const juce::MemoryBlock&) override   { setUiActive (false); }
 
     void createPages();
     void createTopBar();
@@ -79,6 +80,7 @@ private:
     void wireStartup();
     void startTalking();
     void listenForAnotherEditor();
+    void giveWayToPluginEditor();
     void openPortsInProTools();
     void showNoConnection();
     void refreshPagesFromModel();
@@ -88,6 +90,8 @@ private:
     std::unique_ptr<NoConnectionWindow> noConnectionWindow;
     juce::LookAndFeel_V3 defaultLook;
     std::unique_ptr<WarningWindow> warningWindow;
+    std::unique_ptr<PresencePipeEndpoint> presenceEndpoint;
+    std::unique_ptr<PresenceProbe> presenceProbe;
 
 public:
     std::unique_ptr<PanelEditor> frontPanel;

@@ -26,6 +26,17 @@ bool Dialogs::answeredByResponder (const Request& request, std::function<void (c
 
 void Dialogs::showMessage (const juce::String& title, const juce::String& text, std::function<void()> onClosed)
 {
+    showMessageWithIcon (juce::MessageBoxIconType::InfoIcon, title, text, std::move (onClosed));
+}
+
+void Dialogs::showPlainMessage (const juce::String& title, const juce::String& text, std::function<void()> onClosed)
+{
+    showMessageWithIcon (juce::MessageBoxIconType::NoIcon, title, text, std::move (onClosed));
+}
+
+void Dialogs::showMessageWithIcon (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text,
+                                   std::function<void()> onClosed)
+{
     const auto closed = [onClosed = std::move (onClosed)]
     {
         if (onClosed != nullptr)
@@ -35,7 +46,7 @@ void Dialogs::showMessage (const juce::String& title, const juce::String& text, 
     if (answeredByResponder ({ Kind::message, title, text, {}, {} }, [closed] (const Answer&) { closed(); }))
         return;
 
-    juce::AlertWindow::showAsync (juce::MessageBoxOptions().withIconType (juce::MessageBoxIconType::InfoIcon)
+    juce::AlertWindow::showAsync (juce::MessageBoxOptions().withIconType (icon)
                                                            .withTitle (title)
                                                            .withMessage (text)
                                                            .withButton ("OK"),

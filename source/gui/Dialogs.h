@@ -34,6 +34,9 @@ public:
 
     static void showMessage (const juce::String& title, const juce::String& text,
                              std::function<void()> onClosed = {});
+    /** The same without an icon, for the standalone program's notices. */
+    static void showPlainMessage (const juce::String& title, const juce::String& text,
+                                  std::function<void()> onClosed = {});
     static void askOkCancel (const juce::String& title, const juce::String& text,
                              std::function<void (bool ok)> onAnswer);
     static void askYesNo (const juce::String& title, const juce::String& text,
@@ -55,6 +58,8 @@ public:
     static void setResponder (Responder responder);
 
 private:
+    static void showMessageWithIcon (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text,
+                                     std::function<void()> onClosed);
     static void ask (const Request&, const juce::String& yes, const juce::String& no,
                      std::function<void (bool)> onAnswer);
     static void choose (const Request&, int flags, std::function<void (const juce::File&)> onChosen);

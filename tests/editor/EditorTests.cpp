@@ -1,6 +1,5 @@
 #include "OpenEditor.h"
 #include "PluginEditor.h"
-#include "PrivatePipes.h"
 #include "ProcessorFixture.h"
 
 namespace
@@ -151,9 +150,11 @@ TEST_F (ProcessorTest, MessageOnThePresencePipeDeactivatesTheEditor)
         void messageReceived (const juce::MemoryBlock&) override {}
     } standalone;
 
-    ASSERT_TRUE (standalone.connectToPipe (PrivatePipes::pathFor (PluginAudioProcessorEditor::presencePipeName), 500));
+    ASSERT_NE (editor.getPresenceEndpoint(), nullptr);
+    ASSERT_TRUE (editor.getPresenceEndpoint()->isOpen());
+    ASSERT_TRUE (standalone.connectToPipe (editor.getPresenceEndpoint()->getPath(), 500));
 
-    // The framework's reader drops empty messages, so the standalone program sends one byte.
+    // A message with data, as no probe of the standalone program ever sends.
     EXPECT_TRUE (standalone.sendMessage (juce::MemoryBlock ("x", 1)));
     c.run (300);
 

@@ -49,6 +49,8 @@ TEST (Artwork, EveryPictureTheInterfaceNamesHasItsSize)
         { "drelLogoMidiMonitorOn_png", 60, 60 },
         { "slidertop_png", 12, 10 },              { "sliderbody_png", 12, 10 },
         { "sliderbottom_png", 12, 10 },
+        { "standalone_icon_16_png", 16, 16 },     { "standalone_icon_32_png", 32, 32 },
+        { "standalone_icon_48_png", 48, 48 },     { "standalone_icon_256_png", 256, 256 },
     };
 
     for (const auto& expected : pictures)

@@ -18,6 +18,7 @@
 #include "PluginEditor.h"
 #include "PluginProcessor.h"
 #include "PresetFolderRows.h"
+#include "PresencePipeEndpoint.h"
 #include "SysexDumps.h"
 
 namespace
@@ -433,6 +434,44 @@ namespace
 
         folder.deleteRecursively();
     }
+
+    constexpr int presenceTicksPerRound = 200;
+
+    /** A connect on the message thread, as a poll without a worker would make it. */
+    double secondsPerBlockingConnect()
+    {
+        struct Client : juce::InterprocessConnection
+        {
+            void connectionMade() override {}
+            void connectionLost() override {}
+            void messageReceived (const juce::MemoryBlock&) override {}
+        } client;
+
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        client.connectToPipe (PresencePipeEndpoint::folder().getChildFile ("nobody").getFullPathName(), 50);
+        return (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
+    }
+
+    /** The standalone editor's presence-poll tick with no plug-in editor open: what the
+        message thread spends before the worker takes over. */
+    void printPresencePollCost()
+    {
+        PluginAudioProcessor processor (PluginAudioProcessor::Variant::standalone);
+        std::unique_ptr<juce::AudioProcessorEditor> shell (processor.createEditor());
+        auto& editor = *processor.editor;
+
+        const auto tick = fastestRoundSeconds (editorRounds, [&]
+        {
+            for (int i = 0; i < presenceTicksPerRound; ++i)
+                editor.timerCallback (PluginAudioProcessorEditor::standaloneTimer);
+        }) / presenceTicksPerRound;
+
+        std::printf ("%-32s %14.1f us   share of the 50 ms poll %8.3f %%\n",
+                     "presence-poll tick", tick * 1.0e6, tick / 0.050 * 100.0);
+        const auto blocking = secondsPerBlockingConnect();
+        std::printf ("%-32s %14.1f us   share of the 50 ms poll %8.3f %%\n",
+                     "  (a blocking connect)", blocking * 1.0e6, blocking / 0.050 * 100.0);
+    }
 }
 
 int main()
@@ -457,6 +496,7 @@ int main()
         printIncomingAgainstTheWire();
         printEditorCosts();
         printPresetListingCosts();
+        printPresencePollCost();
         juce::DeletedAtShutdown::deleteAll();
     }
 

@@ -1,11 +1,12 @@
 // Renders the whole editor, each page folded and unfolded, the top bar with a library preset
-// in the selectors, and each overlay, to PNG files
+// in the selectors, each overlay, and the standalone program's window, to PNG files
 // for people to look at. Usage: qln52_editor_snapshots <output folder>
 // It runs with a private, temporary HOME so it never touches the user's own data folder.
 #include <iostream>
 #include "PluginAudioProcessorEditorContainer.h"
 #include "PluginEditor.h"
 #include "PluginProcessor.h"
+#include "Quillatern52EditorApplication.h"
 
 namespace
 {
@@ -53,6 +54,17 @@ namespace
         editor.updateCategoryAndPresetSelectorsV1();
         write (editor, folder.getChildFile ("top-bar.png"), { 0, 0, editor.getWidth(), juce::roundToInt (0.1197f * (float) editor.getHeight()) });
     }
+
+    /** The standalone program's window, then the same window giving way to a plug-in editor
+        (the box it then shows is a desktop window of its own and is not drawn here). */
+    void renderStandalone (const juce::File& folder)
+    {
+        Quillatern52EditorApplication::MainWindow window (nullptr, false);
+        write (window, folder.getChildFile ("Standalone.png"));
+
+        window.getEditor().setUiActive (false);
+        write (window, folder.getChildFile ("Standalone-give-way.png"));
+    }
 }
 
 int main (int argc, char* argv[])
@@ -92,6 +104,8 @@ int main (int argc, char* argv[])
 
         editor.setUiActive (false);
         write (container, folder.getChildFile ("overlay-already-running.png"));
+
+        renderStandalone (folder);
     }
 
     home.deleteRecursively();

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <memory>
+#include "MidiRoute.h"
+#include "PluginAudioProcessorEditorContainer.h"
+#include "PluginEditor.h"
+#include "PluginProcessor.h"
+#include "QuitSignals.h"
+
+/** The standalone program: one window that runs one processor and its editor without a
+    plug-in host, audio device or menu. The instrument's ports are chosen on the Setup page
+    and remembered in the program's own settings file. */
+class Quillatern52EditorApplication : public juce::JUCEApplication
+{
+public:
+    static constexpr const char* applicationName = "Quillatern 52 Editor Standalone";
+    static constexpr const char* applicationVersion = "1.1.0";
+    static constexpr const char* windowTitle = "Quillatern 52 Editor";
+
+    /** The window holds the processor by value and the editor container after it, so the
+        container, which stores the window's place and size, goes before the processor,
+        which marks the instrument disconnected and saves the settings. */
+    class MainWindow : public juce::DocumentWindow
+    {
+    public:
+        /** route: the MIDI route to give the processor, or nullptr for the computer's ports.
+            A window kept off the desktop serves tests. */
+        explicit MainWindow (std::unique_ptr<MidiRoute> route = nullptr, bool putOnDesktop = true);
+        ~MainWindow() override;
+
+        /** Only the container lays itself out; the window follows the container's size. */
+        void resized() override;
+        void closeButtonPressed() override;
+        void minimiseButtonPressed() override {}
+        void maximiseButtonPressed() override {}
+
+        PluginAudioProcessor& getProcessor() noexcept                       { return processor; }
+        PluginAudioProcessorEditorContainer& getContainer() const noexcept  { return *editorContainer; }
+        PluginAudioProcessorEditor& getEditor() const noexcept              { return *processor.editor; }
+
+        static juce::Colour background()   { return juce::Colour::fromRGB (211, 211, 211); }
+
+    private:
+        void placeFromSettings();
+
+        PluginAudioProcessor processor;
+        std::unique_ptr<PluginAudioProcessorEditorContainer> editorContainer;
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
+    };
+
+    Quillatern52EditorApplication() = default;
+    ~Quillatern52EditorApplication() override;
+
+    const juce::String getApplicationName() override      { return applicationName; }
+    const juce::String getApplicationVersion() override   { return applicationVersion; }
+    /** One instance per user is kept by SingleInstanceLock before the framework starts; the
+        framework's own lock is one file for every user of the computer. */
+    bool moreThanOneInstanceAllowed() override            { return true; }
+    void initialise (const juce::String& commandLine) override;
+    void shutdown() override;
+    void anotherInstanceStarted (const juce::String&) override {}
+    void systemRequestedQuit() override                   { quit(); }
+
+private:
+    std::unique_ptr<QuitSignals> quitSignals;
+    std::unique_ptr<MainWindow> mainWindow;
+};

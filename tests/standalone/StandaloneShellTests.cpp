@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+#include "DataFolderSetup.h"
+#include "MemoryMidiRoute.h"
+#include "MessagePump.h"
+#include "ProcessorFixture.h"
+#include "Quillatern52EditorApplication.h"
+#include "SingleInstanceLock.h"
+#include "WindowIcon.h"
+#include "WindowPlacement.h"
+
+using MainWindow = Quillatern52EditorApplication::MainWindow;
+
+TEST (WindowPlacement, HoldsTheRememberedCornerOnScreen)
+{
+    struct Case { const char* x; const char* y; std::optional<juce::Point<int>> expected; };
+    const Case cases[] = {
+        { nullptr, nullptr, std::nullopt },   // first start: centred
+        { "20",    "5000",  juce::Point<int> (50, 1000) },
+        { "-300",  "300",   juce::Point<int> (50, 300) },
+        { "400",   nullptr, juce::Point<int> (400, 50) },
+        { "abc",   "60",    juce::Point<int> (50, 60) },
+        { "1000",  "50",    juce::Point<int> (1000, 50) },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::PropertySet settings;
+        if (c.x != nullptr) settings.setValue ("previousX", c.x);
+        if (c.y != nullptr) settings.setValue ("previousY", c.y);
+
+        EXPECT_EQ (WindowPlacement::fromSettings (settings), c.expected) << (c.x ? c.x : "(none)") << ", " << (c.y ? c.y : "(none)");
+    }
+}
+
+TEST (SingleInstanceLock, OneHolderPerFolderUntilItEnds)
+{
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("qln52-lock", "");
+    folder.createDirectory();
+    const auto mine = folder.getChildFile (SingleInstanceLock::fileName);
+    const auto otherUsers = folder.getChildFile ("other").getChildFile (SingleInstanceLock::fileName);
+    otherUsers.getParentDirectory().createDirectory();
+
+    {
+        SingleInstanceLock first (mine);
+        EXPECT_FALSE (first.heldByAnotherProcess());
+        EXPECT_TRUE (SingleInstanceLock (mine).heldByAnotherProcess());
+        EXPECT_FALSE (SingleInstanceLock (otherUsers).heldByAnotherProcess()) << "another user's folder";
+    }
+
+    EXPECT_FALSE (SingleInstanceLock (mine).heldByAnotherProcess()) << "free once the holder ended";
+    EXPECT_FALSE (SingleInstanceLock (juce::File()).heldByAnotherProcess()) << "no private folder: the program still runs";
+    folder.deleteRecursively();
+}
+
+TEST_F (ProcessorTest, MainWindowHoldsAStandaloneProcessorAndFollowsItsContainer)
+{
+    MainWindow window (std::make_unique<MemoryMidiRoute> (juce::StringArray { "Quillatern 52" }, juce::StringArray { "Quillatern 52" }), false);
+    auto& container = window.getContainer();
+
+    EXPECT_EQ (window.getName(), "Quillatern 52 Editor");
+    EXPECT_EQ (window.getBackgroundColour(), juce::Colour (211, 211, 211));
+    EXPECT_TRUE (window.isUsingNativeTitleBar());
+    EXPECT_EQ (window.getDesktopWindowStyleFlags() & juce::ComponentPeer::windowHasMaximiseButton, 0);
+    EXPECT_EQ (window.getProcessor().getVariant(), PluginAudioProcessor::Variant::standalone);
+    EXPECT_EQ (window.getProcessor().settingsFile->getFile().getFileName(), "Quillatern 52 Editor Standalone.prefs");
+    EXPECT_TRUE (window.getProcessor().pluginInstanceIsActive);
+    EXPECT_EQ (container.getPosition(), juce::Point<int>());
+    EXPECT_EQ (window.getLocalBounds(), container.getBounds()) << "the window takes the container's size";
+
+    const auto unfolded = window.getHeight();
+    container.fold (true);
+    EXPECT_LT (window.getHeight(), unfolded);
+    EXPECT_EQ (window.getLocalBounds(), container.getBounds()) << "and follows a fold";
+    container.fold (false);
+    EXPECT_EQ (window.getHeight(), unfolded);
+    EXPECT_FALSE (window.getProcessor().settingsFile->containsKey ("pluginMIDIPort"));
+}
+
+TEST_F (ProcessorTest, MainWindowOpensWhereTheSettingsSay)
+{
+    { MainWindow first (nullptr, false); }   // a first start writes the settings file
+
+    {
+        auto settings = DataFolderSetup::openSettings (DataFolder::get(), DataFolder::standaloneSettingsName);
+        settings->setValue ("previousX", "20");
+        settings->setValue ("previousY", "5000");
+    }
+
+    MainWindow window (nullptr, false);
+    EXPECT_EQ (window.getPosition(), juce::Point<int> (50, 1000));
+}
+
+TEST (WindowIcon, EverySizeIsEmbedded)
+{
+    for (int pixels : WindowIcon::sizes)
+    {
+        const auto icon = WindowIcon::atSize (pixels);
+        EXPECT_EQ (icon.getWidth(), pixels);
+        EXPECT_EQ (icon.getHeight(), pixels);
+        EXPECT_TRUE (icon.hasAlphaChannel());
+    }
+}
