@@ -1,4 +1,5 @@
 #include "PluginProcessor.h"
+#include <cmath>
 #include "HardwareBank.h"
 #include "PluginEditor.h"
 #include "PluginAudioProcessorEditorContainer.h"
@@ -445,7 +446,7 @@ void PluginAudioProcessor::applyParameterNotifyingHost (int index, float value, 
 
 bool PluginAudioProcessor::applyParameter (int index, float value, bool forward)
 {
-    if (parametersManager.getHostValue (index) == value)
+    if (! std::isfinite (value) || parametersManager.getHostValue (index) == value)
         return false;
 
     editorNeedsRefresh = true;
