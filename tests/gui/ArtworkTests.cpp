@@ -47,6 +47,10 @@ TEST (Artwork, EveryPictureTheInterfaceNamesHasItsSize)
         { "arrow_upPresetSelectorOn_png", 16, 16 }, { "arrow_downPresetSelectorOff_png", 16, 16 },
         { "arrow_downPresetSelectorOn_png", 16, 16 }, { "drelLogoMidiMonitorOff_png", 60, 60 },
         { "drelLogoMidiMonitorOn_png", 60, 60 },
+        // The front panel controls.
+        { "ledOff_png", 14, 14 },                 { "ledOn_png", 14, 14 },
+        { "pushbutton_squareOff_png", 28, 26 },   { "hoverhint_png", 168, 48 },
+        { "hoverhintMirror_png", 168, 48 },
     };
 
     for (const auto& expected : pictures)
