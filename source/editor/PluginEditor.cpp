@@ -1060,7 +1060,7 @@ bool PluginAudioProcessorEditor::isDraggingSliderOf (const juce::Component& page
 
 void PluginAudioProcessorEditor::watchHover (HoverWatch& watch, HoverWatch& other)
 {
-    if (watch.popup->isBeingEdited() || isDraggingSliderOf (*watch.page))
+    if (watch.popup->getLabel()->isBeingEdited() || isDraggingSliderOf (*watch.page))
         return;
 
     const auto local = watch.page->getLocalPoint (nullptr, juce::Desktop::getMousePosition());
@@ -1081,7 +1081,7 @@ void PluginAudioProcessorEditor::watchHover (HoverWatch& watch, HoverWatch& othe
     if (id >= 0 && watch.hoverTime == 750)
     {
         watch.popup->setText (processor->parametersManager.getParameterText (id), id);
-        watch.popup->showAt (*under, id);
+        watch.popup->showAt (under, id);
         other.popup->hide();
     }
 
