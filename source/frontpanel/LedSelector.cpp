@@ -19,6 +19,8 @@ namespace
 LedSelector::LedSelector (const juce::String& parameterName, Table tableToUse)
     : juce::Slider (parameterName), table (std::move (tableToUse))
 {
+    // The value is shown by the LEDs alone; a text box would be one more child.
+    setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
     createChildren();
     setSize (table.designWidth, table.designHeight);
     getValueObject().addListener (this);

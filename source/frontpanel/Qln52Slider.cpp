@@ -5,11 +5,6 @@ Qln52Slider::Qln52Slider (const juce::String& name)
 {
 }
 
-bool Qln52Slider::isAltDown()
-{
-    return juce::ModifierKeys::getCurrentModifiersRealtime().isAltDown();
-}
-
 void Qln52Slider::mouseDown (const juce::MouseEvent& event)
 {
     mouseDownPosition = event.source.getScreenPosition().roundToInt();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include <functional>
 
 /** The knob of the parameter pages, with the feel of a hardware knob: the pointer hides
     while dragging and is not stopped by the screen edges, and comes back where the press
@@ -19,9 +20,10 @@ public:
 
     juce::Point<int> getMouseDownPosition() const noexcept  { return mouseDownPosition; }
 
-private:
-    /** The live keyboard state: Alt pressed or released after the press counts. */
-    static bool isAltDown();
+    /** How the knob reads the Alt key: the live keyboard state by default, so Alt pressed or
+        released after the press counts. Tests, which cannot press keys, give their own. */
+    std::function<bool()> isAltDown = [] { return juce::ModifierKeys::getCurrentModifiersRealtime().isAltDown(); };
 
+private:
     juce::Point<int> mouseDownPosition;
 };
