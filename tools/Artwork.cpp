@@ -467,6 +467,70 @@ namespace
                                   .withPosition ((width - rowWidth) * 0.5f + (float) step * (lampWidth + gap), height * 0.8f);
             lamp (g, area, step % 2 == 0, size * 0.02f);
         }
+    // The front panel controls: the LEDs of the selectors, the square step button and the
+    // value pop-up's speech bubbles.
+
+    /** A round LED in its bezel: dark olive when unlit, amber-yellow with a soft glow when lit. */
+    void paintLed (Graphics& g, float width, float height, bool lit)
+    {
+        const auto area = Rectangle<float> (width, height);
+        const auto bezel = area.reduced (1.0f);
+        const Colour olive (0xff3e4222), yellow (0xffffd04a);
+
+        if (lit)
+            glow (g, area.getCentre(), width * 0.5f, yellow, 0.55f);
+
+        g.setColour (juce::Colours::black.withAlpha (0.85f));
+        g.fillEllipse (bezel);
+
+        const auto lens = bezel.reduced (1.5f);
+        ColourGradient body (lit ? yellow.brighter (0.6f) : olive.brighter (0.35f), lens.getCentreX() - 1.0f, lens.getCentreY() - 1.5f,
+                             lit ? Palette::amber : olive.darker (0.5f), lens.getRight(), lens.getBottom(), true);
+        g.setGradientFill (body);
+        g.fillEllipse (lens);
+
+        g.setColour (juce::Colours::white.withAlpha (lit ? 0.7f : 0.18f));
+        g.fillEllipse (Rectangle<float> (3.0f, 2.0f).withCentre (lens.getCentre().translated (-1.5f, -2.0f)));
+    }
+
+    /** The step button of the modulation destination: a dark grey rounded square. */
+    void paintSquareButton (Graphics& g, float width, float height, int, int)
+    {
+        const auto cap = Rectangle<float> (width, height).reduced (2.0f).withTrimmedBottom (1.0f);
+        roundedShadow (g, cap.translated (0.0f, 1.5f), 4.0f, 2.0f, 0.7f);
+        verticalGradient (g, cap, Palette::capLight, Palette::capDark);
+        g.fillRoundedRectangle (cap, 4.0f);
+        g.setColour (juce::Colours::white.withAlpha (0.14f));
+        g.drawHorizontalLine ((int) cap.getY() + 1, cap.getX() + 4.0f, cap.getRight() - 4.0f);
+        g.setColour (juce::Colours::black);
+        g.drawRoundedRectangle (cap, 4.0f, 1.0f);
+    }
+
+    /** The pop-up's bubble: an opaque box in the label's colours from x `boxLeft` to
+        `boxRight` and y 4 to the bottom, with a stem outside it towards the control and a
+        faint shadow around it. The pop-up shows only the box; the rest is cut off. */
+    void paintBubble (Graphics& g, float, float height, float boxLeft, float boxRight, bool stemOnLeft)
+    {
+        const Colour fill (54, 35, 20), outline (213, 161, 32);
+        const auto box = Rectangle<float> (boxLeft, 4.0f, boxRight - boxLeft, height - 4.0f);
+        const auto stemBase = stemOnLeft ? box.getX() : box.getRight();
+        const auto tip = stemOnLeft ? box.getX() - 40.0f : box.getRight() + 40.0f;
+
+        Path stem;
+        stem.addTriangle (stemBase, height - 22.0f, stemBase, height - 4.0f, tip, height - 1.0f);
+
+        roundedShadow (g, box.reduced (1.0f), 2.0f, 4.0f, 0.35f);
+        g.setColour (juce::Colours::black.withAlpha (0.35f));
+        g.fillPath (stem, juce::AffineTransform::translation (0.0f, 1.0f));
+        g.setColour (fill);
+        g.fillPath (stem);
+        g.setColour (outline);
+        g.strokePath (stem, juce::PathStrokeType (1.0f));
+
+        g.setColour (fill);
+        g.fillRect (box);
+        g.setColour (outline);
+        g.drawRect (box, 1.5f);
     }
 }
 
@@ -495,6 +559,17 @@ const std::vector<Artwork::Picture>& Artwork::catalogue()
     auto frameBottom = [] (bool arrowUp)
     {
         return [arrowUp] (Graphics& g, float width, float height, int, int) { paintFrameBottom (g, width, height, arrowUp); };
+    };
+    auto led = [] (bool lit)
+    {
+        return [lit] (Graphics& g, float width, float height, int, int) { paintLed (g, width, height, lit); };
+    };
+    auto bubble = [] (bool mirrored)
+    {
+        return [mirrored] (Graphics& g, float width, float height, int, int)
+        {
+            paintBubble (g, width, height, mirrored ? 8.0f : 66.0f, mirrored ? 104.0f : 162.0f, ! mirrored);
+        };
     };
 
     static const std::vector<Picture> pictures
@@ -530,6 +605,12 @@ const std::vector<Artwork::Picture>& Artwork::catalogue()
         { "standalone_icon_32.png",           32,  32,   1, paintProgramIcon },
         { "standalone_icon_48.png",           48,  48,   1, paintProgramIcon },
         { "standalone_icon_256.png",         256, 256,   1, paintProgramIcon },
+        // The front panel controls.
+        { "ledOff.png",                       14,  14,   1, led (false) },
+        { "ledOn.png",                        14,  14,   1, led (true) },
+        { "pushbutton_squareOff.png",         28,  26,   1, paintSquareButton },
+        { "hoverhint.png",                   168,  48,   1, bubble (false) },
+        { "hoverhintMirror.png",             168,  48,   1, bubble (true) },
     };
 
     return pictures;

@@ -28,7 +28,7 @@ bool ValuePopups::isDraggingSliderOf (const juce::Component& page)
 
 void ValuePopups::watchHover (HoverWatch& watch, HoverWatch& other)
 {
-    if (watch.popup.isBeingEdited() || isDraggingSliderOf (watch.page))
+    if (watch.popup.getLabel()->isBeingEdited() || isDraggingSliderOf (watch.page))
         return;
 
     const auto local = watch.page.getLocalPoint (nullptr, juce::Desktop::getMousePosition());
@@ -49,7 +49,7 @@ void ValuePopups::watchHover (HoverWatch& watch, HoverWatch& other)
     if (id >= 0 && watch.hoverTime == restMilliseconds)
     {
         watch.popup.setText (processor.parametersManager.getParameterText (id), id);
-        watch.popup.showAt (*under, id);
+        watch.popup.showAt (under, id);
         other.popup.hide();
     }
 

@@ -1,48 +1,106 @@
 #include "Qln52PopValue.h"
-#include "DisplayColours.h"
+#include "BinaryData.h"
+#include "ControlFont.h"
+#include "ImageStrip.h"
 
 namespace
 {
-    constexpr int bubbleWidth = 90, bubbleHeight = 20, fadeMilliseconds = 250;
+    constexpr int fadeMilliseconds = 250, tickMilliseconds = 250, ticksToRun = 4;
+    constexpr int highestTop = 1000;
+
+    const juce::Colour background (54, 35, 20), text (225, 178, 81), outline (213, 161, 32), typing (200, 150, 50);
 }
 
 Qln52PopValue::Qln52PopValue()
+    : bubble (ImageStrip::load (BinaryData::hoverhint_png, BinaryData::hoverhint_pngSize)),
+      mirroredBubble (ImageStrip::load (BinaryData::hoverhintMirror_png, BinaryData::hoverhintMirror_pngSize))
 {
-    setJustificationType (juce::Justification::centred);
-    setFont (juce::Font (14.0f, juce::Font::plain));
-    setColour (juce::Label::backgroundColourId, juce::Colours::black.withAlpha (0.85f));
-    setColour (juce::Label::textColourId, DisplayColours::amber());
-    setColour (juce::Label::outlineColourId, DisplayColours::amber().withAlpha (0.5f));
+    label.setFont (ControlFont::sans (13.0f));
+    label.setJustificationType (juce::Justification::centred);
+    label.setEditable (false, false, false);   // opened by the page only; losing focus commits
+    label.setColour (juce::Label::backgroundColourId, background);
+    label.setColour (juce::Label::textColourId, text);
+    label.setColour (juce::Label::outlineColourId, outline);
+    label.setColour (juce::TextEditor::backgroundColourId, background);
+
+    for (auto id : { juce::TextEditor::textColourId, juce::TextEditor::highlightedTextColourId, juce::TextEditor::outlineColourId,
+                     juce::TextEditor::focusedOutlineColourId })
+        label.setColour (id, typing);
+
+    label.setInterceptsMouseClicks (false, false);
+    addAndMakeVisible (label);
+
     setInterceptsMouseClicks (false, false);
     setAlwaysOnTop (true);
+    setSize (60, 33);
 }
 
-void Qln52PopValue::setText (const juce::String& text, int id)
+Qln52PopValue::~Qln52PopValue()
 {
-    parameterId = id;
-    juce::Label::setText (text, juce::dontSendNotification);
+    animator.cancelAllAnimations (false);
 }
 
-void Qln52PopValue::showAt (juce::Component& control, int id)
+void Qln52PopValue::setText (const juce::String& newText, int id)
 {
-    parameterId = id;
-    auto* parent = getParentComponent();
-
-    if (parent == nullptr)
+    if (label.isBeingEdited())
         return;
 
-    const auto controlArea = parent->getLocalArea (control.getParentComponent(), control.getBounds());
-    auto bubble = juce::Rectangle<int> (bubbleWidth, bubbleHeight)
-                      .withCentre ({ controlArea.getCentreX(), controlArea.getY() - bubbleHeight / 2 - 2 });
-    setBounds (bubble.constrainedWithin (parent->getLocalBounds()));
-    juce::Desktop::getInstance().getAnimator().cancelAnimation (this, false);
-    setAlpha (1.0f);
+    label.setText (newText, juce::dontSendNotification);
+    paramId = id;
+}
+
+void Qln52PopValue::showAt (juce::Component* control, int id)
+{
+    if (label.isBeingEdited())
+        return;
+
+    paramId = id;
+    showAt (control);
+}
+
+void Qln52PopValue::showAt (juce::Component* control)
+{
+    attachedComponent = control;
+
+    if (control != nullptr && control->getParentComponent() != nullptr)
+    {
+        const auto half = control->getParentComponent()->getWidth() / 2;
+        const auto area = control->getBounds();
+        const auto top = juce::jlimit (0, highestTop, area.getCentreY() - getHeight());
+        mirrored = area.getX() > half;
+        setTopLeftPosition (mirrored ? area.getX() - getWidth() : area.getRight(), top);
+        repaint();
+    }
+
+    // At once and at full opacity: a bubble that faded in would lag behind the hover.
     setVisible (true);
-    toFront (false);
+    ticks = 0;
+    startTimer (tickMilliseconds);
 }
 
 void Qln52PopValue::hide()
 {
-    if (isVisible())
-        juce::Desktop::getInstance().getAnimator().fadeOut (this, fadeMilliseconds);
+    animator.fadeOut (this, fadeMilliseconds);
+}
+
+void Qln52PopValue::timerCallback()
+{
+    if (++ticks >= ticksToRun)
+        stopTimer();
+}
+
+void Qln52PopValue::paint (juce::Graphics& g)
+{
+    const auto w = (float) getWidth(), h = (float) getHeight();
+    const auto& image = mirrored ? mirroredBubble : bubble;
+    const auto x = juce::roundToInt ((mirrored ? -0.0833f : -0.6833f) * w);
+
+    g.setOpacity (1.0f);
+    g.drawImage (image, x, juce::roundToInt (-0.0909f * h), juce::roundToInt (1.75f * w), juce::roundToInt (1.0909f * h),
+                 0, 0, image.getWidth(), image.getHeight());
+}
+
+void Qln52PopValue::resized()
+{
+    label.setBounds (0, 0, getWidth(), juce::roundToInt (0.6061f * (float) getHeight()));
 }

@@ -1,6 +1,7 @@
 #include "ParametersManager.h"
 #include "CsvTableParser.h"
 #include "DrelConverters.h"
+#include <cmath>
 
 namespace
 {
@@ -141,7 +142,8 @@ float ParametersManager::getHostValue (int id) const noexcept
 
 bool ParametersManager::setHostValue (int id, float x) noexcept
 {
-    if (! isValidId (id))
+    // jlimit passes NaN through, and a NaN value would reach the instrument.
+    if (! isValidId (id) || ! std::isfinite (x))
         return false;
 
     return setValue (id, convertFrom01 (id, juce::jlimit (0.0f, 1.0f, x)));

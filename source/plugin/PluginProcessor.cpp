@@ -1,4 +1,5 @@
 #include "PluginProcessor.h"
+#include <cmath>
 #include "AtomicFile.h"
 #include "BinaryData.h"
 #include "CsvTableParser.h"
@@ -296,7 +297,7 @@ void PluginAudioProcessor::applyParameterNotifyingHost (int index, float value, 
 
 bool PluginAudioProcessor::applyParameter (int index, float value, bool forward)
 {
-    if (parametersManager.getHostValue (index) == value)
+    if (! std::isfinite (value) || parametersManager.getHostValue (index) == value)
         return false;
 
     editorNeedsRefresh = true;

@@ -51,6 +51,10 @@ TEST (Artwork, EveryPictureTheInterfaceNamesHasItsSize)
         { "sliderbottom_png", 12, 10 },
         { "standalone_icon_16_png", 16, 16 },     { "standalone_icon_32_png", 32, 32 },
         { "standalone_icon_48_png", 48, 48 },     { "standalone_icon_256_png", 256, 256 },
+        // The front panel controls.
+        { "ledOff_png", 14, 14 },                 { "ledOn_png", 14, 14 },
+        { "pushbutton_squareOff_png", 28, 26 },   { "hoverhint_png", 168, 48 },
+        { "hoverhintMirror_png", 168, 48 },
     };
 
     for (const auto& expected : pictures)

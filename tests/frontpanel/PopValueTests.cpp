@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+#include "ControlTestSupport.h"
+#include "Qln52PopValue.h"
+
+using namespace ControlTestSupport;
+
+namespace
+{
+    struct Page
+    {
+        Page()
+        {
+            page.setSize (1440, 526);
+            page.addAndMakeVisible (popup);
+            popup.setSize (60, 41);
+            popup.hide();
+            page.addAndMakeVisible (control);
+        }
+
+        juce::Component page, control;
+        Qln52PopValue popup;
+    };
+}
+
+TEST (PopValue, SitsRightOfControlsInTheLeftHalfAndLeftOfTheOthers)
+{
+    struct Case { juce::Rectangle<int> control; juce::Point<int> expected; bool mirrored; };
+    const Case cases[] = {
+        { { 720, 100, 72, 78 }, { 792, 98 }, false },
+        { { 721, 100, 72, 78 }, { 661, 98 }, true },
+        { { 0, 0, 40, 20 }, { 40, 0 }, false },         // centre y 10: 10 - 41 limited to 0
+        { { 1000, 1500, 40, 100 }, { 940, 1000 }, true }, // limited to 1000 below
+    };
+
+    for (const auto& c : cases)
+    {
+        Page p;
+        p.control.setBounds (c.control);
+        p.popup.showAt (&p.control, 98);
+        EXPECT_EQ (p.popup.getPosition(), c.expected) << c.control.toString();
+        EXPECT_EQ (p.popup.isMirrored(), c.mirrored) << c.control.toString();
+        EXPECT_TRUE (p.popup.isVisible());
+        EXPECT_EQ (p.popup.getAlpha(), 1.0f) << "shown at once, no fade-in";
+        EXPECT_EQ (p.popup.getParamId(), 98);
+        EXPECT_EQ (p.popup.getAttachedComponent(), &p.control);
+    }
+}
+
+TEST (PopValue, AControlWithoutParentLeavesThePopUpWhereItWas)
+{
+    Page p;
+    p.popup.setTopLeftPosition (5, 6);
+    juce::Component orphan;
+    orphan.setBounds (900, 300, 40, 40);
+    p.popup.showAt (&orphan, 7);
+    EXPECT_EQ (p.popup.getPosition(), juce::Point<int> (5, 6));
+    EXPECT_TRUE (p.popup.isVisible());
+    EXPECT_EQ (p.popup.getAttachedComponent(), &orphan);
+}
+
+TEST (PopValue, HidingIsImmediateAndTheBubbleMovesWithoutAFade)
+{
+    Page p;
+    juce::Component other;
+    p.page.addAndMakeVisible (other);
+    other.setBounds (100, 100, 40, 40);
+    p.control.setBounds (900, 100, 40, 40);
+
+    p.popup.showAt (&other, 1);
+    p.popup.showAt (&p.control, 98);
+    EXPECT_EQ (p.popup.getX(), 840);
+    p.popup.hide();
+    EXPECT_FALSE (p.popup.isVisible());
+}
+
+TEST (PopValue, WhileTypingNeitherTextNorPlaceChanges)
+{
+    Page p;
+    p.control.setBounds (100, 100, 40, 40);
+    p.popup.setText ("1.00", 5);
+    p.popup.showAt (&p.control, 5);
+    const auto placed = p.popup.getPosition();
+    p.popup.getLabel()->showEditor();
+    ASSERT_TRUE (p.popup.getLabel()->isBeingEdited());
+
+    juce::Component elsewhere;
+    p.page.addAndMakeVisible (elsewhere);
+    elsewhere.setBounds (1000, 300, 40, 40);
+    p.popup.setText ("anything", 98);
+    p.popup.showAt (&elsewhere, 98);
+    EXPECT_EQ (p.popup.getLabel()->getText(), "1.00");
+    EXPECT_EQ (p.popup.getParamId(), 5);
+    EXPECT_EQ (p.popup.getPosition(), placed);
+
+    p.popup.getLabel()->hideEditor (true);
+    p.popup.setText ("2.00", 98);
+    EXPECT_EQ (p.popup.getLabel()->getText(), "2.00");
+    EXPECT_EQ (p.popup.getParamId(), 98);
+}
+
+TEST (PopValue, ClicksPassThroughToTheControlUnderneath)
+{
+    Page p;
+    p.control.setBounds (100, 100, 72, 78);
+    p.popup.showAt (&p.control, 98);
+    p.popup.setTopLeftPosition (p.control.getPosition());
+    p.page.setVisible (true);
+    EXPECT_EQ (p.page.getComponentAt (p.control.getBounds().getCentre()), &p.control);
+}
+
+TEST (PopValue, TheLabelFillsTheUpperPartAndTheBubbleIsPainted)
+{
+    Page p;
+    EXPECT_EQ (p.popup.getLabel()->getBounds(), juce::Rectangle<int> (0, 0, 60, 25));
+    EXPECT_EQ (p.popup.getLabel()->getName(), "new label");
+
+    for (bool mirrored : { false, true })
+    {
+        p.control.setBounds (mirrored ? 1000 : 100, 100, 40, 40);
+        p.popup.showAt (&p.control, 1);
+        juce::Image image (juce::Image::ARGB, 60, 41, true);
+        juce::Graphics g (image);
+        p.popup.paintEntireComponent (g, true);
+        // The bubble's box fills the pop-up: its bottom edge is drawn too, below the label.
+        EXPECT_EQ (image.getPixelAt (30, 35).getAlpha(), 255) << mirrored;
+        EXPECT_EQ (image.getPixelAt (30, 35), juce::Colour (54, 35, 20)) << mirrored;
+    }
+}
