@@ -467,6 +467,8 @@ namespace
                                   .withPosition ((width - rowWidth) * 0.5f + (float) step * (lampWidth + gap), height * 0.8f);
             lamp (g, area, step % 2 == 0, size * 0.02f);
         }
+    }
+
     // The front panel controls: the LEDs of the selectors, the square step button and the
     // value pop-up's speech bubbles.
 

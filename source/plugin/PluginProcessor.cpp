@@ -551,3 +551,16 @@ void PluginAudioProcessor::handleIncomingMidiMessage (MidiRoute::Input input, co
     else
         channelMessages.handle (message);
 }
+
+//==============================================================================
+SysexReader PluginAudioProcessor::copyOfCurrentPreset() const
+{
+    const juce::ScopedLock guard (currentPresetLock);
+    return *currentPreset;
+}
+
+void PluginAudioProcessor::editCurrentPreset (const std::function<void (SysexReader&)>& edit)
+{
+    const juce::ScopedLock guard (currentPresetLock);
+    edit (*currentPreset);
+}

@@ -3,6 +3,7 @@
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include "AbletonVSTAutomationLoopFixer.h"
@@ -192,11 +193,19 @@ public:
     std::atomic<int> nrpnMsb { 0 }, nrpnLsb { 0 }, dataEntryMsb { 0 }, dataEntryLsb { 0 }, nrpnParameterId { 0 };
     std::atomic<juce::int64> sysexBytesReceived { 0 };
     std::unique_ptr<SysexReader> currentPreset;
+
+    /** The current preset and its sequence are read and written from the message thread, and
+        by hosts that save or restore state from a thread of their own. Every reader and writer
+        outside the processor goes through these two, which hold one short lock (never taken on
+        the audio thread, which hands its changes over through PendingHostChanges). */
+    SysexReader copyOfCurrentPreset() const;
+    void editCurrentPreset (const std::function<void (SysexReader&)>& edit);
     /** One reader per preset the editor's preset selector lists, in list order. */
     juce::OwnedArray<SysexReader> presetSelectorReaders;
     SysexReader::CArpeg lastReceivedSequence;
     std::atomic<int> pitchWheelValue { 8192 };
     std::unique_ptr<AutomationTimers> automationTimers;
+    mutable juce::CriticalSection currentPresetLock;
     std::unique_ptr<AbletonVSTAutomationLoopFixer> abletonLoopFixer;
     juce::ValueTree programBank;
 
