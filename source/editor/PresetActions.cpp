@@ -1,4 +1,5 @@
 #include "PresetActions.h"
+#include "DataFolder.h"
 #include "Dialogs.h"
 #include "DrelConverters.h"
 #include "FactoryContent.h"
@@ -37,10 +38,27 @@ void PresetActions::reloadPresetTables()
 //==============================================================================
 void PresetActions::requestSave()
 {
+    // After Init, Capture, or a start without a current file, saving in place would write
+    // over whatever was loaded last: the sound needs a file of its own first.
+    if (! soundHasAPlaceToSaveInto())
+        return saveAs();
+
     // The instrument's edit buffer is what gets saved; its answer arrives before the timer.
     processor.requestPanelSound();
     saveRequestedAt = juce::Time::getMillisecondCounter();
     startTimer (saveAnswerMilliseconds);
+}
+
+bool PresetActions::soundHasAPlaceToSaveInto() const
+{
+    const auto& bank = *librarian.hardwareBank;
+    return librarian.currentFile.existsAsFile() || (bank.currentRow >= 0 && bank.slotReaders[bank.currentRow] != nullptr);
+}
+
+void PresetActions::detachFromFileAndSlot()
+{
+    librarian.setCurrentFile ({});
+    librarian.setRowActive (-1, -1);
 }
 
 void PresetActions::timerCallback()
@@ -60,7 +78,7 @@ void PresetActions::saveToFileOrSlot()
 {
     const auto file = librarian.currentFile;
 
-    if (file.existsAsFile() && ! processor.currentPreset->writePresetToFile (file))
+    if (file.existsAsFile() && ! processor.writeCurrentPresetToFile (file))
         reportFailedSave (file);
 
     saveIntoActiveSlot();
@@ -78,9 +96,10 @@ void PresetActions::saveIntoActiveSlot()
 
     // The sync below reloads the bank, which replaces its readers.
     const auto slotFile = slotReader->getFile();
-    processor.currentPreset->fillMemoryFromPreset();
+    auto current = processor.copyOfCurrentPreset();
+    current.fillMemoryFromPreset();
 
-    if (! slotReader->fillPresetFromMemory (processor.currentPreset->sysexData) || ! slotReader->writePresetToFile())
+    if (! slotReader->fillPresetFromMemory (current.sysexData) || ! slotReader->writePresetToFile())
     {
         reportFailedSave (slotFile);
         return;
@@ -106,7 +125,7 @@ void PresetActions::saveAs()
 
     const juce::File remembered (processor.settingsFile->getValue ("CurrentWorkingDirectory"));
     const auto folder = remembered.isDirectory() ? remembered : processor.presetsLibraryFolder;
-    auto proposed = processor.currentPreset->getPresetName();
+    auto proposed = processor.copyOfCurrentPreset().getPresetName();
 
     if (proposed.isEmpty())
         proposed = "Untitled";
@@ -152,14 +171,12 @@ void PresetActions::saveAsLegalName (const juce::File& chosen)
 
 void PresetActions::writeSavedAs (const juce::File& target)
 {
-    // Written from a copy, so that a failed write leaves the current preset as it was.
-    SysexReader saved (*processor.currentPreset);
-    saved.setPresetName (target.getFileNameWithoutExtension());
+    // A failed write leaves the current preset as it was.
+    const auto name = target.getFileNameWithoutExtension();
 
-    if (saved.writePresetToFile (target))
+    if (processor.writeCurrentPresetToFile (target, [&name] (SysexReader& preset) { preset.setPresetName (name); }))
     {
-        *processor.currentPreset = saved;
-        librarian.sendToPanelSound (saved);
+        librarian.sendToPanelSound (processor.copyOfCurrentPreset());
         librarian.setRowActive (-1, -1);
         processor.loadPreset (target, false);
     }
@@ -174,17 +191,24 @@ void PresetActions::writeSavedAs (const juce::File& target)
 //==============================================================================
 void PresetActions::captureHardwareSettings()
 {
+    detachFromFileAndSlot();
     processor.requestGlobal();
     processor.requestPanelSound();
 }
 
 void PresetActions::randomizePreset()
 {
-    auto& preset = *processor.currentPreset;
-    PresetRandomizer::randomize (preset, processor.parametersManager);
-    preset.fillMemoryFromPreset();
-    processor.sendToPanelSound (preset);
-    processor.loadPreset (SysexReader (preset), false);
+    SysexReader randomized;
+
+    processor.editCurrentPreset ([this, &randomized] (SysexReader& preset)
+    {
+        PresetRandomizer::randomize (preset, processor.parametersManager);
+        preset.fillMemoryFromPreset();
+        randomized = preset;
+    });
+
+    processor.sendToPanelSound (randomized);
+    processor.loadPreset (randomized, false);
 }
 
 void PresetActions::loadInitialPreset()
@@ -193,6 +217,7 @@ void PresetActions::loadInitialPreset()
     SysexReader initial;
     initial.fillPresetFromMemory (juce::MemoryBlock (embedded.data, embedded.size));
 
+    detachFromFileAndSlot();
     librarian.sendToPanelSound (initial);
     processor.loadPreset (initial, false);
 
@@ -206,32 +231,53 @@ void PresetActions::loadInitialPreset()
 void PresetActions::renameCurrentPreset (const juce::String& name)
 {
     const auto file = librarian.currentFile;
-    auto& bank = *librarian.hardwareBank;
-    auto& preset = *processor.currentPreset;
+    const int slot = librarian.hardwareBank->currentRow;
+    const auto rename = [&name] (SysexReader& preset) { preset.setPresetName (name); };
 
-    if (file.existsAsFile())
+    if (! file.existsAsFile())
     {
-        const int slot = bank.currentRow;
-        preset.setPresetName (name);
-
-        if (selectors.showBankFolder() && slot >= 0)
-        {
-            bank.setPresetName (slot, name);   // marks the slot modified
-            bank.setRowModified (slot, true);
-            bank.panelLibrarianAutoSync();
-            bank.reloadFolder();
-        }
-        else if (preset.writePresetToFile (file))
-        {
-            librarian.setRowActive (-1, librarian.presetsDisplay->activeRow);
-            processor.loadPreset (preset.getFile(), false);
-            librarian.sendToPanelSound (preset);
-        }
-        else
-        {
-            reportFailedSave (file);
-        }
+        nameCurrentSoundOnly (name);
+    }
+    else if (selectors.showBankFolder() && slot >= 0)
+    {
+        processor.editCurrentPreset (rename);
+        renameActiveSlot (slot, name);
+    }
+    else if (processor.writeCurrentPresetToFile (file, rename))
+    {
+        librarian.setRowActive (-1, librarian.presetsDisplay->activeRow);
+        processor.loadPreset (file, false);
+        librarian.sendToPanelSound (processor.copyOfCurrentPreset());
+    }
+    else
+    {
+        reportFailedSave (file);
     }
 
     reloadPresetTables();
+}
+
+void PresetActions::renameActiveSlot (int slot, const juce::String& name)
+{
+    auto& bank = *librarian.hardwareBank;
+
+    if (! bank.setPresetName (slot, name))   // marks the slot modified
+        return reportFailedSave (DataFolder::bankSlot (bank.bankFolder, slot));
+
+    bank.setRowModified (slot, true);
+    bank.panelLibrarianAutoSync();
+    bank.reloadFolder();
+}
+
+void PresetActions::nameCurrentSoundOnly (const juce::String& name)
+{
+    // No file to carry the name: the sound (and the instrument's edit buffer) takes it, and
+    // Save, acting as Save As, proposes it.
+    processor.editCurrentPreset ([&name] (SysexReader& preset)
+    {
+        preset.setPresetName (name);
+        preset.fillMemoryFromPreset();
+    });
+
+    librarian.sendToPanelSound (processor.copyOfCurrentPreset());
 }

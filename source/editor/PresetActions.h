@@ -6,9 +6,10 @@ class PanelLibrarian;
 class PluginAudioProcessor;
 class TopBarSelectors;
 
-/** The top bar's preset actions: save (into the loaded file and the active bank slot),
-    save as, rename, randomize, initialise and capture the instrument's settings. Saving
-    asks the instrument for its edit buffer first and waits for the answer. */
+/** The top bar's preset actions: save (into the loaded file and the active bank slot, or as
+    a new file for a sound that comes from neither), save as, rename, randomize, initialise
+    and capture the instrument's settings. Saving asks the instrument for its edit buffer
+    first and waits for the answer. */
 class PresetActions : private juce::Timer
 {
 public:
@@ -17,13 +18,19 @@ public:
     /** Performs the action of the top-bar button with that name. */
     void perform (const juce::String& actionButtonName);
 
-    /** Gives the current preset the name, in its file or in its bank slot. */
+    /** Gives the current preset the name, in its file or in its bank slot; a sound that
+        comes from no file is only named, until it is saved. */
     void renameCurrentPreset (const juce::String& name);
 
 private:
     void timerCallback() override;
 
     void requestSave();
+    bool soundHasAPlaceToSaveInto() const;
+    /** The sound no longer comes from the file or slot it was loaded from. */
+    void detachFromFileAndSlot();
+    void nameCurrentSoundOnly (const juce::String& name);
+    void renameActiveSlot (int slot, const juce::String& name);
     void saveToFileOrSlot();
     void saveIntoActiveSlot();
     void saveAs();

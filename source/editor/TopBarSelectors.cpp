@@ -76,7 +76,7 @@ void TopBarSelectors::showCategoryOfCurrentPreset()
         return;
 
     const auto names = readCategoryNames();
-    const int category = processor.currentPreset->getPresetCategory();
+    const int category = processor.copyOfCurrentPreset().getPresetCategory();
     categorySelector.setText (juce::isPositiveAndBelow (category, names.size()) ? names[category] : juce::String(),
                               juce::dontSendNotification);
 }
@@ -87,7 +87,7 @@ void TopBarSelectors::followCurrentPreset()
 
     const SysexReader lastLoaded (librarian.currentFile);
 
-    if (librarian.currentFile != juce::File() && lastLoaded.getPresetCategory() != processor.currentPreset->getPresetCategory())
+    if (librarian.currentFile != juce::File() && lastLoaded.getPresetCategory() != processor.copyOfCurrentPreset().getPresetCategory())
         categorySelector.setText (allCategories, juce::dontSendNotification);
 }
 
@@ -162,7 +162,8 @@ void TopBarSelectors::listPresetsOfSelectorFolder (const juce::File& folder, con
 void TopBarSelectors::showCurrentPresetInSelectors (const juce::String& shownCategory)
 {
     const auto categoryNames = readCategoryNames();
-    presetSelector.setText (shownName (*processor.currentPreset), juce::dontSendNotification);
+    const auto current = processor.copyOfCurrentPreset();
+    presetSelector.setText (shownName (current), juce::dontSendNotification);
 
     auto showCategory = [this] (const juce::String& category)
     {
@@ -179,7 +180,7 @@ void TopBarSelectors::showCurrentPresetInSelectors (const juce::String& shownCat
     }
     else if (! categoryChangeInProgress && categorySelector.getText() != allCategories)
     {
-        showCategory (categoryNames[processor.currentPreset->getPresetCategory()]);
+        showCategory (categoryNames[current.getPresetCategory()]);
     }
 
     librarian.selectorDirty = false;

@@ -74,7 +74,10 @@ void PanelSequencer::sliderValueChanged (juce::Slider* slider)
 void PanelSequencer::storeStep (int parameterId, const Qln52_NumSlider& field)
 {
     const auto index = (int) field.getValue() - 1;
-    auto& sequence = processor->currentPreset->sequence;
-    (parameterId == PluginAudioProcessor::sequenceFirstStepId ? sequence.firstStep : sequence.lastStep) = (juce::uint16) index;
+    processor->editCurrentPreset ([parameterId, index] (SysexReader& preset)
+    {
+        auto& sequence = preset.sequence;
+        (parameterId == PluginAudioProcessor::sequenceFirstStepId ? sequence.firstStep : sequence.lastStep) = (juce::uint16) index;
+    });
     processor->applyParameterNotifyingHost (parameterId, processor->parametersManager.convertTo01 (parameterId, (float) index), false);
 }

@@ -70,23 +70,33 @@ void HardwareBank::sendProgramChange (int slot)
         listener->bankSlotBecameActive (slot);
 }
 
-void HardwareBank::setPresetName (int slot, const juce::String& name)
+bool HardwareBank::setPresetName (int slot, const juce::String& name)
 {
     const auto legal = DrelConverters::createLegalPresetName (name);
     auto* reader = slotReaders[slot];
 
     if (reader == nullptr || legal.isEmpty())
-        return;
+        return false;
 
-    const bool slotIsLoaded = listener != nullptr && reader->getFile() == listener->presetFileLoaded();
-    auto& source = slotIsLoaded ? *processor->currentPreset : *reader;
-    source.setPresetName (legal);
+    const auto slotFile = reader->getFile();
+    const bool slotIsLoaded = listener != nullptr && slotFile == listener->presetFileLoaded();
+    const auto rename = [&legal] (SysexReader& preset) { preset.setPresetName (legal); };
+    bool written = false;
 
-    if (! source.writePresetToFile (reader->getFile()))
-        return;
+    if (slotIsLoaded)
+    {
+        written = processor->writeCurrentPresetToFile (slotFile, rename);
+    }
+    else
+    {
+        rename (*reader);
+        written = reader->writePresetToFile (slotFile);
+    }
 
-    if (juce::isPositiveAndBelow (slot, numSlots))
+    if (written && juce::isPositiveAndBelow (slot, numSlots))
         slotModified[(size_t) slot] = true;
+
+    return written;
 }
 
 void HardwareBank::setRowModified (int slot, bool modified)

@@ -46,7 +46,7 @@ public:
 
     /** Gives the slot's preset a new (legal) name in its slot file; through the current
         preset when that file is the one loaded. */
-    void setPresetName (int slot, const juce::String& name);
+    bool setPresetName (int slot, const juce::String& name);
 
     /** Remembers the slot's modified flag in the settings ("modifiedRows"). */
     void setRowModified (int slot, bool modified);

@@ -117,6 +117,11 @@ void PanelLibrarian::connectToHardware()
     processor->requestGlobal();
 }
 
+void PanelLibrarian::instrumentPortOpened()
+{
+    if (! hardwareBank->bankInSync)
+        connectToHardware();
+}
 
 void PanelLibrarian::handleCommandMessage (int command)
 {

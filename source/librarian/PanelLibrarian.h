@@ -82,6 +82,7 @@ public:
     void presetSelectorOutdated() override                       { selectorDirty = true; }
     void slotArriving (const juce::File& slotFile, const juce::String& presetName) override;
     void slotWritten (int slot) override;
+    void instrumentPortOpened() override;
 
 private:
     void bankSlotBecameActive (int slot) override        { setRowActive (slot, -1); }

@@ -216,7 +216,7 @@ void IncomingSysexReplies::handleSingleSetting (const juce::uint8* bytes, int si
 
             for (int i = 0; i < 4; ++i)
                 if (name == externalInputs[i])
-                    processor.currentPreset->preset[179 + i] = (juce::uint16) value;
+                    processor.editCurrentPreset ([i, value] (SysexReader& preset) { preset.preset[179 + i] = (juce::uint16) value; });
         }
 
         break;
@@ -257,9 +257,12 @@ void IncomingSysexReplies::handleSequence (const juce::MidiMessage& message)
     if (! reader.fillPackedSequenceFromSysex (message))
         return;
 
-    processor.currentPreset->sequence = reader.sequence;
+    processor.editCurrentPreset ([&] (SysexReader& preset)
+    {
+        preset.sequence = reader.sequence;
+        processor.lastReceivedSequence = reader.sequence;
+    });
     processor.applySequenceSteps (reader.sequence);
-    processor.lastReceivedSequence = reader.sequence;
 
     if (auto* editor = processor.getEditorListener())
         editor->sequenceReceived();

@@ -178,7 +178,13 @@ void InstrumentSender::sendToPanelSound (SysexReader reader)
 
 void InstrumentSender::sendActiveSequence()
 {
-    auto& preset = *processor.currentPreset;
-    preset.PackSequence (&preset.packedPreset);
-    sendDumpAsText (preset.createMemoryFromPackedSequence(), SysexDumps::sequenceDumpSize);
+    juce::MemoryBlock dump;
+
+    processor.editCurrentPreset ([&dump] (SysexReader& preset)
+    {
+        preset.PackSequence (&preset.packedPreset);
+        dump = preset.createMemoryFromPackedSequence();
+    });
+
+    sendDumpAsText (dump, SysexDumps::sequenceDumpSize);
 }

@@ -13,7 +13,7 @@
 
 int howMuchInstances = 0;
 int instancesCounter = 0;
-int activeInstanceID = -1;
+std::atomic<int> activeInstanceID { -1 };
 
 namespace
 {
@@ -61,6 +61,7 @@ PluginAudioProcessor::PluginAudioProcessor (Variant v, std::unique_ptr<MidiRoute
 
     const auto settingsName = variant == Variant::standalone ? DataFolder::standaloneSettingsName
                                                              : DataFolder::pluginSettingsName;
+    keepUnreadableSettingsAside (settingsName);
     DataFolderSetup::writeMissingSettingsFiles (dataFolder, embedded ("DefaultSettings_xml"));
     settingsFile = DataFolderSetup::openSettings (dataFolder, settingsName);
     DataFolderSetup::applyEditorDefaults (*settingsFile, dataFolder);
@@ -101,8 +102,8 @@ PluginAudioProcessor::~PluginAudioProcessor()
     if (variant != Variant::standalone)
         --howMuchInstances;
 
-    if (activeInstanceID == instanceNumber)
-        activeInstanceID = -1;
+    auto activeWasThisOne = instanceNumber;
+    activeInstanceID.compare_exchange_strong (activeWasThisOne, -1);
 
     // No callback may reach the processor once its members start to go.
     stopTimer (followPresetsTimer);
@@ -128,6 +129,16 @@ void PluginAudioProcessor::prepareDataFolder()
     DataFolderSetup::createFolders (dataFolder, embedded ("PresetCategories_xml"));
     presetsLibraryFolder = DataFolder::presetsLibrary (dataFolder);
     categoriesFile = DataFolder::categoriesFile (dataFolder);
+}
+
+void PluginAudioProcessor::keepUnreadableSettingsAside (const juce::String& settingsName)
+{
+    // Only this processor's own file: the other program may be reading its own right now.
+    const auto keptAs = DataFolderSetup::setAsideUnreadableSettings (DataFolder::settingsFile (settingsName, dataFolder));
+
+    if (keptAs != juce::File())
+        settingsWarning = "The settings file could not be read. It was kept as\n" + keptAs.getFullPathName()
+                        + "\n\nThe default settings are used from now on.";
 }
 
 void PluginAudioProcessor::loadControlChangeMap()
@@ -171,8 +182,34 @@ void PluginAudioProcessor::createFileAndFillFromMemory (const juce::String& path
 //==============================================================================
 juce::String PluginAudioProcessor::findInstrumentPort (const juce::StringArray& names)   { return InstrumentPorts::findInstrumentPort (names); }
 void PluginAudioProcessor::rescanMidiPorts()                                              { ports->rescan(); }
-bool PluginAudioProcessor::openMidiIn (const juce::String& portName, bool, int whichInput) { return ports->openInput (portName, whichInput); }
-bool PluginAudioProcessor::openMidiOut (const juce::String& portName, bool)               { return ports->openOutput (portName); }
+
+bool PluginAudioProcessor::openMidiIn (const juce::String& portName, bool syncLibrarian, int whichInput)
+{
+    const bool opened = ports->openInput (portName, whichInput);
+
+    if (opened && whichInput == 1)
+        resyncLibrarianAfterPortOpened (syncLibrarian);
+
+    return opened;
+}
+
+bool PluginAudioProcessor::openMidiOut (const juce::String& portName, bool syncLibrarian)
+{
+    const bool opened = ports->openOutput (portName);
+
+    if (opened)
+        resyncLibrarianAfterPortOpened (syncLibrarian);
+
+    return opened;
+}
+
+void PluginAudioProcessor::resyncLibrarianAfterPortOpened (bool syncLibrarian)
+{
+    // A port to another instrument, or to the same one after a while, may find a bank that
+    // no longer matches the mirror; the librarian decides whether it must ask again.
+    if (syncLibrarian && librarianListener != nullptr)
+        librarianListener->instrumentPortOpened();
+}
 
 void PluginAudioProcessor::askForStateAfterPortChange()
 {
@@ -198,6 +235,10 @@ void PluginAudioProcessor::setEditorListener (ProcessorEditorListener* listener)
     // The port handler is started before any editor exists; its warning waits for the first one.
     if (listener != nullptr && portHandlerWarning.isNotEmpty())
         showPortWarning ("Drel Quillatern 52 : Could not connect to MidiPortHandler !", std::exchange (portHandlerWarning, {}));
+
+    // So is the news that the settings file was replaced, once.
+    if (listener != nullptr && settingsWarning.isNotEmpty())
+        showPortWarning ("Quillatern 52 Editor : Settings file unreadable", std::exchange (settingsWarning, {}));
 }
 
 void PluginAudioProcessor::setLibrarianListener (ProcessorLibrarianListener* listener)
@@ -251,7 +292,11 @@ void PluginAudioProcessor::readHostMidiSettings()
 void PluginAudioProcessor::applyPendingHostChanges()
 {
     bool sendSequence = false;
-    pendingHostChanges.applyTo (*currentPreset, sendSequence);
+
+    {
+        const juce::ScopedLock guard (currentPresetLock);
+        pendingHostChanges.applyTo (*currentPreset, sendSequence);
+    }
 
     if (sendSequence)
         sendActiveSequenceToHardware();
@@ -297,8 +342,14 @@ void PluginAudioProcessor::applyParameterNotifyingHost (int index, float value, 
 
 bool PluginAudioProcessor::applyParameter (int index, float value, bool forward)
 {
-    if (! std::isfinite (value) || parametersManager.getHostValue (index) == value)
+    if (! std::isfinite (value))
         return false;
+
+    if (parametersManager.getHostValue (index) == value)
+    {
+        storeUnchangedStepOfRangeAboveZero (index, value);
+        return false;
+    }
 
     editorNeedsRefresh = true;
 
@@ -313,7 +364,10 @@ bool PluginAudioProcessor::applyParameter (int index, float value, bool forward)
 
         if (onMessageThread)
         {
-            (index == sequenceFirstStepId ? currentPreset->sequence.firstStep : currentPreset->sequence.lastStep) = step;
+            {
+                const juce::ScopedLock guard (currentPresetLock);
+                (index == sequenceFirstStepId ? currentPreset->sequence.firstStep : currentPreset->sequence.lastStep) = step;
+            }
 
             if (forward)
                 sendActiveSequenceToHardware();
@@ -329,23 +383,44 @@ bool PluginAudioProcessor::applyParameter (int index, float value, bool forward)
     const auto& row = parametersManager.getRowInfo (index);
 
     if (row.structureId > 0)
-    {
-        const auto field = row.type == ParametersManager::Type::continuous
-            ? (juce::uint16) DrelConverters::convertFloatTo14bitsInt (value)
-            : (juce::uint16) DrelConverters::roundHalfAwayFromZero (parametersManager.getValue (index));
-
-        // The current preset belongs to the message thread; a host's audio thread leaves the
-        // field for it to write.
-        if (onMessageThread)
-            currentPreset->preset[row.structureId] = field;
-        else
-            pendingHostChanges.setField (row.structureId, field);
-    }
+        storeField (row.structureId, fieldForHostValue (index, value));
 
     if (forward && ! (hostQuirks.abletonLive && abletonLoopFixer->hasJustBeenChanged (index)))
         forwardParameter (index, value);
 
     return true;
+}
+
+juce::uint16 PluginAudioProcessor::fieldForHostValue (int index, float value) const
+{
+    return parametersManager.getRowInfo (index).type == ParametersManager::Type::continuous
+        ? (juce::uint16) DrelConverters::convertFloatTo14bitsInt (value)
+        : (juce::uint16) DrelConverters::roundHalfAwayFromZero (parametersManager.getValue (index));
+}
+
+void PluginAudioProcessor::storeField (int field, juce::uint16 value)
+{
+    // A host's audio thread must never wait for the lock: it leaves the field for the
+    // message thread's next round.
+    if (! juce::MessageManager::existsAndIsCurrentThread())
+        return pendingHostChanges.setField (field, value);
+
+    const juce::ScopedLock guard (currentPresetLock);
+    currentPreset->preset[field] = value;
+}
+
+void PluginAudioProcessor::storeUnchangedStepOfRangeAboveZero (int index, float value)
+{
+    // A fresh record holds 0 in fields whose range starts at 1 while the host already sees the
+    // first step: a host choosing that step must still get it stored. A legal step is stored
+    // back as it was, so nothing else changes.
+    if (! juce::isPositiveAndBelow (index, parametersManager.getNumParameters()))
+        return;
+
+    const auto& row = parametersManager.getRowInfo (index);
+
+    if (row.structureId > 0 && row.type != ParametersManager::Type::continuous && row.min > 0.0f)
+        storeField (row.structureId, fieldForHostValue (index, value));
 }
 
 void PluginAudioProcessor::forwardParameter (int index, float value)
@@ -385,22 +460,41 @@ void PluginAudioProcessor::applySequenceSteps (const SysexReader::CArpeg& sequen
     applyParameterNotifyingHost (sequenceLastStepId, parametersManager.convertTo01 (sequenceLastStepId, sequence.lastStep), false);
 }
 
+void PluginAudioProcessor::applyAndReportToHost (int index, float value, bool forward)
+{
+    applyParameter (index, value, forward);
+
+    // Reported even when the value stayed: some hosts (LV2 ones) know a value only once the
+    // plug-in has reported it, so after a restore they would show none at all.
+    if (auto* parameter = getParameters()[index])
+        parameter->sendValueChangedMessageToListeners (parameter->getValue());
+}
+
 void PluginAudioProcessor::loadPreset (SysexReader reader, bool send)
 {
     applyPendingHostChanges();
+    SysexReader loaded;
 
-    if (! currentPreset->fillPresetFromMemory (reader.sysexData))
-        return;
+    {
+        const juce::ScopedLock guard (currentPresetLock);
 
-    lastReceivedSequence = currentPreset->sequence;
-    applySequenceSteps (currentPreset->sequence);
+        if (! currentPreset->fillPresetFromMemory (reader.sysexData))
+            return;
+
+        lastReceivedSequence = currentPreset->sequence;
+        loaded = *currentPreset;
+    }
+
+    // Applied from the copy: the lock is never held while the host is told.
+    applyAndReportToHost (sequenceFirstStepId, parametersManager.convertTo01 (sequenceFirstStepId, loaded.sequence.firstStep), false);
+    applyAndReportToHost (sequenceLastStepId, parametersManager.convertTo01 (sequenceLastStepId, loaded.sequence.lastStep), false);
 
     for (int field = 0; field < SysexReader::numFields; ++field)
     {
         const int id = parametersManager.getIdForStructureId (field);
 
         if (id >= 0)
-            applyParameterNotifyingHost (id, hostValueForStoredField (id, currentPreset->preset[field]), send);
+            applyAndReportToHost (id, hostValueForStoredField (id, loaded.preset[field]), send);
     }
 
     sendChangeMessage();
@@ -436,9 +530,52 @@ juce::MemoryBlock PluginAudioProcessor::settingsBlock (bool instanceIsActive)
 void PluginAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     applyPendingHostChanges();
-    currentPreset->fillMemoryFromPreset();
-    destData = currentPreset->sysexData;
-    destData.append (settingsBlock (pluginInstanceIsActive).getData(), settingsBlock (pluginInstanceIsActive).getSize());
+
+    {
+        const juce::ScopedLock guard (currentPresetLock);
+        currentPreset->fillMemoryFromPreset();
+        destData = currentPreset->sysexData;
+    }
+
+    const auto settings = settingsBlock (pluginInstanceIsActive);
+    destData.append (settings.getData(), settings.getSize());
+}
+
+bool PluginAudioProcessor::isSoundOfAFreshInstance (const juce::uint8* presetDump)
+{
+    static const auto fresh = []
+    {
+        SysexReader untouched;
+        untouched.fillMemoryFromPreset();
+        return untouched.sysexData;
+    }();
+
+    return fresh.matches (presetDump, (size_t) SysexDumps::presetDumpSize);
+}
+
+bool PluginAudioProcessor::claimActiveRole()
+{
+    if (variant == Variant::standalone)
+        return true;
+
+    auto holder = -1;
+    return activeInstanceID.compare_exchange_strong (holder, instanceNumber) || holder == instanceNumber;
+}
+
+void PluginAudioProcessor::restoreActiveFlag (const juce::uint8* settings, int size)
+{
+    const auto xml = getXmlFromBinary (settings, size);
+
+    if (xml == nullptr || ! xml->hasTagName ("PLUGINSETTINGS"))
+        return;
+
+    const bool wasActive = xml->getIntAttribute ("pluginInstanceIsActive", pluginInstanceIsActive ? 1 : 0) != 0;
+
+    // A duplicated track carries the original's flag: only one instance may talk to the instrument.
+    pluginInstanceIsActive = wasActive && claimActiveRole();
+
+    if (! pluginInstanceIsActive)
+        midiRoute->closeOutput();
 }
 
 void PluginAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -447,28 +584,30 @@ void PluginAudioProcessor::setStateInformation (const void* data, int sizeInByte
         return;
 
     const auto* bytes = static_cast<const juce::uint8*> (data);
-
-    if (auto xml = getXmlFromBinary (bytes + SysexDumps::presetDumpSize, sizeInBytes - SysexDumps::presetDumpSize))
-    {
-        if (xml->hasTagName ("PLUGINSETTINGS"))
-        {
-            pluginInstanceIsActive = xml->getIntAttribute ("pluginInstanceIsActive", pluginInstanceIsActive ? 1 : 0) != 0;
-
-            if (! pluginInstanceIsActive)
-                midiRoute->closeOutput();
-        }
-    }
+    restoreActiveFlag (bytes + SysexDumps::presetDumpSize, sizeInBytes - SysexDumps::presetDumpSize);
 
     if (bytes[0] != 0xF0 || bytes[SysexDumps::presetDumpSize - 1] != 0xF7)
         return;
 
-    if (! currentPreset->fillPresetFromMemory (juce::MemoryBlock (bytes, (size_t) SysexDumps::presetDumpSize)))
-        return;
+    SysexReader restored;
 
-    if (currentPreset->getPresetName().trim().isNotEmpty() && pluginInstanceIsActive)
     {
-        loadPreset (*currentPreset, false);
-        sendToPanelSound (*currentPreset);
+        const juce::ScopedLock guard (currentPresetLock);
+
+        if (! currentPreset->fillPresetFromMemory (juce::MemoryBlock (bytes, (size_t) SysexDumps::presetDumpSize)))
+            return;
+
+        restored = *currentPreset;
+    }
+
+    // A state saved before anything was changed must not overwrite the instrument's sound when
+    // a project opens; a nameless sound the musician did change must come back.
+    const bool changedSound = restored.getPresetName().trim().isNotEmpty() || ! isSoundOfAFreshInstance (bytes);
+
+    if (changedSound && pluginInstanceIsActive)
+    {
+        loadPreset (restored, false);
+        sendToPanelSound (restored);
         hasBeenActive = true;
     }
 
@@ -563,4 +702,26 @@ void PluginAudioProcessor::editCurrentPreset (const std::function<void (SysexRea
 {
     const juce::ScopedLock guard (currentPresetLock);
     edit (*currentPreset);
+}
+
+bool PluginAudioProcessor::writeCurrentPresetToFile (const juce::File& target, const std::function<void (SysexReader&)>& change)
+{
+    auto written = copyOfCurrentPreset();
+
+    if (change != nullptr)
+        change (written);
+
+    if (! written.writePresetToFile (target))
+        return false;
+
+    editCurrentPreset ([&change, &target] (SysexReader& current)
+    {
+        if (change != nullptr)
+            change (current);
+
+        current.file = target;
+        current.fillMemoryFromPreset();
+    });
+
+    return true;
 }

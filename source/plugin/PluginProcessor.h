@@ -27,11 +27,12 @@
 class PluginAudioProcessorEditor;
 class PanelLibrarian;
 
-/** Live processors in this process, the source of instance numbers, and the number of
-    the instance that talks to the instrument (-1: none). Touched on the message thread only. */
+/** Live processors in this process and the source of instance numbers, touched on the
+    message thread only; and the number of the instance that talks to the instrument (-1: none),
+    which a host may also claim while it restores a state on a thread of its own. */
 extern int howMuchInstances;
 extern int instancesCounter;
-extern int activeInstanceID;
+extern std::atomic<int> activeInstanceID;
 
 /** The hub of one plug-in instance: the parameter tables and values, the settings file and
     data folder, the MIDI route to the instrument and the flags the pages co-ordinate through. */
@@ -67,7 +68,8 @@ public:
     int getNumPrograms() override                  { return 1; }
     int getCurrentProgram() override               { return currentProgram; }
     void setCurrentProgram (int index) override    { currentProgram = index; }
-    const juce::String getProgramName (int) override   { return "Default"; }
+    /** "Default" for the one program, nothing for any other number. */
+    const juce::String getProgramName (int index) override   { return programBank.getChild (index).getType().toString(); }
     void changeProgramName (int, const juce::String&) override {}
 
     /** The current preset dump followed by the settings block: 809 bytes. */
@@ -90,7 +92,8 @@ public:
     /** applyParameter, then the host is told of the new value. */
     void applyParameterNotifyingHost (int index, float value, bool forward);
 
-    /** Makes the reader's preset the current one and sets every parameter from it. */
+    /** Makes the reader's preset the current one and sets every parameter from it, reporting
+        each to the host (never to the instrument unless send is set). */
     void loadPreset (SysexReader reader, bool send);
     void loadPreset (const juce::File& file, bool send);
     /** Sets the sequence's first and last step parameters, telling the host, not the instrument. */
@@ -197,9 +200,15 @@ public:
     /** The current preset and its sequence are read and written from the message thread, and
         by hosts that save or restore state from a thread of their own. Every reader and writer
         outside the processor goes through these two, which hold one short lock (never taken on
-        the audio thread, which hands its changes over through PendingHostChanges). */
+        the audio thread, which hands its changes over through PendingHostChanges); the
+        processor's own state calls, preset loads and replies take the same lock. Never call
+        back into the processor or the host from inside edit. */
     SysexReader copyOfCurrentPreset() const;
     void editCurrentPreset (const std::function<void (SysexReader&)>& edit);
+    /** Writes the current preset, with change made to it, into target without holding the lock
+        over the write; once written, the current preset takes the change and that file as its
+        own. False (the current preset left as it was) when the file could not be written. */
+    bool writeCurrentPresetToFile (const juce::File& target, const std::function<void (SysexReader&)>& change = nullptr);
     /** One reader per preset the editor's preset selector lists, in list order. */
     juce::OwnedArray<SysexReader> presetSelectorReaders;
     SysexReader::CArpeg lastReceivedSequence;
@@ -225,6 +234,16 @@ private:
 
     /** Writes what the host changed from other threads into the current preset. */
     void applyPendingHostChanges();
+    juce::uint16 fieldForHostValue (int index, float value) const;
+    void storeField (int field, juce::uint16 value);
+    void storeUnchangedStepOfRangeAboveZero (int index, float value);
+    void applyAndReportToHost (int index, float value, bool forward);
+
+    static bool isSoundOfAFreshInstance (const juce::uint8* presetDump);
+    bool claimActiveRole();
+    void restoreActiveFlag (const juce::uint8* settings, int size);
+    void resyncLibrarianAfterPortOpened (bool syncLibrarian);
+    void keepUnreadableSettingsAside (const juce::String& settingsName);
     void askForStateAfterPortChange();
     void showPortWarning (const juce::String& title, const juce::String& text);
 
@@ -248,6 +267,8 @@ private:
     ProcessorLibrarianListener* librarianListener = nullptr;
     /** Why the port handler could not be reached, kept for the first editor to show. */
     juce::String portHandlerWarning;
+    /** Where an unreadable settings file was kept, also for the first editor. */
+    juce::String settingsWarning;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginAudioProcessor)
 };

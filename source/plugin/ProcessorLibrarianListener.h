@@ -24,4 +24,6 @@ public:
     virtual void slotArriving (const juce::File& slotFile, const juce::String& presetName) = 0;
     /** A slot dump has been written into the bank folder. */
     virtual void slotWritten (int slot) = 0;
+    /** A port to the instrument was opened by choice: the bank may need asking for again. */
+    virtual void instrumentPortOpened() = 0;
 };

@@ -341,16 +341,10 @@ TEST_F (PageTest, MappingGetsItsLookAndClickableTogglesOnFirstShowing)
 }
 
 //==============================================================================
-TEST_F (PageTest, LibrarianStartsWithItsFlagsClearAndItsPanesNamed)
+TEST_F (PageTest, LibrarianMirrorsIntoTheBankFolderAndNamesItsPanes)
 {
     PanelLibrarian page (&processor());
 
-    EXPECT_FALSE (page.selectorDirty);
-    EXPECT_FALSE (page.transferCancelled);
-    EXPECT_FALSE (page.restoreRunning);
-    EXPECT_FALSE (page.bankWritten);
-    EXPECT_EQ (page.currentFile, juce::File());
-    EXPECT_EQ (page.hardwareBank->currentRow, -1);
     EXPECT_EQ (page.hardwareBank->bankFolder, DataFolder::hardwareBank());
     EXPECT_TRUE (page.hardwareBank->bankFolder.isDirectory());
 

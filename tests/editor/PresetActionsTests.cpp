@@ -40,6 +40,22 @@ namespace
     };
 
     SysexReader& currentPreset (ActionsTest& t)   { return *t.built.processor->currentPreset; }
+
+    /** The preset selector's rename gesture; the test's answer gives the new name. */
+    void askToRename (ActionsTest& t)
+    {
+        auto& selector = *t.editor->presetSelector;
+        auto mouse = juce::Desktop::getInstance().getMainMouseSource();
+        const auto now = juce::Time::getCurrentTime();
+
+        selector.mouseDown (juce::MouseEvent (mouse, {}, juce::ModifierKeys (juce::ModifierKeys::altModifier), 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                              &selector, &selector, now, {}, now, 1, false));
+    }
+
+    Dialogs::Answer renameTo (const Dialogs::Request& request, const char* name)
+    {
+        return Dialogs::Answer { request.kind == Dialogs::Kind::textEntry, {}, name };
+    }
 }
 
 TEST_F (ProcessorTest, SaveWritesTheInstrumentsEditBufferIntoTheLoadedFile)
@@ -239,12 +255,7 @@ TEST_F (ProcessorTest, RenameWritesTheLegalNameIntoTheLoadedFile)
 {
     ActionsTest t;
     t.answer = [] (const Dialogs::Request& request) { return Dialogs::Answer { request.kind == Dialogs::Kind::textEntry, {}, "Dark.Pad" }; };
-    auto& selector = *t.editor->presetSelector;
-    auto mouse = juce::Desktop::getInstance().getMainMouseSource();
-    const auto now = juce::Time::getCurrentTime();
-
-    selector.mouseDown (juce::MouseEvent (mouse, {}, juce::ModifierKeys (juce::ModifierKeys::altModifier), 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                                          &selector, &selector, now, {}, now, 1, false));
+    askToRename (t);
 
     EXPECT_TRUE (t.runUntil ([&] { return t.instrument.editBuffer.getPresetName() == "Dark_Pad"; }));
     ASSERT_EQ (t.questionsOf (Dialogs::Kind::textEntry), 1);
@@ -252,4 +263,73 @@ TEST_F (ProcessorTest, RenameWritesTheLegalNameIntoTheLoadedFile)
     EXPECT_EQ (PresetFiles::nameIn (t.loaded), "Dark_Pad");
     EXPECT_TRUE (t.loaded.existsAsFile()) << "the file keeps its name on disk";
     EXPECT_EQ (t.instrument.editBuffer.getPresetName(), "Dark_Pad");
+}
+
+TEST_F (ProcessorTest, ASoundThatLeftItsFileIsSavedAsANewOne)
+{
+    for (const auto* action : { "initPreset_k", "captureHardwareSettings_k" })
+    {
+        SCOPED_TRACE (action);
+        TemporaryHome caseHome;
+        ActionsTest t;
+        t.instrument.editBuffer.setPresetName ("Played Live");
+
+        t.click (action);
+        t.click ("save_k");
+
+        EXPECT_EQ (t.questionsOf (Dialogs::Kind::fileToSave), 1) << "Save acts as Save As";
+        EXPECT_EQ (PresetFiles::nameIn (t.loaded), "Loaded") << "the file loaded before is left alone";
+    }
+}
+
+TEST_F (ProcessorTest, SaveAfterAStartWithoutAFileAsksForOne)
+{
+    ActionsTest t;
+    t.built.processor->librarian->setCurrentFile ({});   // as after a restart
+
+    t.click ("save_k");
+
+    EXPECT_EQ (t.questionsOf (Dialogs::Kind::fileToSave), 1);
+}
+
+TEST_F (ProcessorTest, RenamingASoundWithoutAFileNamesOnlyTheSound)
+{
+    ActionsTest t;
+    t.click ("initPreset_k");
+    const auto filesBefore = t.folder.getNumberOfChildFiles (juce::File::findFiles);
+    t.answer = [] (const Dialogs::Request& request) { return renameTo (request, "Night Lead"); };
+
+    askToRename (t);
+
+    EXPECT_TRUE (t.runUntil ([&] { return t.instrument.editBuffer.getPresetName() == "Night Lead"; })) << "the instrument's sound is named";
+    EXPECT_EQ (currentPreset (t).getPresetName(), "Night Lead");
+    EXPECT_EQ (PresetFiles::nameIn (t.loaded), "Loaded") << "the file loaded before Init keeps its name";
+    EXPECT_EQ (t.folder.getNumberOfChildFiles (juce::File::findFiles), filesBefore);
+    EXPECT_EQ (t.questionsOf (Dialogs::Kind::message), 0);
+}
+
+TEST_F (ProcessorTest, AFailedRenameOfABankSlotIsShownAsAnError)
+{
+    ActionsTest t;
+    auto& bank = *t.built.processor->librarian->hardwareBank;
+
+    for (int slot = 0; slot < HardwareBank::numSlots; ++slot)
+        PresetFiles::write (bank.bankFolder, juce::String (slot).paddedLeft ('0', 3) + ".syx", "Slot");
+
+    bank.reloadFolder();
+    bank.currentRow = 7;
+    t.built.processor->settingsFile->setValue ("PresetSelectorFolder", bank.bankFolder.getFullPathName());
+
+    // The slot's file can no longer be replaced: a folder took its place.
+    const auto slotFile = bank.bankFolder.getChildFile ("007.syx");
+    slotFile.deleteFile();
+    slotFile.getChildFile ("inside").create();
+    t.answer = [] (const Dialogs::Request& request) { return renameTo (request, "Never Written"); };
+
+    askToRename (t);
+
+    EXPECT_TRUE (t.runUntil ([&] { return t.questionsOf (Dialogs::Kind::message) == 1; }));
+    EXPECT_EQ (t.asked.back().title, "Error");
+    EXPECT_TRUE (t.asked.back().text.contains ("007.syx"));
+    EXPECT_FALSE (bank.slotModified[7]) << "nothing to send";
 }

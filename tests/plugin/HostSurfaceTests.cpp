@@ -2,6 +2,7 @@
 #include "MessagePump.h"
 #include "ProcessorFixture.h"
 #include "SysexDumps.h"
+#include <set>
 
 namespace
 {
@@ -18,6 +19,27 @@ namespace
     }
 
     ProcessorTest::Built connected()   { return connectedWith ({}); }
+
+    juce::MemoryBlock stateOf (PluginAudioProcessor& p)
+    {
+        juce::MemoryBlock state;
+        p.getStateInformation (state);
+        return state;
+    }
+
+    void restore (ProcessorTest::Built& built, const juce::MemoryBlock& state)
+    {
+        built.processor->setStateInformation (state.getData(), (int) state.getSize());
+    }
+
+    /** Every value change the host hears of, as a format wrapper listens for them. */
+    struct HostReports : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override   { reported.insert (index); }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        std::set<int> reported;
+    };
+
 
     /** Counts the gestures the host sees. */
     struct GestureCounter : juce::AudioProcessorParameter::Listener
@@ -52,6 +74,7 @@ TEST_F (ProcessorTest, HostSeesEveryParameterWithItsNameAndText)
     EXPECT_FLOAT_EQ (parameters[98]->getDefaultValue(), 1.0f);
     EXPECT_EQ (built.processor->getNumPrograms(), 1);
     EXPECT_EQ (built.processor->getProgramName (0), "Default");
+    EXPECT_EQ (built.processor->getProgramName (1), "") << "only the one program has a name";
 }
 
 TEST_F (ProcessorTest, HostChangesAreStoredAndForwardedByType)
@@ -279,4 +302,109 @@ TEST_F (ProcessorTest, AudioPassesOrStaysSilentAndHostMidiIsKept)
         EXPECT_EQ (midi.getNumEvents(), 1);
         EXPECT_EQ (takeSent (built), juce::StringArray ("903C64")) << "echoed to the instrument";
     }
+}
+
+TEST_F (ProcessorTest, AHostChoosingTheFirstStepOfARangeAboveZeroStoresIt)
+{
+    auto built = connected();
+    auto& p = *built.processor;
+
+    for (int id : { 23, 48 })   // the two LFO ranges, Min 1, Max 2
+    {
+        const auto& row = p.parametersManager.getRowInfo (id);
+        ASSERT_EQ (row.min, 1.0f);
+        ASSERT_EQ (p.getParameters()[id]->getValue(), 0.0f) << "the host already sees the first step";
+
+        p.getParameters()[id]->setValue (0.0f);
+
+        EXPECT_EQ (p.copyOfCurrentPreset().preset[row.structureId], 1) << id;
+        SysexReader saved;
+        ASSERT_TRUE (saved.fillPresetFromMemory (juce::MemoryBlock (stateOf (p).getData(), 756)));
+        EXPECT_EQ (saved.preset[row.structureId], 1) << "the saved state holds a legal value";
+    }
+}
+
+TEST_F (ProcessorTest, ANamelessStateComesBackWhenItsSoundWasChanged)
+{
+    auto played = connected();
+    played.processor->setParameter (98, 0.25f);
+    const auto changed = stateOf (*played.processor);
+    ASSERT_EQ (changed.getSize(), 809u);
+
+    auto reopened = connected();
+    restore (reopened, changed);
+    EXPECT_NEAR (reopened.processor->parametersManager.getValue (98), played.processor->parametersManager.getValue (98), 1.0f);
+    EXPECT_EQ (reopened.processor->copyOfCurrentPreset().preset[125], 4095);
+    const auto sent = takeSent (reopened);
+    ASSERT_EQ (sent.size(), 1) << "the sound goes to the instrument's edit buffer, and nothing else";
+    EXPECT_TRUE (sent[0].startsWith ("F0040C0405"));
+
+    // A state saved by an instance nobody touched restores nothing, whatever was set since.
+    auto fresh = connected();
+    const auto untouched = stateOf (*fresh.processor);
+    auto other = connected();
+    other.processor->setParameter (98, 0.75f);
+    takeSent (other);
+    restore (other, untouched);
+    EXPECT_NEAR (other.processor->parametersManager.getValue (98), 0.75f * 16383.0f, 1.0f);
+    EXPECT_TRUE (takeSent (other).isEmpty());
+    EXPECT_FALSE (other.processor->hasBeenActive);
+}
+
+TEST_F (ProcessorTest, ARestoreReportsEveryParameterItSetsToTheHost)
+{
+    auto built = connected();
+    auto& p = *built.processor;
+    SysexReader preset;
+    preset.setPresetName ("Project Sound");
+    preset.preset[125] = 1000;
+    preset.fillMemoryFromPreset();
+    p.loadPreset (preset, false);
+    const auto state = stateOf (p);
+    takeSent (built);
+
+    // Restored over the same sound: no value moves, and the host must hear of every one.
+    HostReports host;
+    p.addListener (&host);
+    restore (built, state);
+    p.removeListener (&host);
+
+    for (int id = 0; id < p.parametersManager.getNumParameters(); ++id)
+    {
+        const int field = p.parametersManager.getRowInfo (id).structureId;
+
+        if ((field > 0 && p.parametersManager.getIdForStructureId (field) == id) || id == 171 || id == 172)
+        {
+            EXPECT_EQ (host.reported.count (id), 1u) << "parameter " << id;
+        }
+    }
+
+    const auto sent = takeSent (built);
+    ASSERT_EQ (sent.size(), 1) << "only the edit buffer: no value echoed to the instrument";
+    EXPECT_TRUE (sent[0].startsWith ("F0040C0405"));
+}
+
+TEST_F (ProcessorTest, ARestoredActiveFlagNeverMakesASecondActiveInstance)
+{
+    activeInstanceID = -1;
+    auto original = connected();
+    original.processor->chooseActiveInstance();
+    const auto state = stateOf (*original.processor);
+
+    auto duplicate = connected();
+    restore (duplicate, state);
+    EXPECT_FALSE (duplicate.processor->pluginInstanceIsActive);
+    EXPECT_FALSE (duplicate.route->isOutputOpen());
+    EXPECT_EQ (activeInstanceID.load(), original.processor->instanceNumber);
+
+    // A project of two such tracks opened afresh: the first restored takes the role.
+    original.processor.reset();
+    duplicate.processor.reset();
+    auto first = connected();
+    auto second = connected();
+    restore (first, state);
+    restore (second, state);
+    EXPECT_TRUE (first.processor->pluginInstanceIsActive);
+    EXPECT_FALSE (second.processor->pluginInstanceIsActive);
+    EXPECT_EQ (activeInstanceID.load(), first.processor->instanceNumber);
 }

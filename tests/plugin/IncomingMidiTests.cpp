@@ -330,19 +330,19 @@ TEST_F (ProcessorTest, OnlyOneInstanceIsActive)
 
     first.processor->chooseActiveInstance();
     EXPECT_TRUE (first.processor->pluginInstanceIsActive);
-    EXPECT_EQ (activeInstanceID, first.processor->instanceNumber);
+    EXPECT_EQ (activeInstanceID.load(), first.processor->instanceNumber);
 
     second.processor->chooseActiveInstance();
     EXPECT_FALSE (second.processor->pluginInstanceIsActive);
     EXPECT_FALSE (second.processor->openMidiOut ("x", true));
 
     first.processor.reset();
-    EXPECT_EQ (activeInstanceID, -1);
+    EXPECT_EQ (activeInstanceID.load(), -1);
 
     auto third = build();
     third.processor->chooseActiveInstance();
     EXPECT_TRUE (third.processor->pluginInstanceIsActive);
-    EXPECT_EQ (activeInstanceID, third.processor->instanceNumber);
+    EXPECT_EQ (activeInstanceID.load(), third.processor->instanceNumber);
 
     second.processor->chooseActiveInstance();
     EXPECT_FALSE (second.processor->pluginInstanceIsActive) << "a cleared flag stays cleared";

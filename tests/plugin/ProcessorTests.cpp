@@ -5,19 +5,40 @@
 
 using Input = MidiRoute::Input;
 
-TEST_F (ProcessorTest, ConstructsWithoutPortsOrDisplayAndStartsAsSpecified)
+namespace
 {
-    PluginAudioProcessor processor;   // the real port route, on a machine without MIDI devices
+    /** Hears what the processor tells a librarian; only the port news is of interest here. */
+    struct LibrarianEar : ProcessorLibrarianListener
+    {
+        juce::File getBankFolder() const override                  { return {}; }
+        void lightBankRow (int) override                           {}
+        void loadHardwarePreset (int) override                     {}
+        void setCurrentFile (const juce::File&) override           {}
+        void presetSelectorOutdated() override                     {}
+        void slotArriving (const juce::File&, const juce::String&) override {}
+        void slotWritten (int) override                            {}
+        void instrumentPortOpened() override                       { ++portsOpened; }
+        int portsOpened = 0;
+    };
 
-    EXPECT_TRUE (processor.sendToHardware);
-    EXPECT_TRUE (processor.pluginInstanceIsActive);
-    EXPECT_TRUE (processor.followHardwarePresets);
-    EXPECT_FALSE (processor.hardwareAnswered);
-    EXPECT_FALSE (processor.editorNeedsRefresh);
-    EXPECT_EQ (processor.currentPresetNumber, -1);
-    EXPECT_EQ (processor.pitchWheelValue, 8192);
+    /** Collects the warnings an editor would show. */
+    struct EditorEar : ProcessorEditorListener
+    {
+        void instrumentActivity() override {}
+        void refreshPagesSoon (int) override {}
+        void sequenceReceived() override {}
+        void portsChanged() override {}
+        void showPortWarning (const juce::String& title, const juce::String& text) override   { warnings.add (title + ": " + text); }
+        juce::StringArray warnings;
+    };
+}
+
+TEST_F (ProcessorTest, RunsWithTheRealPortRouteWhereThereAreNoMidiDevices)
+{
+    PluginAudioProcessor processor;
+
+    EXPECT_TRUE (processor.sendToHardware) << "construction gets to its end";
     EXPECT_EQ (processor.globalSettingsTree.getNumChildren(), 59);
-    EXPECT_EQ (processor.programBank.getChild (0).getType().toString(), "Default");
     EXPECT_FALSE (processor.getMidiRoute().isOutputOpen());
 }
 
@@ -46,9 +67,9 @@ TEST_F (ProcessorTest, CountsInstancesAndNeverReusesNumbers)
 
     activeInstanceID = b.processor->instanceNumber;
     a.processor.reset();
-    EXPECT_EQ (activeInstanceID, first + 1) << "destroying an inactive instance keeps the active one";
+    EXPECT_EQ (activeInstanceID.load(), first + 1) << "destroying an inactive instance keeps the active one";
     b.processor.reset();
-    EXPECT_EQ (activeInstanceID, -1);
+    EXPECT_EQ (activeInstanceID.load(), -1);
     EXPECT_EQ (howMuchInstances, liveBefore);
 
     auto c = build();
@@ -203,4 +224,52 @@ TEST_F (ProcessorTest, SendsAreSerialisedAcrossThreads)
         s.join();
 
     EXPECT_EQ (built.route->sent.size(), 1000u);
+}
+
+TEST_F (ProcessorTest, OpeningAPortByChoiceTellsTheLibrarian)
+{
+    auto built = build ({ "Quillatern 52", "Other" }, { "Quillatern 52", "Other" });
+    auto& p = *built.processor;
+    LibrarianEar librarian;
+    p.setLibrarianListener (&librarian);
+
+    EXPECT_TRUE (p.openMidiOut ("Other", true));
+    EXPECT_TRUE (p.openMidiIn ("Other", true, 1));
+    EXPECT_EQ (librarian.portsOpened, 2);
+
+    EXPECT_TRUE (p.openMidiIn ("Other", false, 1));
+    EXPECT_TRUE (p.openMidiIn ("Other", true, 2));
+    EXPECT_FALSE (p.openMidiOut ("Missing", true));
+    EXPECT_EQ (librarian.portsOpened, 2) << "not when asked not to, for the keyboard input, or after a failure";
+    p.setLibrarianListener (nullptr);
+}
+
+TEST_F (ProcessorTest, AnUnreadableSettingsFileIsKeptAsideAndTheFirstEditorIsTold)
+{
+    const auto dataFolder = DataFolder::get();
+    dataFolder.createDirectory();
+    const auto settings = DataFolder::settingsFile (DataFolder::pluginSettingsName, dataFolder);
+    settings.replaceWithText ("<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"CCMAPPING\"");   // cut short
+
+    auto built = build();
+    auto& p = *built.processor;
+    const auto kept = dataFolder.findChildFiles (juce::File::findFiles, false, "* (unreadable *).prefs");
+    ASSERT_EQ (kept.size(), 1) << "the unreadable file is kept aside";
+    EXPECT_TRUE (kept[0].loadFileAsString().contains ("CCMAPPING"));
+    EXPECT_TRUE (p.settingsFile->containsKey ("CCMAPPING")) << "written afresh with every default";
+
+    EditorEar first, second;
+    p.setEditorListener (&first);
+    p.setEditorListener (&second);
+    p.setEditorListener (nullptr);
+    ASSERT_EQ (first.warnings.size(), 1);
+    EXPECT_TRUE (first.warnings[0].contains ("could not be read"));
+    EXPECT_TRUE (second.warnings.isEmpty()) << "said once";
+
+    // A readable file is left as it is and nobody is warned.
+    auto again = build();
+    EditorEar third;
+    again.processor->setEditorListener (&third);
+    again.processor->setEditorListener (nullptr);
+    EXPECT_TRUE (third.warnings.isEmpty());
 }

@@ -261,3 +261,74 @@ TEST_F (StressTest, ApplyingTakesWhatWasQueuedWhileTheInstrumentKeepsSending)
 
     EXPECT_LT (took, std::chrono::seconds (1)) << "the message thread was held for as long as the instrument sent";
 }
+
+namespace
+{
+    juce::MemoryBlock stateWithSound (const juce::String& name, juce::uint16 cutoffField)
+    {
+        SysexReader sound;
+        sound.setPresetName (name);
+        sound.preset[125] = cutoffField;
+        sound.fillMemoryFromPreset();
+        juce::MemoryBlock state (sound.sysexData);
+        const juce::String settings ("<PLUGINSETTINGS pluginInstanceIsActive=\"1\"/>");
+        juce::MemoryOutputStream block (state, true);
+        block.writeInt (0x21324356);
+        block.writeInt ((int) settings.getNumBytesAsUTF8());
+        block.write (settings.toRawUTF8(), settings.getNumBytesAsUTF8());
+        block.writeByte (0);
+        return state;
+    }
+
+    /** As a host that saves and restores projects on a thread of its own: every state it gets
+        must be whole, that is a dump that decodes. Returns the number of torn states. */
+    int saveAndRestoreLikeAHost (PluginAudioProcessor& p, const std::atomic<bool>& running)
+    {
+        const juce::MemoryBlock restored[] = { stateWithSound ("Project A", 1000), stateWithSound ({}, 2000) };
+        int torn = 0;
+
+        for (int round = 0; running; ++round)
+        {
+            juce::MemoryBlock saved;
+            p.getStateInformation (saved);
+            SysexReader check;
+
+            if (saved.getSize() != 809 || ! check.fillPresetFromMemory (juce::MemoryBlock (saved.getData(), 756)))
+                ++torn;
+
+            const auto& state = restored[round % 2];
+            p.setStateInformation (state.getData(), (int) state.getSize());
+            std::this_thread::sleep_for (std::chrono::microseconds (300));
+        }
+
+        return torn;
+    }
+}
+
+TEST_F (StressTest, HostStateCallsFromAThreadOfTheirOwnWhileTheInstrumentSends)
+{
+    auto built = build ({ "Quillatern 52" }, { "Quillatern 52" });
+    auto& p = *built.processor;
+    std::atomic<bool> running { true };
+    std::atomic<int> messageLoopTurns { 0 };
+    std::thread midiInput ([&] { feedLikeTheInstrument (*built.route, running, messageLoopTurns); });
+    int tornStates = 0;
+    std::thread host ([&] { tornStates = saveAndRestoreLikeAHost (p, running); });
+
+    refreshLikeTheEditor (p, Clock::now() + stressDuration(), messageLoopTurns);
+    running = false;
+    midiInput.join();
+    host.join();
+    p.handleQueuedIncomingMidi();
+
+    EXPECT_EQ (tornStates, 0);
+
+    // Once the storm is over, a restore from the host's thread is what the model shows.
+    const auto last = stateWithSound ("Last Project", 3000);
+    std::thread ([&] { p.setStateInformation (last.getData(), (int) last.getSize()); }).join();
+    pumpMessagesFor (100);
+    const auto current = p.copyOfCurrentPreset();
+    EXPECT_EQ (current.getPresetName(), "Last Project");
+    EXPECT_NEAR (current.preset[125], 3000, 1);
+    EXPECT_NEAR (p.parametersManager.getValue (cutoffId), 3000.0f, 1.0f);
+}

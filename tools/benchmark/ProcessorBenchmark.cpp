@@ -286,7 +286,7 @@ namespace
         printAgainstTheWire ("NRPN values (4 controllers)", nrpnSeconds, nrpnControllers * controllerBytes);
 
         const auto panelSeconds = secondsPerPanelSound (r);
-        requireApplied (r.processor->currentPreset->getPresetName() == "Bench B", "panel sound");
+        requireApplied (r.processor->copyOfCurrentPreset().getPresetName() == "Bench B", "panel sound");
         printAgainstTheWire ("panel sound dumps (756 bytes)", panelSeconds, SysexDumps::presetDumpSize);
         printAgainstTheWire ("bank dumps (203800 bytes)", secondsPerBankDump (r), bankDumpSize);
     }
