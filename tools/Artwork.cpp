@@ -1,4 +1,5 @@
 #include "Artwork.h"
+#include "PanelBackground.h"
 
 using juce::Colour;
 using juce::ColourGradient;
@@ -613,6 +614,9 @@ const std::vector<Artwork::Picture>& Artwork::catalogue()
         { "pushbutton_squareOff.png",         28,  26,   1, paintSquareButton },
         { "hoverhint.png",                   168,  48,   1, bubble (false) },
         { "hoverhintMirror.png",             168,  48,   1, bubble (true) },
+        // The front panel page.
+        { "quillatern_52_editor_background.png", 1440, 526, 1, PanelBackground::paint },
+        { "pushbutton_roundOff.png",          26,  26,   1, [] (Graphics& g, float width, float height, int, int) { paintRoundButton (g, width, height, 0, 4); } },
     };
 
     return pictures;

@@ -97,6 +97,12 @@ void PluginAudioProcessorEditor::createPages()
         PageSwitcher::Pages { *frontPanel, *extendedPage, *sequencerPage, *setupPage, *mappingPage, *librarianPage }, editorLook);
     pageSwitcher->onUnfold = [this] { setExpandView (true); };
     pageSwitcher->onSettingsRefreshDue = [this] (int milliseconds) { startTimer (pageRefreshTimer, milliseconds); };
+    frontPanel->onBankSlotChosen = [this] (int slot)
+    {
+        auto& bank = *librarianPage->hardwareBank;
+        bank.loadHardwarePreset (slot);
+        bank.sendProgramChange (slot);
+    };
 }
 
 void PluginAudioProcessorEditor::createTopBar()

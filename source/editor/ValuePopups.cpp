@@ -1,12 +1,12 @@
 #include "ValuePopups.h"
+#include "PanelEditor.h"
 #include "PluginProcessor.h"
 
-ValuePopups::ValuePopups (PluginAudioProcessor& processorToShow, juce::Component& frontPanel, juce::Component& extendedPage)
+ValuePopups::ValuePopups (PluginAudioProcessor& processorToShow, PanelEditor& frontPanel, juce::Component& extendedPage)
     : processor (processorToShow),
-      frontPanelHover { frontPanel, frontPanelPopup, 0, {} },
-      extendedPageHover { extendedPage, extendedPagePopup, 0, {} }
+      frontPanelHover { frontPanel, frontPanel.getPopup(), frontPanel.hoverTime, frontPanel.hoveredControlName, frontPanel.dragging },
+      extendedPageHover { extendedPage, extendedPagePopup, extendedHoverTime, extendedHoveredName, extendedDragging }
 {
-    frontPanel.addChildComponent (frontPanelPopup);
     extendedPage.addChildComponent (extendedPagePopup);
 }
 
@@ -28,11 +28,10 @@ bool ValuePopups::isDraggingSliderOf (const juce::Component& page)
 
 void ValuePopups::watchHover (HoverWatch& watch, HoverWatch& other)
 {
-    if (watch.popup.getLabel()->isBeingEdited() || isDraggingSliderOf (watch.page))
+    if (watch.popup.getLabel()->isBeingEdited() || watch.dragging || isDraggingSliderOf (watch.page))
         return;
 
-    const auto local = watch.page.getLocalPoint (nullptr, juce::Desktop::getMousePosition());
-    auto* under = watch.page.isShowing() && watch.page.getLocalBounds().contains (local) ? watch.page.getComponentAt (local) : nullptr;
+    auto* under = pageChildUnderMouse (watch.page);
 
     if (under == nullptr)
     {
@@ -54,4 +53,21 @@ void ValuePopups::watchHover (HoverWatch& watch, HoverWatch& other)
     }
 
     watch.lastName = name;
+}
+
+/** The page's own child under the pointer: the pop-up goes beside the whole control, not
+    beside a part of it such as an LED selector's step button. */
+juce::Component* ValuePopups::pageChildUnderMouse (juce::Component& page)
+{
+    const auto local = page.getLocalPoint (nullptr, juce::Desktop::getMousePosition());
+
+    if (! page.isShowing() || ! page.getLocalBounds().contains (local))
+        return nullptr;
+
+    auto* under = page.getComponentAt (local);
+
+    while (under != nullptr && under->getParentComponent() != &page)
+        under = under->getParentComponent();
+
+    return under;
 }

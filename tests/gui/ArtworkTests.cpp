@@ -55,6 +55,8 @@ TEST (Artwork, EveryPictureTheInterfaceNamesHasItsSize)
         { "ledOff_png", 14, 14 },                 { "ledOn_png", 14, 14 },
         { "pushbutton_squareOff_png", 28, 26 },   { "hoverhint_png", 168, 48 },
         { "hoverhintMirror_png", 168, 48 },
+        // The front panel page.
+        { "quillatern_52_editor_background_png", 1440, 526 }, { "pushbutton_roundOff_png", 26, 26 },
     };
 
     for (const auto& expected : pictures)

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+/** The front panel's background: section panels with their titles and, read from the
+    page's layout table, the caption of every control and LED, the preset numbers and BANK. */
+struct PanelBackground
+{
+    static void paint (juce::Graphics&, float width, float height, int frame, int frames);
+};
