@@ -2,8 +2,6 @@
 
 ShareProgress::ShareProgress()
 {
-    bar.setPercentageDisplay (false);
-    addAndMakeVisible (bar);
     cancelButton.onClick = [this] { cancel(); };
     addAndMakeVisible (cancelButton);
     setWantsKeyboardFocus (true);
@@ -20,6 +18,7 @@ void ShareProgress::begin()
 void ShareProgress::setProgress (double proportion)
 {
     progress = juce::jlimit (0.0, 1.0, proportion);
+    repaint (barBounds());
 }
 
 void ShareProgress::cancel()
@@ -60,12 +59,23 @@ void ShareProgress::paint (juce::Graphics& g)
     g.setColour (juce::Colours::white);
     g.setFont (juce::Font ((float) juce::jmax (10, box.getHeight() / 8), juce::Font::bold));
     g.drawText (title, box.withHeight (box.getHeight() / 3), juce::Justification::centred);
+
+    const auto bar = barBounds();
+    g.setColour (juce::Colour (0xffeeeeee));
+    g.fillRect (bar);
+    g.setColour (juce::Colour (0xff4a90d9));
+    g.fillRect (bar.withWidth (juce::roundToInt (bar.getWidth() * progress)));
+}
+
+juce::Rectangle<int> ShareProgress::barBounds() const
+{
+    const auto box = boxBounds();
+    return { box.getX() + box.getWidth() / 10, box.getY() + box.getHeight() * 5 / 12, box.getWidth() * 8 / 10, box.getHeight() / 6 };
 }
 
 void ShareProgress::resized()
 {
     const auto box = boxBounds();
     const auto row = box.getHeight() / 6;
-    bar.setBounds (box.getX() + box.getWidth() / 10, box.getY() + box.getHeight() * 5 / 12, box.getWidth() * 8 / 10, row);
     cancelButton.setBounds (box.withSizeKeepingCentre (box.getWidth() / 4, row).withY (box.getY() + box.getHeight() * 3 / 4 - row / 2));
 }

@@ -30,8 +30,9 @@ public:
 private:
     void cancel();
     juce::Rectangle<int> boxBounds() const;
+    juce::Rectangle<int> barBounds() const;
 
-    // Declared before the bar, which reads it from its first frame on.
+    // Drawn by the overlay itself, so the bar shows each step at once rather than after
+    // an animation catches up.
     double progress = 0.0;
-    juce::ProgressBar bar { progress };
 };

@@ -358,3 +358,36 @@ TEST_F (PanelShareTest, SharePresetsUnfoldsTheWindowThenOpensTheFormOrAsksForASe
     EXPECT_TRUE (page.panelShare.isVisible());
     EXPECT_EQ (asked.size(), 1u);
 }
+
+TEST (ShareProgress, DrawsTheShareDoneAndCancelsOnce)
+{
+    ShareProgress progress;
+    progress.setBounds (0, 0, 1440, 750);
+    int cancels = 0;
+    progress.onCancel = [&cancels] { ++cancels; };
+    progress.begin();
+
+    // The bar spans 0.38 to 0.62 of the width, across the middle of the box.
+    const auto filledAt = [&progress] (double proportion)
+    {
+        const auto image = progress.createComponentSnapshot (progress.getLocalBounds(), true, 1.0f);
+        const auto x = juce::roundToInt (1440 * (0.38 + 0.24 * proportion));
+        return image.getPixelAt (x, 375) == juce::Colour (0xff4a90d9);
+    };
+
+    progress.setProgress (2.0 / 3.0);
+    EXPECT_TRUE (filledAt (0.6));
+    EXPECT_FALSE (filledAt (0.75));
+    progress.setProgress (1.0);
+    EXPECT_TRUE (filledAt (0.98));
+
+    EXPECT_TRUE (progress.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    progress.cancelButton.triggerClick();
+    pumpMessagesFor (20);
+    EXPECT_EQ (cancels, 1);
+    EXPECT_FALSE (progress.cancelButton.isEnabled());
+
+    progress.begin();
+    EXPECT_EQ (progress.getProgress(), 0.0);
+    EXPECT_TRUE (progress.cancelButton.isEnabled());
+}
