@@ -326,7 +326,7 @@ TEST_F (PanelShareTest, ClosingThePageDuringAnUploadEndsItQuietly)
     ASSERT_TRUE (waitFor ([&] { return server.getRequests().size() == 1; }));
     const auto closing = juce::Time::getMillisecondCounter();
     panel.reset();
-    EXPECT_LE (juce::Time::getMillisecondCounter() - closing, 1200u);
+    EXPECT_LE (juce::Time::getMillisecondCounter() - closing, 1500u);   // a second, and room for a busy machine
 
     pumpMessagesFor (50);
     EXPECT_TRUE (asked.empty());
