@@ -14,7 +14,7 @@ packages=(
     libx11-dev libxcomposite-dev libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev
     libgtest-dev libgmock-dev
     xvfb xauth
-    python3
+    python3 openssl
     fonts-dseg fonts-manrope
 )
 

@@ -96,6 +96,7 @@ void PluginAudioProcessorEditor::createPages()
     pageSwitcher = std::make_unique<PageSwitcher> (*processor,
         PageSwitcher::Pages { *frontPanel, *extendedPage, *sequencerPage, *setupPage, *mappingPage, *librarianPage }, editorLook);
     pageSwitcher->onUnfold = [this] { setExpandView (true); };
+    librarianPage->onShowFullWindow = [this] { setExpandView (true); };
     pageSwitcher->onSettingsRefreshDue = [this] (int milliseconds) { startTimer (pageRefreshTimer, milliseconds); };
     frontPanel->onBankSlotChosen = [this] (int slot)
     {

@@ -1,6 +1,7 @@
 #include "PanelLibrarian.h"
 #include "BankDump.h"
 #include "DataFolder.h"
+#include "Dialogs.h"
 #include "HardwareBank.h"
 #include "InstrumentMessages.h"
 #include "PluginProcessor.h"
@@ -22,8 +23,10 @@ PanelLibrarian::PanelLibrarian (PluginAudioProcessor* processorToShow)
       presetsDisplay (&place (std::make_unique<PresetsDisplay>(), { 378, 80, 561, 602 })),
       hardwareBank (&place (std::make_unique<HardwareBank> (processorToShow, static_cast<HardwareBank::Listener*> (this)), { 955, 80, 480, 602 })),
       get_k (place (pushButton ("GET"), { 1060, 700, 60, 24 })),
-      autoSend_k (place (pushButton ("AUTO SEND"), { 1250, 700, 100, 24 }))
+      autoSend_k (place (pushButton ("AUTO SEND"), { 1250, 700, 100, 24 })),
+      panelShare (place (std::make_unique<PanelShare> (processorToShow), { 0, 0, designWidth, designHeight }))
 {
+    panelShare.setVisible (false);
     get_k.onClick = [this] { getAllPresets(); };
     autoSend_k.setClickingTogglesState (true);
     autoSend_k.setToggleState (processor->settingsFile->getBoolValue ("AutoSend"), juce::dontSendNotification);
@@ -106,6 +109,19 @@ void PanelLibrarian::sendPresetToHardware (int slot)
 
     if (! message.isEmpty())
         processor->createAndSendSysex (InstrumentMessages::asText (message.getData(), message.getSize()));
+}
+
+void PanelLibrarian::sharePresets (const juce::Array<juce::File>& selectedPresets)
+{
+    if (onShowFullWindow != nullptr)
+        onShowFullWindow();
+
+    panelShare.filesToShare.clear();
+
+    if (selectedPresets.isEmpty())
+        Dialogs::showMessage ("Error", "Please select some presets first !");
+    else
+        panelShare.showFor (selectedPresets);
 }
 
 void PanelLibrarian::connectToHardware()

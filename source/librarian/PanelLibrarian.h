@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include "HardwareBank.h"
+#include "PanelShare.h"
 #include "PanelPage.h"
 #include "ProcessorLibrarianListener.h"
 #include "ProgressWindow.h"
@@ -43,6 +44,12 @@ public:
     /** Stores one slot file into the instrument's slot. */
     void sendPresetToHardware (int slot);
 
+    /** SHARE PRESETS: unfolds the window, then opens the share form for the presets, or
+        says that none is selected. */
+    void sharePresets (const juce::Array<juce::File>& selectedPresets);
+    /** Set by the editor: shows the whole window. */
+    std::function<void()> onShowFullWindow;
+
 
     /** 201: a transfer ended or was cancelled. */
     void handleCommandMessage (int command) override;
@@ -59,6 +66,7 @@ public:
     HardwareBank* const hardwareBank;
     juce::Button& get_k;
     juce::Button& autoSend_k;
+    PanelShare& panelShare;
 
     /** Created by the editor, which parents it; deleted with the page. */
     std::unique_ptr<ProgressWindow> progressWindow;

@@ -55,6 +55,21 @@ namespace
         write (editor, folder.getChildFile ("top-bar.png"), { 0, 0, editor.getWidth(), juce::roundToInt (0.1197f * (float) editor.getHeight()) });
     }
 
+    /** The share form over the librarian page, then with its upload progress over it. */
+    void renderShareOverlay (PluginAudioProcessorEditorContainer& shell, PluginAudioProcessorEditor& editor, const juce::File& folder)
+    {
+        editor.findButton ("showLibrarian_k")->setToggleState (true, juce::sendNotificationSync);
+        auto& share = editor.librarianPage->panelShare;
+        share.showFor ({});
+        write (shell, folder.getChildFile ("overlay-share.png"));
+
+        share.progress.begin();
+        share.progress.setProgress (2.0 / 3.0);
+        write (shell, folder.getChildFile ("overlay-share-progress.png"));
+        share.progress.setVisible (false);
+        share.setVisible (false);
+    }
+
     /** The standalone program's window, then the same window giving way to a plug-in editor
         (the box it then shows is a desktop window of its own and is not drawn here). */
     void renderStandalone (const juce::File& folder)
@@ -101,6 +116,8 @@ int main (int argc, char* argv[])
         editor.librarianPage->progressWindow->progress = 0.4;
         write (container, folder.getChildFile ("overlay-progress.png"));
         editor.librarianPage->progressWindow->setVisible (false);
+
+        renderShareOverlay (container, editor, folder);
 
         editor.setUiActive (false);
         write (container, folder.getChildFile ("overlay-already-running.png"));

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include "ShareServiceConfig.h"
+
+/** The two calls of the preset sharing service, made with libcurl's easy interface: only
+    HTTPS, the peer's certificate and host name checked, at most five redirects and only to
+    HTTPS, a bounded wait for a silent server, and replies no longer than 64 KiB. A call
+    blocks its thread; it gives up within about a second once shouldStop says so. */
+class ShareService
+{
+public:
+    struct Reply
+    {
+        /** False when no complete reply arrived: refused address, no connection, failed
+            certificate check, time-out, stop request or a reply longer than the cap. */
+        bool received = false;
+        long status = 0;
+        std::string body;
+        juce::String problem;
+
+        bool isSuccessStatus() const noexcept   { return received && status >= 200 && status < 300; }
+    };
+
+    using StopCheck = std::function<bool()>;
+
+    ShareService (ShareServiceConfig config, StopCheck shouldStop);
+
+    /** POSTs the file as the multipart form field "userfile" under the given file name. */
+    Reply upload (const juce::File& file, const juce::String& uploadName) const;
+    /** GETs "/sendEmail.php" with the query, which must already be encoded. */
+    Reply requestMail (const juce::String& encodedQuery) const;
+
+    /** An upload is stored when the service answers 2xx with the text "uploadSucceed". */
+    static bool isStoredUpload (const Reply&);
+
+    static constexpr size_t maximumReplyBytes = 64 * 1024;
+    static constexpr long maximumRedirects = 5;
+
+private:
+    struct Transfer;
+
+    Reply perform (const juce::String& path, const std::function<bool (Transfer&)>& prepare) const;
+    juce::String allowedProtocols (const juce::String& address) const;
+
+    const ShareServiceConfig config;
+    const StopCheck shouldStop;
+};

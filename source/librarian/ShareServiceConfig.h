@@ -1,0 +1,26 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** Where the preset sharing service lies and how long a request may take. It is made in
+    code only, never from the settings file, so nobody can point the shared presets and the
+    two e-mail addresses at another server by editing a file. */
+struct ShareServiceConfig
+{
+    /** Scheme, host, optional port and path, without a trailing slash; "/upload.php" and
+        "/sendEmail.php" are appended to it. */
+    juce::String baseAddress;
+    /** The only certificates trusted for the service; empty trusts the system's store. */
+    juce::File caFile;
+    int connectTimeoutMs = 10000;
+    /** A transfer slower than this many bytes a second for lowSpeedSeconds is given up, so a
+        server that stops answering cannot hold the sharing forever. */
+    int lowSpeedBytesPerSecond = 1;
+    int lowSpeedSeconds = 30;
+    /** Lets a test talk plain HTTP to a server of its own on 127.0.0.1, and nowhere else.
+        The product never sets it. */
+    bool allowPlainHttpToLoopback = false;
+
+    /** The service the product was built for. */
+    static ShareServiceConfig standard();
+};

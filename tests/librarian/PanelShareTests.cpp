@@ -1,0 +1,393 @@
+#include <gtest/gtest.h>
+#include "Dialogs.h"
+#include "LocalShareServer.h"
+#include "MessagePump.h"
+#include "PanelLibrarian.h"
+#include "PanelShare.h"
+#include "ProcessorFixture.h"
+#include "ShareAddressCheck.h"
+
+namespace
+{
+    class PanelShareTest : public ProcessorTest
+    {
+    protected:
+        PanelShareTest()
+        {
+            Dialogs::setResponder ([this] (const Dialogs::Request& request)
+            {
+                asked.push_back (request);
+                return Dialogs::Answer { true, {}, {} };
+            });
+        }
+
+        ~PanelShareTest() override  { Dialogs::setResponder ({}); }
+
+        PluginAudioProcessor& processor()
+        {
+            if (built.processor == nullptr)
+                built = build();
+
+            return *built.processor;
+        }
+
+        std::unique_ptr<PanelShare> makePanel (ShareServiceConfig config = {})
+        {
+            auto panel = std::make_unique<PanelShare> (&processor(), std::move (config));
+            panel->setBounds (0, 0, 1440, 750);
+            panel->setVisible (true);
+            return panel;
+        }
+
+        ShareServiceConfig configFor (const LocalShareServer& server) const
+        {
+            ShareServiceConfig config;
+            config.baseAddress = server.getAddress();
+            config.caFile = LocalShareServer::makeCertificate (serverFolder.getFolder());
+            return config;
+        }
+
+        static void fillAddresses (PanelShare& panel, const juce::String& sender, const juce::String& recipient)
+        {
+            panel.senderField.setText (sender, false);
+            panel.recipientField.setText (recipient, false);
+        }
+
+        /** Delivers a press where the framework would: to the topmost child under the point. */
+        static void pressAt (PanelShare& panel, juce::Point<int> point)
+        {
+            auto* target = panel.getComponentAt (point);
+            ASSERT_NE (target, nullptr);
+            auto mouse = juce::Desktop::getInstance().getMainMouseSource();
+            const auto now = juce::Time::getCurrentTime();
+            const auto local = target->getLocalPoint (&panel, point).toFloat();
+            target->mouseDown (juce::MouseEvent (mouse, local, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, target, target, now, local, now, 1, false));
+        }
+
+        static bool waitFor (const std::function<bool()>& condition, int deadlineMs = 20000)
+        {
+            const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) deadlineMs;
+
+            while (! condition() && juce::Time::getMillisecondCounter() < end)
+                pumpMessagesFor (5);
+
+            return condition();
+        }
+
+        static int sharingFolders()
+        {
+            return juce::File::getSpecialLocation (juce::File::tempDirectory)
+                       .findChildFiles (juce::File::findDirectories, false, "qln52-share-??????").size();
+        }
+
+        Built built;
+        std::vector<Dialogs::Request> asked;
+        TemporaryFolder serverFolder { "qln52-share-server-" }, library { "qln52-share-library-" };
+    };
+}
+
+TEST_F (PanelShareTest, PlacesTheFormAtItsFractionsOfThePage)
+{
+    auto panel = makePanel();
+    // Halves round to even, as everywhere else in the interface.
+    struct Case { juce::Component* child; juce::Rectangle<int> full, half; };
+    const Case cases[] = {
+        { &panel->senderLabel,    { 67, 128, 193, 45 },  { 33, 64, 96, 22 } },
+        { &panel->recipientLabel, { 67, 172, 207, 45 },  { 33, 86, 104, 22 } },
+        { &panel->subjectLabel,   { 67, 217, 207, 45 },  { 33, 109, 104, 22 } },
+        { &panel->messageLabel,   { 67, 261, 207, 45 },  { 33, 130, 104, 22 } },
+        { &panel->senderField,    { 283, 139, 409, 30 }, { 141, 69, 204, 15 } },
+        { &panel->recipientField, { 283, 184, 409, 30 }, { 141, 92, 204, 15 } },
+        { &panel->subjectField,   { 283, 229, 409, 30 }, { 141, 114, 204, 15 } },
+        { &panel->messageField,   { 283, 274, 725, 236 }, { 141, 137, 363, 118 } },
+        { &panel->sendButton,     { 283, 551, 135, 30 }, { 141, 276, 68, 15 } },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (c.child->getBounds(), c.full) << c.child->getName();
+
+    panel->setSize (720, 375);
+
+    for (const auto& c : cases)
+        EXPECT_EQ (c.child->getBounds(), c.half) << c.child->getName();
+}
+
+TEST_F (PanelShareTest, StartsWithTheDefaultTextsAndDimsThePage)
+{
+    auto panel = makePanel();
+
+    EXPECT_EQ (panel->senderLabel.getText(), "Your email:");
+    EXPECT_EQ (panel->recipientLabel.getText(), "Recipient's email:");
+    EXPECT_EQ (panel->subjectLabel.getText(), "Subject:");
+    EXPECT_EQ (panel->messageLabel.getText(), "Message:");
+    EXPECT_EQ (panel->senderLabel.getFont().getHeight(), 15.0f);
+    EXPECT_EQ (panel->senderLabel.findColour (juce::Label::textColourId), juce::Colours::white);
+    EXPECT_EQ (panel->senderField.getText(), "");
+    EXPECT_EQ (panel->recipientField.getText(), "");
+    EXPECT_EQ (panel->subjectField.getText(), "Check out these new Quillatern 52 presets");
+    EXPECT_EQ (panel->messageField.getText(), "Hi,\n\nI have just created some great new Quillatern 52 presets I'd like to share.\n\n"
+                                              "You may find them attached to this email.\n\nEnjoy !\n");
+    EXPECT_EQ (panel->sendButton.getButtonText(), "SEND");
+
+    for (auto* oneLine : { &panel->senderField, &panel->recipientField, &panel->subjectField })
+    {
+        EXPECT_FALSE (oneLine->isMultiLine());
+        EXPECT_FALSE (oneLine->getReturnKeyStartsNewLine());
+        EXPECT_EQ (oneLine->findColour (juce::TextEditor::textColourId), juce::Colours::black);
+    }
+
+    EXPECT_TRUE (panel->messageField.isMultiLine());
+    EXPECT_TRUE (panel->messageField.getReturnKeyStartsNewLine());
+    EXPECT_FALSE (panel->progress.isVisible());
+
+    juce::Image image (juce::Image::ARGB, 1440, 750, true);
+    {
+        juce::Graphics g (image);
+        panel->paint (g);
+    }
+    EXPECT_EQ (image.getPixelAt (5, 5), juce::Colour (0xc0000000));
+}
+
+TEST_F (PanelShareTest, TakesTheStoredTextsExceptEmptyOnes)
+{
+    auto& settings = *processor().settingsFile;
+    settings.setValue ("shareSenderEmail", "sam@mail.example");
+    settings.setValue ("shareReceiverEmail", "kim@post.example");
+    settings.setValue ("shareSubject", "");
+    settings.setValue ("shareBody", "Listen to these");
+
+    auto panel = makePanel();
+    EXPECT_EQ (panel->senderField.getText(), "sam@mail.example");
+    EXPECT_EQ (panel->recipientField.getText(), "kim@post.example");
+    EXPECT_EQ (panel->subjectField.getText(), PanelShare::defaultSubject);
+    EXPECT_EQ (panel->messageField.getText(), "Listen to these");
+}
+
+TEST_F (PanelShareTest, EscapeOrAPressOnTheBackdropHidesTheForm)
+{
+    auto panel = makePanel();
+
+    pressAt (*panel, panel->senderField.getBounds().getCentre());
+    pressAt (*panel, panel->senderLabel.getBounds().getCentre());
+    pressAt (*panel, panel->sendButton.getBounds().getCentre());
+    EXPECT_TRUE (panel->isVisible());
+    EXPECT_FALSE (panel->keyPressed (juce::KeyPress ('a')));
+    EXPECT_TRUE (panel->isVisible());
+
+    pressAt (*panel, { 1300, 700 });
+    EXPECT_FALSE (panel->isVisible());
+
+    panel->showFor ({});
+    EXPECT_TRUE (panel->isVisible());
+    EXPECT_TRUE (panel->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    EXPECT_FALSE (panel->isVisible());
+
+    // Escape typed into a field, which keeps the key for itself and tells its listeners.
+    panel->showFor ({});
+    panel->messageField.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    pumpMessagesFor (20);
+    EXPECT_FALSE (panel->isVisible());
+}
+
+TEST_F (PanelShareTest, SendChecksTheAddressesBeforeAnythingIsStoredOrCopied)
+{
+    auto panel = makePanel();
+    panel->filesToShare.add (library.writeBytes ("Bass.syx", 756));
+    const auto folders = sharingFolders();
+    struct Case { const char* sender; const char* recipient; const char* problem; };
+    const Case cases[] = {
+        { "",           "bad",       ShareAddressCheck::senderProblem },
+        { "bad",        "",          ShareAddressCheck::recipientProblem },
+        { "a@b.",       "x@y.z",     ShareAddressCheck::senderProblem },
+        { "a@b.c",      "@y.z",      ShareAddressCheck::recipientProblem },
+    };
+
+    for (const auto& c : cases)
+    {
+        asked.clear();
+        fillAddresses (*panel, c.sender, c.recipient);
+        panel->sendButton.triggerClick();
+        pumpMessagesFor (20);
+
+        ASSERT_EQ (asked.size(), 1u) << c.sender << " / " << c.recipient;
+        EXPECT_EQ (asked[0].kind, Dialogs::Kind::message);
+        EXPECT_EQ (asked[0].title, "Please correct the following error/s:");
+        EXPECT_EQ (asked[0].text, c.problem);
+        EXPECT_TRUE (panel->isVisible());
+        EXPECT_FALSE (panel->isSharing());
+        EXPECT_FALSE (processor().settingsFile->containsKey ("shareSenderEmail"));
+        EXPECT_EQ (sharingFolders(), folders);
+    }
+}
+
+TEST_F (PanelShareTest, ASuccessfulSendStoresTheTextsHidesTheFormAndLeavesNoCopy)
+{
+    LocalShareServer server (serverFolder.getFolder(), LocalShareServer::Behaviour::accept);
+    ASSERT_TRUE (server.isRunning());
+    auto panel = makePanel (configFor (server));
+    int number = 7;
+    panel->nextNumber = [&number] { return number++; };
+    fillAddresses (*panel, "sam@mail.example", "kim@post.example");
+    panel->subjectField.setText ("", false);
+    panel->messageField.setText ("Two pads", false);
+    panel->showFor ({ library.writeBytes ("Pad A.syx", 756), library.writeBytes ("Pad B.syx", 756) });
+    const auto folders = sharingFolders();
+
+    panel->sendButton.triggerClick();
+    ASSERT_TRUE (waitFor ([&] { return panel->isSharing(); }, 2000));
+    EXPECT_TRUE (panel->progress.isVisible());
+    ASSERT_TRUE (waitFor ([&] { return ! panel->isSharing(); }));
+
+    EXPECT_FALSE (panel->isVisible());
+    EXPECT_FALSE (panel->progress.isVisible());
+    EXPECT_EQ (panel->progress.getProgress(), 1.0);
+    EXPECT_TRUE (asked.empty());
+    EXPECT_EQ (sharingFolders(), folders);
+
+    auto& settings = *processor().settingsFile;
+    EXPECT_EQ (settings.getValue ("shareSenderEmail"), "sam@mail.example");
+    EXPECT_EQ (settings.getValue ("shareReceiverEmail"), "kim@post.example");
+    EXPECT_EQ (settings.getValue ("shareSubject"), "");
+    EXPECT_EQ (settings.getValue ("shareBody"), "Two pads");
+    EXPECT_FALSE (settings.needsToBeSaved());
+
+    const auto requests = server.getRequests();
+    ASSERT_EQ (requests.size(), 3u);
+    EXPECT_EQ (requests[2].path, "/sendEmail.php?files%5B%5D=Pad_A_7.syx&files%5B%5D=Pad_B_8.syx&emailBody=Two%20pads"
+                                 "&userEmail=sam%40mail.example&destEmail=kim%40post.example");
+}
+
+TEST_F (PanelShareTest, AFailedSendHidesTheFormAndSaysSo)
+{
+    LocalShareServer server (serverFolder.getFolder(), LocalShareServer::Behaviour::refuse);
+    ASSERT_TRUE (server.isRunning());
+    auto panel = makePanel (configFor (server));
+    fillAddresses (*panel, "sam@mail.example", "kim@post.example");
+    panel->showFor ({ library.writeBytes ("Bass.syx", 756) });
+
+    panel->sendButton.triggerClick();
+    ASSERT_TRUE (waitFor ([&] { return ! panel->isSharing() && ! asked.empty(); }));
+
+    EXPECT_FALSE (panel->isVisible());
+    ASSERT_EQ (asked.size(), 1u);
+    EXPECT_EQ (asked[0].title, "Error");
+    EXPECT_EQ (asked[0].text, "Failed to share presets. Please check your Internet connection and try again.");
+    EXPECT_EQ (server.getRequests().size(), 1u);
+}
+
+TEST_F (PanelShareTest, TheBuiltInServiceUnderInvalidFailsWithTheSameBox)
+{
+    ShareServiceConfig unreachable;
+    unreachable.baseAddress = "https://presets.quillatern52.invalid";
+    auto panel = makePanel (unreachable);
+    fillAddresses (*panel, "sam@mail.example", "kim@post.example");
+    panel->showFor ({ library.writeBytes ("Bass.syx", 756) });
+
+    panel->sendButton.triggerClick();
+    ASSERT_TRUE (waitFor ([&] { return ! panel->isSharing() && ! asked.empty(); }, 30000));
+    EXPECT_EQ (asked[0].text, PanelShare::failureText);
+    EXPECT_FALSE (panel->isVisible());
+}
+
+TEST_F (PanelShareTest, CancelKeepsTheFormOpenWithItsTexts)
+{
+    LocalShareServer server (serverFolder.getFolder(), LocalShareServer::Behaviour::hang);
+    ASSERT_TRUE (server.isRunning());
+    auto panel = makePanel (configFor (server));
+    fillAddresses (*panel, "sam@mail.example", "kim@post.example");
+    panel->showFor ({ library.writeBytes ("Bass.syx", 756) });
+    const auto folders = sharingFolders();
+
+    panel->sendButton.triggerClick();
+    ASSERT_TRUE (waitFor ([&] { return server.getRequests().size() == 1; }));
+    // While the upload waits, Escape and the backdrop do not hide the form.
+    pressAt (*panel, { 1300, 700 });
+    EXPECT_TRUE (panel->isVisible());
+    panel->progress.cancelButton.triggerClick();
+    ASSERT_TRUE (waitFor ([&] { return ! panel->isSharing(); }, 5000));
+
+    EXPECT_TRUE (panel->isVisible());
+    EXPECT_FALSE (panel->progress.isVisible());
+    EXPECT_EQ (panel->senderField.getText(), "sam@mail.example");
+    EXPECT_TRUE (asked.empty());
+    EXPECT_EQ (sharingFolders(), folders);
+}
+
+TEST_F (PanelShareTest, ClosingThePageDuringAnUploadEndsItQuietly)
+{
+    LocalShareServer server (serverFolder.getFolder(), LocalShareServer::Behaviour::hang);
+    ASSERT_TRUE (server.isRunning());
+    auto panel = makePanel (configFor (server));
+    fillAddresses (*panel, "sam@mail.example", "kim@post.example");
+    panel->showFor ({ library.writeBytes ("Bass.syx", 756) });
+    const auto folders = sharingFolders();
+
+    panel->sendButton.triggerClick();
+    ASSERT_TRUE (waitFor ([&] { return server.getRequests().size() == 1; }));
+    const auto closing = juce::Time::getMillisecondCounter();
+    panel.reset();
+    EXPECT_LE (juce::Time::getMillisecondCounter() - closing, 1500u);   // a second, and room for a busy machine
+
+    pumpMessagesFor (50);
+    EXPECT_TRUE (asked.empty());
+    EXPECT_EQ (sharingFolders(), folders);
+}
+
+TEST_F (PanelShareTest, SharePresetsUnfoldsTheWindowThenOpensTheFormOrAsksForASelection)
+{
+    PanelLibrarian page (&processor());
+    page.setBounds (0, 0, 1440, 750);
+    std::vector<juce::String> happened;
+    page.onShowFullWindow = [&] { happened.push_back ("unfold"); };
+
+    EXPECT_FALSE (page.panelShare.isVisible());
+    EXPECT_EQ (page.panelShare.getBounds(), page.getLocalBounds());
+
+    page.sharePresets ({});
+    pumpMessagesFor (20);
+    EXPECT_EQ (happened, std::vector<juce::String> { "unfold" });
+    ASSERT_EQ (asked.size(), 1u);
+    EXPECT_EQ (asked[0].title, "Error");
+    EXPECT_EQ (asked[0].text, "Please select some presets first !");
+    EXPECT_FALSE (page.panelShare.isVisible());
+
+    const juce::Array<juce::File> rows { library / "C.syx", library / "A.syx", library / "B.syx" };
+    page.sharePresets (rows);
+    EXPECT_EQ (happened.size(), 2u);
+    EXPECT_EQ (page.panelShare.filesToShare, rows);
+    EXPECT_TRUE (page.panelShare.isVisible());
+    EXPECT_EQ (asked.size(), 1u);
+}
+
+TEST (ShareProgress, DrawsTheShareDoneAndCancelsOnce)
+{
+    ShareProgress progress;
+    progress.setBounds (0, 0, 1440, 750);
+    int cancels = 0;
+    progress.onCancel = [&cancels] { ++cancels; };
+    progress.begin();
+
+    // The bar spans 0.38 to 0.62 of the width, across the middle of the box.
+    const auto filledAt = [&progress] (double proportion)
+    {
+        const auto image = progress.createComponentSnapshot (progress.getLocalBounds(), true, 1.0f);
+        const auto x = juce::roundToInt (1440 * (0.38 + 0.24 * proportion));
+        return image.getPixelAt (x, 375) == juce::Colour (0xff4a90d9);
+    };
+
+    progress.setProgress (2.0 / 3.0);
+    EXPECT_TRUE (filledAt (0.6));
+    EXPECT_FALSE (filledAt (0.75));
+    progress.setProgress (1.0);
+    EXPECT_TRUE (filledAt (0.98));
+
+    EXPECT_TRUE (progress.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    progress.cancelButton.triggerClick();
+    pumpMessagesFor (20);
+    EXPECT_EQ (cancels, 1);
+    EXPECT_FALSE (progress.cancelButton.isEnabled());
+
+    progress.begin();
+    EXPECT_EQ (progress.getProgress(), 0.0);
+    EXPECT_TRUE (progress.cancelButton.isEnabled());
+}
