@@ -534,6 +534,22 @@ namespace
         g.setColour (outline);
         g.drawRect (box, 1.5f);
     }
+
+    // The small arrows of the lower pages' numeric fields: at 10 pixels an outline would
+    // swallow the shape, so the triangle is filled edge to edge, with a one-pixel shade below.
+    void paintSmallArrow (Graphics& g, float width, float height, bool up, bool on)
+    {
+        const auto area = Rectangle<float> (width, height).reduced (1.0f, 2.0f);
+        Path triangle;
+        triangle.addTriangle (area.getX(), up ? area.getBottom() : area.getY(),
+                              area.getRight(), up ? area.getBottom() : area.getY(),
+                              area.getCentreX(), up ? area.getY() : area.getBottom());
+
+        g.setColour (juce::Colours::black.withAlpha (0.7f));
+        g.fillPath (triangle, juce::AffineTransform::translation (0.0f, 1.0f));
+        g.setColour (on ? Palette::amber.brighter (0.3f) : Palette::engraving);
+        g.fillPath (triangle);
+    }
 }
 
 //==============================================================================
@@ -553,6 +569,10 @@ const std::vector<Artwork::Picture>& Artwork::catalogue()
         {
             paintArrow (g, Rectangle<float> (width, height).reduced (width * 0.18f, height * 0.28f), up, on);
         };
+    };
+    auto smallArrow = [] (bool up, bool on)
+    {
+        return [up, on] (Graphics& g, float width, float height, int, int) { paintSmallArrow (g, width, height, up, on); };
     };
     auto logo = [] (bool lit)
     {
@@ -613,6 +633,11 @@ const std::vector<Artwork::Picture>& Artwork::catalogue()
         { "pushbutton_squareOff.png",         28,  26,   1, paintSquareButton },
         { "hoverhint.png",                   168,  48,   1, bubble (false) },
         { "hoverhintMirror.png",             168,  48,   1, bubble (true) },
+        // The small arrows beside the numeric fields of the lower pages.
+        { "arrow_upOff_10px.png",             10,  10,   1, smallArrow (true, false) },
+        { "arrow_upOn_10px.png",              10,  10,   1, smallArrow (true, true) },
+        { "arrow_downOff_10px.png",           10,  10,   1, smallArrow (false, false) },
+        { "arrow_downOn_10px.png",            10,  10,   1, smallArrow (false, true) },
     };
 
     return pictures;
