@@ -6,8 +6,8 @@
 
 /** Every picture the interface draws, painted in code so that the committed PNGs can be
     regenerated bit for bit. A picture is a vertical strip of equal frames; a single image
-    is a strip of one frame. No text and no unseeded randomness go into a picture, so the
-    output does not depend on the fonts or the run. */
+    is a strip of one frame. No unseeded randomness and no text but in the embedded fonts go into a
+    picture, so the output does not depend on the machine's fonts or the run. */
 class Artwork
 {
 public:

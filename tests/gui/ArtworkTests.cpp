@@ -58,6 +58,10 @@ TEST (Artwork, EveryPictureTheInterfaceNamesHasItsSize)
         // The small arrows of the lower pages.
         { "arrow_upOff_10px_png", 10, 10 },       { "arrow_upOn_10px_png", 10, 10 },
         { "arrow_downOff_10px_png", 10, 10 },     { "arrow_downOn_10px_png", 10, 10 },
+        // The sequencer page.
+        { "sequencer_background_png", 1440, 328 }, { "sequencerTieButtonOn_png", 36, 30 },
+        { "sequencerRestButtonOn_png", 36, 30 },  { "sequencerSkipButtonOn_png", 36, 30 },
+        { "sequencerRatchetButtonOn_png", 36, 30 },
     };
 
     for (const auto& expected : pictures)
