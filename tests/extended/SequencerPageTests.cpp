@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include "Dialogs.h"
 #include "EmulatedInstrument.h"
 #include "MessagePump.h"
@@ -355,4 +356,162 @@ TEST_F (SequencerPageTest, RandomizeChangesOnlyThePlayedSteps)
     EXPECT_EQ (after.steps[3].note, 125);
     EXPECT_EQ (sequenceDumps (sent()), 1);
     EXPECT_EQ (named<KeySlider> (page.column (2), "Pitch1").getValue(), after.steps[2].note);
+}
+
+//==============================================================================
+/** The page with every dialog answered by the test. */
+class SequencerFilesTest : public SequencerPageTest
+{
+public:
+    SequencerFilesTest()
+    {
+        Dialogs::setResponder ([this] (const Dialogs::Request& request)
+        {
+            asked.push_back (request);
+            Dialogs::Answer answer;
+            answer.accepted = replace;
+            answer.file = request.kind == Dialogs::Kind::fileToSave || request.kind == Dialogs::Kind::fileToOpen ? chosen : juce::File();
+            return answer;
+        });
+        folder.createDirectory();
+    }
+
+    ~SequencerFilesTest() override
+    {
+        folder.setReadOnly (false, true);
+        folder.deleteRecursively();
+    }
+
+    void click (const char* name)
+    {
+        button (name).triggerClick();
+        pumpMessagesFor (60);
+    }
+
+    juce::String folderKey() const   { return p.settingsFile->getValue ("CurrentWorkingDirectorySequence"); }
+
+    bool askedForError (const juce::String& text) const
+    {
+        return std::any_of (asked.begin(), asked.end(), [&] (const Dialogs::Request& r)
+                            { return r.kind == Dialogs::Kind::message && r.title == "Error" && r.text == text; });
+    }
+
+    std::vector<Dialogs::Request> asked;
+    juce::File chosen;
+    bool replace = true;
+    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("qln52-sequences", "");
+};
+
+TEST_F (SequencerFilesTest, SavedSequencesLoadBackWithTheirSettings)
+{
+    p.editCurrentPreset ([] (SysexReader& preset)
+    {
+        preset.sequence.steps[7].note = 70;
+        preset.sequence.steps[7].mod = 200;
+        preset.sequence.SetSkipBit (7, true);
+    });
+    field ("lastStep_k").setValue (12, juce::sendNotificationSync);
+    field ("firstStep_k").setValue (5, juce::sendNotificationSync);
+    field ("ratchetCount_k").setValue (3, juce::sendNotificationSync);
+    dynamic_cast<juce::ComboBox&> (place ("seqModDest_k")).setSelectedId (41, juce::sendNotificationSync);
+    field ("seqModAmt_k").setValue (8192, juce::sendNotificationSync);
+    button ("seqModOnly_k").setToggleState (true, juce::sendNotificationSync);
+
+    chosen = folder.getChildFile ("bass");
+    click ("saveSequence_k");
+
+    const auto saved = folder.getChildFile ("bass.seq");
+    ASSERT_TRUE (saved.existsAsFile()) << "a name without extension gets .seq";
+    EXPECT_EQ (asked.front().title, "Save Sequence as ");
+    EXPECT_EQ (asked.front().folder.getFileName(), "Quillatern 52 Sequence");
+    EXPECT_EQ (asked.front().pattern, "*.seq");
+    EXPECT_EQ (folderKey(), folder.getFullPathName());
+
+    // Saving again over it asks about the file that is really replaced.
+    replace = false;
+    click ("saveSequence_k");
+    EXPECT_EQ (asked.back().kind, Dialogs::Kind::yesNo);
+    EXPECT_TRUE (asked.back().text.contains ("bass.seq"));
+
+    // A fresh processor and page take it in, and the instrument gets it.
+    auto other = build ({ "Synth" }, { "Synth" });
+    ASSERT_TRUE (other.processor->openMidiOut ("Synth", false));
+    other.processor->settingsFile->setValue ("CurrentWorkingDirectorySequence", folder.getFullPathName());
+    PanelSequencer fresh (other.processor.get());
+    takeSent (other);
+    chosen = saved;
+    dynamic_cast<juce::Button*> (fresh.childForPlace ("loadSequence_k"))->triggerClick();
+    pumpMessagesFor (100);
+
+    EXPECT_EQ (asked.back().title, "Load Sequence ");
+    const auto loaded = other.processor->copyOfCurrentPreset().sequence;
+    const auto original = sequence();
+    EXPECT_TRUE (std::equal (std::begin (original.steps), std::end (original.steps), std::begin (loaded.steps)));
+    EXPECT_EQ (loaded.firstStep, 4);
+    EXPECT_EQ (loaded.lastStep, 11);
+    EXPECT_FLOAT_EQ (other.processor->parametersManager.getHostValue (PluginAudioProcessor::sequenceFirstStepId), 4.0f / 63.0f);
+    EXPECT_FLOAT_EQ (other.processor->parametersManager.getHostValue (PluginAudioProcessor::sequenceLastStepId), 11.0f / 63.0f);
+    EXPECT_EQ (dynamic_cast<juce::Slider*> (fresh.childForPlace ("ratchetCount_k"))->getValue(), 3.0);
+    EXPECT_EQ (dynamic_cast<juce::ComboBox*> (fresh.childForPlace ("seqModDest_k"))->getText(), "Mod1 Pitch Dest ");
+    EXPECT_EQ (other.processor->parametersManager.getValue (other.processor->getParameterIDFromName ("p_Seq_Mod_Dest")), 40.0f);
+    EXPECT_EQ (other.processor->parametersManager.getValue (other.processor->getParameterIDFromName ("p_Seq_Mod_Amt")), 8192.0f);
+    EXPECT_EQ (other.processor->parametersManager.getValue (other.processor->getParameterIDFromName ("p_Seq_ModOnly")), 1.0f);
+    EXPECT_EQ (fresh.firstStepField().getValue(), 5.0);
+    EXPECT_GE (takeSent (other).size(), 1);
+}
+
+TEST_F (SequencerFilesTest, RefusedFilesChangeNothingButTheFolder)
+{
+    struct Case { const char* what; juce::String text; };
+    const Case cases[] = {
+        { "not well-formed", "<QLN_52_SEQUENCE><0 note=\"1\">" },
+        { "document type", "<!DOCTYPE a [<!ENTITY e \"x\">]><QLN_52_SEQUENCE firstStep=\"9\"/>" },
+        { "over 1 MiB", "<QLN_52_SEQUENCE firstStep=\"9\">" + juce::String::repeatedString ("<!-- -->", 140000) + "</QLN_52_SEQUENCE>" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto sub = folder.getChildFile (c.what);
+        ASSERT_TRUE (sub.createDirectory());
+        chosen = sub.getChildFile ("bad.seq");
+        ASSERT_TRUE (chosen.replaceWithText (c.text));
+        const auto before = sequence();
+        sent();
+
+        click ("loadSequence_k");
+
+        EXPECT_TRUE (askedForError ("Could not read sequence file '" + chosen.getFullPathName() + "'")) << c.what;
+        EXPECT_EQ (folderKey(), sub.getFullPathName()) << c.what;
+        EXPECT_EQ (sequence().firstStep, before.firstStep) << c.what;
+        EXPECT_TRUE (sent().empty()) << c.what;
+    }
+}
+
+TEST_F (SequencerFilesTest, AFailedSaveKeepsTheOldFileAndSaysSo)
+{
+    // A folder's read-only mode stops every user but root; a non-empty folder in the
+    // target's place stops root too.
+    const bool modesApply = geteuid() != 0;
+    const auto readOnly = folder.getChildFile ("read-only");
+    const auto blocked = folder.getChildFile ("blocked.seq");
+    ASSERT_TRUE (readOnly.createDirectory());
+    ASSERT_TRUE (readOnly.getChildFile ("kept.seq").replaceWithText ("old"));
+    ASSERT_TRUE (blocked.createDirectory());
+    ASSERT_TRUE (blocked.getChildFile ("inside").replaceWithText ("old"));
+    ASSERT_TRUE (readOnly.setReadOnly (true, false));
+
+    for (const auto& target : { readOnly.getChildFile ("kept.seq"), blocked })
+    {
+        if (target.isAChildOf (readOnly) && ! modesApply)
+            continue;
+
+        chosen = target;
+        click ("saveSequence_k");
+
+        const auto old = target.isDirectory() ? target.getChildFile ("inside") : target;
+        EXPECT_EQ (old.loadFileAsString(), "old") << target.getFullPathName();
+        EXPECT_TRUE (askedForError ("Could not write sequence file '" + target.getFullPathName() + "'")) << target.getFullPathName();
+    }
+
+    readOnly.setReadOnly (false, false);
 }
