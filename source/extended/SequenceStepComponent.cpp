@@ -133,8 +133,15 @@ void SequenceStepComponent::showStep (const SysexReader::CArpeg& sequence)
     stepNumber_l.setText (juce::String (stepID + 1), juce::dontSendNotification);
     pitch1_k.setValue (step.note);
     pitch2_k.setValue (step.note2);
-    velocity_k.setValue (step.vel, juce::dontSendNotification);
-    modulation_k.setValue (step.mod, juce::dontSendNotification);
+    for (auto [field, value] : { std::pair<Qln52_NumSlider*, int> { &velocity_k, step.vel }, std::pair<Qln52_NumSlider*, int> { &modulation_k, step.mod } })
+    {
+        field->setValue (value, juce::dontSendNotification);
+
+        // The field's own display follows its value a message later; a refill shows the step now.
+        if (! field->getLabel()->isBeingEdited())
+            field->getLabel()->setText (juce::String ((int) field->getValue() + field->getOffset()), juce::dontSendNotification);
+    }
+
     rest_k.setToggleState (step.rest != 0, juce::dontSendNotification);
     tie_k.setToggleState (step.tie != 0, juce::dontSendNotification);
     skip_k.setToggleState (sequence.GetSkipBit ((unsigned short) stepID), juce::dontSendNotification);
