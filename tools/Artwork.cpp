@@ -1,5 +1,7 @@
 #include "Artwork.h"
 #include "PanelBackground.h"
+#include "EmbeddedFonts.h"
+#include "SequencerLayout.h"
 
 using juce::Colour;
 using juce::ColourGradient;
@@ -535,6 +537,134 @@ namespace
         g.setColour (outline);
         g.drawRect (box, 1.5f);
     }
+
+    // The small arrows of the lower pages' numeric fields: at 10 pixels an outline would
+    // swallow the shape, so the triangle is filled edge to edge, with a one-pixel shade below.
+    void paintSmallArrow (Graphics& g, float width, float height, bool up, bool on)
+    {
+        const auto area = Rectangle<float> (width, height).reduced (1.0f, 2.0f);
+        Path triangle;
+        triangle.addTriangle (area.getX(), up ? area.getBottom() : area.getY(),
+                              area.getRight(), up ? area.getBottom() : area.getY(),
+                              area.getCentreX(), up ? area.getY() : area.getBottom());
+
+        g.setColour (juce::Colours::black.withAlpha (0.7f));
+        g.fillPath (triangle, juce::AffineTransform::translation (0.0f, 1.0f));
+        g.setColour (on ? Palette::amber.brighter (0.3f) : Palette::engraving);
+        g.fillPath (triangle);
+    }
+
+    // The sequencer page: its background, printed from the page's layout table, and the
+    // lit faces of the step columns' four toggles.
+    namespace Sequencer
+    {
+        const Colour caption { 0xffc8c2b4 };
+        const Colour heading { 0xffe8e2d2 };
+        const Colour frame   { 0xff4a4d53 };
+
+        Rectangle<float> span (const SequencerLayout::Caption& c)
+        {
+            const auto first = SequencerLayout::bounds (SequencerLayout::place (c.first), SequencerLayout::designWidth, SequencerLayout::designHeight);
+            const auto last = SequencerLayout::bounds (SequencerLayout::place (c.last), SequencerLayout::designWidth, SequencerLayout::designHeight);
+            return first.getUnion (last).toFloat();
+        }
+
+        void text (Graphics& g, const juce::String& words, Rectangle<float> area, float height, Colour colour)
+        {
+            g.setFont (EmbeddedFonts::sans (height));
+            g.setColour (colour);
+            g.drawFittedText (words, area.toNearestInt(), juce::Justification::centred, 1, 0.6f);
+        }
+
+        /** A section: a faint frame from the heading down past the captions. */
+        void section (Graphics& g, const SequencerLayout::Caption& c)
+        {
+            const auto area = span (c).expanded (10.0f, 0.0f).withY (6.0f).withBottom (74.0f);
+            recess (g, area.withTrimmedTop (16.0f), 4.0f, Palette::panelBottom.darker (0.3f));
+            text (g, c.text, area.withHeight (14.0f), 11.0f, heading);
+        }
+
+        void captionUnder (Graphics& g, const SequencerLayout::Caption& c)
+        {
+            const auto area = span (c);
+            text (g, c.text, Rectangle<float> (juce::jmax (area.getWidth() + 20.0f, 76.0f), 12.0f)
+                                 .withCentre ({ area.getCentreX(), area.getBottom() + 10.0f }), 8.5f, caption);
+        }
+
+        void rowCaptions (Graphics& g, float width, float height)
+        {
+            const auto firstColumn = SequencerLayout::bounds (SequencerLayout::column (0), (int) width, (int) height).toFloat();
+            const auto lastColumn = SequencerLayout::bounds (SequencerLayout::column (SequencerLayout::numColumns - 1), (int) width, (int) height).toFloat();
+            const auto steps = firstColumn.getUnion (lastColumn);
+            recess (g, steps.expanded (4.0f, 4.0f), 5.0f, Palette::panelBottom.darker (0.4f));
+
+            for (const auto& row : SequencerLayout::rowCaptions())
+            {
+                const auto top = steps.getY() + row.y * steps.getHeight();
+                const auto rowHeight = row.height * steps.getHeight();
+                text (g, row.text, { 4.0f, top, steps.getX() - 10.0f, rowHeight }, 8.5f, caption);
+                text (g, row.text, { steps.getRight() + 6.0f, top, width - steps.getRight() - 10.0f, rowHeight }, 8.5f, caption);
+            }
+        }
+
+        void paintBackground (Graphics& g, float width, float height, int, int)
+        {
+            verticalGradient (g, { width, height }, Palette::panelTop, Palette::panelBottom);
+            g.fillRect (Rectangle<float> (width, height));
+            g.setColour (frame);
+            g.drawRect (Rectangle<float> (width, height), 2.0f);
+
+            for (const auto& c : SequencerLayout::captions())
+                if (c.heading)
+                    section (g, c);
+
+            for (const auto& c : SequencerLayout::captions())
+                if (! c.heading)
+                    captionUnder (g, c);
+
+            rowCaptions (g, width, height);
+        }
+
+        enum class Symbol { tie, rest, skip, ratchet };
+
+        /** A lit amber key with its symbol engraved dark. */
+        void paintToggle (Graphics& g, float width, float height, Symbol symbol)
+        {
+            const auto cap = Rectangle<float> (width, height).reduced (2.0f);
+            glow (g, cap.getCentre(), width * 0.55f, Palette::amber, 0.35f);
+            verticalGradient (g, cap, Palette::amber.brighter (0.35f), Palette::amber.darker (0.3f));
+            g.fillRoundedRectangle (cap, 3.0f);
+            g.setColour (juce::Colours::black.withAlpha (0.75f));
+            g.drawRoundedRectangle (cap, 3.0f, 1.0f);
+
+            const auto c = cap.getCentre();
+            const auto ink = Colour (0xff2a1e08);
+            g.setColour (ink);
+            Path path;
+
+            switch (symbol)
+            {
+                case Symbol::tie:
+                    path.startNewSubPath (c.x - 10.0f, c.y - 1.0f);
+                    path.quadraticTo (c.x, c.y + 8.0f, c.x + 10.0f, c.y - 1.0f);
+                    g.strokePath (path, juce::PathStrokeType (2.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+                    break;
+                case Symbol::rest:
+                    g.fillRect (Rectangle<float> (12.0f, 4.0f).withCentre (c.translated (0.0f, -1.0f)));
+                    g.fillRect (Rectangle<float> (18.0f, 1.5f).withCentre (c.translated (0.0f, 1.5f)));
+                    break;
+                case Symbol::skip:
+                    for (const float dx : { -5.0f, 3.0f })
+                        path.addTriangle (c.x + dx - 3.0f, c.y - 6.0f, c.x + dx - 3.0f, c.y + 6.0f, c.x + dx + 4.0f, c.y);
+                    g.fillPath (path);
+                    break;
+                case Symbol::ratchet:
+                    for (const float dx : { -7.0f, 0.0f, 7.0f })
+                        g.fillRect (Rectangle<float> (3.0f, 12.0f).withCentre (c.translated (dx, 0.0f)));
+                    break;
+            }
+        }
+    }
 }
 
 //==============================================================================
@@ -554,6 +684,14 @@ const std::vector<Artwork::Picture>& Artwork::catalogue()
         {
             paintArrow (g, Rectangle<float> (width, height).reduced (width * 0.18f, height * 0.28f), up, on);
         };
+    };
+    auto smallArrow = [] (bool up, bool on)
+    {
+        return [up, on] (Graphics& g, float width, float height, int, int) { paintSmallArrow (g, width, height, up, on); };
+    };
+    auto stepToggle = [] (Sequencer::Symbol symbol)
+    {
+        return [symbol] (Graphics& g, float width, float height, int, int) { Sequencer::paintToggle (g, width, height, symbol); };
     };
     auto logo = [] (bool lit)
     {
@@ -617,6 +755,17 @@ const std::vector<Artwork::Picture>& Artwork::catalogue()
         // The front panel page.
         { "quillatern_52_editor_background.png", 1440, 526, 1, PanelBackground::paint },
         { "pushbutton_roundOff.png",          26,  26,   1, [] (Graphics& g, float width, float height, int, int) { paintRoundButton (g, width, height, 0, 4); } },
+        // The small arrows beside the numeric fields of the lower pages.
+        { "arrow_upOff_10px.png",             10,  10,   1, smallArrow (true, false) },
+        { "arrow_upOn_10px.png",              10,  10,   1, smallArrow (true, true) },
+        { "arrow_downOff_10px.png",           10,  10,   1, smallArrow (false, false) },
+        { "arrow_downOn_10px.png",            10,  10,   1, smallArrow (false, true) },
+        // The sequencer page and its step columns' toggles.
+        { "sequencer_background.png",       1440, 328,   1, Sequencer::paintBackground },
+        { "sequencerTieButtonOn.png",         36,  30,   1, stepToggle (Sequencer::Symbol::tie) },
+        { "sequencerRestButtonOn.png",        36,  30,   1, stepToggle (Sequencer::Symbol::rest) },
+        { "sequencerSkipButtonOn.png",        36,  30,   1, stepToggle (Sequencer::Symbol::skip) },
+        { "sequencerRatchetButtonOn.png",     36,  30,   1, stepToggle (Sequencer::Symbol::ratchet) },
     };
 
     return pictures;

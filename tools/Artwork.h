@@ -6,9 +6,8 @@
 
 /** Every picture the interface draws, painted in code so that the committed PNGs can be
     regenerated bit for bit. A picture is a vertical strip of equal frames; a single image
-    is a strip of one frame. No unseeded randomness goes into a picture, and the only text
-    (the front panel's captions) is set in the embedded sans face, so the output depends
-    neither on the installed fonts nor on the run. */
+    is a strip of one frame. No unseeded randomness and no text but in the embedded fonts go into a
+    picture, so the output does not depend on the machine's fonts or the run. */
 class Artwork
 {
 public:

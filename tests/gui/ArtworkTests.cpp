@@ -57,6 +57,13 @@ TEST (Artwork, EveryPictureTheInterfaceNamesHasItsSize)
         { "hoverhintMirror_png", 168, 48 },
         // The front panel page.
         { "quillatern_52_editor_background_png", 1440, 526 }, { "pushbutton_roundOff_png", 26, 26 },
+        // The small arrows of the lower pages.
+        { "arrow_upOff_10px_png", 10, 10 },       { "arrow_upOn_10px_png", 10, 10 },
+        { "arrow_downOff_10px_png", 10, 10 },     { "arrow_downOn_10px_png", 10, 10 },
+        // The sequencer page.
+        { "sequencer_background_png", 1440, 328 }, { "sequencerTieButtonOn_png", 36, 30 },
+        { "sequencerRestButtonOn_png", 36, 30 },  { "sequencerSkipButtonOn_png", 36, 30 },
+        { "sequencerRatchetButtonOn_png", 36, 30 },
     };
 
     for (const auto& expected : pictures)

@@ -18,7 +18,9 @@
 #include "PluginEditor.h"
 #include "PluginProcessor.h"
 #include "PresetFolderRows.h"
+#include "PanelSequencer.h"
 #include "PresencePipeEndpoint.h"
+#include "SequenceFile.h"
 #include "SysexDumps.h"
 
 namespace
@@ -472,6 +474,52 @@ namespace
         std::printf ("%-32s %14.1f us   share of the 50 ms poll %8.3f %%\n",
                      "  (a blocking connect)", blocking * 1.0e6, blocking / 0.050 * 100.0);
     }
+
+    constexpr int sequencerRefreshesPerRound = 50, sequencerRounds = 15;
+
+    /** The sequencer page's work after a sequence dump (applying it and refilling the page),
+        and after a sequence file is read, each against the editor's 50 ms poll period. */
+    void printSequencerCosts()
+    {
+        PluginAudioProcessor processor;
+        PanelSequencer page (&processor);
+
+        SysexReader recorded;
+        for (int i = 0; i < SysexReader::numSteps; ++i)
+            recorded.sequence.steps[i].note = (juce::uint16) (36 + i);
+        recorded.PackSequence (&recorded.packedPreset);
+        const auto dumpBytes = recorded.createMemoryFromPackedSequence();
+        const juce::MidiMessage dump (dumpBytes.getData(), (int) dumpBytes.getSize());
+
+        const auto afterDump = fastestRoundSeconds (sequencerRounds, [&]
+        {
+            for (int i = 0; i < sequencerRefreshesPerRound; ++i)
+            {
+                processor.handleIncomingMidiMessage (MidiRoute::Input::instrument, dump);
+                page.updateSequencer();
+            }
+        }) / sequencerRefreshesPerRound;
+
+        const auto file = juce::File::createTempFile (".seq");
+        const auto document = SequenceFile::toBytes ({}, recorded.sequence);
+        file.replaceWithData (document.getData(), document.getSize());
+
+        const auto afterFile = fastestRoundSeconds (sequencerRounds, [&]
+        {
+            for (int i = 0; i < sequencerRefreshesPerRound; ++i)
+            {
+                const auto contents = SequenceFile::read (file);
+                processor.editCurrentPreset ([&] (SysexReader& preset) { preset.sequence = contents->sequence; });
+                page.updateSequencer();
+            }
+        }) / sequencerRefreshesPerRound;
+
+        file.deleteFile();
+        std::printf ("%-32s %14.1f us   share of the 50 ms poll %8.3f %%\n",
+                     "sequencer after a dump", afterDump * 1.0e6, afterDump / 0.050 * 100.0);
+        std::printf ("%-32s %14.1f us   share of the 50 ms poll %8.3f %%\n",
+                     "sequencer after a file load", afterFile * 1.0e6, afterFile / 0.050 * 100.0);
+    }
 }
 
 int main()
@@ -497,6 +545,7 @@ int main()
         printEditorCosts();
         printPresetListingCosts();
         printPresencePollCost();
+        printSequencerCosts();
         juce::DeletedAtShutdown::deleteAll();
     }
 

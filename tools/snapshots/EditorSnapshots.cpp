@@ -44,6 +44,30 @@ namespace
         }
     }
 
+    /** A factory preset's sequence, played from step 5 to 12, so that the sequencer page
+        shows real steps and dims the columns outside. */
+    void showFactorySequence (PluginAudioProcessor& processor)
+    {
+        auto presets = processor.presetsLibraryFolder.findChildFiles (juce::File::findFiles, true, "*.syx");
+        presets.sort();
+
+        for (const auto& file : presets)
+        {
+            const SysexReader preset (file);
+            const auto& steps = preset.sequence.steps;
+
+            if (std::any_of (std::begin (steps), std::end (steps), [] (const SequenceStep& s) { return s.note != 0; }))
+            {
+                processor.loadPreset (file, false);
+                break;
+            }
+        }
+
+        for (const auto [id, step] : { std::pair<int, int> { PluginAudioProcessor::sequenceFirstStepId, 4 },
+                                       std::pair<int, int> { PluginAudioProcessor::sequenceLastStepId, 11 } })
+            processor.applyParameterNotifyingHost (id, processor.parametersManager.convertTo01 (id, (float) step), false);
+    }
+
     void renderTopBar (PluginAudioProcessor& processor, PluginAudioProcessorEditor& editor, const juce::File& folder)
     {
         const auto presets = processor.presetsLibraryFolder.findChildFiles (juce::File::findFiles, true, "*.syx");
@@ -105,6 +129,7 @@ int main (int argc, char* argv[])
         auto& container = dynamic_cast<PluginAudioProcessorEditorContainer&> (*shell);
         auto& editor = *processor.editor;
 
+        showFactorySequence (processor);
         renderPages (container, editor, folder);
         renderTopBar (processor, editor, folder);
 

@@ -1,0 +1,86 @@
+#include "SequencerFileActions.h"
+#include "AtomicFile.h"
+#include "Dialogs.h"
+#include "PluginProcessor.h"
+
+SequencerFileActions::SequencerFileActions (PluginAudioProcessor& p, SettingsSource source, Applier applier)
+    : processor (p), settings (std::move (source)), applyContents (std::move (applier))
+{
+}
+
+juce::File SequencerFileActions::rememberedFolder() const
+{
+    const auto stored = processor.settingsFile->getValue (folderKey);
+    const juce::File folder = juce::File::isAbsolutePath (stored) ? juce::File (stored) : processor.dataFolder;
+    return folder.isDirectory() ? folder : processor.dataFolder;
+}
+
+void SequencerFileActions::rememberFolderOf (const juce::File& file)
+{
+    processor.settingsFile->setValue (folderKey, file.getParentDirectory().getFullPathName());
+    processor.settingsFile->saveIfNeeded();
+}
+
+juce::File SequencerFileActions::withSequenceExtension (const juce::File& chosen)
+{
+    return chosen.getFileExtension().isEmpty() ? chosen.withFileExtension ("seq") : chosen;
+}
+
+void SequencerFileActions::save()
+{
+    const auto document = SequenceFile::toBytes (settings(), processor.copyOfCurrentPreset().sequence);
+    std::weak_ptr<bool> stillHere = alive;
+
+    // The chooser's own question would name the file before ".seq" is added.
+    Dialogs::chooseNameToSave ("Save Sequence as ", rememberedFolder().getChildFile ("Quillatern 52 Sequence"), "*.seq",
+        [this, stillHere, document] (const juce::File& chosen)
+        {
+            if (stillHere.expired() || chosen == juce::File())
+                return;
+
+            const auto target = withSequenceExtension (chosen);
+
+            if (! target.exists())
+            {
+                write (target, document);
+                return;
+            }
+
+            Dialogs::askYesNo ("Save Sequence as ", target.getFileName() + " already exists.\nDo you want to replace it?",
+                [this, stillHere, target, document] (bool replace)
+                {
+                    if (! stillHere.expired() && replace)
+                        write (target, document);
+                });
+        });
+}
+
+void SequencerFileActions::write (const juce::File& target, const juce::MemoryBlock& document)
+{
+    rememberFolderOf (target);
+
+    if (! AtomicFile::write (target, document))
+        Dialogs::showMessage ("Error", "Could not write sequence file '" + target.getFullPathName() + "'");
+}
+
+void SequencerFileActions::load()
+{
+    std::weak_ptr<bool> stillHere = alive;
+
+    Dialogs::chooseFileToOpen ("Load Sequence ", rememberedFolder(), "*.seq",
+        [this, stillHere] (const juce::File& chosen)
+        {
+            if (! stillHere.expired() && chosen.existsAsFile())
+                apply (chosen);
+        });
+}
+
+void SequencerFileActions::apply (const juce::File& chosen)
+{
+    rememberFolderOf (chosen);
+
+    if (const auto contents = SequenceFile::read (chosen))
+        applyContents (*contents);
+    else
+        Dialogs::showMessage ("Error", "Could not read sequence file '" + chosen.getFullPathName() + "'");
+}
