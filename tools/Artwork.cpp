@@ -1,4 +1,8 @@
 #include "Artwork.h"
+#include "BinaryData.h"
+#include "EmbeddedFonts.h"
+#include "ExtendedLayout.h"
+#include "ParametersManager.h"
 
 using juce::Colour;
 using juce::ColourGradient;
@@ -537,6 +541,132 @@ namespace
 }
 
 //==============================================================================
+// The extended page's background: framed sections, a well behind each chooser, a track
+// behind each bar and a caption per control, all placed from the page's layout table.
+namespace ExtendedBackground
+{
+    using Row = ExtendedLayout::Row;
+    using Kind = ExtendedLayout::Kind;
+
+    constexpr int width = 1440, height = 328;
+    constexpr float captionHeight = 11.0f, captionGap = 1.0f;
+
+    Rectangle<float> boundsOf (const Row& row)
+    {
+        return ExtendedLayout::boundsOf (row, width, height).toFloat();
+    }
+
+    /** The wheels carry their captions below them: above, the bend range choosers sit. */
+    bool captionBelow (const Row& row)
+    {
+        return row.kind == Kind::wheel;
+    }
+
+    Rectangle<float> captionArea (const Row& row)
+    {
+        const auto control = boundsOf (row);
+        const auto area = Rectangle<float> (juce::jmax (control.getWidth() + 24.0f, 70.0f), captionHeight)
+                              .withCentre (control.getCentre());
+        // The pitch wheel's caption clears the bend-down chooser that overlaps its foot.
+        const auto belowGap = juce::String (row.name) == "p_Pitch_Wheel" ? captionGap + 10.0f : captionGap;
+        return captionBelow (row) ? area.withY (control.getBottom() + belowGap) : area.withBottomY (control.getY() - captionGap);
+    }
+
+    const ParametersManager& parameters()
+    {
+        static const ParametersManager manager (BinaryData::ParameterTable_csv, BinaryData::ParameterTable_csvSize);
+        return manager;
+    }
+
+    juce::String captionOf (const Row& row)
+    {
+        const auto& manager = parameters();
+
+        for (int id = 0; id < manager.getNumParameters(); ++id)
+            if (manager.getColumn (id, "Name") == row.name)
+                return manager.getColumn (id, "Description").toUpperCase();
+
+        // The sync source chooser is bound to nothing, but it shows the sync source.
+        return juce::String (row.name).trim() == "p_Arp_Sync_Src" ? "ARP SYNC SOURCE" : juce::String();
+    }
+
+    /** The page's sections, each the controls of one column or unit. */
+    struct Section { int firstX, lastX, topY, bottomY; };
+
+    constexpr Section sections[] = {
+        { 0, 276, 0, 328 },        // arpeggiator and sequencer
+        { 276, 528, 0, 328 },      // LFO 1 and modulation bus 1
+        { 528, 780, 0, 328 },      // LFO 2 and modulation bus 2
+        { 780, 932, 0, 328 },      // wheels and bend ranges
+        { 932, 1030, 0, 328 },     // keyboard
+        { 1030, 1440, 0, 164 },    // filter envelope
+        { 1030, 1440, 164, 328 },  // amplifier envelope
+    };
+
+    void paintSections (Graphics& g)
+    {
+        for (const auto& section : sections)
+        {
+            const auto frame = Rectangle<float> ((float) section.firstX, (float) section.topY,
+                                                 (float) (section.lastX - section.firstX), (float) (section.bottomY - section.topY))
+                                   .reduced (4.0f, 3.0f);
+            verticalGradient (g, frame, Colour (0xff24262a), Colour (0xff18191c));
+            g.fillRoundedRectangle (frame, 5.0f);
+            g.setColour (juce::Colours::black.withAlpha (0.8f));
+            g.drawRoundedRectangle (frame.translated (0.0f, 1.0f), 5.0f, 1.0f);
+            g.setColour (Palette::engraving.withAlpha (0.45f));
+            g.drawRoundedRectangle (frame, 5.0f, 1.0f);
+        }
+    }
+
+    void paintWell (Graphics& g, Rectangle<float> area)
+    {
+        g.setColour (juce::Colours::white.withAlpha (0.08f));
+        g.fillRoundedRectangle (area.expanded (2.0f).translated (0.0f, 1.0f), 3.0f);
+        g.setColour (Palette::glass);
+        g.fillRoundedRectangle (area.expanded (1.0f), 3.0f);
+        g.setColour (juce::Colours::black);
+        g.drawRoundedRectangle (area.expanded (1.0f), 3.0f, 1.0f);
+    }
+
+    void paintTrack (Graphics& g, Rectangle<float> bar)
+    {
+        const auto groove = Rectangle<float> (bar.getX() + 2.0f, bar.getCentreY() - 2.0f, bar.getWidth() - 4.0f, 4.0f);
+        g.setColour (juce::Colours::black);
+        g.fillRoundedRectangle (groove, 2.0f);
+        g.setColour (juce::Colours::white.withAlpha (0.12f));
+        g.drawHorizontalLine ((int) groove.getBottom(), groove.getX() + 2.0f, groove.getRight() - 2.0f);
+    }
+
+    void paintCaption (Graphics& g, const Row& row)
+    {
+        g.setColour (Palette::engraving.brighter (0.5f));
+        g.setFont (EmbeddedFonts::sans (9.5f));
+        g.drawFittedText (captionOf (row), captionArea (row).toNearestInt(), juce::Justification::centred, 1, 0.7f);
+    }
+
+    void paint (Graphics& g, float, float, int, int)
+    {
+        verticalGradient (g, { 0.0f, 0.0f, (float) width, (float) height }, Palette::panelTop.darker (0.3f), Palette::panelBottom);
+        g.fillAll();
+        paintSections (g);
+
+        for (const auto& row : ExtendedLayout::rows())
+        {
+            if (row.kind == Kind::popValue)
+                continue;
+
+            if (row.kind == Kind::chooser)
+                paintWell (g, boundsOf (row));
+            else if (row.kind == Kind::bar || row.kind == Kind::plainBar)
+                paintTrack (g, boundsOf (row));
+
+            paintCaption (g, row);
+        }
+    }
+}
+
+//==============================================================================
 const std::vector<Artwork::Picture>& Artwork::catalogue()
 {
     auto knob = [] (Graphics& g, float width, float height, int frame, int frames)
@@ -613,6 +743,8 @@ const std::vector<Artwork::Picture>& Artwork::catalogue()
         { "pushbutton_squareOff.png",         28,  26,   1, paintSquareButton },
         { "hoverhint.png",                   168,  48,   1, bubble (false) },
         { "hoverhintMirror.png",             168,  48,   1, bubble (true) },
+        // The extended page.
+        { "extended_background.png",        1440, 328,   1, ExtendedBackground::paint },
     };
 
     return pictures;

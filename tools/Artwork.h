@@ -6,8 +6,9 @@
 
 /** Every picture the interface draws, painted in code so that the committed PNGs can be
     regenerated bit for bit. A picture is a vertical strip of equal frames; a single image
-    is a strip of one frame. No text and no unseeded randomness go into a picture, so the
-    output does not depend on the fonts or the run. */
+    is a strip of one frame. No unseeded randomness and no system font goes into a picture:
+    the only text, the extended page's captions, is drawn in the embedded sans font, so the
+    output depends neither on the machine's fonts nor on the run. */
 class Artwork
 {
 public:

@@ -1,13 +1,14 @@
 #include "ValuePopups.h"
 #include "PluginProcessor.h"
 
-ValuePopups::ValuePopups (PluginAudioProcessor& processorToShow, juce::Component& frontPanel, juce::Component& extendedPage)
+ValuePopups::ValuePopups (PluginAudioProcessor& processorToShow, juce::Component& frontPanel, PanelExtended& extendedPage)
     : processor (processorToShow),
-      frontPanelHover { frontPanel, frontPanelPopup, 0, {} },
-      extendedPageHover { extendedPage, extendedPagePopup, 0, {} }
+      frontPanelHover { frontPanel, frontPanelPopup, frontPanelHoverTime, frontPanelLastName,
+                        [&frontPanel] { return isDraggingSliderOf (frontPanel); } },
+      extendedPageHover { extendedPage, *extendedPage.popValue, extendedPage.hoverTime, extendedPage.lastChildName,
+                          [&extendedPage] { return extendedPage.sliderDragging; } }
 {
     frontPanel.addChildComponent (frontPanelPopup);
-    extendedPage.addChildComponent (extendedPagePopup);
 }
 
 void ValuePopups::start()   { startTimer (watchMilliseconds); }
@@ -26,13 +27,18 @@ bool ValuePopups::isDraggingSliderOf (const juce::Component& page)
     return mouse.isDragging() && dynamic_cast<juce::Slider*> (under) != nullptr && page.isParentOf (under);
 }
 
+juce::Component* ValuePopups::underMouseOnScreen (juce::Component& page)
+{
+    const auto local = page.getLocalPoint (nullptr, juce::Desktop::getMousePosition());
+    return page.isShowing() && page.getLocalBounds().contains (local) ? page.getComponentAt (local) : nullptr;
+}
+
 void ValuePopups::watchHover (HoverWatch& watch, HoverWatch& other)
 {
-    if (watch.popup.getLabel()->isBeingEdited() || isDraggingSliderOf (watch.page))
+    if (watch.popup.getLabel()->isBeingEdited() || watch.isDragging())
         return;
 
-    const auto local = watch.page.getLocalPoint (nullptr, juce::Desktop::getMousePosition());
-    auto* under = watch.page.isShowing() && watch.page.getLocalBounds().contains (local) ? watch.page.getComponentAt (local) : nullptr;
+    auto* under = componentUnderMouse (watch.page);
 
     if (under == nullptr)
     {

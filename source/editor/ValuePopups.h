@@ -1,6 +1,8 @@
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include <functional>
+#include "PanelExtended.h"
 #include "Qln52PopValue.h"
 
 class PluginAudioProcessor;
@@ -11,20 +13,31 @@ class PluginAudioProcessor;
 class ValuePopups : private juce::Timer
 {
 public:
-    ValuePopups (PluginAudioProcessor& processor, juce::Component& frontPanel, juce::Component& extendedPage);
+    /** The extended page keeps its own pop-up and hover state; the watch drives them. */
+    ValuePopups (PluginAudioProcessor& processor, juce::Component& frontPanel, PanelExtended& extendedPage);
 
     /** Starts (or stops) watching the mouse. */
     void start();
     void stop();
+
+    /** One look at the mouse, as the timer takes every 250 ms. */
+    void watchOnce()   { timerCallback(); }
+
+    /** The innermost component under the mouse within the page, or nullptr outside it. Tests,
+        which cannot move the mouse, give their own. */
+    std::function<juce::Component* (juce::Component& page)> componentUnderMouse = underMouseOnScreen;
 
 private:
     struct HoverWatch
     {
         juce::Component& page;
         Qln52PopValue& popup;
-        int hoverTime = 0;
-        juce::String lastName;
+        int& hoverTime;
+        juce::String& lastName;
+        std::function<bool()> isDragging;
     };
+
+    static juce::Component* underMouseOnScreen (juce::Component& page);
 
     void timerCallback() override;
     void watchHover (HoverWatch& watch, HoverWatch& other);
@@ -33,7 +46,9 @@ private:
     static constexpr int watchMilliseconds = 250, restMilliseconds = 750;
 
     PluginAudioProcessor& processor;
-    Qln52PopValue frontPanelPopup, extendedPagePopup;
+    Qln52PopValue frontPanelPopup;
+    int frontPanelHoverTime = 0;
+    juce::String frontPanelLastName;
     HoverWatch frontPanelHover, extendedPageHover;
 
     JUCE_DECLARE_NON_COPYABLE (ValuePopups)
