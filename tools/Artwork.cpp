@@ -556,10 +556,11 @@ namespace ExtendedBackground
         return ExtendedLayout::boundsOf (row, width, height).toFloat();
     }
 
-    /** The wheels carry their captions below them: above, the bend range choosers sit. */
+    /** Under the control rather than over it: the bend-down chooser sits on the pitch
+        wheel's foot, so its caption goes below it. */
     bool captionBelow (const Row& row)
     {
-        return row.kind == Kind::wheel;
+        return juce::String (row.name) == "p_Bend_Down_Amt";
     }
 
     Rectangle<float> captionArea (const Row& row)
@@ -567,9 +568,7 @@ namespace ExtendedBackground
         const auto control = boundsOf (row);
         const auto area = Rectangle<float> (juce::jmax (control.getWidth() + 24.0f, 70.0f), captionHeight)
                               .withCentre (control.getCentre());
-        // The pitch wheel's caption clears the bend-down chooser that overlaps its foot.
-        const auto belowGap = juce::String (row.name) == "p_Pitch_Wheel" ? captionGap + 10.0f : captionGap;
-        return captionBelow (row) ? area.withY (control.getBottom() + belowGap) : area.withBottomY (control.getY() - captionGap);
+        return captionBelow (row) ? area.withY (control.getBottom() + captionGap) : area.withBottomY (control.getY() - captionGap);
     }
 
     const ParametersManager& parameters()
@@ -638,10 +637,25 @@ namespace ExtendedBackground
         g.drawHorizontalLine ((int) groove.getBottom(), groove.getX() + 2.0f, groove.getRight() - 2.0f);
     }
 
+    /** A wheel's caption runs up its left side, clear of the choosers above and below it. */
+    void paintWheelCaption (Graphics& g, const Row& row)
+    {
+        const auto wheel = boundsOf (row).withTrimmedBottom (20.0f);
+        const auto centre = Point<float> (wheel.getX() - captionGap - captionHeight * 0.5f, wheel.getCentreY());
+        Graphics::ScopedSaveState state (g);
+        g.addTransform (juce::AffineTransform::rotation (-pi * 0.5f, centre.x, centre.y));
+        g.drawFittedText (captionOf (row), Rectangle<float> (wheel.getHeight(), captionHeight).withCentre (centre).toNearestInt(),
+                          juce::Justification::centred, 1, 0.7f);
+    }
+
     void paintCaption (Graphics& g, const Row& row)
     {
         g.setColour (Palette::engraving.brighter (0.5f));
         g.setFont (EmbeddedFonts::sans (9.5f));
+
+        if (row.kind == Kind::wheel)
+            return paintWheelCaption (g, row);
+
         g.drawFittedText (captionOf (row), captionArea (row).toNearestInt(), juce::Justification::centred, 1, 0.7f);
     }
 
