@@ -2,6 +2,10 @@
 #include "PanelBackground.h"
 #include "EmbeddedFonts.h"
 #include "SequencerLayout.h"
+#include "BinaryData.h"
+#include "EmbeddedFonts.h"
+#include "ExtendedLayout.h"
+#include "ParametersManager.h"
 
 using juce::Colour;
 using juce::ColourGradient;
@@ -668,6 +672,146 @@ namespace
 }
 
 //==============================================================================
+// The extended page's background: framed sections, a well behind each chooser, a track
+// behind each bar and a caption per control, all placed from the page's layout table.
+namespace ExtendedBackground
+{
+    using Row = ExtendedLayout::Row;
+    using Kind = ExtendedLayout::Kind;
+
+    constexpr int width = 1440, height = 328;
+    constexpr float captionHeight = 11.0f, captionGap = 1.0f;
+
+    Rectangle<float> boundsOf (const Row& row)
+    {
+        return ExtendedLayout::boundsOf (row, width, height).toFloat();
+    }
+
+    /** Under the control rather than over it: the bend-down chooser sits on the pitch
+        wheel's foot, so its caption goes below it. */
+    bool captionBelow (const Row& row)
+    {
+        return juce::String (row.name) == "p_Bend_Down_Amt";
+    }
+
+    Rectangle<float> captionArea (const Row& row)
+    {
+        const auto control = boundsOf (row);
+        const auto area = Rectangle<float> (juce::jmax (control.getWidth() + 24.0f, 70.0f), captionHeight)
+                              .withCentre (control.getCentre());
+        return captionBelow (row) ? area.withY (control.getBottom() + captionGap) : area.withBottomY (control.getY() - captionGap);
+    }
+
+    const ParametersManager& parameters()
+    {
+        static const ParametersManager manager (BinaryData::ParameterTable_csv, BinaryData::ParameterTable_csvSize);
+        return manager;
+    }
+
+    juce::String captionOf (const Row& row)
+    {
+        const auto& manager = parameters();
+
+        for (int id = 0; id < manager.getNumParameters(); ++id)
+            if (manager.getColumn (id, "Name") == row.name)
+                return manager.getColumn (id, "Description").toUpperCase();
+
+        // The sync source chooser is bound to nothing, but it shows the sync source.
+        return juce::String (row.name).trim() == "p_Arp_Sync_Src" ? "ARP SYNC SOURCE" : juce::String();
+    }
+
+    /** The page's sections, each the controls of one column or unit. */
+    struct Section { int firstX, lastX, topY, bottomY; };
+
+    constexpr Section sections[] = {
+        { 0, 276, 0, 328 },        // arpeggiator and sequencer
+        { 276, 528, 0, 328 },      // LFO 1 and modulation bus 1
+        { 528, 780, 0, 328 },      // LFO 2 and modulation bus 2
+        { 780, 932, 0, 328 },      // wheels and bend ranges
+        { 932, 1030, 0, 328 },     // keyboard
+        { 1030, 1440, 0, 164 },    // filter envelope
+        { 1030, 1440, 164, 328 },  // amplifier envelope
+    };
+
+    void paintSections (Graphics& g)
+    {
+        for (const auto& section : sections)
+        {
+            const auto frame = Rectangle<float> ((float) section.firstX, (float) section.topY,
+                                                 (float) (section.lastX - section.firstX), (float) (section.bottomY - section.topY))
+                                   .reduced (4.0f, 3.0f);
+            verticalGradient (g, frame, Colour (0xff24262a), Colour (0xff18191c));
+            g.fillRoundedRectangle (frame, 5.0f);
+            g.setColour (juce::Colours::black.withAlpha (0.8f));
+            g.drawRoundedRectangle (frame.translated (0.0f, 1.0f), 5.0f, 1.0f);
+            g.setColour (Palette::engraving.withAlpha (0.45f));
+            g.drawRoundedRectangle (frame, 5.0f, 1.0f);
+        }
+    }
+
+    void paintWell (Graphics& g, Rectangle<float> area)
+    {
+        g.setColour (juce::Colours::white.withAlpha (0.08f));
+        g.fillRoundedRectangle (area.expanded (2.0f).translated (0.0f, 1.0f), 3.0f);
+        g.setColour (Palette::glass);
+        g.fillRoundedRectangle (area.expanded (1.0f), 3.0f);
+        g.setColour (juce::Colours::black);
+        g.drawRoundedRectangle (area.expanded (1.0f), 3.0f, 1.0f);
+    }
+
+    void paintTrack (Graphics& g, Rectangle<float> bar)
+    {
+        const auto groove = Rectangle<float> (bar.getX() + 2.0f, bar.getCentreY() - 2.0f, bar.getWidth() - 4.0f, 4.0f);
+        g.setColour (juce::Colours::black);
+        g.fillRoundedRectangle (groove, 2.0f);
+        g.setColour (juce::Colours::white.withAlpha (0.12f));
+        g.drawHorizontalLine ((int) groove.getBottom(), groove.getX() + 2.0f, groove.getRight() - 2.0f);
+    }
+
+    /** A wheel's caption runs up its left side, clear of the choosers above and below it. */
+    void paintWheelCaption (Graphics& g, const Row& row)
+    {
+        const auto wheel = boundsOf (row).withTrimmedBottom (20.0f);
+        const auto centre = Point<float> (wheel.getX() - captionGap - captionHeight * 0.5f, wheel.getCentreY());
+        Graphics::ScopedSaveState state (g);
+        g.addTransform (juce::AffineTransform::rotation (-pi * 0.5f, centre.x, centre.y));
+        g.drawFittedText (captionOf (row), Rectangle<float> (wheel.getHeight(), captionHeight).withCentre (centre).toNearestInt(),
+                          juce::Justification::centred, 1, 0.7f);
+    }
+
+    void paintCaption (Graphics& g, const Row& row)
+    {
+        g.setColour (Palette::engraving.brighter (0.5f));
+        g.setFont (EmbeddedFonts::sans (9.5f));
+
+        if (row.kind == Kind::wheel)
+            return paintWheelCaption (g, row);
+
+        g.drawFittedText (captionOf (row), captionArea (row).toNearestInt(), juce::Justification::centred, 1, 0.7f);
+    }
+
+    void paint (Graphics& g, float, float, int, int)
+    {
+        verticalGradient (g, { 0.0f, 0.0f, (float) width, (float) height }, Palette::panelTop.darker (0.3f), Palette::panelBottom);
+        g.fillAll();
+        paintSections (g);
+
+        for (const auto& row : ExtendedLayout::rows())
+        {
+            if (row.kind == Kind::popValue)
+                continue;
+
+            if (row.kind == Kind::chooser)
+                paintWell (g, boundsOf (row));
+            else if (row.kind == Kind::bar || row.kind == Kind::plainBar)
+                paintTrack (g, boundsOf (row));
+
+            paintCaption (g, row);
+        }
+    }
+}
+
+//==============================================================================
 const std::vector<Artwork::Picture>& Artwork::catalogue()
 {
     auto knob = [] (Graphics& g, float width, float height, int frame, int frames)
@@ -766,6 +910,8 @@ const std::vector<Artwork::Picture>& Artwork::catalogue()
         { "sequencerRestButtonOn.png",        36,  30,   1, stepToggle (Sequencer::Symbol::rest) },
         { "sequencerSkipButtonOn.png",        36,  30,   1, stepToggle (Sequencer::Symbol::skip) },
         { "sequencerRatchetButtonOn.png",     36,  30,   1, stepToggle (Sequencer::Symbol::ratchet) },
+        // The extended page.
+        { "extended_background.png",        1440, 328,   1, ExtendedBackground::paint },
     };
 
     return pictures;

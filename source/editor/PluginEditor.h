@@ -60,6 +60,7 @@ public:
     int getStartupTicks() const noexcept                         { return startup.getTicks(); }
     StartupConversation& getStartupConversation() noexcept       { return startup; }
     const PresencePipeEndpoint* getPresenceEndpoint() const noexcept   { return presenceEndpoint.get(); }
+    ValuePopups* getValuePopups() const noexcept                       { return valuePopups.get(); }
 
     /** The standalone program's quit, run once the give-way box has been closed. */
     std::function<void()> onGaveWay;

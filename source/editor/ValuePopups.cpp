@@ -2,12 +2,13 @@
 #include "PanelEditor.h"
 #include "PluginProcessor.h"
 
-ValuePopups::ValuePopups (PluginAudioProcessor& processorToShow, PanelEditor& frontPanel, juce::Component& extendedPage)
+ValuePopups::ValuePopups (PluginAudioProcessor& processorToShow, PanelEditor& frontPanel, PanelExtended& extendedPage)
     : processor (processorToShow),
-      frontPanelHover { frontPanel, frontPanel.getPopup(), frontPanel.hoverTime, frontPanel.hoveredControlName, frontPanel.dragging },
-      extendedPageHover { extendedPage, extendedPagePopup, extendedHoverTime, extendedHoveredName, extendedDragging }
+      frontPanelHover { frontPanel, frontPanel.getPopup(), frontPanel.hoverTime, frontPanel.hoveredControlName,
+                        [&frontPanel] { return frontPanel.dragging || isDraggingSliderOf (frontPanel); } },
+      extendedPageHover { extendedPage, *extendedPage.popValue, extendedPage.hoverTime, extendedPage.lastChildName,
+                          [&extendedPage] { return extendedPage.sliderDragging; } }
 {
-    extendedPage.addChildComponent (extendedPagePopup);
 }
 
 void ValuePopups::start()   { startTimer (watchMilliseconds); }
@@ -26,12 +27,18 @@ bool ValuePopups::isDraggingSliderOf (const juce::Component& page)
     return mouse.isDragging() && dynamic_cast<juce::Slider*> (under) != nullptr && page.isParentOf (under);
 }
 
+juce::Component* ValuePopups::underMouseOnScreen (juce::Component& page)
+{
+    const auto local = page.getLocalPoint (nullptr, juce::Desktop::getMousePosition());
+    return page.isShowing() && page.getLocalBounds().contains (local) ? page.getComponentAt (local) : nullptr;
+}
+
 void ValuePopups::watchHover (HoverWatch& watch, HoverWatch& other)
 {
-    if (watch.popup.getLabel()->isBeingEdited() || watch.dragging || isDraggingSliderOf (watch.page))
+    if (watch.popup.getLabel()->isBeingEdited() || watch.isDragging())
         return;
 
-    auto* under = pageChildUnderMouse (watch.page);
+    auto* under = pageChildOf (watch.page, componentUnderMouse (watch.page));
 
     if (under == nullptr)
     {
@@ -55,17 +62,10 @@ void ValuePopups::watchHover (HoverWatch& watch, HoverWatch& other)
     watch.lastName = name;
 }
 
-/** The page's own child under the pointer: the pop-up goes beside the whole control, not
-    beside a part of it such as an LED selector's step button. */
-juce::Component* ValuePopups::pageChildUnderMouse (juce::Component& page)
+/** The page's own child holding the component under the pointer: the pop-up goes beside the
+    whole control, not beside a part of it such as an LED selector's step button. */
+juce::Component* ValuePopups::pageChildOf (juce::Component& page, juce::Component* under)
 {
-    const auto local = page.getLocalPoint (nullptr, juce::Desktop::getMousePosition());
-
-    if (! page.isShowing() || ! page.getLocalBounds().contains (local))
-        return nullptr;
-
-    auto* under = page.getComponentAt (local);
-
     while (under != nullptr && under->getParentComponent() != &page)
         under = under->getParentComponent();
 

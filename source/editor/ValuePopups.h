@@ -1,6 +1,8 @@
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include <functional>
+#include "PanelExtended.h"
 #include "Qln52PopValue.h"
 
 class PanelEditor;
@@ -12,11 +14,19 @@ class PluginAudioProcessor;
 class ValuePopups : private juce::Timer
 {
 public:
-    ValuePopups (PluginAudioProcessor& processor, PanelEditor& frontPanel, juce::Component& extendedPage);
+    /** Each page keeps its own pop-up and hover state; the watch drives them. */
+    ValuePopups (PluginAudioProcessor& processor, PanelEditor& frontPanel, PanelExtended& extendedPage);
 
     /** Starts (or stops) watching the mouse. */
     void start();
     void stop();
+
+    /** One look at the mouse, as the timer takes every 250 ms. */
+    void watchOnce()   { timerCallback(); }
+
+    /** The innermost component under the mouse within the page, or nullptr outside it. Tests,
+        which cannot move the mouse, give their own. */
+    std::function<juce::Component* (juce::Component& page)> componentUnderMouse = underMouseOnScreen;
 
 private:
     /** A page's pop-up and the hover fields it reads and writes; the front panel owns its own. */
@@ -26,21 +36,19 @@ private:
         Qln52PopValue& popup;
         int& hoverTime;
         juce::String& lastName;
-        const bool& dragging;
+        std::function<bool()> isDragging;
     };
+
+    static juce::Component* underMouseOnScreen (juce::Component& page);
 
     void timerCallback() override;
     void watchHover (HoverWatch& watch, HoverWatch& other);
     static bool isDraggingSliderOf (const juce::Component& page);
-    static juce::Component* pageChildUnderMouse (juce::Component& page);
+    static juce::Component* pageChildOf (juce::Component& page, juce::Component* under);
 
     static constexpr int watchMilliseconds = 250, restMilliseconds = 750;
 
     PluginAudioProcessor& processor;
-    Qln52PopValue extendedPagePopup;
-    int extendedHoverTime = 0;
-    juce::String extendedHoveredName;
-    const bool extendedDragging = false;
     HoverWatch frontPanelHover, extendedPageHover;
 
     JUCE_DECLARE_NON_COPYABLE (ValuePopups)

@@ -77,7 +77,7 @@ void InstrumentSender::send14BitValue (int id, float value01)
     const int v = DrelConverters::convertFloatTo14bitsInt (value01);
     const auto& row = processor.parametersManager.getRowInfo (id);
 
-    if (processor.sendToHardware && row.nrpnMsb >= 0 && row.nrpnLsb >= 0)
+    if (row.nrpnMsb >= 0 && row.nrpnLsb >= 0)
         sendParameterValue (row.nrpnMsb, row.nrpnLsb, DrelConverters::getMSBFrom14bitsInt (v), DrelConverters::getLSBFrom14bitsInt (v));
 }
 
@@ -90,7 +90,7 @@ void InstrumentSender::sendSteppedValue (int id, float value01)
     const int v = (int) step;
     const auto& row = processor.parametersManager.getRowInfo (id);
 
-    if (processor.sendToHardware && row.nrpnMsb >= 0 && row.nrpnLsb >= 0)
+    if (row.nrpnMsb >= 0 && row.nrpnLsb >= 0)
         sendParameterValue (row.nrpnMsb, row.nrpnLsb, v > 127 ? v / 128 : 0, v > 127 ? v % 128 : v);
 }
 
@@ -98,7 +98,7 @@ void InstrumentSender::sendOnOffValue (int id, float value01)
 {
     const auto& row = processor.parametersManager.getRowInfo (id);
 
-    if (processor.sendToHardware && row.nrpnMsb >= 0 && row.nrpnLsb >= 0)
+    if (row.nrpnMsb >= 0 && row.nrpnLsb >= 0)
         sendParameterValue (row.nrpnMsb, row.nrpnLsb, 0, DrelConverters::roundHalfAwayFromZero (value01));
 }
 

@@ -21,6 +21,8 @@ public:
     void selectParameter (int msb, int lsb);
     void sendOnOffDataEntry (float value);
     void sendParameterValue (int msb, int lsb, int dataMsb, int dataLsb);
+    // A parameter's value goes out whenever these are called: the caller has decided, per
+    // change, that it is forwarded (a typed value is, whatever the shared flag says).
     void send14BitValue (int id, float value01);
     void sendSteppedValue (int id, float value01);
     void sendOnOffValue (int id, float value01);

@@ -133,7 +133,7 @@ TEST_F (PageTest, ParameterPagesShowTheProcessorsValuesWithoutNotifying)
     struct Case { const char* name; float value; };
     const Case frontPanel[] = { { "p_Filter_Cutoff", 1234.0f }, { "p_Filter_Resonance", 16383.0f },
                                 { "p_Osc1_Level", 0.0f }, { "p_Glide_Time", 777.0f } };
-    const Case extended[] = { { "p_LFO1_Slew", 42.0f }, { "p_A_EG_Hold", 9000.0f } };
+    const Case extended[] = { { "p_F_EG_Delay", 42.0f }, { "p_A_EG_Hold", 9000.0f } };
     const Case sequencer[] = { { "p_Seq_Mod_Amt", 4096.0f } };
 
     PanelEditor editorPage (&processor());

@@ -64,6 +64,8 @@ TEST (Artwork, EveryPictureTheInterfaceNamesHasItsSize)
         { "sequencer_background_png", 1440, 328 }, { "sequencerTieButtonOn_png", 36, 30 },
         { "sequencerRestButtonOn_png", 36, 30 },  { "sequencerSkipButtonOn_png", 36, 30 },
         { "sequencerRatchetButtonOn_png", 36, 30 },
+        // The extended page.
+        { "extended_background_png", 1440, 328 },
     };
 
     for (const auto& expected : pictures)

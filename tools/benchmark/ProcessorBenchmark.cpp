@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <malloc.h>
+#include "EmulatedInstrument.h"
 #include "MemoryMidiRoute.h"
 #include "PluginEditor.h"
 #include "PluginProcessor.h"
@@ -522,6 +523,55 @@ namespace
     }
 }
 
+namespace
+{
+    constexpr int extendedRefreshesPerRound = 50;
+
+    /** The extended page's refresh once a whole panel sound has arrived from the instrument:
+        every one of its controls takes a new value. */
+    void printExtendedPageRefreshCost()
+    {
+        auto route = std::make_unique<MemoryMidiRoute> (juce::StringArray { "Quillatern 52" }, juce::StringArray { "Quillatern 52" });
+        EmulatedInstrument instrument (*route);
+        PluginAudioProcessor processor (PluginAudioProcessor::Variant::effect, std::move (route));
+        std::unique_ptr<juce::AudioProcessorEditor> shell (processor.createEditor());
+        auto& page = *processor.editor->extendedPage;
+
+        auto& manager = processor.parametersManager;
+        processor.requestPanelSound();
+        processor.flushMessagesToInstrument();
+        instrument.deliverPendingReplies();
+        processor.handleQueuedIncomingMidi();
+
+        // Each refresh finds every value changed: the panel sound and its opposite take turns.
+        std::vector<float> panelSound, opposite;
+
+        for (int id = 0; id < manager.getNumParameters(); ++id)
+        {
+            panelSound.push_back (manager.getValue (id));
+            const auto& row = manager.getRowInfo (id);
+            opposite.push_back (row.min + row.max - panelSound.back());
+        }
+
+        int turn = 0;
+        const auto refresh = fastestRoundSeconds (editorRounds, [&]
+        {
+            for (int i = 0; i < extendedRefreshesPerRound; ++i)
+            {
+                const auto& values = ++turn % 2 == 0 ? panelSound : opposite;
+
+                for (int id = 0; id < (int) values.size(); ++id)
+                    manager.setValue (id, values[(size_t) id]);
+
+                page.updateParametersFromFilter();
+            }
+        }) / extendedRefreshesPerRound;
+
+        std::printf ("%-32s %14.1f us   share of the 50 ms poll %8.3f %%\n",
+                     "extended page refresh", refresh * 1.0e6, refresh / 0.050 * 100.0);
+    }
+}
+
 int main()
 {
     const auto home = isolateHome();
@@ -546,6 +596,7 @@ int main()
         printPresetListingCosts();
         printPresencePollCost();
         printSequencerCosts();
+        printExtendedPageRefreshCost();
         juce::DeletedAtShutdown::deleteAll();
     }
 

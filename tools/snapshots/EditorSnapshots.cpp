@@ -68,6 +68,19 @@ namespace
             processor.applyParameterNotifyingHost (id, processor.parametersManager.convertTo01 (id, (float) step), false);
     }
 
+    /** The pages show a factory preset rather than the empty one a new processor holds. */
+    void showFactoryPreset (PluginAudioProcessor& processor, PluginAudioProcessorEditor& editor)
+    {
+        const auto presets = processor.presetsLibraryFolder.findChildFiles (juce::File::findFiles, true, "*.syx");
+
+        if (presets.isEmpty())
+            return;
+
+        processor.loadPreset (presets.getFirst(), false);
+        editor.frontPanel->updateParametersFromFilter();
+        editor.extendedPage->updateParametersFromFilter();
+    }
+
     void renderTopBar (PluginAudioProcessor& processor, PluginAudioProcessorEditor& editor, const juce::File& folder)
     {
         const auto presets = processor.presetsLibraryFolder.findChildFiles (juce::File::findFiles, true, "*.syx");
@@ -129,6 +142,7 @@ int main (int argc, char* argv[])
         auto& container = dynamic_cast<PluginAudioProcessorEditorContainer&> (*shell);
         auto& editor = *processor.editor;
 
+        showFactoryPreset (processor, editor);
         showFactorySequence (processor);
         renderPages (container, editor, folder);
         renderTopBar (processor, editor, folder);
