@@ -97,6 +97,12 @@ void PluginAudioProcessorEditor::createPages()
         PageSwitcher::Pages { *frontPanel, *extendedPage, *sequencerPage, *setupPage, *mappingPage, *librarianPage }, editorLook);
     pageSwitcher->onUnfold = [this] { setExpandView (true); };
     pageSwitcher->onSettingsRefreshDue = [this] (int milliseconds) { startTimer (pageRefreshTimer, milliseconds); };
+    setupPage->onMainInputMissing = [this]
+    {
+        auto& status = librarianPage->hardwareBank->bankStatus_l;
+        status.setVisible (true);
+        status.setText ("HARDWARE DISCONNECTED", juce::dontSendNotification);
+    };
 }
 
 void PluginAudioProcessorEditor::createTopBar()
@@ -203,7 +209,7 @@ void PluginAudioProcessorEditor::openPortsInProTools()
 
         if (foundInput.isNotEmpty() && PluginAudioProcessor::findInstrumentPort (processor->midiOutputNames).isNotEmpty()
             && processor->openMidiIn (foundInput, true, 1))
-            setupPage->midiInput_k.setText (foundInput, juce::dontSendNotification);
+            setupPage->midiInput_k->setText (foundInput, juce::dontSendNotification);
     }
 }
 

@@ -55,6 +55,10 @@ TEST (Artwork, EveryPictureTheInterfaceNamesHasItsSize)
         { "ledOff_png", 14, 14 },                 { "ledOn_png", 14, 14 },
         { "pushbutton_squareOff_png", 28, 26 },   { "hoverhint_png", 168, 48 },
         { "hoverhintMirror_png", 168, 48 },
+        // The Setup page.
+        { "setup_background_png", 1440, 328 },    { "arrow_upOff_10px_png", 10, 10 },
+        { "arrow_upOn_10px_png", 10, 10 },        { "arrow_downOff_10px_png", 10, 10 },
+        { "arrow_downOn_10px_png", 10, 10 },
     };
 
     for (const auto& expected : pictures)
