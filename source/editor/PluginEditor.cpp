@@ -260,8 +260,17 @@ void PluginAudioProcessorEditor::mouseDown (const juce::MouseEvent& event)
 }
 
 //==============================================================================
-void PluginAudioProcessorEditor::setUiActive (bool)
+void PluginAudioProcessorEditor::setUiActive (bool active)
 {
+    if (active)
+    {
+        noConnectionWindow.reset();
+        startup.start();
+        valuePopups->start();
+        processor->pluginInstanceIsActive = true;
+        return;
+    }
+
     noConnectionWindow = std::make_unique<NoConnectionWindow> (this);
     addAndMakeVisible (*noConnectionWindow);
     noConnectionWindow->setBounds (getLocalBounds());

@@ -174,6 +174,21 @@ void PluginAudioProcessor::rescanMidiPorts()                                    
 bool PluginAudioProcessor::openMidiIn (const juce::String& portName, bool, int whichInput) { return ports->openInput (portName, whichInput); }
 bool PluginAudioProcessor::openMidiOut (const juce::String& portName, bool)               { return ports->openOutput (portName); }
 
+void PluginAudioProcessor::setPluginActive (bool active)
+{
+    const bool becomesActive = active && ! pluginInstanceIsActive;
+    pluginInstanceIsActive = active;
+
+    if (! becomesActive)
+        return;
+
+    activeInstanceID = instanceNumber;
+    ports->reopenRemembered();
+
+    if (editorListener != nullptr)
+        editorListener->instanceActivated();
+}
+
 void PluginAudioProcessor::askForStateAfterPortChange()
 {
     requestGlobal();
