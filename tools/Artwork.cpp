@@ -3,9 +3,9 @@
 #include "EmbeddedFonts.h"
 #include "SequencerLayout.h"
 #include "BinaryData.h"
-#include "EmbeddedFonts.h"
 #include "ExtendedLayout.h"
 #include "ParametersManager.h"
+#include "SetupLayout.h"
 
 using juce::Colour;
 using juce::ColourGradient;
@@ -811,6 +811,265 @@ namespace ExtendedBackground
     }
 }
 
+namespace
+{
+    //==============================================================================
+    // The Setup page: its background, drawn from the page's own layout table so that every
+    // well, track and caption sits under its control, and the pressure fields' step arrows.
+    namespace SetupPage
+    {
+        const Colour panel      { 0xff1f2024 };
+        const Colour frameLine  { 0xff9a9ca2 };
+        const Colour titleBar   { 0xffc9cbd0 };
+        const Colour titleText  { 0xff1b1c1f };
+        const Colour boxFill    { 0xff2b2d32 };
+        const Colour caption    { 0xffd9dade };
+        const Colour well       { 0xff0b0b0c };
+        constexpr float captionHeight = 9.5f;
+
+        Rectangle<float> boundsOf (const char* control)
+        {
+            const auto* row = SetupLayout::find (control);
+            jassert (row != nullptr);
+            return row->boundsIn (SetupLayout::designWidth, SetupLayout::designHeight).toFloat();
+        }
+
+        enum class Place { above, below, right, left };
+
+        struct Caption
+        {
+            const char* control;
+            const char* text;
+            Place place;
+            float dx = 0.0f, dy = 0.0f;   // nudges, and for captions beside lamps the lamp's row
+        };
+
+        /** Every caption of the page, by the control it names. */
+        const Caption captions[] =
+        {
+            { "send_clock", "SEND CLOCK", Place::below },        { "send_clock", "ARP", Place::right, -14.0f, 7.0f },
+            { "arp_midi_output_mode", "MIDI OUT MODE", Place::below },
+            { "arp_midi_output_mode", "KEYS", Place::above, -14.0f }, { "arp_midi_output_mode", "SEQ", Place::above, 16.0f },
+            { "midiOutput_k", "MIDI OUTPUT", Place::above },     { "midiInput_k", "MIDI INPUT", Place::above },
+            { "kbControllerInput_k", "KB CONTROLLER", Place::above },
+            { "echoMidiFromHost_k", "ECHO MIDI", Place::above }, { "knobBehavior_k", "KNOB RESPONSE", Place::above },
+            { "restoreGlobals_k", "RESTORE DEFAULT", Place::above }, { "restoreGlobals_k", "GLOBAL SETTINGS", Place::below },
+            { "noteCalibration_k", "START / STOP", Place::above }, { "noteCalibration_k", "NOTE CALIBRATION", Place::below },
+            { "tune_pot_edit", "TUNE POT EDIT", Place::above },  { "load_preset_modwheel", "LOAD PRESET MW", Place::above },
+            { "menu_wrap", "MENU WRAP", Place::above },
+            { "midi_out_keys", "KEYS", Place::above },           { "midi_out_wheels", "WHEELS", Place::above },
+            { "midi_out_panel", "PANEL", Place::above },
+            { "seq_latch_restart", "LATCH RESTART", Place::above }, { "seq_delay_pgm_chg", "DELAY PGM CHG", Place::above },
+            { "step_display_chase", "PAGE CHASE", Place::above },  { "arp_phase_mode", "PHASE RESET", Place::above },
+            { "program_change_Rx", "RECEIVE", Place::above },    { "program_change_Tx", "SEND", Place::above },
+            { "local_ctl_keys", "KEYS", Place::above },          { "local_ctl_wheels", "WHEELS", Place::above },
+            { "local_ctl_panel", "PANEL", Place::above },
+            { "send_start_stop", "SEND ST/STP", Place::below },  { "follow_spp", "FOLLOW SPP", Place::below },
+            { "lcd_contrast", "LCD CONTRAST", Place::above },    { "lcd_contrast", "0%", Place::left },
+            { "lcd_contrast", "100%", Place::right },
+            { "led_brightness", "LED BRIGHTNESS", Place::above }, { "led_brightness", "0%", Place::left },
+            { "led_brightness", "100%", Place::right },
+            { "keyboard_priority", "KB PRIORITY", Place::below },
+            { "keyboard_priority", "PER-PRESET", Place::right, -33.0f, 7.0f },
+            { "keyboard_priority", "LAST NOTE", Place::right, -33.0f, 23.0f },
+            { "keyboard_priority", "HIGH NOTE", Place::right, -33.0f, 39.0f },
+            { "keyboard_priority", "LOW NOTE", Place::right, -33.0f, 55.0f },
+            { "knob_mode", "POT MODE", Place::below },
+            { "knob_mode", "RELATIVE", Place::right, -33.0f, 7.0f },
+            { "knob_mode", "PASS-THROUGH", Place::right, -33.0f, 23.0f },
+            { "knob_mode", "ABSOLUTE", Place::right, -33.0f, 39.0f },
+            { "arp_transpose_main", "REF NOTE", Place::below },
+            { "arp_transpose_main", "MID C", Place::right, -33.0f, 7.0f },
+            { "arp_transpose_main", "FIRST NOTE", Place::right, -33.0f, 23.0f },
+            { "MidiPathDINMerge", "ECHO DIN IN", Place::below }, { "MidiPathUSBMerge", "ECHO USB IN", Place::below },
+            { "MidiPathOut", "OUT PORTS", Place::below },        { "MidiPathIn", "IN PORTS", Place::below },
+            { "midi_out_cc14b", "RESOLUTION", Place::below },
+            { "midi_out_cc14b", "14 BIT", Place::right, -21.0f, 7.0f }, { "midi_out_cc14b", "7 BIT", Place::right, -21.0f, 23.0f },
+            { "midi_out_nrpn", "CONTROLLER TYPE", Place::below },
+            { "midi_out_nrpn", "NRPN", Place::right, -21.0f, 7.0f }, { "midi_out_nrpn", "CC", Place::right, -21.0f, 23.0f },
+            { "poly_voice_number", "POLY NUMBER", Place::above }, { "poly_voice_max", "POLY MAX", Place::above },
+            { "midi_channel_in", "IN CHANNEL", Place::above },   { "midi_channel_out", "OUT CHANNEL", Place::above },
+            { "tuning_scale", "TUNING SCALE", Place::above },
+            { "pressure_min", "MIN", Place::left },              { "pressure_max", "MAX", Place::left },
+            { "pressure_slew", "SLEW", Place::left },
+            { "pitch_variance_int", "PITCH VARIANCE", Place::above },
+        };
+
+        /** The USB and DIN lamps of the four MIDI path switches share one bracket: BOTH. */
+        const char* const midiPaths[] = { "MidiPathDINMerge", "MidiPathUSBMerge", "MidiPathOut", "MidiPathIn" };
+
+        const char* const wells[] = { "midiOutput_k", "midiInput_k", "kbControllerInput_k", "echoMidiFromHost_k",
+                                      "knobBehavior_k", "poly_voice_number", "poly_voice_max", "midi_channel_in",
+                                      "midi_channel_out", "tuning_scale", "pressure_min", "pressure_max",
+                                      "pressure_slew", "pitch_variance_int" };
+
+        void text (Graphics& g, const juce::String& line, Rectangle<float> area, juce::Justification justification)
+        {
+            g.drawText (line, area, justification, false);
+        }
+
+        void paintCaption (Graphics& g, const Caption& c)
+        {
+            const auto control = boundsOf (c.control);
+            const auto width = 120.0f, height = 11.0f;
+            g.setColour (caption);
+
+            switch (c.place)
+            {
+                case Place::above:
+                    text (g, c.text, Rectangle<float> (width, height).withCentre ({ control.getCentreX() + c.dx, control.getY() - 6.0f + c.dy }),
+                          juce::Justification::centred);
+                    break;
+                case Place::below:
+                    text (g, c.text, Rectangle<float> (width, height).withCentre ({ control.getCentreX() + c.dx, control.getBottom() + 6.0f + c.dy }),
+                          juce::Justification::centred);
+                    break;
+                case Place::right:
+                {
+                    const auto centreY = c.dy != 0.0f ? control.getY() + c.dy : control.getCentreY();
+                    text (g, c.text, { control.getRight() + 4.0f + c.dx, centreY - height * 0.5f, width, height },
+                          juce::Justification::centredLeft);
+                    break;
+                }
+                case Place::left:
+                    text (g, c.text, { control.getX() - 4.0f - width + c.dx, control.getCentreY() - height * 0.5f, width, height },
+                          juce::Justification::centredRight);
+                    break;
+            }
+        }
+
+        void box (Graphics& g, Rectangle<float> area, const char* title, bool filled)
+        {
+            if (filled)
+            {
+                g.setColour (boxFill);
+                g.fillRoundedRectangle (area, 4.0f);
+            }
+
+            g.setColour (frameLine.withAlpha (filled ? 0.35f : 0.8f));
+            g.drawRoundedRectangle (area, 4.0f, 1.0f);
+
+            if (title != nullptr)
+            {
+                g.setColour (caption);
+                text (g, title, { area.getX(), area.getY() + 2.0f, area.getWidth(), 11.0f }, juce::Justification::centred);
+            }
+        }
+
+        /** A box around some controls, with room for its title and their captions. */
+        Rectangle<float> around (std::initializer_list<const char*> controls, float top, float bottom, float sides)
+        {
+            auto area = boundsOf (*controls.begin());
+
+            for (auto* control : controls)
+                area = area.getUnion (boundsOf (control));
+
+            return area.withTrimmedTop (-top).withTrimmedBottom (-bottom).expanded (sides, 0.0f);
+        }
+
+        void paintBoxes (Graphics& g)
+        {
+            box (g, around ({ "pressure_min", "pressure_slew", "pressureMinUp_k" }, 18.0f, 6.0f, 36.0f).withTrimmedLeft (-0.0f), "PRESSURE CAL", true);
+            box (g, around ({ "local_ctl_keys", "local_ctl_panel" }, 26.0f, 6.0f, 22.0f), "LOCAL CONTROL", true);
+            box (g, around ({ "noteCalibration_k" }, 22.0f, 18.0f, 30.0f), nullptr, true);
+            box (g, around ({ "arp_midi_output_mode", "arp_phase_mode" }, 26.0f, 16.0f, 10.0f), "ARPEGGIATOR", true);
+            box (g, around ({ "midi_out_keys", "midi_out_nrpn" }, 26.0f, 14.0f, 6.0f).withTrimmedRight (-28.0f), "OUT FILTERS", true);
+            box (g, around ({ "send_clock", "follow_spp" }, 22.0f, 16.0f, 6.0f).withTrimmedRight (-10.0f), "CLOCK OPTIONS", true);
+            box (g, around ({ "restoreGlobals_k" }, 16.0f, 16.0f, 30.0f), nullptr, false);
+            box (g, around ({ "program_change_Tx", "program_change_Rx" }, 28.0f, 6.0f, 8.0f), "PGM CHANGE", false);
+        }
+
+        void paintWellsAndTracks (Graphics& g)
+        {
+            for (auto* control : wells)
+            {
+                const auto area = boundsOf (control).expanded (1.0f);
+                g.setColour (well);
+                g.fillRoundedRectangle (area, 3.0f);
+                g.setColour (juce::Colours::white.withAlpha (0.12f));
+                g.drawRoundedRectangle (area, 3.0f, 0.8f);
+            }
+
+            for (auto* slider : { "lcd_contrast", "led_brightness" })
+            {
+                const auto area = boundsOf (slider);
+                g.setColour (well);
+                g.fillRoundedRectangle ({ area.getX(), area.getCentreY() - 2.0f, area.getWidth(), 4.0f }, 2.0f);
+            }
+        }
+
+        void paintMidiPathBrackets (Graphics& g)
+        {
+            for (auto* control : midiPaths)
+            {
+                const auto area = boundsOf (control);
+                const auto x = area.getX() + 27.0f;
+                g.setColour (caption);
+                text (g, "USB", { x, area.getY() + 1.5f, 30.0f, 11.0f }, juce::Justification::centredLeft);
+                text (g, "DIN", { x, area.getY() + 17.5f, 30.0f, 11.0f }, juce::Justification::centredLeft);
+                g.drawLine (x + 22.0f, area.getY() + 3.0f, x + 22.0f, area.getY() + 27.0f, 1.0f);
+                g.drawLine (x + 19.0f, area.getY() + 3.0f, x + 22.0f, area.getY() + 3.0f, 1.0f);
+                g.drawLine (x + 19.0f, area.getY() + 27.0f, x + 22.0f, area.getY() + 27.0f, 1.0f);
+                text (g, "BOTH", { x + 25.0f, area.getY() + 9.5f, 30.0f, 11.0f }, juce::Justification::centredLeft);
+            }
+        }
+
+        /** The play-pause symbol over the start/stop switch. */
+        void paintPlayPause (Graphics& g)
+        {
+            const auto key = boundsOf ("send_start_stop");
+            const auto centre = Point<float> (key.getCentreX(), key.getY() - 7.0f);
+            Path play;
+            play.addTriangle (centre.x - 7.0f, centre.y - 4.0f, centre.x - 7.0f, centre.y + 4.0f, centre.x, centre.y);
+            g.setColour (caption);
+            g.fillPath (play);
+            g.fillRect (centre.x + 2.0f, centre.y - 4.0f, 2.0f, 8.0f);
+            g.fillRect (centre.x + 5.5f, centre.y - 4.0f, 2.0f, 8.0f);
+        }
+
+        void paintFrameAndSections (Graphics& g, float width, float height)
+        {
+            g.setColour (panel);
+            g.fillAll();
+            verticalGradient (g, { 10.0f, 6.0f, 1418.0f, height - 12.0f }, Palette::panelTop, Palette::panelBottom);
+            g.fillRect (Rectangle<float> (10.0f, 6.0f, 1418.0f, height - 12.0f));
+
+            g.setColour (titleBar);
+            g.fillRect (Rectangle<float> (10.0f, 6.0f, 1418.0f, 10.0f));
+            g.setColour (frameLine);
+            g.drawRect (Rectangle<float> (10.0f, 6.0f, 1418.0f, height - 12.0f), 1.0f);
+
+            const float dividers[] = { 606.0f, 753.0f, 961.0f };
+
+            for (auto x : dividers)
+                g.drawLine (x, 6.0f, x, height - 6.0f, 1.0f);
+
+            g.drawLine (10.0f, 197.0f, 753.0f, 197.0f, 1.0f);
+
+            struct Section { const char* title; float left, right; };
+            const Section sections[] = { { "GLOBAL SETTINGS", 10.0f, 606.0f }, { "SEQUENCER OPTIONS", 606.0f, 753.0f },
+                                         { "EDITOR SETTINGS", 753.0f, 961.0f }, { "MIDI SETTINGS", 961.0f, width - 12.0f } };
+            g.setColour (titleText);
+
+            for (const auto& section : sections)
+                text (g, section.title, { section.left, 5.5f, section.right - section.left, 11.0f }, juce::Justification::centred);
+        }
+
+        void paintBackground (Graphics& g, float width, float height, int, int)
+        {
+            g.setFont (EmbeddedFonts::sans (captionHeight));
+            paintFrameAndSections (g, width, height);
+            paintBoxes (g);
+            paintWellsAndTracks (g);
+            paintMidiPathBrackets (g);
+            paintPlayPause (g);
+
+            for (const auto& c : captions)
+                paintCaption (g, c);
+        }
+    }
+}
+
 //==============================================================================
 const std::vector<Artwork::Picture>& Artwork::catalogue()
 {
@@ -912,6 +1171,8 @@ const std::vector<Artwork::Picture>& Artwork::catalogue()
         { "sequencerRatchetButtonOn.png",     36,  30,   1, stepToggle (Sequencer::Symbol::ratchet) },
         // The extended page.
         { "extended_background.png",        1440, 328,   1, ExtendedBackground::paint },
+        // The Setup page.
+        { "setup_background.png",           1440, 328,   1, SetupPage::paintBackground },
     };
 
     return pictures;

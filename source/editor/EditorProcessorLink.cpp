@@ -22,6 +22,12 @@ void EditorProcessorLink::portsChanged()
     editor.postCommandMessage (PluginAudioProcessorEditor::refillPortChoosers);
 }
 
+void EditorProcessorLink::instanceActivated()
+{
+    editor.setUiActive (true);
+    editor.setupPage->startTimer (PanelSetup::globalRequestTimer, 20);
+}
+
 void EditorProcessorLink::showPortWarning (const juce::String& title, const juce::String& message)
 {
     Dialogs::showMessage (title, message);

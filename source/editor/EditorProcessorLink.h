@@ -16,6 +16,7 @@ public:
     void sequenceReceived() override;
     void portsChanged() override;
     void showPortWarning (const juce::String& title, const juce::String& message) override;
+    void instanceActivated() override;
 
 private:
     PluginAudioProcessorEditor& editor;

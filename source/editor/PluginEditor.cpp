@@ -104,6 +104,13 @@ void PluginAudioProcessorEditor::createPages()
         bank.loadHardwarePreset (slot);
         bank.sendProgramChange (slot);
     };
+
+    setupPage->onMainInputMissing = [this]
+    {
+        auto& status = librarianPage->hardwareBank->bankStatus_l;
+        status.setVisible (true);
+        status.setText ("HARDWARE DISCONNECTED", juce::dontSendNotification);
+    };
 }
 
 void PluginAudioProcessorEditor::createTopBar()
@@ -210,7 +217,7 @@ void PluginAudioProcessorEditor::openPortsInProTools()
 
         if (foundInput.isNotEmpty() && PluginAudioProcessor::findInstrumentPort (processor->midiOutputNames).isNotEmpty()
             && processor->openMidiIn (foundInput, true, 1))
-            setupPage->midiInput_k.setText (foundInput, juce::dontSendNotification);
+            setupPage->midiInput_k->setText (foundInput, juce::dontSendNotification);
     }
 }
 
@@ -261,8 +268,17 @@ void PluginAudioProcessorEditor::mouseDown (const juce::MouseEvent& event)
 }
 
 //==============================================================================
-void PluginAudioProcessorEditor::setUiActive (bool)
+void PluginAudioProcessorEditor::setUiActive (bool active)
 {
+    if (active)
+    {
+        noConnectionWindow.reset();
+        startup.start();
+        valuePopups->start();
+        processor->pluginInstanceIsActive = true;
+        return;
+    }
+
     noConnectionWindow = std::make_unique<NoConnectionWindow> (this);
     addAndMakeVisible (*noConnectionWindow);
     noConnectionWindow->setBounds (getLocalBounds());

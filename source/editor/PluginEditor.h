@@ -43,7 +43,8 @@ public:
     explicit PluginAudioProcessorEditor (PluginAudioProcessor* processor);
     ~PluginAudioProcessorEditor() override;
 
-    /** Switches to the "already running" state; the system only ever passes false. */
+    /** false: the "already running" state, with the instance made inactive; true: the
+        interface back on, its polls restarted and the instance active. */
     void setUiActive (bool active);
     /** Unfolds (true) or folds (false) the window shell, when there is one. */
     void setExpandView (bool expand);

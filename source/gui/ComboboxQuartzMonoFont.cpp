@@ -5,8 +5,14 @@
 #include "LookMetrics.h"
 
 ComboboxQuartzMonoFont::ComboboxQuartzMonoFont()
+    : ComboboxQuartzMonoFont (Variant { DisplayColours::amber(), 1.0f, 0.5f, 0.35f, 0.65f })
+{
+}
+
+ComboboxQuartzMonoFont::ComboboxQuartzMonoFont (Variant v)
     : font (EmbeddedFonts::display (LookMetrics::displayFontHeight)),
-      colour (DisplayColours::amber())
+      colour (DisplayColours::amber()),
+      variant (v)
 {
 }
 
@@ -17,7 +23,7 @@ void ComboboxQuartzMonoFont::drawComboBox (juce::Graphics& g, int, int, bool, in
         return;
 
     g.setColour (colour);
-    g.fillPath (ComboBoxArrow::downward (buttonX, buttonY, buttonW, buttonH));
+    g.fillPath (ComboBoxArrow::downward (buttonX, buttonY, buttonW, buttonH, variant.arrowBase, variant.arrowTip));
 }
 
 juce::Font ComboboxQuartzMonoFont::getComboBoxFont (juce::ComboBox& box)
@@ -32,7 +38,7 @@ void ComboboxQuartzMonoFont::drawLabel (juce::Graphics& g, juce::Label& label)
         return;
 
     label.setMinimumHorizontalScale (1.0f);
-    g.setColour (colour.withMultipliedAlpha (label.isEnabled() ? 1.0f : 0.5f));
+    g.setColour (variant.text.withMultipliedAlpha (label.isEnabled() ? variant.enabledAlpha : variant.disabledAlpha));
 
     const auto scale = (float) label.getHeight() / 16.0f;
     font.setHeight (LookMetrics::comboLabelFontPerUnit * scale);

@@ -17,4 +17,18 @@ public:
     /** Its height is set again before every use, so one look serves boxes of any size. */
     juce::Font font;
     juce::Colour colour;
+
+protected:
+    /** What a variant of the read-out draws differently; the arrow stays amber. */
+    struct Variant
+    {
+        juce::Colour text;
+        float enabledAlpha, disabledAlpha;
+        float arrowBase, arrowTip;      // fractions of the button's height
+    };
+
+    explicit ComboboxQuartzMonoFont (Variant);
+
+private:
+    const Variant variant;
 };

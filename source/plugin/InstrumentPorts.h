@@ -39,12 +39,13 @@ public:
     /** The remembered ports, or the instrument's when none is remembered; then the watch starts. */
     void openAtStart();
     void stopWatching()   { stopTimer(); }
+    /** Closes the ports and opens again those remembered that are listed. */
+    void reopenRemembered();
 
     static constexpr int watchIntervalMs = 5000;
 
 private:
     void timerCallback() override;
-    void reopenRemembered();
     bool remember (const char* key, const juce::String& portName);
     void reportFailure (const juce::String& message);
 

@@ -211,6 +211,21 @@ void PluginAudioProcessor::resyncLibrarianAfterPortOpened (bool syncLibrarian)
         librarianListener->instrumentPortOpened();
 }
 
+void PluginAudioProcessor::setPluginActive (bool active)
+{
+    const bool becomesActive = active && ! pluginInstanceIsActive;
+    pluginInstanceIsActive = active;
+
+    if (! becomesActive)
+        return;
+
+    activeInstanceID = instanceNumber;
+    ports->reopenRemembered();
+
+    if (editorListener != nullptr)
+        editorListener->instanceActivated();
+}
+
 void PluginAudioProcessor::askForStateAfterPortChange()
 {
     requestGlobal();

@@ -137,6 +137,9 @@ public:
     /** When the host asks for an editor: this instance takes the active role when it is the
         only one or no other instance holds it; otherwise it becomes inactive. */
     void chooseActiveInstance();
+    /** Makes this instance the one that talks to the instrument, or not; on becoming the
+        active one it reopens the remembered ports and tells its editor. */
+    void setPluginActive (bool active);
 
 
     //==============================================================================

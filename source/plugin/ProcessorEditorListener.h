@@ -20,4 +20,6 @@ public:
     virtual void portsChanged() = 0;
     /** A port could not be opened, or the port handler could not be reached. */
     virtual void showPortWarning (const juce::String& title, const juce::String& message) = 0;
+    /** This instance has become the one that talks to the instrument; its ports are open again. */
+    virtual void instanceActivated() {}
 };

@@ -236,25 +236,27 @@ TEST_F (PageTest, SetupRefillsThePortChoosersKeepingTheChosenTexts)
     processor().midiOutputNames = { "Out A" };
     PanelSetup page (&processor());
 
-    EXPECT_EQ (page.midiInput_k.getName(), "Midiinputs");
-    EXPECT_EQ (page.midiInput_k.getNumItems(), 2);
-    EXPECT_EQ (page.kbControllerInput_k.getItemText (0), "None");
-    EXPECT_EQ (page.kbControllerInput_k.getItemText (2), "In B");
-    EXPECT_EQ (page.midiOutput_k.getItemText (0), "Out A");
+    EXPECT_EQ (page.midiInput_k->getName(), "Midiinputs");
+    EXPECT_EQ (page.midiInput_k->getNumItems(), 2);
+    EXPECT_EQ (page.kbControllerInput_k->getItemText (0), "None");
+    EXPECT_EQ (page.kbControllerInput_k->getItemText (2), "In B");
+    EXPECT_EQ (page.midiOutput_k->getItemText (0), "Out A");
 
-    page.midiInput_k.setText ("In B", juce::dontSendNotification);
+    page.midiInput_k->setText ("In B", juce::dontSendNotification);
     processor().midiInputNames = { "In B", "In C", "In D" };
     page.fillMidiPortCombos();
-    EXPECT_EQ (page.midiInput_k.getNumItems(), 3);
-    EXPECT_EQ (page.midiInput_k.getText(), "In B");
-    EXPECT_EQ (page.midiInput_k.getSelectedId(), 1);
-    EXPECT_EQ (page.kbControllerInput_k.getNumItems(), 4);
+    EXPECT_EQ (page.midiInput_k->getNumItems(), 3);
+    EXPECT_EQ (page.midiInput_k->getText(), "In B");
+    EXPECT_EQ (page.midiInput_k->getSelectedId(), 1);
+    EXPECT_EQ (page.kbControllerInput_k->getNumItems(), 4);
 }
 
 TEST_F (PageTest, SetupShowsTheStoredSettings)
 {
     PanelSetup page (&processor());
     auto& settings = *processor().settingsFile;
+    // A listed input: the firmware label shows the version rather than the missing port.
+    page.midiInput_k->setText ("Synth", juce::dontSendNotification);
 
     struct Case { const char* firmware; const char* firmwareShown; bool controlsRecalled; };
     const Case cases[] = {
@@ -275,7 +277,7 @@ TEST_F (PageTest, SetupShowsTheStoredSettings)
         settings.setValue ("menu_wrap", "0");
         page.recallSettingsFromPrefs();
 
-        EXPECT_EQ (page.firmwareVersion_l.getText(), c.firmwareShown);
+        EXPECT_EQ (page.firmwareVersion_l->getText(), c.firmwareShown);
         EXPECT_EQ (child<juce::Slider> (page, "lcd_contrast").getValue(), c.controlsRecalled ? 64.0 : 1.0) << c.firmware;
         EXPECT_EQ (child<juce::ComboBox> (page, "midi_channel_in").getText(), c.controlsRecalled ? "ALL" : "1") << c.firmware;
         EXPECT_EQ (child<juce::Button> (page, "menu_wrap").getToggleState(), ! c.controlsRecalled) << c.firmware;

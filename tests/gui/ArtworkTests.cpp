@@ -66,6 +66,8 @@ TEST (Artwork, EveryPictureTheInterfaceNamesHasItsSize)
         { "sequencerRatchetButtonOn_png", 36, 30 },
         // The extended page.
         { "extended_background_png", 1440, 328 },
+        // The Setup page.
+        { "setup_background_png", 1440, 328 },
     };
 
     for (const auto& expected : pictures)

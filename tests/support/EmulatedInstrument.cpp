@@ -147,6 +147,9 @@ const EmulatedInstrument::CommandShape EmulatedInstrument::commands[] =
     { 0x05, 0x01, SysexDumps::presetDumpSize, &EmulatedInstrument::storeSlot },
     { bankKind, anySubKind, bankDumpSize, &EmulatedInstrument::restoreBank },
     { 0x35, anySubKind, 5, &EmulatedInstrument::cancelTransfer },
+    { 0x1D, anySubKind, 5, &EmulatedInstrument::restoreFactoryGlobals },
+    { 0x12, 0x48, 7, &EmulatedInstrument::startNoteCalibration },
+    { 0x13, anySubKind, 5, &EmulatedInstrument::stopNoteCalibration },
 };
 
 EmulatedInstrument::EmulatedInstrument (MemoryMidiRoute& r)
@@ -158,12 +161,7 @@ EmulatedInstrument::EmulatedInstrument (MemoryMidiRoute& r)
         bank[(size_t) slot] = factoryPreset (slot);
 
     editBuffer = bank.front();
-
-    for (const auto& [word, value] : tables.globalDefaults)
-        globals[(size_t) word] = (juce::uint16) value;
-
-    for (size_t i = 0; i < firmwareVersion.size(); ++i)
-        globals[firmwareWord + i] = (juce::uint16) firmwareVersion[i];
+    setFactoryGlobals();
 
     controlChangeMap = tables.factoryControlChangeMap;
     route.setSendHook ([this] (const juce::MidiMessage& message) { messageSent (message); });
@@ -172,6 +170,15 @@ EmulatedInstrument::EmulatedInstrument (MemoryMidiRoute& r)
 EmulatedInstrument::~EmulatedInstrument()
 {
     route.setSendHook (nullptr);
+}
+
+void EmulatedInstrument::setFactoryGlobals()
+{
+    for (const auto& [word, value] : instrumentTables().globalDefaults)
+        globals[(size_t) word] = (juce::uint16) value;
+
+    for (size_t i = 0; i < firmwareVersion.size(); ++i)
+        globals[firmwareWord + i] = (juce::uint16) firmwareVersion[i];
 }
 
 //==============================================================================
@@ -289,6 +296,14 @@ void EmulatedInstrument::recordSequence (const SysexReader::CArpeg& sequence)
     auto packer = editBuffer;
     packer.PackSequence (&packer.packedPreset);
     queue (messageOf (packer.createMemoryFromPackedSequence()));
+}
+
+int EmulatedInstrument::getSetting (int sysexId) const
+{
+    const std::lock_guard<std::mutex> guard (stateMutex);
+    const auto& words = instrumentTables().wordsBySysexId;
+    const auto word = words.find (sysexId);
+    return word != words.end() ? globals[(size_t) word->second] : -1;
 }
 
 int EmulatedInstrument::getParameterValue (Nrpn parameter) const
@@ -587,4 +602,28 @@ juce::MemoryBlock EmulatedInstrument::controlChangeMapDump() const
 
     appendEnd (dump);
     return dump;
+}
+
+//==============================================================================
+bool EmulatedInstrument::restoreFactoryGlobals (const juce::uint8*, int)
+{
+    setFactoryGlobals();
+    return true;
+}
+
+bool EmulatedInstrument::startNoteCalibration (const juce::uint8* bytes, int)
+{
+    if (bytes[5] != 0x74)
+        return false;
+
+    calibratingNotes = true;
+    ++calibrationStarts;
+    return true;
+}
+
+bool EmulatedInstrument::stopNoteCalibration (const juce::uint8*, int)
+{
+    calibratingNotes = false;
+    ++calibrationStops;
+    return true;
 }

@@ -70,6 +70,8 @@ public:
     /** A parameter's value in its own units, from the edit buffer when the preset stores it. */
     int getParameterValue (Nrpn parameter) const;
     int getCurrentSlot() const noexcept   { return globals[lastPresetWord]; }
+    /** A global setting by its number in the single-setting message; -1 for none. */
+    int getSetting (int sysexId) const;
 
     //==============================================================================
     std::vector<SysexReader> bank;
@@ -77,6 +79,8 @@ public:
     std::array<juce::uint16, SysexReader::numGlobalWords> globals {};
     std::map<int, int> controlChangeMap;        // controller number -> parameter ID, 0 for none
     Nrpn editedParameter { 3, 115 };            // the panel starts on the filter cutoff
+    bool calibratingNotes = false;              // between a calibration start and its stop
+    int calibrationStarts = 0, calibrationStops = 0;
     int bankChunkSize = 0;
 
 private:
@@ -112,6 +116,10 @@ private:
     bool storeSlot (const juce::uint8*, int);
     bool restoreBank (const juce::uint8*, int);
     bool cancelTransfer (const juce::uint8*, int);
+    bool restoreFactoryGlobals (const juce::uint8*, int);
+    bool startNoteCalibration (const juce::uint8*, int);
+    bool stopNoteCalibration (const juce::uint8*, int);
+    void setFactoryGlobals();
 
     bool setParameterValue (Nrpn parameter, int value);
     bool loadSlot (int slot);

@@ -48,6 +48,7 @@ public:
 
     juce::StringArray inputNames, outputNames;
     std::vector<juce::MidiMessage> sent;
+    std::vector<double> sentAtMs;   // the millisecond counter when each of `sent` left
 
 private:
     static size_t index (Input input)   { return input == Input::instrument ? 0 : 1; }
@@ -55,6 +56,7 @@ private:
     bool sendNow (const juce::MidiMessage& message) override
     {
         sent.push_back (message);
+        sentAtMs.push_back (juce::Time::getMillisecondCounterHiRes());
         const std::lock_guard<std::mutex> lock (hookMutex);
 
         if (sendHook)

@@ -570,6 +570,25 @@ namespace
         std::printf ("%-32s %14.1f us   share of the 50 ms poll %8.3f %%\n",
                      "extended page refresh", refresh * 1.0e6, refresh / 0.050 * 100.0);
     }
+
+    /** The Setup page's recall after a whole global dump has been mirrored into the settings,
+        against the editor's 50 ms poll in which it runs. */
+    void printSetupRecallCost()
+    {
+        PluginAudioProcessor processor (PluginAudioProcessor::Variant::effect, std::make_unique<MemoryMidiRoute>());
+        juce::uint16 words[SysexReader::numGlobalWords] {};
+
+        for (int i = 0; i < SysexReader::numGlobalWords; ++i)
+            words[i] = (juce::uint16) (i % 3);
+
+        const auto dump = SysexDumps::build (SysexDumps::globalsKind, 0x00, words, SysexReader::numGlobalWords);
+        processor.handleIncomingMidiMessage (MidiRoute::Input::instrument, juce::MidiMessage (dump.getData(), (int) dump.getSize()));
+
+        PanelSetup page (&processor);
+        const auto recall = fastestRoundSeconds (editorRounds, [&] { page.recallSettingsFromPrefs(); });
+        std::printf ("%-32s %14.1f us   share of the 50 ms poll %8.3f %%\n",
+                     "Setup recall after a dump", recall * 1.0e6, recall / 0.050 * 100.0);
+    }
 }
 
 int main()
@@ -597,6 +616,7 @@ int main()
         printPresencePollCost();
         printSequencerCosts();
         printExtendedPageRefreshCost();
+        printSetupRecallCost();
         juce::DeletedAtShutdown::deleteAll();
     }
 

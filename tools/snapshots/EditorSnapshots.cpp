@@ -8,8 +8,19 @@
 #include "PluginProcessor.h"
 #include "Quillatern52EditorApplication.h"
 
+namespace juce { bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages); }
+
 namespace
 {
+    void deliverPostedMessages()
+    {
+        const auto end = juce::Time::getMillisecondCounter() + 200;
+
+        while (juce::Time::getMillisecondCounter() < end)
+            if (! juce::dispatchNextMessageOnSystemQueue (true))
+                juce::Thread::sleep (1);
+    }
+
     void write (juce::Component& component, const juce::File& file, juce::Rectangle<int> area = {})
     {
         const auto image = component.createComponentSnapshot (area.isEmpty() ? component.getLocalBounds() : area);
@@ -32,6 +43,13 @@ namespace
         for (auto* page : pages)
         {
             editor.findButton (page)->setToggleState (true, juce::sendNotificationSync);
+
+            // No message loop runs here, so the refresh the page button starts is done by hand.
+            if (juce::String (page) == "showSetup_k")
+            {
+                editor.setupPage->recallSettingsFromPrefs();
+                deliverPostedMessages();   // the switches and fields redraw their values asynchronously
+            }
 
             for (bool folded : { false, true })
             {
@@ -79,6 +97,28 @@ namespace
         processor.loadPreset (presets.getFirst(), false);
         editor.frontPanel->updateParametersFromFilter();
         editor.extendedPage->updateParametersFromFilter();
+    }
+
+    /** Global settings as an instrument would have reported them, and an output port that
+        has been unplugged since it was chosen, so the Setup page shows its warning look. */
+    void storeSetupSettings (juce::PropertiesFile& settings)
+    {
+        const std::pair<const char*, int> values[] = {
+            { "knob_mode", 1 }, { "keyboard_priority", 2 }, { "arp_midi_output_mode", 1 }, { "arp_transpose_main", 1 },
+            { "menu_wrap", 1 }, { "midi_out_keys", 1 }, { "local_ctl_keys", 1 }, { "local_ctl_panel", 1 },
+            { "MidiPathIn", 3 }, { "MidiPathOut", 1 }, { "MidiPathUSBMerge", 2 }, { "midi_out_cc14b", 1 },
+            { "send_clock", 2 }, { "follow_spp", 1 }, { "lcd_contrast", 64 }, { "led_brightness", 180 },
+            { "poly_voice_number", 4 }, { "poly_voice_max", 7 }, { "midi_channel_in", 16 }, { "midi_channel_out", 2 },
+            { "tuning_scale", 12 }, { "pressure_min", 200 }, { "pressure_max", 8192 }, { "pressure_slew", 640 },
+            { "pitch_variance_int", 123 },
+        };
+
+        for (const auto& [name, value] : values)
+            settings.setValue (name, value);
+
+        settings.setValue ("FirmwareVersion", "2.1.7");
+        settings.setValue ("DefaultMidiOutput", "Quillatern 52 (unplugged)");
+        settings.setValue ("KnobBehavior", "Vertical");
     }
 
     void renderTopBar (PluginAudioProcessor& processor, PluginAudioProcessorEditor& editor, const juce::File& folder)
@@ -138,6 +178,7 @@ int main (int argc, char* argv[])
     {
         juce::ScopedJuceInitialiser_GUI gui;
         PluginAudioProcessor processor;
+        storeSetupSettings (*processor.settingsFile);
         std::unique_ptr<juce::AudioProcessorEditor> shell (processor.createEditor());
         auto& container = dynamic_cast<PluginAudioProcessorEditorContainer&> (*shell);
         auto& editor = *processor.editor;
