@@ -6,8 +6,9 @@
 
 /** Every picture the interface draws, painted in code so that the committed PNGs can be
     regenerated bit for bit. A picture is a vertical strip of equal frames; a single image
-    is a strip of one frame. No text and no unseeded randomness go into a picture, so the
-    output does not depend on the fonts or the run. */
+    is a strip of one frame. No unseeded randomness goes into a picture and the only text is
+    set in the embedded sans face, so the output depends neither on the system's fonts nor
+    on the run. */
 class Artwork
 {
 public:

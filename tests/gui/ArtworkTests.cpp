@@ -55,6 +55,8 @@ TEST (Artwork, EveryPictureTheInterfaceNamesHasItsSize)
         { "ledOff_png", 14, 14 },                 { "ledOn_png", 14, 14 },
         { "pushbutton_squareOff_png", 28, 26 },   { "hoverhint_png", 168, 48 },
         { "hoverhintMirror_png", 168, 48 },
+        // The Mapping page.
+        { "window_png", 250, 29 },                { "mapping_background_png", 1440, 328 },
     };
 
     for (const auto& expected : pictures)
