@@ -6,6 +6,7 @@
 #include "ExtendedLayout.h"
 #include "ParametersManager.h"
 #include "SetupLayout.h"
+#include "MappingLayout.h"
 
 using juce::Colour;
 using juce::ColourGradient;
@@ -1068,6 +1069,83 @@ namespace
                 paintCaption (g, c);
         }
     }
+
+    // The Mapping page: the frame of a CC row and the page's background with its captions,
+    // placed from the page's own layout table.
+    namespace MappingArt
+    {
+        const Colour fieldLight { 0xffe9e2cf };
+        const Colour stripDark  { 0xff15130f };
+        const Colour well       { 0xff111214 };
+
+        /** A light field at the left for the controller number, a dark strip for its chooser. */
+        void paintWindow (Graphics& g, float width, float height, int, int)
+        {
+            const auto frame = Rectangle<float> (width, height).reduced (0.5f);
+            g.setColour (Palette::capMid);
+            g.fillRoundedRectangle (frame, 3.0f);
+            g.setColour (juce::Colours::white.withAlpha (0.12f));
+            g.drawRoundedRectangle (frame, 3.0f, 1.0f);
+
+            const auto field = Rectangle<float> (3.0f, 3.0f, 44.0f, height - 6.0f);
+            verticalGradient (g, field, fieldLight, fieldLight.darker (0.15f));
+            g.fillRoundedRectangle (field, 2.0f);
+
+            const auto strip = Rectangle<float> (50.0f, 3.0f, width - 53.0f, height - 6.0f);
+            g.setColour (stripDark);
+            g.fillRoundedRectangle (strip, 2.0f);
+            g.setColour (juce::Colours::black);
+            g.drawRoundedRectangle (strip, 2.0f, 1.0f);
+        }
+
+        void recessedWell (Graphics& g, Rectangle<float> area, float corner)
+        {
+            g.setColour (well);
+            g.fillRoundedRectangle (area, corner);
+            g.setColour (juce::Colours::black.withAlpha (0.8f));
+            g.drawRoundedRectangle (area, corner, 1.0f);
+            g.setColour (juce::Colours::white.withAlpha (0.07f));
+            g.drawHorizontalLine ((int) area.getBottom(), area.getX() + corner, area.getRight() - corner);
+        }
+
+        void caption (Graphics& g, const MappingLayout::Caption& c, float scale)
+        {
+            const auto area = MappingLayout::captionArea (c);
+            const auto lines = juce::StringArray::fromLines (c.text);
+            const auto justification = c.side == MappingLayout::Side::below ? juce::Justification::centred
+                                                                            : juce::Justification::centredLeft;
+            g.setColour (c.title ? Palette::amber : Palette::engraving.brighter (0.3f));
+            g.setFont (EmbeddedFonts::sans ((c.title ? MappingLayout::titleFontHeight : MappingLayout::captionFontHeight) * scale));
+            g.drawFittedText (c.text, (area * scale).toNearestInt(), justification, lines.size(), 1.0f);
+        }
+
+        /** The page's panels, the wells behind the choosers and the grid, and every caption. */
+        void paintBackground (Graphics& g, float width, float height, int, int)
+        {
+            const auto scale = width / (float) MappingLayout::designWidth;
+            const auto control = [scale] (const char* name)
+            {
+                return MappingLayout::bounds (name, MappingLayout::designWidth, MappingLayout::designHeight).toFloat() * scale;
+            };
+
+            verticalGradient (g, { width, height }, Palette::panelTop, Palette::panelBottom);
+            g.fillRect (Rectangle<float> (width, height));
+
+            const auto grid = control (MappingLayout::gridViewport);
+            const auto cvSection = Rectangle<float> (8.0f * scale, 2.0f * scale, grid.getX() - 20.0f * scale, height - 6.0f * scale);
+            g.setColour (juce::Colours::white.withAlpha (0.08f));
+            g.drawRoundedRectangle (cvSection, 5.0f, 1.0f);
+            g.drawRoundedRectangle (cvSection.withX (grid.getX() - 6.0f * scale).withRight (width - 8.0f * scale), 5.0f, 1.0f);
+
+            for (const auto* chooser : { MappingLayout::pitchChooser, MappingLayout::volumeChooser, MappingLayout::gateChooser })
+                recessedWell (g, control (chooser).expanded (4.0f * scale, 2.0f * scale), 3.0f);
+
+            recessedWell (g, grid.expanded (3.0f * scale), 4.0f);
+
+            for (const auto& c : MappingLayout::captions)
+                caption (g, c, scale);
+        }
+    }
 }
 
 //==============================================================================
@@ -1173,6 +1251,9 @@ const std::vector<Artwork::Picture>& Artwork::catalogue()
         { "extended_background.png",        1440, 328,   1, ExtendedBackground::paint },
         // The Setup page.
         { "setup_background.png",           1440, 328,   1, SetupPage::paintBackground },
+        // The Mapping page.
+        { "window.png",                      250,  29,   1, MappingArt::paintWindow },
+        { "mapping_background.png",         1440, 328,   1, MappingArt::paintBackground },
     };
 
     return pictures;

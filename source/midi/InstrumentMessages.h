@@ -18,6 +18,7 @@ struct InstrumentMessages
     static constexpr const char* cancelTransfer      = "F0 04 0C 35 F7";
     static constexpr const char* parameterValue      = "F0 04 0C 37 01 nrpn_msb nrpn_lsb data_msb data_lsb F7";
     static constexpr const char* mappingHeader       = "F0 04 0C 18 00 00 00 00 00 00 00 00 00 00 01 [sysex id]";
+    static constexpr const char* mappingsRestore     = "F0 04 0C 18 7D 00 00 00 00 00 00 00 00 00 01 [sysex id] F7";
     static constexpr const char* editBufferHeader    = "F0 04 0C 04 05 00 00 00 00 00 00 00 00 00 60 00 00 00 00 00 00 00 01";
 
     /** Each token is one byte: its hex digits read in either case, other characters skipped,

@@ -321,7 +321,7 @@ TEST_F (PageTest, MappingShowsStoredDestinationsTogglesAndTheControllerMap)
     EXPECT_TRUE (page.mapPerPreset_k.getToggleState()) << "an empty setting leaves the toggle";
 
     struct Case { int controller; const char* shown; };
-    for (const auto& c : { Case { 1, "Mod Wheel" }, Case { 5, "Glide Time" }, Case { 3, "" }, Case { 2, "" } })
+    for (const auto& c : { Case { 1, "Mod Wheel" }, Case { 5, "Glide Time" }, Case { 3, "" }, Case { 2, "--Reserved--" } })
         EXPECT_EQ (page.ccChooser (c.controller)->getText(), c.shown) << c.controller;
 
     EXPECT_EQ (page.ccChooser (3)->getSelectedId(), 0) << "a controller the map does not name is unassigned";

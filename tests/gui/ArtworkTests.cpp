@@ -68,6 +68,8 @@ TEST (Artwork, EveryPictureTheInterfaceNamesHasItsSize)
         { "extended_background_png", 1440, 328 },
         // The Setup page.
         { "setup_background_png", 1440, 328 },
+        // The Mapping page.
+        { "window_png", 250, 29 },                { "mapping_background_png", 1440, 328 },
     };
 
     for (const auto& expected : pictures)

@@ -140,6 +140,7 @@ const EmulatedInstrument::CommandShape EmulatedInstrument::commands[] =
     { 0x32, 0x00, 17, &EmulatedInstrument::answerEditedParameter },
     { 0x18, 0x01, 24, &EmulatedInstrument::answerControlChangeMap },
     { 0x18, 0x00, anySize, &EmulatedInstrument::applyControlChangeMap },
+    { 0x18, 0x7D, 17, &EmulatedInstrument::restoreFactoryMappings },
     { 0x37, 0x01, 10, &EmulatedInstrument::applyParameter },
     { 0x23, anySubKind, 9, &EmulatedInstrument::applySetting },
     { SysexDumps::presetKind, 0x05, SysexDumps::presetDumpSize, &EmulatedInstrument::takeEditBuffer },
@@ -462,6 +463,19 @@ bool EmulatedInstrument::applyControlChangeMap (const juce::uint8* bytes, int si
     // Each entry carries the parameter ID plus one, so that 1 stands for no parameter.
     for (int i = controlChangeMapHeaderSize; i + 3 < size; i += 3)
         controlChangeMap[bytes[i]] = juce::jmax (0, bytes[i + 1] * 128 + bytes[i + 2] - 1);
+
+    return true;
+}
+
+/** The factory CC map, and every CV input back on its default destination, not inverted. */
+bool EmulatedInstrument::restoreFactoryMappings (const juce::uint8*, int)
+{
+    const auto& tables = instrumentTables();
+    controlChangeMap = tables.factoryControlChangeMap;
+
+    for (const int sysexId : mappingSysexIds)
+        if (const auto word = tables.wordsBySysexId.find (sysexId); word != tables.wordsBySysexId.end())
+            globals[(size_t) word->second] = (juce::uint16) tables.globalDefaults.at (word->second);
 
     return true;
 }

@@ -34,6 +34,8 @@ public:
     static constexpr int lastPresetWord = 2, sysexIdWord = 23, receiveChannelWord = 30, transmitChannelWord = 31,
                          firmwareWord = 47;
     static constexpr int allChannels = 16;
+    // The settings the mappings restore resets: ext_vol_map, ext_pitch_map, ext_gate_map, ext_gate_invert.
+    static constexpr std::array<int, 4> mappingSysexIds { 54, 55, 56, 57 };
     static constexpr std::array<int, 3> firmwareVersion { 2, 1, 7 };
 
     struct Nrpn
@@ -111,6 +113,7 @@ private:
     bool applyParameter (const juce::uint8*, int);
     bool applySetting (const juce::uint8*, int);
     bool applyControlChangeMap (const juce::uint8*, int);
+    bool restoreFactoryMappings (const juce::uint8*, int);
     bool takeEditBuffer (const juce::uint8*, int);
     bool takeSequence (const juce::uint8*, int);
     bool storeSlot (const juce::uint8*, int);

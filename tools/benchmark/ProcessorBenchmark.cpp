@@ -16,6 +16,7 @@
 #include <malloc.h>
 #include "EmulatedInstrument.h"
 #include "MemoryMidiRoute.h"
+#include "PanelMapping.h"
 #include "PluginEditor.h"
 #include "PluginProcessor.h"
 #include "PresetFolderRows.h"
@@ -591,6 +592,54 @@ namespace
     }
 }
 
+namespace
+{
+    constexpr int mappingRefreshesPerRound = 50, mappingRounds = 5;
+
+    /** The instrument's CC-map dump with a parameter on every controller 1 to 119. */
+    juce::MidiMessage wholeControlChangeMap()
+    {
+        juce::MemoryBlock dump (16, true);
+        auto* header = static_cast<juce::uint8*> (dump.getData());
+        const juce::uint8 start[] = { 0xF0, 0x04, 0x0C, 0x18 };
+        std::copy (std::begin (start), std::end (start), header);
+        header[14] = 0x01;
+
+        for (int controller = 1; controller <= 119; ++controller)
+        {
+            const int value = controller + 2;   // parameter ID + 1
+            const juce::uint8 record[] = { (juce::uint8) controller, (juce::uint8) (value / 128), (juce::uint8) (value % 128) };
+            dump.append (record, sizeof (record));
+        }
+
+        const juce::uint8 end = 0xF7;
+        dump.append (&end, 1);
+        return juce::MidiMessage (dump.getData(), (int) dump.getSize());
+    }
+
+    /** The Mapping page's refresh once a whole map has arrived: 119 choosers set from it. */
+    void printMappingRefreshCost()
+    {
+        PluginAudioProcessor processor;
+        processor.handleIncomingMidiMessage (MidiRoute::Input::instrument, wholeControlChangeMap());
+        PanelMapping page (&processor);
+        page.setComboboxesLook();
+
+        const auto refresh = fastestRoundSeconds (mappingRounds, [&]
+        {
+            for (int i = 0; i < mappingRefreshesPerRound; ++i)
+                page.recallSettingsFromPrefs();
+        }) / mappingRefreshesPerRound;
+
+        std::printf ("%-32s %14.1f us   share of the 50 ms poll %8.3f %%\n",
+                     "mapping refresh, 119 CCs", refresh * 1.0e6, refresh / 0.050 * 100.0);
+
+        // The page's share of the editor's opening: its 119 rows are built with it.
+        const auto build = fastestRoundSeconds (mappingRounds, [&] { PanelMapping another (&processor); });
+        std::printf ("%-32s %14.1f us\n", "  (mapping page build + close)", build * 1.0e6);
+    }
+}
+
 int main()
 {
     const auto home = isolateHome();
@@ -617,6 +666,7 @@ int main()
         printSequencerCosts();
         printExtendedPageRefreshCost();
         printSetupRecallCost();
+        printMappingRefreshCost();
         juce::DeletedAtShutdown::deleteAll();
     }
 

@@ -1,10 +1,11 @@
-// Renders the whole editor, each page folded and unfolded, the top bar with a library preset
-// in the selectors, each overlay, and the standalone program's window, to PNG files
-// for people to look at. Usage: qln52_editor_snapshots <output folder>
+// Renders the whole editor, each page folded and unfolded, the Mapping page's whole CC
+// grid, the top bar with a library preset in the selectors, each overlay, and the
+// standalone program's window, to PNG files for people to look at. Usage: qln52_editor_snapshots <output folder>
 // It runs with a private, temporary HOME so it never touches the user's own data folder.
 #include <iostream>
 #include "PluginAudioProcessorEditorContainer.h"
 #include "PluginEditor.h"
+#include "MappingMap.h"
 #include "PluginProcessor.h"
 #include "Quillatern52EditorApplication.h"
 
@@ -21,9 +22,8 @@ namespace
                 juce::Thread::sleep (1);
     }
 
-    void write (juce::Component& component, const juce::File& file, juce::Rectangle<int> area = {})
+    void writePng (const juce::Image& image, const juce::File& file)
     {
-        const auto image = component.createComponentSnapshot (area.isEmpty() ? component.getLocalBounds() : area);
         juce::FileOutputStream out (file);
 
         if (out.openedOk())
@@ -36,6 +36,31 @@ namespace
         std::cout << file.getFullPathName() << "\n";
     }
 
+    void write (juce::Component& component, const juce::File& file, juce::Rectangle<int> area = {})
+    {
+        writePng (component.createComponentSnapshot (area.isEmpty() ? component.getLocalBounds() : area), file);
+    }
+
+    /** What the editor's refresh timer would show a moment after the page appears. */
+    void showStoredSettings (PluginAudioProcessorEditor& editor, const juce::String& page)
+    {
+        if (page == "showMapping_k")
+            editor.mappingPage->recallSettingsFromPrefs();
+    }
+
+    /** The whole CC grid, of which the page shows one scrolled part. */
+    void renderMappingGrid (PluginAudioProcessorEditor& editor, const juce::File& folder)
+    {
+        editor.findButton ("showMapping_k")->setToggleState (true, juce::sendNotificationSync);
+        editor.mappingPage->recallSettingsFromPrefs();
+        auto& page = *editor.mappingPage;
+        juce::Image image (juce::Image::ARGB, page.getMappingMap().getWidth(), page.getMappingMap().getHeight(), true);
+        juce::Graphics g (image);
+        g.fillAll (juce::Colour (32, 32, 32));
+        page.getMappingMap().paintEntireComponent (g, false);
+        writePng (image, folder.getChildFile ("Mapping-grid.png"));
+    }
+
     void renderPages (PluginAudioProcessorEditorContainer& shell, PluginAudioProcessorEditor& editor, const juce::File& folder)
     {
         const char* const pages[] = { "showEditor_k", "showSequencer_k", "showSetup_k", "showMapping_k", "showLibrarian_k" };
@@ -43,6 +68,7 @@ namespace
         for (auto* page : pages)
         {
             editor.findButton (page)->setToggleState (true, juce::sendNotificationSync);
+            showStoredSettings (editor, page);
 
             // No message loop runs here, so the refresh the page button starts is done by hand.
             if (juce::String (page) == "showSetup_k")
@@ -186,6 +212,7 @@ int main (int argc, char* argv[])
         showFactoryPreset (processor, editor);
         showFactorySequence (processor);
         renderPages (container, editor, folder);
+        renderMappingGrid (editor, folder);
         renderTopBar (processor, editor, folder);
 
         editor.warnAboutSync();
