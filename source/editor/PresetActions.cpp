@@ -70,24 +70,33 @@ void PresetActions::saveToFileOrSlot()
 void PresetActions::saveIntoActiveSlot()
 {
     auto& bank = *librarian.hardwareBank;
-    const int slot = bank.currentRow;
-    auto* slotReader = slot >= 0 ? bank.slotReaders[slot] : nullptr;
+    const int slot = bank.activeRow;
+    auto* slotReader = bank.readerOfSlot (slot);
 
-    if (slotReader == nullptr)
+    if (slot < 0)
         return;
 
-    // The sync below reloads the bank, which replaces its readers.
-    const auto slotFile = slotReader->getFile();
+    // The slot is named by its file; a missing slot file is never replaced by its neighbour.
+    const auto slotFile = bank.slotFile (slot);
+
+    if (slotReader == nullptr)
+    {
+        // Only a save made while working in the bank names a slot the user meant.
+        if (selectors.showBankFolder())
+            reportFailedSave (slotFile);
+
+        return;
+    }
+
     processor.currentPreset->fillMemoryFromPreset();
 
-    if (! slotReader->fillPresetFromMemory (processor.currentPreset->sysexData) || ! slotReader->writePresetToFile())
+    if (! slotReader->fillPresetFromMemory (processor.currentPreset->sysexData) || ! slotReader->writePresetToFile (slotFile))
     {
         reportFailedSave (slotFile);
         return;
     }
 
-    if (slot < HardwareBank::numSlots)
-        bank.slotModified[(size_t) slot] = true;
+    bank.setSlotModified (slot, true);
 
     // A saved slot always reaches the instrument, whatever AUTO SEND says.
     auto& autoSend = librarian.autoSend_k;
@@ -211,13 +220,16 @@ void PresetActions::renameCurrentPreset (const juce::String& name)
 
     if (file.existsAsFile())
     {
-        const int slot = bank.currentRow;
+        const int slot = bank.activeRow;
         preset.setPresetName (name);
 
         if (selectors.showBankFolder() && slot >= 0)
         {
-            bank.setPresetName (slot, name);   // marks the slot modified
-            bank.setRowModified (slot, true);
+            if (bank.setPresetName (slot, name))
+                bank.setSlotModified (slot, true);
+            else
+                reportFailedSave (bank.slotFile (slot));
+
             bank.panelLibrarianAutoSync();
             bank.reloadFolder();
         }

@@ -62,13 +62,13 @@ TEST_F (ProcessorTest, SaveIntoABankSlotReachesTheInstrumentWithAutoSendOff)
         PresetFiles::write (bank.bankFolder, juce::String (slot).paddedLeft ('0', 3) + ".syx", "Slot");
 
     bank.reloadFolder();
-    bank.currentRow = 7;
+    bank.activeRow = 7;
     t.built.processor->librarian->autoSend_k.setToggleState (false, juce::dontSendNotification);
     t.instrument.editBuffer.setPresetName ("Into Slot 7");
 
     t.click ("save_k");
 
-    EXPECT_EQ (PresetFiles::nameIn (bank.slotFiles[7]), "Into Slot 7");
+    EXPECT_EQ (PresetFiles::nameIn (bank.files[7]), "Into Slot 7");
     EXPECT_EQ (t.instrument.bank[7].getPresetName(), "Into Slot 7");
     EXPECT_FALSE (bank.slotModified[7]) << "sent, so no longer marked";
     EXPECT_FALSE (t.built.processor->librarian->autoSend_k.getToggleState()) << "AUTO SEND shows its old state";
