@@ -124,8 +124,15 @@ void WriteHardwareBankToDisk::tidyAfterCrash (const juce::File& bankFolder)
     freshFolderFor (bankFolder).deleteRecursively();
     const auto old = oldFolderFor (bankFolder);
 
-    if (old.isDirectory() && ! bankFolder.exists())
+    // A crash between the two renames leaves no mirror (or only the empty folder a start creates).
+    const bool mirrorGone = ! bankFolder.exists()
+                         || (bankFolder.isDirectory() && bankFolder.getNumberOfChildFiles (juce::File::findFilesAndDirectories) == 0);
+
+    if (old.isDirectory() && mirrorGone)
+    {
+        bankFolder.deleteFile();
         old.moveFileTo (bankFolder);
+    }
     else
         old.deleteRecursively();
 }

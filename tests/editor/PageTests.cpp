@@ -546,6 +546,7 @@ TEST_F (PageTest, GetClearsTheCancelFlagAndAsksForTheWholeBank)
     PanelLibrarian page (&processor());
     page.transferCancelled = true;
     page.get_k.triggerClick();
+    pumpMessagesFor (50);
 
     EXPECT_FALSE (page.transferCancelled);
     auto sent = sentMessages();
