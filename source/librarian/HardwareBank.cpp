@@ -6,6 +6,7 @@
 #include "Dialogs.h"
 #include "DragDescription.h"
 #include "DrelConverters.h"
+#include "EmbeddedFonts.h"
 #include "ModifiedRows.h"
 #include "PluginProcessor.h"
 #include "PresetFolderListing.h"
@@ -39,7 +40,8 @@ namespace
 }
 
 HardwareBank::HardwareBank (PluginAudioProcessor* processorToUse, Listener* listenerToTell)
-    : bankFolder (createdBankFolder()), processor (processorToUse), listener (listenerToTell)
+    : bankFolder (createdBankFolder()), cellFont (EmbeddedFonts::sans (12.0f)), italicFont (EmbeddedFonts::italic (12.0f)),
+      processor (processorToUse), listener (listenerToTell)
 {
     setName ("HardwareBank");
     table.setModel (this);
@@ -284,7 +286,7 @@ void HardwareBank::paintCell (juce::Graphics& g, int row, int columnId, int widt
     const bool modified = slot >= 0 && slotModified[(size_t) slot];
 
     g.setColour (isLoadedFile (files[row]) ? loadedText : cellText);
-    g.setFont (juce::Font ((float) height * (modified ? 17.0f : 14.0f) / 20.0f, modified ? juce::Font::italic : juce::Font::plain));
+    g.setFont (modified ? italicFont.withHeight ((float) height * 17.0f / 20.0f) : cellFont.withHeight ((float) height * 14.0f / 20.0f));
     g.drawText (columnId == slotColumn ? (slot >= 0 ? slotLabel (slot) : files[row].getFileNameWithoutExtension())
                                        : (name.isEmpty() ? juce::String ("(no name)") : name),
                 4, 0, width - 4, height, juce::Justification::centredLeft, true);

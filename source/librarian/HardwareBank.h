@@ -110,6 +110,8 @@ public:
     DragAndDropTableListBox table;
     /** Tells about the connection and the transfers; hidden at start. */
     juce::Label bankStatus_l;
+    /** The cells' face, and the italic of modified slots. */
+    const juce::Font cellFont, italicFont;
 
 private:
     void loadOnMessageThread (int slot);

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <malloc.h>
+#include "BankTransferBenchmark.h"
 #include "MemoryMidiRoute.h"
 #include "PluginEditor.h"
 #include "PluginProcessor.h"
@@ -497,6 +498,7 @@ int main()
         printEditorCosts();
         printPresetListingCosts();
         printPresencePollCost();
+        printBankTransferCosts();
         juce::DeletedAtShutdown::deleteAll();
     }
 
