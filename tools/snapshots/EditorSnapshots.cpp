@@ -6,6 +6,8 @@
 #include "PluginAudioProcessorEditorContainer.h"
 #include "PluginEditor.h"
 #include "PluginProcessor.h"
+#include "HardwareBank.h"
+#include "PanelLibrarian.h"
 #include "Quillatern52EditorApplication.h"
 
 namespace
@@ -55,6 +57,37 @@ namespace
         write (editor, folder.getChildFile ("top-bar.png"), { 0, 0, editor.getWidth(), juce::roundToInt (0.1197f * (float) editor.getHeight()) });
     }
 
+    /** The librarian with a seeded bank of 256 slots (some modified, one loaded), then the
+        overlay of a bank read under way, as GET shows it. */
+    void renderSeededBank (PluginAudioProcessorEditorContainer& shell, PluginAudioProcessorEditor& editor, const juce::File& folder)
+    {
+        auto& page = *editor.librarianPage;
+        auto& bank = *page.hardwareBank;
+
+        for (int slot = 0; slot < HardwareBank::numSlots; ++slot)
+        {
+            SysexReader preset;
+            preset.setPresetName (slot % 7 == 3 ? juce::String() : "Seeded Slot " + juce::String (slot));
+            preset.writePresetToFile (bank.slotFile (slot));
+        }
+
+        bank.reloadFolder();
+        bank.slotModified[2] = bank.slotModified[5] = true;
+        page.currentFile = bank.slotFile (1);
+        editor.findButton ("showLibrarian_k")->setToggleState (true, juce::sendNotificationSync);
+        bank.bankStatus_l.setVisible (false);
+        write (shell, folder.getChildFile ("Librarian-seeded-bank.png"));
+
+        page.hardwareConnected = true;
+        page.timerCallback (BankTransfers::askTimer);
+        for (int tick = 0; tick < 4; ++tick)
+            page.timerCallback (BankTransfers::readTimer);
+        page.progressWindow->progress = 0.62;
+        write (shell, folder.getChildFile ("overlay-bank-read.png"));
+        page.transfers.cancelled();
+        page.handleCommandMessage (BankTransfers::transferEnded);
+    }
+
     /** The standalone program's window, then the same window giving way to a plug-in editor
         (the box it then shows is a desktop window of its own and is not drawn here). */
     void renderStandalone (const juce::File& folder)
@@ -101,6 +134,8 @@ int main (int argc, char* argv[])
         editor.librarianPage->progressWindow->progress = 0.4;
         write (container, folder.getChildFile ("overlay-progress.png"));
         editor.librarianPage->progressWindow->setVisible (false);
+
+        renderSeededBank (container, editor, folder);
 
         editor.setUiActive (false);
         write (container, folder.getChildFile ("overlay-already-running.png"));
