@@ -15,8 +15,12 @@ endfunction()
 
 qln52_font_from_package(QLN52_DISPLAY_FONT fonts-dseg DSEG14Classic-Regular.ttf)
 qln52_font_from_package(QLN52_SANS_FONT fonts-manrope Manrope-Regular.ttf)
+# The italic of the bank table's modified slots: Arial's metrics, from fonts-liberation2.
+qln52_font_from_package(QLN52_ITALIC_FONT fonts-liberation2 LiberationSans-Italic.ttf)
 
 set(QLN52_FONT_DIR ${CMAKE_BINARY_DIR}/fonts)
 configure_file(${QLN52_DISPLAY_FONT} ${QLN52_FONT_DIR}/QuartzMonMOT.otf COPYONLY)
 configure_file(${QLN52_SANS_FONT} ${QLN52_FONT_DIR}/GothamBook.ttf COPYONLY)
-list(APPEND QLN52_RESOURCE_FILES ${QLN52_FONT_DIR}/QuartzMonMOT.otf ${QLN52_FONT_DIR}/GothamBook.ttf)
+configure_file(${QLN52_ITALIC_FONT} ${QLN52_FONT_DIR}/LiberationSansItalic.ttf COPYONLY)
+list(APPEND QLN52_RESOURCE_FILES ${QLN52_FONT_DIR}/QuartzMonMOT.otf ${QLN52_FONT_DIR}/GothamBook.ttf
+                                 ${QLN52_FONT_DIR}/LiberationSansItalic.ttf)

@@ -15,7 +15,7 @@ packages=(
     libgtest-dev libgmock-dev
     xvfb xauth
     python3 openssl
-    fonts-dseg fonts-manrope
+    fonts-dseg fonts-manrope fonts-liberation2
 )
 
 missing=()

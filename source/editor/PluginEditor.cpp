@@ -138,6 +138,7 @@ void PluginAudioProcessorEditor::createLibrarianProgress()
     progress->setAlwaysOnTop (true);
     progress->setVisible (false);
     librarianPage->progressWindow = std::move (progress);
+    librarianPage->onBankOutOfStep = [this] { warnAboutSync(); };
 }
 
 void PluginAudioProcessorEditor::wireStartup()

@@ -52,7 +52,7 @@ void PresetActions::requestSave()
 bool PresetActions::soundHasAPlaceToSaveInto() const
 {
     const auto& bank = *librarian.hardwareBank;
-    return librarian.currentFile.existsAsFile() || (bank.currentRow >= 0 && bank.slotReaders[bank.currentRow] != nullptr);
+    return librarian.currentFile.existsAsFile() || (bank.activeRow >= 0 && bank.readerOfSlot (bank.activeRow) != nullptr);
 }
 
 void PresetActions::detachFromFileAndSlot()
@@ -88,25 +88,34 @@ void PresetActions::saveToFileOrSlot()
 void PresetActions::saveIntoActiveSlot()
 {
     auto& bank = *librarian.hardwareBank;
-    const int slot = bank.currentRow;
-    auto* slotReader = slot >= 0 ? bank.slotReaders[slot] : nullptr;
+    const int slot = bank.activeRow;
+    auto* slotReader = bank.readerOfSlot (slot);
 
-    if (slotReader == nullptr)
+    if (slot < 0)
         return;
 
-    // The sync below reloads the bank, which replaces its readers.
-    const auto slotFile = slotReader->getFile();
+    // The slot is named by its file; a missing slot file is never replaced by its neighbour.
+    const auto slotFile = bank.slotFile (slot);
+
+    if (slotReader == nullptr)
+    {
+        // Only a save made while working in the bank names a slot the user meant.
+        if (selectors.showBankFolder())
+            reportFailedSave (slotFile);
+
+        return;
+    }
+
     auto current = processor.copyOfCurrentPreset();
     current.fillMemoryFromPreset();
 
-    if (! slotReader->fillPresetFromMemory (current.sysexData) || ! slotReader->writePresetToFile())
+    if (! slotReader->fillPresetFromMemory (current.sysexData) || ! slotReader->writePresetToFile (slotFile))
     {
         reportFailedSave (slotFile);
         return;
     }
 
-    if (slot < HardwareBank::numSlots)
-        bank.slotModified[(size_t) slot] = true;
+    bank.setSlotModified (slot, true);
 
     // A saved slot always reaches the instrument, whatever AUTO SEND says.
     auto& autoSend = librarian.autoSend_k;
@@ -231,7 +240,7 @@ void PresetActions::loadInitialPreset()
 void PresetActions::renameCurrentPreset (const juce::String& name)
 {
     const auto file = librarian.currentFile;
-    const int slot = librarian.hardwareBank->currentRow;
+    const int slot = librarian.hardwareBank->activeRow;
     const auto rename = [&name] (SysexReader& preset) { preset.setPresetName (name); };
 
     if (! file.existsAsFile())

@@ -204,9 +204,11 @@ void TopBarSelectors::loadChosenPreset()
     {
         if (presetSelector.getNumItems() > 0)
         {
-            bank.loadHardwarePreset (index);
+            // The selector lists the bank folder's files: its entry names a slot by file name.
+            const int slot = bank.slotOfRow (index);
+            bank.loadHardwarePreset (slot);
             holdFollowingTheInstrument();
-            bank.sendProgramChange (index);
+            bank.sendProgramChange (slot);
         }
 
         return;

@@ -18,3 +18,8 @@ juce::Font EmbeddedFonts::sans (float height)
 {
     return fromFontFile (BinaryData::GothamBook_ttf, BinaryData::GothamBook_ttfSize, height);
 }
+
+juce::Font EmbeddedFonts::italic (float height)
+{
+    return fromFontFile (BinaryData::LiberationSansItalic_ttf, BinaryData::LiberationSansItalic_ttfSize, height);
+}

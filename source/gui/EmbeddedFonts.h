@@ -2,7 +2,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-/** The two fonts embedded in the deliverable. Every call builds a new typeface from the
+/** The fonts embedded in the deliverable. Every call builds a new typeface from the
     font file's bytes, so a look that keeps its font shares nothing with another look. */
 struct EmbeddedFonts
 {
@@ -11,4 +11,7 @@ struct EmbeddedFonts
 
     /** The geometric sans-serif face (resource GothamBook_ttf). */
     static juce::Font sans (float height);
+
+    /** The italic sans-serif face with Arial's metrics (resource LiberationSansItalic_ttf). */
+    static juce::Font italic (float height);
 };

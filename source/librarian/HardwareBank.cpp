@@ -1,68 +1,183 @@
 #include "HardwareBank.h"
-#include "ModifiedRows.h"
+#include "BankDump.h"
+#include "BankRowSwap.h"
+#include "CheckedDump.h"
 #include "DataFolder.h"
+#include "Dialogs.h"
+#include "DragDescription.h"
 #include "DrelConverters.h"
+#include "EmbeddedFonts.h"
+#include "ModifiedRows.h"
 #include "PluginProcessor.h"
 #include "PresetFolderListing.h"
-#include "PresetListPainter.h"
+#include "WriteHardwareBankToDisk.h"
+#include "AtomicFile.h"
 
 namespace
 {
     constexpr int bankNumParameterId = 174;   // BankNum: the bank of the loaded slot, 16 slots a bank
+    constexpr int slotColumn = 1, nameColumn = 2;
+    const juce::Colour cellText (140, 140, 140), loadedText (175, 128, 9);
 
     juce::File createdBankFolder()
     {
         const auto folder = DataFolder::hardwareBank();
+        WriteHardwareBankToDisk::tidyAfterCrash (folder);
         folder.createDirectory();
         return folder;
+    }
+
+    int slotNamedBy (const juce::File& file)
+    {
+        const auto name = file.getFileName();
+
+        if (name.length() != 7 || ! name.endsWithIgnoreCase (".syx") || ! name.substring (0, 3).containsOnly ("0123456789"))
+            return -1;
+
+        const int slot = name.substring (0, 3).getIntValue();
+        return slot < HardwareBank::numSlots ? slot : -1;
     }
 }
 
 HardwareBank::HardwareBank (PluginAudioProcessor* processorToUse, Listener* listenerToTell)
-    : bankFolder (createdBankFolder()), processor (processorToUse), listener (listenerToTell)
+    : bankFolder (createdBankFolder()), cellFont (EmbeddedFonts::sans (12.0f)), italicFont (EmbeddedFonts::italic (12.0f)),
+      processor (processorToUse), listener (listenerToTell)
 {
     setName ("HardwareBank");
+    table.setModel (this);
+    table.setColour (juce::ListBox::backgroundColourId, juce::Colours::transparentBlack);
+    table.setColour (juce::ListBox::outlineColourId, juce::Colours::transparentBlack);
+    table.setOutlineThickness (1);
+    table.getHeader().addColumn ("ID", slotColumn, 70, 30, 400);
+    table.getHeader().addColumn ("name", nameColumn, 288, 50, 400);
+    table.setHeaderHeight (0);
+    table.setMultipleSelectionEnabled (true);
+    table.getVerticalScrollBar().setAutoHide (true);
+    table.getVerticalScrollBar().setSize (14, 0);
+    addAndMakeVisible (table);
+
+    bankStatus_l.setName ("new label");
+    bankStatus_l.setText ("HARDWARE DISCONNECTED", juce::dontSendNotification);
+    bankStatus_l.setFont (juce::Font (15.0f));
     bankStatus_l.setJustificationType (juce::Justification::centred);
-    bankStatus_l.setColour (juce::Label::textColourId, juce::Colours::red);
+    bankStatus_l.setColour (juce::Label::backgroundColourId, juce::Colour (0xC0000000));
+    bankStatus_l.setColour (juce::Label::textColourId, juce::Colour (0xFFDCDCDC));
+    bankStatus_l.setAlwaysOnTop (true);
     addChildComponent (bankStatus_l);
+
+    slotModified = ModifiedRows::fromText (processor->settingsFile->getValue ("modifiedRows"));
     reloadFolder();
+}
+
+HardwareBank::~HardwareBank()
+{
+    storeModifiedFlags();
 }
 
 void HardwareBank::reloadFolder()
 {
-    slotFiles = PresetFolderListing::presetFiles (bankFolder);
-    slotReaders.clear();
+    files = PresetFolderListing::presetFiles (bankFolder);
+    readers.clear();
 
-    for (const auto& file : slotFiles)
-        slotReaders.add (new SysexReader (file));
+    for (const auto& file : files)
+        readers.add (new SysexReader (file));
 
-    repaint();
+    numRows = files.size();
+    table.updateContent();
+    table.repaint();
+}
+
+juce::File HardwareBank::slotFile (int slot) const
+{
+    return bankFolder.getChildFile (BankDump::slotFileName (slot));
+}
+
+int HardwareBank::rowOfSlot (int slot) const
+{
+    if (! juce::isPositiveAndBelow (slot, numSlots))
+        return -1;
+
+    return files.indexOf (slotFile (slot));
+}
+
+int HardwareBank::slotOfRow (int row) const
+{
+    return juce::isPositiveAndBelow (row, files.size()) ? slotNamedBy (files[row]) : -1;
+}
+
+SysexReader* HardwareBank::readerOfSlot (int slot) const
+{
+    return readers[rowOfSlot (slot)];
+}
+
+bool HardwareBank::isWholeBankMirrored() const
+{
+    for (int slot = 0; slot < numSlots; ++slot)
+        if (rowOfSlot (slot) < 0)
+            return false;
+
+    return true;
+}
+
+juce::Array<int> HardwareBank::modifiedSlots() const
+{
+    juce::Array<int> slots;
+
+    for (int slot = 0; slot < numSlots; ++slot)
+        if (slotModified[(size_t) slot])
+            slots.add (slot);
+
+    return slots;
 }
 
 void HardwareBank::loadHardwarePreset (int slot)
 {
-    currentRow = slot;
+    activeRow = slot;
 
-    if (! juce::isPositiveAndBelow (slot, numSlots) || ! isWholeBankMirrored() || ! slotFiles[slot].existsAsFile())
+    if (juce::MessageManager::getInstance()->isThisTheMessageThread())
+    {
+        loadOnMessageThread (slot);
+        return;
+    }
+
+    // Off the message thread nothing but the row is touched; no lock is waited for.
+    juce::MessageManager::callAsync ([bank = juce::WeakReference<HardwareBank> (this), slot]
+    {
+        if (bank != nullptr && bank->activeRow == slot)
+            bank->loadOnMessageThread (slot);
+    });
+}
+
+void HardwareBank::loadOnMessageThread (int slot)
+{
+    if (! juce::isPositiveAndBelow (slot, numSlots) || ! isWholeBankMirrored())
         return;
 
-    processor->loadPreset (slotFiles[slot], false);
-    processor->applyParameter (bankNumParameterId,
-                               processor->parametersManager.convertTo01 (bankNumParameterId, (float) (slot / 16)), false);
+    const auto file = slotFile (slot);
+
+    if (! file.existsAsFile())
+        return;
+
+    processor->loadPreset (file, false);
+    processor->parametersManager.setValue (bankNumParameterId, (float) (slot / 16));
+
     if (listener != nullptr)
-        listener->bankSlotBecameActive (currentRow);
+        listener->bankSlotBecameActive (slot);
+
+    if (const int row = rowOfSlot (slot); row >= 0)
+        table.scrollToEnsureRowIsOnscreen (row);
 }
 
 void HardwareBank::sendProgramChange (int slot)
 {
     processor->currentPresetNumber = slot;
-    currentRow = slot;
+    activeRow = slot;
 
     if (slot >= 0)
     {
         const auto channel = processor->receiveChannel();
-        processor->sendMidiMessage (juce::MidiMessage::controllerEvent (channel, 0, slot / 16384));
-        processor->sendMidiMessage (juce::MidiMessage::controllerEvent (channel, 32, slot / 128));
+        processor->sendMidiMessage (juce::MidiMessage::controllerEvent (channel, 0, (slot / 16384) & 0x7F));
+        processor->sendMidiMessage (juce::MidiMessage::controllerEvent (channel, 32, (slot / 128) & 0x7F));
         processor->sendMidiMessage (juce::MidiMessage::programChange (channel, slot % 128));
     }
 
@@ -70,30 +185,34 @@ void HardwareBank::sendProgramChange (int slot)
         listener->bankSlotBecameActive (slot);
 }
 
+bool HardwareBank::isLoadedFile (const juce::File& file) const
+{
+    return listener != nullptr && file == listener->presetFileLoaded();
+}
+
 bool HardwareBank::setPresetName (int slot, const juce::String& name)
 {
     const auto legal = DrelConverters::createLegalPresetName (name);
-    auto* reader = slotReaders[slot];
+    auto* reader = readerOfSlot (slot);
 
     if (reader == nullptr || legal.isEmpty())
         return false;
 
-    const auto slotFile = reader->getFile();
-    const bool slotIsLoaded = listener != nullptr && slotFile == listener->presetFileLoaded();
+    const auto file = slotFile (slot);
     const auto rename = [&legal] (SysexReader& preset) { preset.setPresetName (legal); };
     bool written = false;
 
-    if (slotIsLoaded)
+    if (isLoadedFile (file))
     {
-        written = processor->writeCurrentPresetToFile (slotFile, rename);
+        written = processor->writeCurrentPresetToFile (file, rename);
     }
     else
     {
         rename (*reader);
-        written = reader->writePresetToFile (slotFile);
+        written = reader->writePresetToFile (file);
     }
 
-    if (written && juce::isPositiveAndBelow (slot, numSlots))
+    if (written)
         slotModified[(size_t) slot] = true;
 
     return written;
@@ -106,19 +225,161 @@ void HardwareBank::setRowModified (int slot, bool modified)
     settings.saveIfNeeded();
 }
 
+void HardwareBank::setSlotModified (int slot, bool modified)
+{
+    if (! juce::isPositiveAndBelow (slot, numSlots))
+        return;
+
+    slotModified[(size_t) slot] = modified;
+    storeModifiedFlags();
+}
+
+void HardwareBank::clearSlotsModified (const juce::Array<int>& slots)
+{
+    for (const int slot : slots)
+        if (juce::isPositiveAndBelow (slot, numSlots))
+            slotModified[(size_t) slot] = false;
+
+    storeModifiedFlags();
+}
+
+void HardwareBank::storeModifiedFlags()
+{
+    auto& settings = *processor->settingsFile;
+    settings.setValue ("modifiedRows", ModifiedRows::toText (slotModified));
+    settings.saveIfNeeded();
+}
+
 void HardwareBank::panelLibrarianAutoSync()
 {
     if (listener != nullptr)
         listener->bankSlotsNeedSending();
 }
 
-void HardwareBank::paint (juce::Graphics& g)
+juce::String HardwareBank::slotLabel (int slot)
 {
-    PresetListPainter::paint (g, getLocalBounds(), slotReaders, currentRow,
-                              [this] (int row) { return juce::isPositiveAndBelow (row, numSlots) && slotModified[(size_t) row]; });
+    return "B" + juce::String (slot / 16 + 1).paddedLeft ('0', 2) + "-P" + juce::String (slot % 16 + 1).paddedLeft ('0', 2);
+}
+
+void HardwareBank::paintRowBackground (juce::Graphics& g, int row, int width, int height, bool isSelected)
+{
+    g.setColour (juce::Colour (0xFF555555));
+    g.drawHorizontalLine (height - 1, 0.0f, (float) width);
+
+    if (isSelected)
+        g.fillAll (juce::Colour (0xFFFFFFE0).withAlpha (0.15f));
+
+    if (row == dragOverRow)
+        g.fillAll (juce::Colour (0xFFF08080).withAlpha (0.2f));
+}
+
+void HardwareBank::paintCell (juce::Graphics& g, int row, int columnId, int width, int height, bool)
+{
+    const auto* reader = readers[row];
+    const int slot = slotOfRow (row);
+
+    if (reader == nullptr)
+        return;
+
+    auto name = reader->getPresetName();
+    const bool modified = slot >= 0 && slotModified[(size_t) slot];
+
+    g.setColour (isLoadedFile (files[row]) ? loadedText : cellText);
+    g.setFont (modified ? italicFont.withHeight ((float) height * 17.0f / 20.0f) : cellFont.withHeight ((float) height * 14.0f / 20.0f));
+    g.drawText (columnId == slotColumn ? (slot >= 0 ? slotLabel (slot) : files[row].getFileNameWithoutExtension())
+                                       : (name.isEmpty() ? juce::String ("(no name)") : name),
+                4, 0, width - 4, height, juce::Justification::centredLeft, true);
+}
+
+void HardwareBank::cellDoubleClicked (int row, int, const juce::MouseEvent&)
+{
+    loadAndSelectRow (row);
+}
+
+void HardwareBank::loadAndSelectRow (int row)
+{
+    const int slot = slotOfRow (row);
+    loadHardwarePreset (slot);
+    processor->followHardwarePresets = false;
+    processor->startTimer (PluginAudioProcessor::followPresetsTimer, 1100);
+    sendProgramChange (activeRow);
+}
+
+void HardwareBank::returnKeyPressed (int row)
+{
+    if (listener != nullptr)
+        listener->bankSlotBecameActive (slotOfRow (row));
+
+    loadAndSelectRow (row);
+}
+
+juce::var HardwareBank::getDragSourceDescription (const juce::SparseSet<int>& selectedRows)
+{
+    juce::Array<int> slots;
+
+    for (int i = 0; i < selectedRows.size(); ++i)
+        if (const int slot = slotOfRow (selectedRows[i]); slot >= 0)
+            slots.add (slot);
+
+    return DragDescription::forBankRows (slots);
+}
+
+void HardwareBank::itemDropped (const SourceDetails& details, int row)
+{
+    const auto description = details.description.toString();
+    const int destination = slotOfRow (row);
+
+    if (DragDescription::sourceOf (description) == DragDescription::Source::presetTable)
+    {
+        const auto presets = DragDescription::presetFiles (description, processor->presetsLibraryFolder);
+
+        for (int i = 0; i < presets.size() && (destination < 0 || destination + i < numSlots); ++i)
+        {
+            const auto dump = CheckedDump::readPreset (presets[i]);
+            const auto target = slotFile (destination + i);
+
+            if (destination >= 0 && dump && target.existsAsFile() && AtomicFile::write (target, *dump))
+                setSlotModified (destination + i, true);
+            else
+                Dialogs::showMessage ("Error", "Couldn't copy file.\n\nPlease click the GET button to have the library synced "
+                                               "with your Quillatern 52, then try again.");
+        }
+    }
+    else if (DragDescription::sourceOf (description) == DragDescription::Source::hardwareBank)
+    {
+        juce::Array<int> swapped;
+
+        if (BankRowSwap::swap (bankFolder, DragDescription::bankRows (description, numSlots), destination, swapped)
+                == BankRowSwap::Result::failed)
+            Dialogs::showMessage ("Error", "Couldn't swap the presets: the bank was left as it was.");
+
+        for (const int slot : swapped)
+            slotModified[(size_t) slot] = true;
+
+        storeModifiedFlags();
+    }
+    else
+    {
+        return;
+    }
+
+    panelLibrarianAutoSync();
+    reloadFolder();
+
+    if (destination >= 0 && destination == activeRow)
+        loadHardwarePreset (destination);
 }
 
 void HardwareBank::resized()
 {
-    bankStatus_l.setBounds (getLocalBounds().withSizeKeepingCentre (getWidth(), 24));
+    bankStatus_l.setBounds (getLocalBounds());
+
+    if (getWidth() < 1)
+        return;
+
+    const float scale = 480.0f / (float) getWidth();
+    table.setBounds (getLocalBounds());
+    table.setRowHeight ((int) (20.0f / scale));
+    table.getHeader().setColumnWidth (slotColumn, (int) (70.0f / scale));
+    table.getHeader().setColumnWidth (nameColumn, (int) (288.0f / scale));
 }

@@ -3,14 +3,20 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <array>
 #include <atomic>
+#include "DragAndDropTableListBox.h"
 #include "SysexReader.h"
 
 class PluginAudioProcessor;
 
 /** The librarian's mirror of the instrument's 256 preset slots: the "Hardware bank" folder
     of the data folder with one slot file per slot, shown as a table. It loads slots into
-    the editor and selects them on the instrument. */
-class HardwareBank : public juce::Component
+    the editor and selects them on the instrument.
+
+    A slot is always found by its file name, the three-digit slot number and ".syx", never by
+    its place in the listing: until a whole bank has been fetched some slot files are missing,
+    and a slot whose file is missing is reported as missing, not replaced by its neighbour. */
+class HardwareBank : public juce::Component,
+                     public DragAndDropTableListBoxModel
 {
 public:
     static constexpr int numSlots = 256;
@@ -31,13 +37,14 @@ public:
 
     /** Without a listener the bank works on its own and tells nobody. */
     HardwareBank (PluginAudioProcessor* processor, Listener* listener);
+    ~HardwareBank() override;
 
     /** Re-reads the bank folder into the table. */
     void reloadFolder();
 
     /** Makes the slot the active row and, when the whole bank is mirrored and the slot's
         file exists, loads it into the editor without forwarding it to the instrument.
-        Callable from the MIDI delivery thread. */
+        Off the message thread only the row is stored there; the rest follows on it. */
     void loadHardwarePreset (int slot);
 
     /** Selects the slot on the instrument: bank select MSB and LSB, then the program change,
@@ -45,35 +52,77 @@ public:
     void sendProgramChange (int slot);
 
     /** Gives the slot's preset a new (legal) name in its slot file; through the current
-        preset when that file is the one loaded. */
+        preset when that file is the one loaded. False when the slot has no file or the file
+        could not be written. */
     bool setPresetName (int slot, const juce::String& name);
 
     /** Remembers the slot's modified flag in the settings ("modifiedRows"). */
     void setRowModified (int slot, bool modified);
+    /** Sets the flag and stores every flag at once, so a crash loses none. */
+    void setSlotModified (int slot, bool modified);
+    /** Clears the flags of these slots, stored at once. */
+    void clearSlotsModified (const juce::Array<int>& slots);
 
     /** Sends the modified slots when AUTO SEND is on. */
     void panelLibrarianAutoSync();
 
-    void paint (juce::Graphics&) override;
+    /** The slot's file by its name, whether it exists or not. */
+    juce::File slotFile (int slot) const;
+    /** The listed row of the slot's file, -1 when it is not listed. */
+    int rowOfSlot (int slot) const;
+    /** The slot a row's file names ("042.syx" is slot 42), -1 for another name. */
+    int slotOfRow (int row) const;
+    /** The reader of the slot's listed file; nullptr when the slot file is missing. */
+    SysexReader* readerOfSlot (int slot) const;
+    /** True when all of 000.syx to 255.syx are listed. */
+    bool isWholeBankMirrored() const;
+    /** The slots flagged modified, in ascending order. */
+    juce::Array<int> modifiedSlots() const;
+
+    // Table model
+    int getNumRows() override   { return numRows; }
+    void paintRowBackground (juce::Graphics&, int row, int width, int height, bool isSelected) override;
+    void paintCell (juce::Graphics&, int row, int columnId, int width, int height, bool isSelected) override;
+    void cellDoubleClicked (int row, int columnId, const juce::MouseEvent&) override;
+    void returnKeyPressed (int lastRowSelected) override;
+    juce::var getDragSourceDescription (const juce::SparseSet<int>& selectedRows) override;
+    void itemDropped (const SourceDetails& details, int row) override;
+
+    void paint (juce::Graphics&) override {}
     void resized() override;
+
+    /** "B01-P01" for slot 0 up to "B16-P16" for slot 255. */
+    static juce::String slotLabel (int slot);
 
     /** The "Hardware bank" folder, created when missing. */
     const juce::File bankFolder;
-    /** The slot files found there, in name order; entry n is slot n's file when all 256 exist. */
-    juce::Array<juce::File> slotFiles;
-    /** One reader per entry of slotFiles. */
-    juce::OwnedArray<SysexReader> slotReaders;
-    /** The active slot row, -1 for none. */
-    std::atomic<int> currentRow { -1 };
+    /** The preset files listed there, in name order, and one reader per listed file. */
+    juce::Array<juce::File> files;
+    juce::OwnedArray<SysexReader> readers;
+    /** The slot last loaded, selected on the instrument or reported by it; -1 for none. */
+    std::atomic<int> activeRow { -1 };
+    /** Per slot: the slot file changed since the instrument last received it. */
     std::array<bool, numSlots> slotModified {};
     /** The slot files are known to match the instrument. */
     std::atomic<bool> bankInSync { false };
+    /** Rows the table shows; 0 while a bank is being fetched. */
+    int numRows = 0;
+    DragAndDropTableListBox table;
     /** Tells about the connection and the transfers; hidden at start. */
     juce::Label bankStatus_l;
+    /** The cells' face, and the italic of modified slots. */
+    const juce::Font cellFont, italicFont;
 
 private:
-    bool isWholeBankMirrored() const noexcept   { return slotFiles.size() == numSlots; }
+    void loadOnMessageThread (int slot);
+    /** Loads the row's slot into the editor and selects it on the instrument, keeping the
+        instrument's own reports from moving the row for a moment. */
+    void loadAndSelectRow (int row);
+    void storeModifiedFlags();
+    bool isLoadedFile (const juce::File& file) const;
 
     PluginAudioProcessor* const processor;
     Listener* const listener;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (HardwareBank)
 };

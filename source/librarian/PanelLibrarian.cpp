@@ -1,9 +1,8 @@
 #include "PanelLibrarian.h"
-#include "BankDump.h"
+#include "CheckedDump.h"
 #include "DataFolder.h"
 #include "Dialogs.h"
 #include "HardwareBank.h"
-#include "InstrumentMessages.h"
 #include "PluginProcessor.h"
 #include "PresetsDisplay.h"
 
@@ -22,20 +21,39 @@ PanelLibrarian::PanelLibrarian (PluginAudioProcessor* processorToShow)
       presetsbrowser (&place (std::make_unique<juce::Component> ("Presetsbrowser"), { 25, 80, 338, 602 })),
       presetsDisplay (&place (std::make_unique<PresetsDisplay>(), { 378, 80, 561, 602 })),
       hardwareBank (&place (std::make_unique<HardwareBank> (processorToShow, static_cast<HardwareBank::Listener*> (this)), { 955, 80, 480, 602 })),
+      transfers (*processorToShow, *hardwareBank, progressWindow,
+                 { [this] (int id, int ms) { startTimer (id, ms); },
+                   [this] (int id) { stopTimer (id); },
+                   [this] (int command) { postCommandMessage (command); } }),
       get_k (place (pushButton ("GET"), { 1060, 700, 60, 24 })),
+      send_k (place (pushButton ("SEND"), { 1130, 700, 60, 24 })),
+      importBank_k (place (pushButton ("IMPORT BANK"), { 845, 700, 105, 24 })),
+      exportBank_k (place (pushButton ("EXPORT BANK"), { 735, 700, 105, 24 })),
       autoSend_k (place (pushButton ("AUTO SEND"), { 1250, 700, 100, 24 })),
-      panelShare (place (std::make_unique<PanelShare> (processorToShow), { 0, 0, designWidth, designHeight }))
+      panelShare (place (std::make_unique<PanelShare> (processorToShow), { 0, 0, designWidth, designHeight })),
+      hardwareConnected (transfers.hardwareConnected),
+      transferCancelled (transfers.transferCancelled),
+      restoreRunning (transfers.restoreRunning),
+      gettingAllPresets (transfers.gettingAllPresets),
+      bankWritten (transfers.bankWritten)
 {
     panelShare.setVisible (false);
-    get_k.onClick = [this] { getAllPresets(); };
+    get_k.onClick = [this] { transfers.get(); };
+    send_k.onClick = [this] { transfers.sendModifiedSlots(); };
+    importBank_k.onClick = [this] { transfers.importBank(); };
+    exportBank_k.onClick = [this] { transfers.exportBank(); };
     autoSend_k.setClickingTogglesState (true);
     autoSend_k.setToggleState (processor->settingsFile->getBoolValue ("AutoSend"), juce::dontSendNotification);
     autoSend_k.onClick = [this] { autoSendClicked(); };
+
+    transfers.onBankOutOfStep = [this] { if (onBankOutOfStep != nullptr) onBankOutOfStep(); };
+    transfers.onSelectorsOutdated = [this] { selectorDirty = true; };
 }
 
 PanelLibrarian::~PanelLibrarian()
 {
-    stopTimer (rowRepaintTimer);
+    for (const int timer : { 1, 3, 4, 5, 6, 9, rowRepaintTimer })
+        stopTimer (timer);
 }
 
 void PanelLibrarian::display()
@@ -50,21 +68,33 @@ void PanelLibrarian::display()
 
 void PanelLibrarian::setRowActive (int bankRow, int presetRow)
 {
-    hardwareBank->currentRow = bankRow;
+    hardwareBank->activeRow = bankRow;
     presetsDisplay->activeRow = presetRow;
-    startTimer (rowRepaintTimer, 100);
+
+    // Any thread may call this: the row is stored at once, the repaint waits for the message thread.
+    if (juce::MessageManager::getInstance()->isThisTheMessageThread())
+        startTimer (rowRepaintTimer, 100);
+    else
+        juce::MessageManager::callAsync ([page = juce::Component::SafePointer<PanelLibrarian> (this)]
+        {
+            if (page != nullptr)
+                page->startTimer (rowRepaintTimer, 100);
+        });
 }
 
 void PanelLibrarian::repaintRowActive()
 {
-    hardwareBank->repaint();
+    hardwareBank->table.repaint();
     presetsDisplay->repaint();
 }
 
 void PanelLibrarian::timerCallback (int timerId)
 {
     if (timerId != rowRepaintTimer)
+    {
+        transfers.tick (timerId);
         return;
+    }
 
     stopTimer (rowRepaintTimer);
     repaintRowActive();
@@ -78,37 +108,24 @@ void PanelLibrarian::sendToPanelSound (SysexReader reader)
 
 void PanelLibrarian::sendToPanelSound (const juce::File& presetFile)
 {
-    sendToPanelSound (SysexReader (presetFile));
+    const auto dump = CheckedDump::readPreset (presetFile);
+
+    if (! dump)
+    {
+        if (presetFile.exists())
+            Dialogs::showMessage ("Error : Drel Quillatern 52", presetFile.getFullPathName() + "\nis not a valid preset and was not sent.");
+        return;
+    }
+
+    SysexReader reader;
+    reader.fillPresetFromMemory (*dump);
+    sendToPanelSound (std::move (reader));
 }
 
 void PanelLibrarian::autoSync()
 {
-    if (! autoSend_k.getToggleState())
-        return;
-
-    for (int slot = 0; slot < HardwareBank::numSlots; ++slot)
-        if (hardwareBank->slotModified[(size_t) slot])
-            sendPresetToHardware (slot);
-
-    hardwareBank->slotModified.fill (false);
-    hardwareBank->bankInSync = true;
-    hardwareBank->reloadFolder();
-}
-
-void PanelLibrarian::sendPresetToHardware (int slot)
-{
-    if (! juce::isPositiveAndBelow (slot, hardwareBank->slotFiles.size()))
-        return;
-
-    juce::MemoryBlock dump;
-
-    if (! hardwareBank->slotFiles[slot].loadFileAsData (dump))
-        return;
-
-    const auto message = BankDump::storeMessage (slot, dump);
-
-    if (! message.isEmpty())
-        processor->createAndSendSysex (InstrumentMessages::asText (message.getData(), message.getSize()));
+    if (autoSend_k.getToggleState())
+        transfers.sendModifiedSlots();
 }
 
 void PanelLibrarian::sharePresets (const juce::Array<juce::File>& selectedPresets)
@@ -124,15 +141,6 @@ void PanelLibrarian::sharePresets (const juce::Array<juce::File>& selectedPreset
         panelShare.showFor (selectedPresets);
 }
 
-void PanelLibrarian::connectToHardware()
-{
-    hardwareBank->bankStatus_l.setText ("HARDWARE DISCONNECTED", juce::dontSendNotification);
-    hardwareBank->bankStatus_l.setVisible (false);
-    hardwareConnected = false;
-    processor->sendMidiMessage (juce::MidiMessage::allNotesOff (processor->receiveChannel()));
-    processor->requestGlobal();
-}
-
 void PanelLibrarian::instrumentPortOpened()
 {
     if (! hardwareBank->bankInSync)
@@ -141,15 +149,7 @@ void PanelLibrarian::instrumentPortOpened()
 
 void PanelLibrarian::handleCommandMessage (int command)
 {
-    if (command != transferEndedCommand)
-        return;
-
-    hardwareBank->bankStatus_l.setVisible (false);
-
-    if (progressWindow != nullptr)
-        progressWindow->setVisible (false);
-
-    hardwareBank->reloadFolder();
+    transfers.handleCommand (command);
 }
 
 juce::File PanelLibrarian::getBankFolder() const
@@ -164,33 +164,16 @@ void PanelLibrarian::loadHardwarePreset (int slot)
 
 void PanelLibrarian::slotArriving (const juce::File& slotFile, const juce::String& presetName)
 {
-    auto& bank = *hardwareBank;
+    if (bankWritten || ! slotFile.existsAsFile())
+        return;
 
-    if (slotFile.existsAsFile())
-    {
-        for (auto* slotReader : bank.slotReaders)
-            if (slotReader->getFile() == slotFile && slotReader->getPresetName() != presetName && ! bankWritten)
-                postCommandMessage (bankOutOfStepCommand);
-    }
-    else if (bank.slotFiles.isEmpty())
-    {
-        // A bank transfer into an empty folder: every slot gets its file as it arrives.
-        for (int slot = 0; slot < HardwareBank::numSlots; ++slot)
-            bank.slotFiles.add (DataFolder::bankSlot (bank.bankFolder, slot));
-    }
+    if (SysexReader (slotFile).getPresetName() != presetName)
+        postCommandMessage (bankOutOfStepCommand);
 }
 
 void PanelLibrarian::slotWritten (int)
 {
     postCommandMessage (transferEndedCommand);
-}
-
-void PanelLibrarian::getAllPresets()
-{
-    transferCancelled = false;
-    gettingAllPresets = true;
-    connectToHardware();
-    processor->requestAllPresets();
 }
 
 void PanelLibrarian::autoSendClicked()

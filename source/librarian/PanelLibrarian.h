@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include "BankTransfers.h"
 #include "HardwareBank.h"
 #include "PanelShare.h"
 #include "PanelPage.h"
@@ -31,18 +32,19 @@ public:
     void setRowActive (int bankRow, int presetRow);
     void repaintRowActive();
 
-    /** Sends the preset to the instrument's edit buffer; an empty reader sends nothing. */
+    /** Sends the preset to the instrument's edit buffer; an empty reader sends nothing, and
+        a file is sent only when it holds a valid preset (else a box names it). */
     void sendToPanelSound (SysexReader reader);
     void sendToPanelSound (const juce::File& presetFile);
 
-    /** With AUTO SEND on, stores every modified slot into the instrument and marks the bank in sync. */
+    /** With AUTO SEND on, stores every modified slot into the instrument. */
     void autoSync();
 
     /** Resets what is known of the connection and asks the instrument for its global settings. */
-    void connectToHardware();
+    void connectToHardware()                        { transfers.connectToHardware(); }
 
-    /** Stores one slot file into the instrument's slot. */
-    void sendPresetToHardware (int slot);
+    /** Stores one slot file into the instrument's slot; true when it was sent. */
+    bool sendPresetToHardware (int slot)            { return transfers.sendPresetToHardware (slot) == BankTransfers::SlotSend::sent; }
 
     /** SHARE PRESETS: unfolds the window, then opens the share form for the presets, or
         says that none is selected. */
@@ -51,36 +53,42 @@ public:
     std::function<void()> onShowFullWindow;
 
 
-    /** 201: a transfer ended or was cancelled. */
+    /** The transfers' commands (201 a transfer ended or was cancelled, 202, 204, 205). */
     void handleCommandMessage (int command) override;
     void timerCallback (int timerId) override;
 
     static constexpr int designWidth = 1440, designHeight = 750;
-    static constexpr int transferEndedCommand = 201;
+    static constexpr int transferEndedCommand = BankTransfers::transferEnded;
     /** Posted when a slot dump names a slot file that held another preset. */
-    static constexpr int bankOutOfStepCommand = 205;
+    static constexpr int bankOutOfStepCommand = BankTransfers::bankOutOfStep;
     static constexpr int rowRepaintTimer = 10;
 
     juce::Component* const presetsbrowser;
     PresetsDisplay* const presetsDisplay;
     HardwareBank* const hardwareBank;
+    /** Created by the editor, which parents it; deleted with the page. */
+    std::unique_ptr<ProgressWindow> progressWindow;
+    BankTransfers transfers;
     juce::Button& get_k;
+    juce::Button& send_k;
+    juce::Button& importBank_k;
+    juce::Button& exportBank_k;
     juce::Button& autoSend_k;
     PanelShare& panelShare;
 
-    /** Created by the editor, which parents it; deleted with the page. */
-    std::unique_ptr<ProgressWindow> progressWindow;
+    /** The editor's warning that the bank is out of step; set by the editor. */
+    std::function<void()> onBankOutOfStep;
 
     /** The preset file loaded last; empty until the first load. */
     juce::File currentFile;
     /** Asks the editor to rebuild its preset and category selectors. */
     std::atomic<bool> selectorDirty { false };
-    std::atomic<bool> hardwareConnected { false };
-    std::atomic<bool> transferCancelled { false };
-    std::atomic<bool> restoreRunning { false };
-    std::atomic<bool> gettingAllPresets { false };
+    std::atomic<bool>& hardwareConnected;
+    std::atomic<bool>& transferCancelled;
+    std::atomic<bool>& restoreRunning;
+    std::atomic<bool>& gettingAllPresets;
     /** A bank dump has been written to the slot files since start. */
-    std::atomic<bool> bankWritten { false };
+    std::atomic<bool>& bankWritten;
 
     // What the processor tells the librarian.
     juce::File getBankFolder() const override;
@@ -91,12 +99,13 @@ public:
     void slotArriving (const juce::File& slotFile, const juce::String& presetName) override;
     void slotWritten (int slot) override;
     void instrumentPortOpened() override;
+    void instrumentMessageArrived (const juce::MidiMessage& message) override   { transfers.filter (message); }
+    void transferWasCancelled() override                                        { transfers.cancelled(); }
 
 private:
     void bankSlotBecameActive (int slot) override        { setRowActive (slot, -1); }
     void bankSlotsNeedSending() override                 { autoSync(); }
     juce::File presetFileLoaded() const override         { return currentFile; }
 
-    void getAllPresets();
     void autoSendClicked();
 };

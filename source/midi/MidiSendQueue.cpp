@@ -13,5 +13,5 @@ MidiSendQueue::~MidiSendQueue()
 
 void MidiSendQueue::flush()
 {
-    ring.drain ([this] (juce::uint8, const juce::uint8* data, int size) { sender (data, size); });
+    ring.drain ([this] (juce::uint8, const juce::uint8* data, int size) { sender (data, size); sent += size; });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_events/juce_events.h>
+#include <atomic>
 #include "MidiMessageRing.h"
 
 /** Carries every message for the instrument from whichever thread produces it (the host's
@@ -15,7 +16,19 @@ public:
     ~MidiSendQueue() override;
 
     /** False when the message does not fit; safe on the audio thread. */
-    bool push (const void* data, int size) noexcept   { return ring.push (0, data, size); }
+    bool push (const void* data, int size) noexcept
+    {
+        if (! ring.push (0, data, size))
+            return false;
+
+        pushed += size;
+        return true;
+    }
+
+    /** Bytes queued since the start, and of them the bytes handed to the sender: a message
+        has left once bytesSent() reaches the bytesPushed() read right after its push. */
+    juce::int64 bytesPushed() const noexcept   { return pushed.load(); }
+    juce::int64 bytesSent() const noexcept     { return sent.load(); }
 
     /** Sends everything queued so far, on the calling thread. */
     void flush();
@@ -28,6 +41,7 @@ private:
 
     Sender sender;
     MidiMessageRing ring;
+    std::atomic<juce::int64> pushed { 0 }, sent { 0 };
 
     JUCE_DECLARE_NON_COPYABLE (MidiSendQueue)
 };

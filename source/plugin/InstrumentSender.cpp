@@ -14,15 +14,20 @@ int InstrumentSender::receiveChannel() const
     return juce::jlimit (1, 16, processor.settingsFile->getIntValue ("midi_channel_in", 0) + 1);
 }
 
-void InstrumentSender::sendText (const juce::String& text)
+bool InstrumentSender::sendText (const juce::String& text)
 {
-    send (InstrumentMessages::fromText (text));
+    return send (InstrumentMessages::fromText (text));
 }
 
-void InstrumentSender::send (const juce::MidiMessage& message)
+bool InstrumentSender::canReachInstrument() const
+{
+    return processor.pluginInstanceIsActive && processor.getMidiRoute().isOutputOpen();
+}
+
+bool InstrumentSender::send (const juce::MidiMessage& message)
 {
     if (! processor.pluginInstanceIsActive)
-        return;
+        return false;
 
     // A full queue (a whole bank on its way) is emptied here rather than losing the message.
     if (! queue.push (message.getRawData(), message.getRawDataSize()))
@@ -30,6 +35,13 @@ void InstrumentSender::send (const juce::MidiMessage& message)
         queue.flush();
         queue.push (message.getRawData(), message.getRawDataSize());
     }
+
+    return processor.getMidiRoute().isOutputOpen();
+}
+
+bool InstrumentSender::queueWithoutFlushing (const juce::MidiMessage& message)
+{
+    return canReachInstrument() && queue.push (message.getRawData(), message.getRawDataSize());
 }
 
 void InstrumentSender::sendController (int controller, int value)

@@ -15,8 +15,13 @@ class InstrumentSender
 public:
     InstrumentSender (PluginAudioProcessor& owner, MidiSendQueue& sendQueue) : processor (owner), queue (sendQueue) {}
 
-    void sendText (const juce::String& text);
-    void send (const juce::MidiMessage& message);
+    /** True when the message was handed on towards an open output of the active instance. */
+    bool sendText (const juce::String& text);
+    bool send (const juce::MidiMessage& message);
+    /** A long message (a whole bank) is only queued, never flushed on the caller's thread:
+        false, and nothing queued, while the queue cannot take it yet or nothing can be sent. */
+    bool queueWithoutFlushing (const juce::MidiMessage& message);
+    bool canReachInstrument() const;
     void sendController (int controller, int value);
     void selectParameter (int msb, int lsb);
     void sendOnOffDataEntry (float value);

@@ -632,8 +632,8 @@ void PluginAudioProcessor::setStateInformation (const void* data, int sizeInByte
 //==============================================================================
 // Every message to the instrument is built by the sender; these names are the ones the pages call.
 int PluginAudioProcessor::receiveChannel() const                                   { return sender.receiveChannel(); }
-void PluginAudioProcessor::createAndSendSysex (const juce::String& text)          { sender.sendText (text); }
-void PluginAudioProcessor::sendMidiMessage (const juce::MidiMessage& message)      { sender.send (message); }
+bool PluginAudioProcessor::createAndSendSysex (const juce::String& text)          { return sender.sendText (text); }
+bool PluginAudioProcessor::sendMidiMessage (const juce::MidiMessage& message)      { return sender.send (message); }
 void PluginAudioProcessor::createCCMidiMessage (int controller, int value)         { sender.sendController (controller, value); }
 void PluginAudioProcessor::setSelectedParameter (int msb, int lsb)                 { sender.selectParameter (msb, lsb); }
 void PluginAudioProcessor::sendValueToOnOffMSB (int, float value)                  { sender.sendOnOffDataEntry (value); }
@@ -646,7 +646,13 @@ void PluginAudioProcessor::requestNrpnParameter (int msb, int lsb)              
 void PluginAudioProcessor::sendCCMappingToHardware()                               { sender.sendControllerMap(); }
 void PluginAudioProcessor::sendToPanelSound (SysexReader reader)                   { sender.sendToPanelSound (std::move (reader)); }
 void PluginAudioProcessor::sendActiveSequenceToHardware()                          { sender.sendActiveSequence(); }
-void PluginAudioProcessor::cancellGet()                                            { sender.cancelTransfer(); }
+void PluginAudioProcessor::cancellGet()
+{
+    sender.cancelTransfer();
+
+    if (librarianListener != nullptr)
+        librarianListener->transferWasCancelled();
+}
 
 void PluginAudioProcessor::setSelectedparameterAndValue (int msb, int lsb, int dataMsb, int dataLsb)
 {
@@ -693,6 +699,10 @@ void PluginAudioProcessor::handleIncomingMidiMessage (MidiRoute::Input input, co
         sendMidiMessage (message);
         return;
     }
+
+    // The librarian sees every message first; it never consumes one.
+    if (librarianListener != nullptr)
+        librarianListener->instrumentMessageArrived (message);
 
     const bool lightsTheLed = message.isController() || message.isPitchWheel()
                            || (message.isNoteOn() && message.getVelocity() > 0);

@@ -102,8 +102,17 @@ public:
     //==============================================================================
     // Messages to the instrument. All of them leave through sendMidiMessage and only from the
     // active instance; system-exclusive data taken from settings is kept within 7 bits.
-    void createAndSendSysex (const juce::String& text);
-    void sendMidiMessage (const juce::MidiMessage& message);
+    /** Both say whether the message was handed on towards an open output of the active instance. */
+    bool createAndSendSysex (const juce::String& text);
+    bool sendMidiMessage (const juce::MidiMessage& message);
+    /** For a whole bank: queued for the sending thread, never flushed on the caller's;
+        false while the queue is too full to take it (try again later) or nothing can be sent. */
+    bool queueLongMessage (const juce::MidiMessage& message)   { return sender.queueWithoutFlushing (message); }
+    /** True while this instance is the active one and an output is open. */
+    bool canReachInstrument() const                           { return sender.canReachInstrument(); }
+    /** Bytes queued for the instrument so far, and of them the bytes already on the route. */
+    juce::int64 bytesQueuedToInstrument() const noexcept      { return sendQueue.bytesPushed(); }
+    juce::int64 bytesSentToInstrument() const noexcept        { return sendQueue.bytesSent(); }
     void createCCMidiMessage (int controller, int value);
     void setSelectedParameter (int msb, int lsb);
     void sendValueToOnOffMSB (int id, float value);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_audio_basics/juce_audio_basics.h>
 
 /** What the processor tells the librarian about the instrument's bank and the current preset
     file. The librarian registers one for as long as it exists; every call comes on the
@@ -26,4 +26,8 @@ public:
     virtual void slotWritten (int slot) = 0;
     /** A port to the instrument was opened by choice: the bank may need asking for again. */
     virtual void instrumentPortOpened() = 0;
+    /** Every message from the instrument, before the processor handles it. */
+    virtual void instrumentMessageArrived (const juce::MidiMessage& message) = 0;
+    /** The instrument was told to stop a bank transfer. */
+    virtual void transferWasCancelled() = 0;
 };

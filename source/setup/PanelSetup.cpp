@@ -460,7 +460,10 @@ void PanelSetup::askToRestoreFactorySettings()
 void PanelSetup::calibrationToggled()
 {
     if (! noteCalibration_k->getToggleState())
-        return processor->createAndSendSysex ("F0 04 0C 13 F7");
+    {
+        processor->createAndSendSysex ("F0 04 0C 13 F7");
+        return;
+    }
 
     juce::Component::SafePointer<PanelSetup> page (this);
     Dialogs::askOkCancel ("Warning", "This will start the note calibration of the instrument.\n\nAre you sure ?",

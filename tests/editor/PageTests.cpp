@@ -365,11 +365,11 @@ TEST_F (PageTest, BankListsOnlyPresetFilesInNaturalOrder)
     folder.getChildFile ("11.syx").replaceWithText ("too small");
 
     HardwareBank bank (&processor(), nullptr);
-    ASSERT_EQ (bank.slotFiles.size(), 2);
-    EXPECT_EQ (bank.slotFiles[0].getFileName(), "9.syx");
-    EXPECT_EQ (bank.slotFiles[1].getFileName(), "10.syx");
-    ASSERT_EQ (bank.slotReaders.size(), 2);
-    EXPECT_EQ (bank.slotReaders[1]->getPresetName(), "ten");
+    ASSERT_EQ (bank.files.size(), 2);
+    EXPECT_EQ (bank.files[0].getFileName(), "9.syx");
+    EXPECT_EQ (bank.files[1].getFileName(), "10.syx");
+    ASSERT_EQ (bank.readers.size(), 2);
+    EXPECT_EQ (bank.readers[1]->getPresetName(), "ten");
 }
 
 TEST_F (PageTest, ProgramChangeSelectsTheSlotOnTheReceiveChannel)
@@ -402,12 +402,12 @@ TEST_F (PageTest, ProgramChangeSelectsTheSlotOnTheReceiveChannel)
             EXPECT_EQ (message.getChannel(), c.channel) << c.slot;
 
         EXPECT_EQ (processor().currentPresetNumber, c.slot);
-        EXPECT_EQ (page.hardwareBank->currentRow, c.slot);
+        EXPECT_EQ (page.hardwareBank->activeRow, c.slot);
     }
 
     page.hardwareBank->sendProgramChange (-1);
     EXPECT_TRUE (sentMessages().empty());
-    EXPECT_EQ (page.hardwareBank->currentRow, -1);
+    EXPECT_EQ (page.hardwareBank->activeRow, -1);
 }
 
 TEST_F (PageTest, ABankSlotLoadsOnlyWhenTheWholeBankIsMirrored)
@@ -420,7 +420,7 @@ TEST_F (PageTest, ABankSlotLoadsOnlyWhenTheWholeBankIsMirrored)
     const auto nameBefore = processor().currentPreset->getPresetName();
 
     bank.loadHardwarePreset (40);
-    EXPECT_EQ (bank.currentRow, 40);
+    EXPECT_EQ (bank.activeRow, 40);
     EXPECT_EQ (processor().currentPreset->getPresetName(), nameBefore) << "255 slot files are no mirror";
 
     writePreset (slotFile (255), "Slot 255");
@@ -430,7 +430,7 @@ TEST_F (PageTest, ABankSlotLoadsOnlyWhenTheWholeBankIsMirrored)
     for (const auto& c : { Case { 40, "Slot 40", 2.0f }, Case { 255, "Slot 255", 15.0f }, Case { 0, "Slot 0", 0.0f } })
     {
         bank.loadHardwarePreset (c.slot);
-        EXPECT_EQ (bank.currentRow, c.slot);
+        EXPECT_EQ (bank.activeRow, c.slot);
         EXPECT_EQ (processor().currentPreset->getPresetName(), c.name);
         EXPECT_EQ (processor().parametersManager.getValue (174), c.bankNumber) << c.slot;
     }
@@ -438,7 +438,7 @@ TEST_F (PageTest, ABankSlotLoadsOnlyWhenTheWholeBankIsMirrored)
     EXPECT_TRUE (sentMessages().empty()) << "a loaded slot is not forwarded";
 
     bank.loadHardwarePreset (256);
-    EXPECT_EQ (bank.currentRow, 256);
+    EXPECT_EQ (bank.activeRow, 256);
     EXPECT_EQ (processor().currentPreset->getPresetName(), "Slot 0");
 }
 
@@ -545,7 +545,14 @@ TEST_F (PageTest, GetClearsTheCancelFlagAndAsksForTheWholeBank)
     pumpMessagesFor (50);
 
     EXPECT_FALSE (page.transferCancelled);
-    const auto sent = sentMessages();
+    auto sent = sentMessages();
+    ASSERT_FALSE (sent.empty());
+    EXPECT_TRUE (sameBytes (sent.back(), InstrumentMessages::globalsRequest)) << "first the instrument must answer";
+
+    // The bank is asked for a second later, once the instrument has answered.
+    page.hardwareConnected = true;
+    page.timerCallback (BankTransfers::askTimer);
+    sent = sentMessages();
     ASSERT_FALSE (sent.empty());
     EXPECT_TRUE (sameBytes (sent.back(), InstrumentMessages::allPresetsRequest));
 }
@@ -554,7 +561,7 @@ TEST_F (PageTest, ActiveRowsAreSetAtOnceAndTheTransferEndHidesTheOverlay)
 {
     PanelLibrarian page (&processor());
     page.setRowActive (12, 3);
-    EXPECT_EQ (page.hardwareBank->currentRow, 12);
+    EXPECT_EQ (page.hardwareBank->activeRow, 12);
     EXPECT_EQ (page.presetsDisplay->activeRow, 3);
     EXPECT_TRUE (page.isTimerRunning (PanelLibrarian::rowRepaintTimer));
     pumpMessagesFor (150);

@@ -78,13 +78,13 @@ TEST_F (ProcessorTest, SaveIntoABankSlotReachesTheInstrumentWithAutoSendOff)
         PresetFiles::write (bank.bankFolder, juce::String (slot).paddedLeft ('0', 3) + ".syx", "Slot");
 
     bank.reloadFolder();
-    bank.currentRow = 7;
+    bank.activeRow = 7;
     t.built.processor->librarian->autoSend_k.setToggleState (false, juce::dontSendNotification);
     t.instrument.editBuffer.setPresetName ("Into Slot 7");
 
     t.click ("save_k");
 
-    EXPECT_EQ (PresetFiles::nameIn (bank.slotFiles[7]), "Into Slot 7");
+    EXPECT_EQ (PresetFiles::nameIn (bank.files[7]), "Into Slot 7");
     EXPECT_EQ (t.instrument.bank[7].getPresetName(), "Into Slot 7");
     EXPECT_FALSE (bank.slotModified[7]) << "sent, so no longer marked";
     EXPECT_FALSE (t.built.processor->librarian->autoSend_k.getToggleState()) << "AUTO SEND shows its old state";
@@ -317,7 +317,7 @@ TEST_F (ProcessorTest, AFailedRenameOfABankSlotIsShownAsAnError)
         PresetFiles::write (bank.bankFolder, juce::String (slot).paddedLeft ('0', 3) + ".syx", "Slot");
 
     bank.reloadFolder();
-    bank.currentRow = 7;
+    bank.activeRow = 7;
     t.built.processor->settingsFile->setValue ("PresetSelectorFolder", bank.bankFolder.getFullPathName());
 
     // The slot's file can no longer be replaced: a folder took its place.

@@ -1,5 +1,6 @@
 #include "EmulatedInstrument.h"
 #include "InProcessPortHandler.h"
+#include "ListeningLibrarian.h"
 #include "PipeMidiRoute.h"
 #include "ProcessorFixture.h"
 
@@ -72,14 +73,22 @@ TEST_F (PortHandlerClientTest, CarriesTheStartUpConversation)
     EXPECT_TRUE (c.converseUntil ([&] { return c.instrument.getParameterValue ({ 3, 115 }) == 8191; }));
 }
 
-TEST_F (PortHandlerClientTest, CountsAWholeBankToTheEnd)
+TEST_F (PortHandlerClientTest, CountsAWholeBankToTheEndAndMirrorsIt)
 {
     ThroughTheHandler c;
+    ListeningLibrarian librarian (*c.processor);
+
+    for (int slot = 0; slot < EmulatedInstrument::numSlots; ++slot)
+        c.instrument.bank[(size_t) slot].setPresetName ("Piped " + juce::String (slot));
+
     c.instrument.bankChunkSize = 4096;
     c.processor->requestAllPresets();
 
     EXPECT_TRUE (c.converseUntil ([&] { return c.processor->sysexBytesReceived >= EmulatedInstrument::bankDumpSize - 4096; }));
     EXPECT_LE (c.processor->sysexBytesReceived, (juce::int64) EmulatedInstrument::bankDumpSize);
+
+    ASSERT_TRUE (librarian.waitForTheBankWritten ([&] { c.converseUntil ([] { return true; }); }));
+    EXPECT_TRUE (librarian.mirrors (c.instrument.bank)) << "the bank is kept, not only counted";
 }
 
 TEST_F (PortHandlerClientTest, PortTheHandlerCannotOpenIsAFailureAndIsNotRemembered)

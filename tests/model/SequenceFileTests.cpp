@@ -34,7 +34,7 @@ namespace
 
     juce::File golden()
     {
-        return juce::File (__FILE__).getSiblingFile ("SequenceFileGolden.seq");
+        return juce::File (QLN52_TEST_SOURCE_DIR).getChildFile ("model/SequenceFileGolden.seq");
     }
 
     juce::String stepsAsText (int count, const juce::String& firstName = "0")

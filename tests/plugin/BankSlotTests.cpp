@@ -38,7 +38,7 @@ TEST_F (ProcessorTest, BankSlotRepliesAreMirroredIntoTheirSlotFile)
 
     const auto file = bank.bankFolder.getChildFile ("200.syx");
     ASSERT_TRUE (file.existsAsFile());
-    EXPECT_EQ (bank.slotFiles.size(), 256) << "the first slot dump names all 256 slot files";
+    EXPECT_EQ (bank.slotFile (200), file) << "a slot is named by its file, whatever else the folder holds";
 
     juce::MemoryBlock stored;
     file.loadFileAsData (stored);

@@ -1,4 +1,5 @@
 #include "EmulatedInstrument.h"
+#include "ListeningLibrarian.h"
 #include "ProcessorFixture.h"
 
 namespace
@@ -84,14 +85,22 @@ TEST_F (ProcessorTest, ProgramChangeWithBankSelectNamesTheSlot)
     EXPECT_EQ (c.p.currentPresetNumber, 133);
 }
 
-TEST_F (ProcessorTest, WholeBankInChunksIsCountedToTheEnd)
+TEST_F (ProcessorTest, WholeBankInChunksIsCountedToTheEndAndMirrored)
 {
     WithInstrument c;
+    ListeningLibrarian librarian (c.p);
+
+    for (int slot = 0; slot < EmulatedInstrument::numSlots; ++slot)
+        c.instrument.bank[(size_t) slot].setPresetName ("Chunked " + juce::String (slot));
+
     c.instrument.bankChunkSize = 4096;
     c.p.requestAllPresets();
     c.converse();
     EXPECT_GE (c.p.sysexBytesReceived, (juce::int64) EmulatedInstrument::bankDumpSize - 4096);
     EXPECT_LE (c.p.sysexBytesReceived, (juce::int64) EmulatedInstrument::bankDumpSize);
+
+    ASSERT_TRUE (librarian.waitForTheBankWritten ([&] { c.converse(); }));
+    EXPECT_TRUE (librarian.mirrors (c.instrument.bank)) << "the bank is kept, not only counted";
 }
 
 TEST_F (ProcessorTest, SettingChangedOnTheInstrumentIsMirrored)

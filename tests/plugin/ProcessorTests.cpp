@@ -18,6 +18,8 @@ namespace
         void slotArriving (const juce::File&, const juce::String&) override {}
         void slotWritten (int) override                            {}
         void instrumentPortOpened() override                       { ++portsOpened; }
+        void instrumentMessageArrived (const juce::MidiMessage&) override {}
+        void transferWasCancelled() override                       {}
         int portsOpened = 0;
     };
 

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <malloc.h>
 #include "EmulatedInstrument.h"
+#include "BankTransferBenchmark.h"
 #include "MemoryMidiRoute.h"
 #include "PanelMapping.h"
 #include "PluginEditor.h"
@@ -667,6 +668,7 @@ int main()
         printExtendedPageRefreshCost();
         printSetupRecallCost();
         printMappingRefreshCost();
+        printBankTransferCosts();
         juce::DeletedAtShutdown::deleteAll();
     }
 

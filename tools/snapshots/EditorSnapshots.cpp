@@ -7,6 +7,8 @@
 #include "PluginEditor.h"
 #include "MappingMap.h"
 #include "PluginProcessor.h"
+#include "HardwareBank.h"
+#include "PanelLibrarian.h"
 #include "Quillatern52EditorApplication.h"
 
 namespace juce { bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages); }
@@ -173,6 +175,37 @@ namespace
         share.setVisible (false);
     }
 
+    /** The librarian with a seeded bank of 256 slots (some modified, one loaded), then the
+        overlay of a bank read under way, as GET shows it. */
+    void renderSeededBank (PluginAudioProcessorEditorContainer& shell, PluginAudioProcessorEditor& editor, const juce::File& folder)
+    {
+        auto& page = *editor.librarianPage;
+        auto& bank = *page.hardwareBank;
+
+        for (int slot = 0; slot < HardwareBank::numSlots; ++slot)
+        {
+            SysexReader preset;
+            preset.setPresetName (slot % 7 == 3 ? juce::String() : "Seeded Slot " + juce::String (slot));
+            preset.writePresetToFile (bank.slotFile (slot));
+        }
+
+        bank.reloadFolder();
+        bank.slotModified[2] = bank.slotModified[5] = true;
+        page.currentFile = bank.slotFile (1);
+        editor.findButton ("showLibrarian_k")->setToggleState (true, juce::sendNotificationSync);
+        bank.bankStatus_l.setVisible (false);
+        write (shell, folder.getChildFile ("Librarian-seeded-bank.png"));
+
+        page.hardwareConnected = true;
+        page.timerCallback (BankTransfers::askTimer);
+        for (int tick = 0; tick < 4; ++tick)
+            page.timerCallback (BankTransfers::readTimer);
+        page.progressWindow->progress = 0.62;
+        write (shell, folder.getChildFile ("overlay-bank-read.png"));
+        page.transfers.cancelled();
+        page.handleCommandMessage (BankTransfers::transferEnded);
+    }
+
     /** The standalone program's window, then the same window giving way to a plug-in editor
         (the box it then shows is a desktop window of its own and is not drawn here). */
     void renderStandalone (const juce::File& folder)
@@ -225,6 +258,7 @@ int main (int argc, char* argv[])
         editor.librarianPage->progressWindow->setVisible (false);
 
         renderShareOverlay (container, editor, folder);
+        renderSeededBank (container, editor, folder);
 
         editor.setUiActive (false);
         write (container, folder.getChildFile ("overlay-already-running.png"));

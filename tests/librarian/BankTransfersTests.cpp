@@ -1,0 +1,492 @@
+#include <map>
+#include "BankDump.h"
+#include "BankTransfers.h"
+#include "Dialogs.h"
+#include "HardwareBank.h"
+#include "OpenEditor.h"
+#include "PanelLibrarian.h"
+#include "PresetFiles.h"
+#include "WriteHardwareBankToDisk.h"
+
+namespace
+{
+    using Input = MidiRoute::Input;
+
+    /** The editor open on the emulated instrument, with its librarian's ticks stepped by the
+        test and every box answered (and recorded) instead of shown. */
+    struct Librarian : OpenEditor
+    {
+        Librarian()
+        {
+            Dialogs::setResponder ([this] (const Dialogs::Request& request) { asked.push_back (request); return answer (request); });
+            open();
+            run (100);
+            page().hardwareConnected = false;
+            instrument.bankChunkSize = 20000;
+        }
+
+        ~Librarian()
+        {
+            close();
+            Dialogs::setResponder ({});
+            WriteHardwareBankToDisk::writeSlotFile = defaultWriter;
+        }
+
+        PanelLibrarian& page()   { return *built.processor->editor->librarianPage; }
+        HardwareBank& bank()     { return *page().hardwareBank; }
+        ProgressWindow& overlay() { return *page().progressWindow; }
+
+        /** GET up to the moment the bank has been asked for. */
+        void startGet()
+        {
+            page().get_k.onClick();
+            built.processor->flushMessagesToInstrument();
+            instrument.deliverPendingReplies();
+            built.processor->handleQueuedIncomingMidi();
+            pumpMessagesFor (20);
+            page().timerCallback (BankTransfers::askTimer);
+        }
+
+        bool bankWriteEnds()
+        {
+            return runUntil ([this] { return ! page().isTimerRunning (BankTransfers::writeTimer); }, 20000);
+        }
+
+        int messageBoxes() const
+        {
+            return (int) std::count_if (asked.begin(), asked.end(), [] (const auto& r) { return r.kind == Dialogs::Kind::message; });
+        }
+
+        std::vector<juce::MidiMessage> storeMessages() const
+        {
+            std::vector<juce::MidiMessage> stores;
+
+            for (const auto& m : built.route->sent)
+                if (m.isSysEx() && m.getRawData()[3] == 0x05 && m.getRawData()[4] == 0x01)
+                    stores.push_back (m);
+
+            return stores;
+        }
+
+        std::function<Dialogs::Answer (const Dialogs::Request&)> answer = [] (const Dialogs::Request&) { return Dialogs::Answer(); };
+        std::vector<Dialogs::Request> asked;
+        const decltype (WriteHardwareBankToDisk::writeSlotFile) defaultWriter = WriteHardwareBankToDisk::writeSlotFile;
+    };
+
+    juce::MemoryBlock contentsOf (const juce::File& file)
+    {
+        juce::MemoryBlock block;
+        file.loadFileAsData (block);
+        return block;
+    }
+
+    /** Every file of the folder with its bytes, to compare a mirror before and after. */
+    std::map<juce::String, juce::MemoryBlock> snapshotOf (const juce::File& folder)
+    {
+        std::map<juce::String, juce::MemoryBlock> files;
+
+        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
+            files[entry.getFile().getFileName()] = contentsOf (entry.getFile());
+
+        return files;
+    }
+
+    void writeSlots (const juce::File& folder, int count, int skippedSlot = -1)
+    {
+        for (int slot = 0; slot < count; ++slot)
+            if (slot != skippedSlot)
+                PresetFiles::write (folder, BankDump::slotFileName (slot), "Mirror " + juce::String (slot));
+    }
+}
+
+TEST_F (ProcessorTest, GetWritesExactlyTheSlotFilesOfTheBankAndKeepsTheUsersFiles)
+{
+    Librarian c;
+    auto& bank = c.bank();
+    bank.bankFolder.getChildFile ("notes.txt").replaceWithText ("mine");
+    PresetFiles::write (bank.bankFolder, "007.syx", "Old Seven");
+    bank.setSlotModified (7, true);
+
+    for (int slot = 0; slot < 256; ++slot)
+        c.instrument.bank[(size_t) slot].setPresetName ("Instrument " + juce::String (slot));
+
+    c.startGet();
+    EXPECT_TRUE (c.overlay().isVisible());
+    EXPECT_EQ (bank.getNumRows(), 0) << "the table shows empty while the bank comes";
+
+    // The first chunks arrive; progress is shown from the fourth tick on.
+    c.built.route->receivePartialSysex (Input::instrument, nullptr, 101900, 0.0);
+
+    for (int tick = 1; tick <= 3; ++tick)
+    {
+        c.page().timerCallback (BankTransfers::readTimer);
+        EXPECT_EQ (c.overlay().progress, 0.0) << tick;
+    }
+
+    c.page().timerCallback (BankTransfers::readTimer);
+    EXPECT_DOUBLE_EQ (c.overlay().progress, 0.5);
+    EXPECT_EQ (bank.bankStatus_l.getText(), "PROCESSING");
+
+    c.built.processor->flushMessagesToInstrument();
+    ASSERT_TRUE (c.runUntil ([&] { return c.page().bankWritten.load(); }, 20000));
+    ASSERT_TRUE (c.bankWriteEnds());
+    c.run (50);
+
+    const auto bankBytes = c.page().transfers.bankDump;
+    const auto files = snapshotOf (bank.bankFolder);
+    ASSERT_EQ (files.size(), 257u) << "000.syx to 255.syx and the user's file";
+    EXPECT_EQ (bank.bankFolder.getChildFile ("notes.txt").loadFileAsString(), "mine");
+
+    for (int slot = 0; slot < 256; ++slot)
+    {
+        const auto& slotBytes = files.at (BankDump::slotFileName (slot));
+        ASSERT_EQ (slotBytes.getSize(), 756u) << slot;
+        const auto* b = static_cast<const juce::uint8*> (slotBytes.getData());
+        EXPECT_TRUE (b[0] == 0xF0 && b[1] == 0x04 && b[2] == 0x0C && b[3] == 0x04 && b[4] == 0x08 && b[755] == 0xF7) << slot;
+        EXPECT_EQ (memcmp (b + 23, static_cast<const juce::uint8*> (bankBytes.getData()) + 23 + 796 * slot, 732), 0) << slot;
+    }
+
+    EXPECT_EQ (PresetFiles::nameIn (bank.slotFile (7)), "Instrument 7");
+    EXPECT_TRUE (bank.modifiedSlots().isEmpty());
+    EXPECT_TRUE (bank.bankInSync);
+    EXPECT_EQ (bank.getNumRows(), 256);
+    EXPECT_FALSE (c.overlay().isVisible());
+    EXPECT_FALSE (bank.bankFolder.getSiblingFile (".Hardware bank.writing").exists());
+    EXPECT_FALSE (bank.bankFolder.getSiblingFile (".Hardware bank.old").exists());
+}
+
+TEST_F (ProcessorTest, AnInterruptedTransferLeavesThePreviousMirrorByteForByte)
+{
+    enum class Interruption { cancelDuringRead, shortReply, writeFailsAtSlot100, cancelWhileWriting };
+
+    for (const auto interruption : { Interruption::cancelDuringRead, Interruption::shortReply,
+                                     Interruption::writeFailsAtSlot100, Interruption::cancelWhileWriting })
+    {
+        SCOPED_TRACE ((int) interruption);
+        TemporaryHome freshHome;
+        Librarian c;
+        auto& bank = c.bank();
+        writeSlots (bank.bankFolder, 256);
+        bank.reloadFolder();
+        bank.setSlotModified (12, true);
+        const auto before = snapshotOf (bank.bankFolder);
+
+        std::atomic<bool> writerWaiting { false };
+
+        if (interruption == Interruption::writeFailsAtSlot100)
+            WriteHardwareBankToDisk::writeSlotFile = [&c] (const juce::File& f, const juce::MemoryBlock& d)
+            {
+                return f.getFileName() != "100.syx" && c.defaultWriter (f, d);
+            };
+
+        if (interruption == Interruption::cancelWhileWriting)
+            WriteHardwareBankToDisk::writeSlotFile = [&] (const juce::File& f, const juce::MemoryBlock& d)
+            {
+                if (f.getFileName() == "050.syx")
+                {
+                    writerWaiting = true;
+                    juce::Thread::sleep (300);
+                }
+
+                return c.defaultWriter (f, d);
+            };
+
+        c.startGet();
+
+        if (interruption == Interruption::cancelDuringRead)
+        {
+            c.overlay().buttonClicked (&c.overlay().cancelButton);
+            EXPECT_FALSE (c.overlay().isVisible());
+            // The instrument answers a cancel with what it had sent so far.
+            const juce::MemoryBlock cut (BankDump::size - 1000, true);
+            auto bytes = cut;
+            bytes[0] = (char) 0xF0; bytes[1] = 4; bytes[2] = 12; bytes[3] = 1; bytes[bytes.getSize() - 1] = (char) 0xF7;
+            c.built.route->receive (Input::instrument, juce::MidiMessage (bytes.getData(), (int) bytes.getSize()));
+            c.built.processor->handleQueuedIncomingMidi();
+            pumpMessagesFor (100);
+            EXPECT_FALSE (bank.bankStatus_l.getText().contains ("INVALID")) << "a cancelled read ends quietly";
+            c.built.processor->flushMessagesToInstrument();
+            EXPECT_TRUE (c.built.route->sent.end() != std::find_if (c.built.route->sent.begin(), c.built.route->sent.end(),
+                                                                     [] (const auto& m) { return ProcessorTest::hexOf (m) == "F0040C35F7"; }));
+        }
+        else if (interruption == Interruption::shortReply)
+        {
+            juce::MemoryBlock bytes (203799, true);
+            bytes[0] = (char) 0xF0; bytes[1] = 4; bytes[2] = 12; bytes[3] = 1; bytes[203798] = (char) 0xF7;
+            c.built.route->receive (Input::instrument, juce::MidiMessage (bytes.getData(), (int) bytes.getSize()));
+            c.built.processor->handleQueuedIncomingMidi();
+            pumpMessagesFor (100);
+            EXPECT_EQ (bank.bankStatus_l.getText(), "INVALID SYSEX: 203799");
+            EXPECT_TRUE (bank.bankStatus_l.isVisible());
+            EXPECT_FALSE (c.overlay().isVisible());
+        }
+        else
+        {
+            c.built.processor->flushMessagesToInstrument();
+
+            if (interruption == Interruption::cancelWhileWriting)
+            {
+                ASSERT_TRUE (c.runUntil ([&] { return writerWaiting.load(); }));
+                c.overlay().buttonClicked (&c.overlay().cancelButton);
+            }
+            else
+            {
+                ASSERT_TRUE (c.runUntil ([&] { return c.page().isTimerRunning (BankTransfers::writeTimer); }));
+            }
+
+            ASSERT_TRUE (c.bankWriteEnds());
+            c.run (50);
+            EXPECT_EQ (c.messageBoxes(), 1) << "a box says the old mirror was kept";
+        }
+
+        EXPECT_TRUE (snapshotOf (bank.bankFolder) == before) << "the old mirror stays";
+        EXPECT_TRUE (bank.slotModified[12]);
+        EXPECT_FALSE (bank.bankInSync);
+        EXPECT_FALSE (c.page().bankWritten);
+        EXPECT_FALSE (bank.bankFolder.getSiblingFile (".Hardware bank.writing").exists());
+    }
+}
+
+TEST_F (ProcessorTest, SendStoresOnlyTheFlaggedSlotsThatReallyLeave)
+{
+    Librarian c;
+    auto& bank = c.bank();
+    writeSlots (bank.bankFolder, 256);
+    bank.reloadFolder();
+    c.built.route->sent.clear();
+
+    bank.setSlotModified (3, true);
+    bank.setSlotModified (200, true);
+    c.page().send_k.onClick();
+    c.built.processor->flushMessagesToInstrument();
+
+    auto stores = c.storeMessages();
+    ASSERT_EQ (stores.size(), 2u);
+    EXPECT_TRUE (ProcessorTest::hexOf (stores[0]).startsWith ("F0040C05010003"));
+    EXPECT_TRUE (ProcessorTest::hexOf (stores[1]).startsWith ("F0040C05010148"));
+    EXPECT_EQ (stores[0].getRawDataSize(), 756);
+    EXPECT_EQ (stores[1].getRawDataSize(), 756);
+    EXPECT_TRUE (bank.modifiedSlots().isEmpty());
+    EXPECT_TRUE (bank.bankInSync);
+
+    // With the output closed nothing leaves, so nothing is marked as sent.
+    bank.bankInSync = false;
+    bank.setSlotModified (3, true);
+    c.built.processor->getMidiRoute().closeOutput();
+    c.built.route->sent.clear();
+    c.page().send_k.onClick();
+    c.built.processor->flushMessagesToInstrument();
+    EXPECT_TRUE (c.storeMessages().empty());
+    EXPECT_TRUE (bank.slotModified[3]);
+    EXPECT_FALSE (bank.bankInSync);
+    EXPECT_EQ (bank.bankStatus_l.getText(), "HARDWARE DISCONNECTED");
+    EXPECT_TRUE (bank.bankStatus_l.isVisible());
+}
+
+TEST_F (ProcessorTest, ASlotIsFoundByItsFileNameWhenTheMirrorHasAGap)
+{
+    Librarian c;
+    auto& bank = c.bank();
+    writeSlots (bank.bankFolder, 256, 3);
+    bank.reloadFolder();
+    ASSERT_EQ (bank.files.size(), 255);
+
+    // Save and rename into slot 150, past the gap: 150.syx changes, 151.syx does not.
+    const auto file151 = contentsOf (bank.slotFile (151));
+    bank.activeRow = 150;
+    c.built.processor->settingsFile->setValue ("PresetSelectorFolder", bank.bankFolder.getFullPathName());
+    c.built.processor->loadPreset (bank.slotFile (150), false);
+    bank.activeRow = 150;
+    EXPECT_TRUE (bank.setPresetName (150, "Renamed 150"));
+    EXPECT_EQ (PresetFiles::nameIn (bank.slotFile (150)), "Renamed 150");
+    EXPECT_EQ (contentsOf (bank.slotFile (151)), file151);
+
+    // AUTO SEND stores slot 150 as slot 150 and reports the missing 003.syx.
+    bank.setSlotModified (3, true);
+    bank.setSlotModified (150, true);
+    c.built.route->sent.clear();
+    c.page().autoSend_k.setToggleState (true, juce::dontSendNotification);
+    c.page().autoSync();
+    c.run (100);
+
+    const auto stores = c.storeMessages();
+    ASSERT_EQ (stores.size(), 1u) << "no neighbour stands in for the missing slot";
+    EXPECT_TRUE (ProcessorTest::hexOf (stores[0]).startsWith ("F0040C0501" "0116"));
+    EXPECT_EQ (c.instrument.bank[150].getPresetName(), "Renamed 150");
+    EXPECT_TRUE (bank.slotModified[3]) << "not sent, so still modified";
+    EXPECT_FALSE (bank.slotModified[150]);
+    EXPECT_FALSE (bank.bankInSync);
+    ASSERT_EQ (c.messageBoxes(), 1);
+    EXPECT_TRUE (c.asked.back().text.contains ("003.syx"));
+}
+
+TEST_F (ProcessorTest, ADamagedSlotFileIsNamedAndNeverSent)
+{
+    Librarian c;
+    auto& bank = c.bank();
+    writeSlots (bank.bankFolder, 256);
+
+    struct Case { int slot; std::function<void (const juce::File&)> damage; };
+    const Case cases[] = {
+        { 10, [] (const juce::File& f) { auto b = contentsOf (f); b[100] = (char) 0x90; f.replaceWithData (b.getData(), b.getSize()); } },
+        { 11, [] (const juce::File& f) { auto b = contentsOf (f); b[755] = 0; f.replaceWithData (b.getData(), b.getSize()); } },
+        { 12, [] (const juce::File& f) { juce::MemoryBlock b (5000, true); f.replaceWithData (b.getData(), b.getSize()); } },
+        { 13, [] (const juce::File& f) { f.deleteFile(); juce::File ("/dev/zero").createSymbolicLink (f, true); } },
+    };
+
+    for (const auto& k : cases)
+    {
+        k.damage (bank.slotFile (k.slot));
+        bank.setSlotModified (k.slot, true);
+    }
+
+    bank.setSlotModified (14, true);
+    c.built.route->sent.clear();
+    c.page().autoSend_k.setToggleState (true, juce::dontSendNotification);
+    c.page().autoSync();
+    c.run (100);
+
+    const auto stores = c.storeMessages();
+    ASSERT_EQ (stores.size(), 1u);
+    EXPECT_TRUE (ProcessorTest::hexOf (stores[0]).startsWith ("F0040C0501000E"));
+
+    ASSERT_EQ (c.messageBoxes(), 1);
+
+    for (const auto& k : cases)
+    {
+        EXPECT_TRUE (c.asked.back().text.contains (BankDump::slotFileName (k.slot))) << k.slot;
+        EXPECT_TRUE (bank.slotModified[(size_t) k.slot]) << k.slot;
+    }
+}
+
+TEST_F (ProcessorTest, AWholeBankGoesOutAndComesBackByteForByte)
+{
+    Librarian c;
+    const auto source = juce::File::createTempFile ("bankSource");
+    source.createDirectory();
+
+    for (int slot = 0; slot < 256; ++slot)
+    {
+        SysexReader preset;
+        preset.setPresetName ("Distinct " + juce::String (slot));
+        preset.preset[125] = (juce::uint16) (slot * 60);
+        preset.writePresetToFile (source.getChildFile (BankDump::slotFileName (slot)));
+    }
+
+    const auto built = BankDump::build (source);
+    ASSERT_TRUE (built.has_value());
+    const auto bankFile = source.getChildFile ("Imported Bank.syx");
+    bankFile.replaceWithData (built->getData(), built->getSize());
+    const auto exported = source.getChildFile ("Exported Bank.syx");
+
+    c.answer = [&] (const Dialogs::Request& r)
+    {
+        Dialogs::Answer a;
+        a.file = r.kind == Dialogs::Kind::fileToOpen ? bankFile : r.kind == Dialogs::Kind::fileToSave ? exported : juce::File();
+        return a;
+    };
+
+    c.page().hardwareConnected = true;
+    c.page().importBank_k.onClick();
+    ASSERT_TRUE (c.runUntil ([&] { return c.page().isTimerRunning (BankTransfers::restoreTimer); }));
+    EXPECT_TRUE (c.page().restoreRunning);
+    EXPECT_EQ (c.built.processor->settingsFile->getValue ("CurrentWorkingDirectoryBank"), source.getFullPathName());
+
+    // Stepped: the bank is queued at the second tick, seen gone from the route at the third, and
+    // the read-back starts 100 ticks (25 s) after that, however long the bank was on the wire.
+    c.page().stopTimer (BankTransfers::restoreTimer);
+    int ticks = 0;
+
+    while (c.page().transfers.transferTicks != 0 || ticks == 0)
+    {
+        c.page().timerCallback (BankTransfers::restoreTimer);
+        c.built.processor->flushMessagesToInstrument();
+        ASSERT_LT (++ticks, 200);
+    }
+
+    EXPECT_EQ (ticks, 104);
+
+    for (int slot = 0; slot < 256; ++slot)
+        ASSERT_EQ (c.instrument.bank[(size_t) slot].getPresetName(), "Distinct " + juce::String (slot));
+
+    // The read-back is a GET.
+    c.built.processor->flushMessagesToInstrument();
+    c.instrument.deliverPendingReplies();
+    c.built.processor->handleQueuedIncomingMidi();
+    c.page().timerCallback (BankTransfers::askTimer);
+    c.built.processor->flushMessagesToInstrument();
+    ASSERT_TRUE (c.runUntil ([&] { return c.page().bankWritten.load(); }, 20000));
+    ASSERT_TRUE (c.bankWriteEnds());
+    EXPECT_FALSE (c.page().restoreRunning) << "the restore ends once its read-back is written";
+
+    c.page().hardwareConnected = false;
+    c.page().exportBank_k.onClick();
+    ASSERT_TRUE (c.runUntil ([&] { return exported.existsAsFile(); }));
+    const auto exportedBytes = contentsOf (exported);
+    ASSERT_EQ (exportedBytes.getSize(), built->getSize());
+
+    for (size_t i = 0; i < built->getSize(); ++i)
+        ASSERT_EQ ((int) (juce::uint8) exportedBytes[i], (int) (juce::uint8) (*built)[i]) << "first difference at byte " << i;
+    source.deleteRecursively();
+}
+
+TEST_F (ProcessorTest, ExportWithoutTheInstrumentNeedsEverySlotFile)
+{
+    Librarian c;
+    auto& bank = c.bank();
+    writeSlots (bank.bankFolder, 256, 3);
+    PresetFiles::write (bank.bankFolder, "extra.syx", "Not a slot");
+    bank.reloadFolder();
+    ASSERT_EQ (bank.files.size(), 256) << "256 files listed, but 003.syx is missing";
+
+    c.page().exportBank_k.onClick();
+    c.run (100);
+    EXPECT_TRUE (c.asked.empty()) << "no bank of 255 slots is offered";
+}
+
+TEST_F (ProcessorTest, TheSyncPromptReachesTheEditorOnceThroughItsCallback)
+{
+    Librarian c;
+    int warnings = 0;
+    c.page().onBankOutOfStep = [&] { ++warnings; };
+
+    c.built.processor->requestGlobal();
+    c.built.processor->flushMessagesToInstrument();
+    c.instrument.deliverPendingReplies();
+    c.built.processor->handleQueuedIncomingMidi();
+    ASSERT_TRUE (c.page().isTimerRunning (BankTransfers::syncPromptTimer));
+
+    c.page().timerCallback (BankTransfers::syncPromptTimer);
+    c.run (50);
+    c.page().timerCallback (BankTransfers::syncPromptTimer);
+    c.run (50);
+    EXPECT_EQ (warnings, 1);
+    EXPECT_TRUE (c.page().gettingAllPresets);
+}
+
+TEST_F (ProcessorTest, ModifiedFlagsAreStoredAtEveryChangeAndSurviveARestart)
+{
+    {
+        Librarian c;
+        c.bank().setSlotModified (42, true);
+        c.bank().setSlotModified (43, true);
+        c.bank().clearSlotsModified ({ 43 });
+    }
+
+    Librarian reopened;
+    EXPECT_TRUE (reopened.bank().slotModified[42]);
+    EXPECT_FALSE (reopened.bank().slotModified[43]);
+}
+
+TEST_F (ProcessorTest, AHalfWrittenMirrorFromACrashGoesAtTheNextStart)
+{
+    const auto bankFolder = DataFolder::hardwareBank();
+    bankFolder.getSiblingFile (".Hardware bank.writing").getChildFile ("000.syx").create();
+    bankFolder.getSiblingFile (".Hardware bank.old").getChildFile ("001.syx").create();
+    bankFolder.deleteRecursively();
+
+    Librarian c;
+    EXPECT_FALSE (bankFolder.getSiblingFile (".Hardware bank.writing").exists());
+    EXPECT_FALSE (bankFolder.getSiblingFile (".Hardware bank.old").exists());
+    EXPECT_TRUE (bankFolder.getChildFile ("001.syx").exists()) << "the old mirror comes back when the crash was between the renames";
+}
