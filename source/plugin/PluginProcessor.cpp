@@ -9,7 +9,6 @@
 #include "DrelConverters.h"
 #include "FactoryContent.h"
 #include "HostParameter.h"
-#include "SysexDumps.h"
 
 int howMuchInstances = 0;
 int instancesCounter = 0;
@@ -513,105 +512,15 @@ void PluginAudioProcessor::loadPreset (const juce::File& file, bool send)
 }
 
 //==============================================================================
-juce::MemoryBlock PluginAudioProcessor::settingsBlock (bool instanceIsActive)
-{
-    // Written by hand: the framework's own helper now adds an XML declaration, and hosts
-    // hold states of exactly this layout.
-    const juce::String xml = juce::String ("<PLUGINSETTINGS pluginInstanceIsActive=\"")
-                           + (instanceIsActive ? "1" : "0") + "\"/>";
-    juce::MemoryOutputStream out;
-    out.writeInt ((int) 0x21324356);
-    out.writeInt ((int) xml.getNumBytesAsUTF8());
-    out.write (xml.toRawUTF8(), xml.getNumBytesAsUTF8());
-    out.writeByte (0);
-    return out.getMemoryBlock();
-}
-
 void PluginAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     applyPendingHostChanges();
-
-    {
-        const juce::ScopedLock guard (currentPresetLock);
-        currentPreset->fillMemoryFromPreset();
-        destData = currentPreset->sysexData;
-    }
-
-    const auto settings = settingsBlock (pluginInstanceIsActive);
-    destData.append (settings.getData(), settings.getSize());
-}
-
-bool PluginAudioProcessor::isSoundOfAFreshInstance (const juce::uint8* presetDump)
-{
-    static const auto fresh = []
-    {
-        SysexReader untouched;
-        untouched.fillMemoryFromPreset();
-        return untouched.sysexData;
-    }();
-
-    return fresh.matches (presetDump, (size_t) SysexDumps::presetDumpSize);
-}
-
-bool PluginAudioProcessor::claimActiveRole()
-{
-    if (variant == Variant::standalone)
-        return true;
-
-    auto holder = -1;
-    return activeInstanceID.compare_exchange_strong (holder, instanceNumber) || holder == instanceNumber;
-}
-
-void PluginAudioProcessor::restoreActiveFlag (const juce::uint8* settings, int size)
-{
-    const auto xml = getXmlFromBinary (settings, size);
-
-    if (xml == nullptr || ! xml->hasTagName ("PLUGINSETTINGS"))
-        return;
-
-    const bool wasActive = xml->getIntAttribute ("pluginInstanceIsActive", pluginInstanceIsActive ? 1 : 0) != 0;
-
-    // A duplicated track carries the original's flag: only one instance may talk to the instrument.
-    pluginInstanceIsActive = wasActive && claimActiveRole();
-
-    if (! pluginInstanceIsActive)
-        midiRoute->closeOutput();
+    hostState.write (destData);
 }
 
 void PluginAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes < SysexDumps::presetDumpSize)
-        return;
-
-    const auto* bytes = static_cast<const juce::uint8*> (data);
-    restoreActiveFlag (bytes + SysexDumps::presetDumpSize, sizeInBytes - SysexDumps::presetDumpSize);
-
-    if (bytes[0] != 0xF0 || bytes[SysexDumps::presetDumpSize - 1] != 0xF7)
-        return;
-
-    SysexReader restored;
-
-    {
-        const juce::ScopedLock guard (currentPresetLock);
-
-        if (! currentPreset->fillPresetFromMemory (juce::MemoryBlock (bytes, (size_t) SysexDumps::presetDumpSize)))
-            return;
-
-        restored = *currentPreset;
-    }
-
-    // A state saved before anything was changed must not overwrite the instrument's sound when
-    // a project opens; a nameless sound the musician did change must come back.
-    const bool changedSound = restored.getPresetName().trim().isNotEmpty() || ! isSoundOfAFreshInstance (bytes);
-
-    if (changedSound && pluginInstanceIsActive)
-    {
-        loadPreset (restored, false);
-        sendToPanelSound (restored);
-        hasBeenActive = true;
-    }
-
-    editorNeedsRefresh = true;
+    hostState.restore (data, sizeInBytes);
 }
 
 //==============================================================================

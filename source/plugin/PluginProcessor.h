@@ -9,6 +9,7 @@
 #include "AbletonVSTAutomationLoopFixer.h"
 #include "AutomationTimers.h"
 #include "HostQuirks.h"
+#include "HostState.h"
 #include "IncomingChannelMessages.h"
 #include "IncomingMidiQueue.h"
 #include "IncomingSysexReplies.h"
@@ -226,7 +227,6 @@ private:
     void readHostMidiSettings();
     void forwardParameter (int index, float value);
     float hostValueForStoredField (int id, juce::uint16 stored) const;
-    static juce::MemoryBlock settingsBlock (bool instanceIsActive);
 
     // Called on the thread that delivers the port's data: only queued from there.
     void midiArrived (MidiRoute::Input, const juce::MidiMessage&) override;
@@ -239,9 +239,6 @@ private:
     void storeUnchangedStepOfRangeAboveZero (int index, float value);
     void applyAndReportToHost (int index, float value, bool forward);
 
-    static bool isSoundOfAFreshInstance (const juce::uint8* presetDump);
-    bool claimActiveRole();
-    void restoreActiveFlag (const juce::uint8* settings, int size);
     void resyncLibrarianAfterPortOpened (bool syncLibrarian);
     void keepUnreadableSettingsAside (const juce::String& settingsName);
     void askForStateAfterPortChange();
@@ -262,6 +259,7 @@ private:
     IncomingChannelMessages channelMessages { *this };
     IncomingSysexReplies sysexReplies { *this, channelMessages };
     IncomingMidiQueue incomingQueue;
+    HostState hostState { *this };
     std::unique_ptr<InstrumentPorts> ports;
     ProcessorEditorListener* editorListener = nullptr;
     ProcessorLibrarianListener* librarianListener = nullptr;
