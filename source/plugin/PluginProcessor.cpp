@@ -1,12 +1,10 @@
 #include "PluginProcessor.h"
-#include <cmath>
 #include "AtomicFile.h"
 #include "BinaryData.h"
 #include "CsvTableParser.h"
 #include "CvDestinationLabels.h"
 #include "DataFolder.h"
 #include "DataFolderSetup.h"
-#include "DrelConverters.h"
 #include "FactoryContent.h"
 #include "HostParameter.h"
 
@@ -290,15 +288,7 @@ void PluginAudioProcessor::readHostMidiSettings()
 
 void PluginAudioProcessor::applyPendingHostChanges()
 {
-    bool sendSequence = false;
-
-    {
-        const juce::ScopedLock guard (currentPresetLock);
-        pendingHostChanges.applyTo (*currentPreset, sendSequence);
-    }
-
-    if (sendSequence)
-        sendActiveSequenceToHardware();
+    parameterApplier.applyPendingHostChanges();
 }
 
 void PluginAudioProcessor::timerCallback (int timerId)
@@ -341,116 +331,7 @@ void PluginAudioProcessor::applyParameterNotifyingHost (int index, float value, 
 
 bool PluginAudioProcessor::applyParameter (int index, float value, bool forward)
 {
-    if (! std::isfinite (value))
-        return false;
-
-    if (parametersManager.getHostValue (index) == value)
-    {
-        storeUnchangedStepOfRangeAboveZero (index, value);
-        return false;
-    }
-
-    editorNeedsRefresh = true;
-
-    if (! parametersManager.setHostValue (index, value))
-        return true;
-
-    const bool onMessageThread = juce::MessageManager::existsAndIsCurrentThread();
-
-    if (index == sequenceFirstStepId || index == sequenceLastStepId)
-    {
-        const auto step = (juce::uint16) parametersManager.convertFrom01 (index, value);
-
-        if (onMessageThread)
-        {
-            {
-                const juce::ScopedLock guard (currentPresetLock);
-                (index == sequenceFirstStepId ? currentPreset->sequence.firstStep : currentPreset->sequence.lastStep) = step;
-            }
-
-            if (forward)
-                sendActiveSequenceToHardware();
-        }
-        else
-        {
-            pendingHostChanges.setStep (index == sequenceFirstStepId, step, forward);
-        }
-
-        return true;
-    }
-
-    const auto& row = parametersManager.getRowInfo (index);
-
-    if (row.structureId > 0)
-        storeField (row.structureId, fieldForHostValue (index, value));
-
-    if (forward && ! (hostQuirks.abletonLive && abletonLoopFixer->hasJustBeenChanged (index)))
-        forwardParameter (index, value);
-
-    return true;
-}
-
-juce::uint16 PluginAudioProcessor::fieldForHostValue (int index, float value) const
-{
-    return parametersManager.getRowInfo (index).type == ParametersManager::Type::continuous
-        ? (juce::uint16) DrelConverters::convertFloatTo14bitsInt (value)
-        : (juce::uint16) DrelConverters::roundHalfAwayFromZero (parametersManager.getValue (index));
-}
-
-void PluginAudioProcessor::storeField (int field, juce::uint16 value)
-{
-    // A host's audio thread must never wait for the lock: it leaves the field for the
-    // message thread's next round.
-    if (! juce::MessageManager::existsAndIsCurrentThread())
-        return pendingHostChanges.setField (field, value);
-
-    const juce::ScopedLock guard (currentPresetLock);
-    currentPreset->preset[field] = value;
-}
-
-void PluginAudioProcessor::storeUnchangedStepOfRangeAboveZero (int index, float value)
-{
-    // A fresh record holds 0 in fields whose range starts at 1 while the host already sees the
-    // first step: a host choosing that step must still get it stored. A legal step is stored
-    // back as it was, so nothing else changes.
-    if (! juce::isPositiveAndBelow (index, parametersManager.getNumParameters()))
-        return;
-
-    const auto& row = parametersManager.getRowInfo (index);
-
-    if (row.structureId > 0 && row.type != ParametersManager::Type::continuous && row.min > 0.0f)
-        storeField (row.structureId, fieldForHostValue (index, value));
-}
-
-void PluginAudioProcessor::forwardParameter (int index, float value)
-{
-    const auto& row = parametersManager.getRowInfo (index);
-    const juce::ValueTree noRow;
-
-    switch (row.type)
-    {
-        case ParametersManager::Type::continuous:
-            if (row.min == 0.0f && row.max == 16383.0f)
-                sendValueTo14BitsMSBLSB (index, value, noRow);
-            break;
-
-        case ParametersManager::Type::stepped:  sendValueToSteppedMSB (index, value, noRow); break;
-        case ParametersManager::Type::onOff:    sendValueToOnOffMSB (index, value, noRow); break;
-        case ParametersManager::Type::none:     break;
-    }
-}
-
-float PluginAudioProcessor::hostValueForStoredField (int id, juce::uint16 stored) const
-{
-    const auto& row = parametersManager.getRowInfo (id);
-
-    if (row.onOffSteps)
-        return stored > 0 ? 1.0f : 0.0f;
-
-    if (row.loadsAsChoice)
-        return parametersManager.convertTo01 (id, (float) stored);
-
-    return (float) ((double) stored / 16383.0);
+    return parameterApplier.apply (index, value, forward);
 }
 
 void PluginAudioProcessor::applySequenceSteps (const SysexReader::CArpeg& sequence)
@@ -459,44 +340,9 @@ void PluginAudioProcessor::applySequenceSteps (const SysexReader::CArpeg& sequen
     applyParameterNotifyingHost (sequenceLastStepId, parametersManager.convertTo01 (sequenceLastStepId, sequence.lastStep), false);
 }
 
-void PluginAudioProcessor::applyAndReportToHost (int index, float value, bool forward)
-{
-    applyParameter (index, value, forward);
-
-    // Reported even when the value stayed: some hosts (LV2 ones) know a value only once the
-    // plug-in has reported it, so after a restore they would show none at all.
-    if (auto* parameter = getParameters()[index])
-        parameter->sendValueChangedMessageToListeners (parameter->getValue());
-}
-
 void PluginAudioProcessor::loadPreset (SysexReader reader, bool send)
 {
-    applyPendingHostChanges();
-    SysexReader loaded;
-
-    {
-        const juce::ScopedLock guard (currentPresetLock);
-
-        if (! currentPreset->fillPresetFromMemory (reader.sysexData))
-            return;
-
-        lastReceivedSequence = currentPreset->sequence;
-        loaded = *currentPreset;
-    }
-
-    // Applied from the copy: the lock is never held while the host is told.
-    applyAndReportToHost (sequenceFirstStepId, parametersManager.convertTo01 (sequenceFirstStepId, loaded.sequence.firstStep), false);
-    applyAndReportToHost (sequenceLastStepId, parametersManager.convertTo01 (sequenceLastStepId, loaded.sequence.lastStep), false);
-
-    for (int field = 0; field < SysexReader::numFields; ++field)
-    {
-        const int id = parametersManager.getIdForStructureId (field);
-
-        if (id >= 0)
-            applyAndReportToHost (id, hostValueForStoredField (id, loaded.preset[field]), send);
-    }
-
-    sendChangeMessage();
+    parameterApplier.loadPreset (reader, send);
 }
 
 void PluginAudioProcessor::loadPreset (const juce::File& file, bool send)

@@ -17,7 +17,7 @@
 #include "InstrumentSender.h"
 #include "MidiRoute.h"
 #include "MidiSendQueue.h"
-#include "PendingHostChanges.h"
+#include "ParameterApplier.h"
 #include "ParametersManager.h"
 #include "PortNames.h"
 #include "ProcessorEditorListener.h"
@@ -225,8 +225,6 @@ public:
 private:
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void readHostMidiSettings();
-    void forwardParameter (int index, float value);
-    float hostValueForStoredField (int id, juce::uint16 stored) const;
 
     // Called on the thread that delivers the port's data: only queued from there.
     void midiArrived (MidiRoute::Input, const juce::MidiMessage&) override;
@@ -234,10 +232,6 @@ private:
 
     /** Writes what the host changed from other threads into the current preset. */
     void applyPendingHostChanges();
-    juce::uint16 fieldForHostValue (int index, float value) const;
-    void storeField (int field, juce::uint16 value);
-    void storeUnchangedStepOfRangeAboveZero (int index, float value);
-    void applyAndReportToHost (int index, float value, bool forward);
 
     void resyncLibrarianAfterPortOpened (bool syncLibrarian);
     void keepUnreadableSettingsAside (const juce::String& settingsName);
@@ -250,7 +244,7 @@ private:
     void fillParameterNameMap();
 
     const HostQuirks hostQuirks;
-    PendingHostChanges pendingHostChanges;
+    ParameterApplier parameterApplier { *this };
     std::atomic<bool> hostMidiIsInstrumentInput { false }, echoHostMidi { false };
     std::unique_ptr<juce::AudioParameterBool> bypassParameter;
     std::unique_ptr<MidiRoute> midiRoute;
