@@ -1,15 +1,12 @@
 #include "PluginProcessor.h"
-#include <cmath>
 #include "AtomicFile.h"
 #include "BinaryData.h"
 #include "CsvTableParser.h"
 #include "CvDestinationLabels.h"
 #include "DataFolder.h"
 #include "DataFolderSetup.h"
-#include "DrelConverters.h"
 #include "FactoryContent.h"
 #include "HostParameter.h"
-#include "SysexDumps.h"
 
 int howMuchInstances = 0;
 int instancesCounter = 0;
@@ -306,15 +303,7 @@ void PluginAudioProcessor::readHostMidiSettings()
 
 void PluginAudioProcessor::applyPendingHostChanges()
 {
-    bool sendSequence = false;
-
-    {
-        const juce::ScopedLock guard (currentPresetLock);
-        pendingHostChanges.applyTo (*currentPreset, sendSequence);
-    }
-
-    if (sendSequence)
-        sendActiveSequenceToHardware();
+    parameterApplier.applyPendingHostChanges();
 }
 
 void PluginAudioProcessor::timerCallback (int timerId)
@@ -357,116 +346,7 @@ void PluginAudioProcessor::applyParameterNotifyingHost (int index, float value, 
 
 bool PluginAudioProcessor::applyParameter (int index, float value, bool forward)
 {
-    if (! std::isfinite (value))
-        return false;
-
-    if (parametersManager.getHostValue (index) == value)
-    {
-        storeUnchangedStepOfRangeAboveZero (index, value);
-        return false;
-    }
-
-    editorNeedsRefresh = true;
-
-    if (! parametersManager.setHostValue (index, value))
-        return true;
-
-    const bool onMessageThread = juce::MessageManager::existsAndIsCurrentThread();
-
-    if (index == sequenceFirstStepId || index == sequenceLastStepId)
-    {
-        const auto step = (juce::uint16) parametersManager.convertFrom01 (index, value);
-
-        if (onMessageThread)
-        {
-            {
-                const juce::ScopedLock guard (currentPresetLock);
-                (index == sequenceFirstStepId ? currentPreset->sequence.firstStep : currentPreset->sequence.lastStep) = step;
-            }
-
-            if (forward)
-                sendActiveSequenceToHardware();
-        }
-        else
-        {
-            pendingHostChanges.setStep (index == sequenceFirstStepId, step, forward);
-        }
-
-        return true;
-    }
-
-    const auto& row = parametersManager.getRowInfo (index);
-
-    if (row.structureId > 0)
-        storeField (row.structureId, fieldForHostValue (index, value));
-
-    if (forward && ! (hostQuirks.abletonLive && abletonLoopFixer->hasJustBeenChanged (index)))
-        forwardParameter (index, value);
-
-    return true;
-}
-
-juce::uint16 PluginAudioProcessor::fieldForHostValue (int index, float value) const
-{
-    return parametersManager.getRowInfo (index).type == ParametersManager::Type::continuous
-        ? (juce::uint16) DrelConverters::convertFloatTo14bitsInt (value)
-        : (juce::uint16) DrelConverters::roundHalfAwayFromZero (parametersManager.getValue (index));
-}
-
-void PluginAudioProcessor::storeField (int field, juce::uint16 value)
-{
-    // A host's audio thread must never wait for the lock: it leaves the field for the
-    // message thread's next round.
-    if (! juce::MessageManager::existsAndIsCurrentThread())
-        return pendingHostChanges.setField (field, value);
-
-    const juce::ScopedLock guard (currentPresetLock);
-    currentPreset->preset[field] = value;
-}
-
-void PluginAudioProcessor::storeUnchangedStepOfRangeAboveZero (int index, float value)
-{
-    // A fresh record holds 0 in fields whose range starts at 1 while the host already sees the
-    // first step: a host choosing that step must still get it stored. A legal step is stored
-    // back as it was, so nothing else changes.
-    if (! juce::isPositiveAndBelow (index, parametersManager.getNumParameters()))
-        return;
-
-    const auto& row = parametersManager.getRowInfo (index);
-
-    if (row.structureId > 0 && row.type != ParametersManager::Type::continuous && row.min > 0.0f)
-        storeField (row.structureId, fieldForHostValue (index, value));
-}
-
-void PluginAudioProcessor::forwardParameter (int index, float value)
-{
-    const auto& row = parametersManager.getRowInfo (index);
-    const juce::ValueTree noRow;
-
-    switch (row.type)
-    {
-        case ParametersManager::Type::continuous:
-            if (row.min == 0.0f && row.max == 16383.0f)
-                sendValueTo14BitsMSBLSB (index, value, noRow);
-            break;
-
-        case ParametersManager::Type::stepped:  sendValueToSteppedMSB (index, value, noRow); break;
-        case ParametersManager::Type::onOff:    sendValueToOnOffMSB (index, value, noRow); break;
-        case ParametersManager::Type::none:     break;
-    }
-}
-
-float PluginAudioProcessor::hostValueForStoredField (int id, juce::uint16 stored) const
-{
-    const auto& row = parametersManager.getRowInfo (id);
-
-    if (row.onOffSteps)
-        return stored > 0 ? 1.0f : 0.0f;
-
-    if (row.loadsAsChoice)
-        return parametersManager.convertTo01 (id, (float) stored);
-
-    return (float) ((double) stored / 16383.0);
+    return parameterApplier.apply (index, value, forward);
 }
 
 void PluginAudioProcessor::applySequenceSteps (const SysexReader::CArpeg& sequence)
@@ -475,44 +355,9 @@ void PluginAudioProcessor::applySequenceSteps (const SysexReader::CArpeg& sequen
     applyParameterNotifyingHost (sequenceLastStepId, parametersManager.convertTo01 (sequenceLastStepId, sequence.lastStep), false);
 }
 
-void PluginAudioProcessor::applyAndReportToHost (int index, float value, bool forward)
-{
-    applyParameter (index, value, forward);
-
-    // Reported even when the value stayed: some hosts (LV2 ones) know a value only once the
-    // plug-in has reported it, so after a restore they would show none at all.
-    if (auto* parameter = getParameters()[index])
-        parameter->sendValueChangedMessageToListeners (parameter->getValue());
-}
-
 void PluginAudioProcessor::loadPreset (SysexReader reader, bool send)
 {
-    applyPendingHostChanges();
-    SysexReader loaded;
-
-    {
-        const juce::ScopedLock guard (currentPresetLock);
-
-        if (! currentPreset->fillPresetFromMemory (reader.sysexData))
-            return;
-
-        lastReceivedSequence = currentPreset->sequence;
-        loaded = *currentPreset;
-    }
-
-    // Applied from the copy: the lock is never held while the host is told.
-    applyAndReportToHost (sequenceFirstStepId, parametersManager.convertTo01 (sequenceFirstStepId, loaded.sequence.firstStep), false);
-    applyAndReportToHost (sequenceLastStepId, parametersManager.convertTo01 (sequenceLastStepId, loaded.sequence.lastStep), false);
-
-    for (int field = 0; field < SysexReader::numFields; ++field)
-    {
-        const int id = parametersManager.getIdForStructureId (field);
-
-        if (id >= 0)
-            applyAndReportToHost (id, hostValueForStoredField (id, loaded.preset[field]), send);
-    }
-
-    sendChangeMessage();
+    parameterApplier.loadPreset (reader, send);
 }
 
 void PluginAudioProcessor::loadPreset (const juce::File& file, bool send)
@@ -528,105 +373,15 @@ void PluginAudioProcessor::loadPreset (const juce::File& file, bool send)
 }
 
 //==============================================================================
-juce::MemoryBlock PluginAudioProcessor::settingsBlock (bool instanceIsActive)
-{
-    // Written by hand: the framework's own helper now adds an XML declaration, and hosts
-    // hold states of exactly this layout.
-    const juce::String xml = juce::String ("<PLUGINSETTINGS pluginInstanceIsActive=\"")
-                           + (instanceIsActive ? "1" : "0") + "\"/>";
-    juce::MemoryOutputStream out;
-    out.writeInt ((int) 0x21324356);
-    out.writeInt ((int) xml.getNumBytesAsUTF8());
-    out.write (xml.toRawUTF8(), xml.getNumBytesAsUTF8());
-    out.writeByte (0);
-    return out.getMemoryBlock();
-}
-
 void PluginAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     applyPendingHostChanges();
-
-    {
-        const juce::ScopedLock guard (currentPresetLock);
-        currentPreset->fillMemoryFromPreset();
-        destData = currentPreset->sysexData;
-    }
-
-    const auto settings = settingsBlock (pluginInstanceIsActive);
-    destData.append (settings.getData(), settings.getSize());
-}
-
-bool PluginAudioProcessor::isSoundOfAFreshInstance (const juce::uint8* presetDump)
-{
-    static const auto fresh = []
-    {
-        SysexReader untouched;
-        untouched.fillMemoryFromPreset();
-        return untouched.sysexData;
-    }();
-
-    return fresh.matches (presetDump, (size_t) SysexDumps::presetDumpSize);
-}
-
-bool PluginAudioProcessor::claimActiveRole()
-{
-    if (variant == Variant::standalone)
-        return true;
-
-    auto holder = -1;
-    return activeInstanceID.compare_exchange_strong (holder, instanceNumber) || holder == instanceNumber;
-}
-
-void PluginAudioProcessor::restoreActiveFlag (const juce::uint8* settings, int size)
-{
-    const auto xml = getXmlFromBinary (settings, size);
-
-    if (xml == nullptr || ! xml->hasTagName ("PLUGINSETTINGS"))
-        return;
-
-    const bool wasActive = xml->getIntAttribute ("pluginInstanceIsActive", pluginInstanceIsActive ? 1 : 0) != 0;
-
-    // A duplicated track carries the original's flag: only one instance may talk to the instrument.
-    pluginInstanceIsActive = wasActive && claimActiveRole();
-
-    if (! pluginInstanceIsActive)
-        midiRoute->closeOutput();
+    hostState.write (destData);
 }
 
 void PluginAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes < SysexDumps::presetDumpSize)
-        return;
-
-    const auto* bytes = static_cast<const juce::uint8*> (data);
-    restoreActiveFlag (bytes + SysexDumps::presetDumpSize, sizeInBytes - SysexDumps::presetDumpSize);
-
-    if (bytes[0] != 0xF0 || bytes[SysexDumps::presetDumpSize - 1] != 0xF7)
-        return;
-
-    SysexReader restored;
-
-    {
-        const juce::ScopedLock guard (currentPresetLock);
-
-        if (! currentPreset->fillPresetFromMemory (juce::MemoryBlock (bytes, (size_t) SysexDumps::presetDumpSize)))
-            return;
-
-        restored = *currentPreset;
-    }
-
-    // A state saved before anything was changed must not overwrite the instrument's sound when
-    // a project opens; a nameless sound the musician did change must come back.
-    const bool changedSound = restored.getPresetName().trim().isNotEmpty() || ! isSoundOfAFreshInstance (bytes);
-
-    if (changedSound && pluginInstanceIsActive)
-    {
-        loadPreset (restored, false);
-        sendToPanelSound (restored);
-        hasBeenActive = true;
-    }
-
-    editorNeedsRefresh = true;
+    hostState.restore (data, sizeInBytes);
 }
 
 //==============================================================================

@@ -9,6 +9,7 @@
 #include "AbletonVSTAutomationLoopFixer.h"
 #include "AutomationTimers.h"
 #include "HostQuirks.h"
+#include "HostState.h"
 #include "IncomingChannelMessages.h"
 #include "IncomingMidiQueue.h"
 #include "IncomingSysexReplies.h"
@@ -16,7 +17,7 @@
 #include "InstrumentSender.h"
 #include "MidiRoute.h"
 #include "MidiSendQueue.h"
-#include "PendingHostChanges.h"
+#include "ParameterApplier.h"
 #include "ParametersManager.h"
 #include "PortNames.h"
 #include "ProcessorEditorListener.h"
@@ -236,9 +237,6 @@ public:
 private:
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void readHostMidiSettings();
-    void forwardParameter (int index, float value);
-    float hostValueForStoredField (int id, juce::uint16 stored) const;
-    static juce::MemoryBlock settingsBlock (bool instanceIsActive);
 
     // Called on the thread that delivers the port's data: only queued from there.
     void midiArrived (MidiRoute::Input, const juce::MidiMessage&) override;
@@ -246,14 +244,7 @@ private:
 
     /** Writes what the host changed from other threads into the current preset. */
     void applyPendingHostChanges();
-    juce::uint16 fieldForHostValue (int index, float value) const;
-    void storeField (int field, juce::uint16 value);
-    void storeUnchangedStepOfRangeAboveZero (int index, float value);
-    void applyAndReportToHost (int index, float value, bool forward);
 
-    static bool isSoundOfAFreshInstance (const juce::uint8* presetDump);
-    bool claimActiveRole();
-    void restoreActiveFlag (const juce::uint8* settings, int size);
     void resyncLibrarianAfterPortOpened (bool syncLibrarian);
     void keepUnreadableSettingsAside (const juce::String& settingsName);
     void askForStateAfterPortChange();
@@ -265,7 +256,7 @@ private:
     void fillParameterNameMap();
 
     const HostQuirks hostQuirks;
-    PendingHostChanges pendingHostChanges;
+    ParameterApplier parameterApplier { *this };
     std::atomic<bool> hostMidiIsInstrumentInput { false }, echoHostMidi { false };
     std::unique_ptr<juce::AudioParameterBool> bypassParameter;
     std::unique_ptr<MidiRoute> midiRoute;
@@ -274,6 +265,7 @@ private:
     IncomingChannelMessages channelMessages { *this };
     IncomingSysexReplies sysexReplies { *this, channelMessages };
     IncomingMidiQueue incomingQueue;
+    HostState hostState { *this };
     std::unique_ptr<InstrumentPorts> ports;
     ProcessorEditorListener* editorListener = nullptr;
     ProcessorLibrarianListener* librarianListener = nullptr;

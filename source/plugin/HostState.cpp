@@ -1,0 +1,102 @@
+#include "HostState.h"
+#include "PluginProcessor.h"
+#include "SysexDumps.h"
+
+juce::MemoryBlock HostState::settingsBlock (bool instanceIsActive)
+{
+    // Written by hand: the framework's own helper now adds an XML declaration, and hosts
+    // hold states of exactly this layout.
+    const juce::String xml = juce::String ("<PLUGINSETTINGS pluginInstanceIsActive=\"")
+                           + (instanceIsActive ? "1" : "0") + "\"/>";
+    juce::MemoryOutputStream out;
+    out.writeInt ((int) 0x21324356);
+    out.writeInt ((int) xml.getNumBytesAsUTF8());
+    out.write (xml.toRawUTF8(), xml.getNumBytesAsUTF8());
+    out.writeByte (0);
+    return out.getMemoryBlock();
+}
+
+void HostState::write (juce::MemoryBlock& destData) const
+{
+    {
+        const juce::ScopedLock guard (processor.currentPresetLock);
+        processor.currentPreset->fillMemoryFromPreset();
+        destData = processor.currentPreset->sysexData;
+    }
+
+    const auto settings = settingsBlock (processor.pluginInstanceIsActive);
+    destData.append (settings.getData(), settings.getSize());
+}
+
+bool HostState::isSoundOfAFreshInstance (const juce::uint8* presetDump)
+{
+    static const auto fresh = []
+    {
+        SysexReader untouched;
+        untouched.fillMemoryFromPreset();
+        return untouched.sysexData;
+    }();
+
+    return fresh.matches (presetDump, (size_t) SysexDumps::presetDumpSize);
+}
+
+bool HostState::claimActiveRole()
+{
+    if (processor.variant == PluginAudioProcessor::Variant::standalone)
+        return true;
+
+    auto holder = -1;
+    return activeInstanceID.compare_exchange_strong (holder, processor.instanceNumber) || holder == processor.instanceNumber;
+}
+
+void HostState::restoreActiveFlag (const juce::uint8* settings, int size)
+{
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (settings, size);
+
+    if (xml == nullptr || ! xml->hasTagName ("PLUGINSETTINGS"))
+        return;
+
+    const bool wasActive = xml->getIntAttribute ("pluginInstanceIsActive", processor.pluginInstanceIsActive ? 1 : 0) != 0;
+
+    // A duplicated track carries the original's flag: only one instance may talk to the instrument.
+    processor.pluginInstanceIsActive = wasActive && claimActiveRole();
+
+    if (! processor.pluginInstanceIsActive)
+        processor.getMidiRoute().closeOutput();
+}
+
+void HostState::restore (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes < SysexDumps::presetDumpSize)
+        return;
+
+    const auto* bytes = static_cast<const juce::uint8*> (data);
+    restoreActiveFlag (bytes + SysexDumps::presetDumpSize, sizeInBytes - SysexDumps::presetDumpSize);
+
+    if (bytes[0] != 0xF0 || bytes[SysexDumps::presetDumpSize - 1] != 0xF7)
+        return;
+
+    SysexReader restored;
+
+    {
+        const juce::ScopedLock guard (processor.currentPresetLock);
+
+        if (! processor.currentPreset->fillPresetFromMemory (juce::MemoryBlock (bytes, (size_t) SysexDumps::presetDumpSize)))
+            return;
+
+        restored = *processor.currentPreset;
+    }
+
+    // A state saved before anything was changed must not overwrite the instrument's sound when
+    // a project opens; a nameless sound the musician did change must come back.
+    const bool changedSound = restored.getPresetName().trim().isNotEmpty() || ! isSoundOfAFreshInstance (bytes);
+
+    if (changedSound && processor.pluginInstanceIsActive)
+    {
+        processor.loadPreset (restored, false);
+        processor.sendToPanelSound (restored);
+        processor.hasBeenActive = true;
+    }
+
+    processor.editorNeedsRefresh = true;
+}
