@@ -362,6 +362,36 @@ namespace
         }
     }
 
+    /** What each top-bar button does, engraved under its well: without words the ten
+        identical buttons can only be told apart by trying them, and trying "save" can
+        overwrite a file. */
+    namespace TopBarCaptions
+    {
+        struct Caption { const char* text; float buttonLeft; };
+
+        // The buttons' left edges at the design size (1440 x 852); each is 36 px wide.
+        const Caption captions[] =
+        {
+            { "EDITOR", 31.0f }, { "SEQUENCER", 111.0f }, { "SETUP", 191.0f }, { "MAPPING", 272.0f }, { "LIBRARIAN", 351.0f },
+            { "SAVE", 890.0f }, { "SAVE AS", 980.0f }, { "CAPTURE", 1070.0f }, { "RANDOMIZE", 1160.0f }, { "INIT", 1249.0f },
+        };
+
+        constexpr float buttonWidth = 36.0f, wellBottom = 73.0f, captionWidth = 78.0f, captionHeight = 12.0f;
+
+        void paint (Graphics& g)
+        {
+            g.setFont (EmbeddedFonts::sans (10.0f));
+            g.setColour (Palette::engraving.brighter (0.5f));
+
+            for (const auto& caption : captions)
+            {
+                const auto area = Rectangle<float> (captionWidth, captionHeight)
+                                      .withCentre ({ caption.buttonLeft + buttonWidth * 0.5f, wellBottom + 3.0f + captionHeight * 0.5f });
+                g.drawFittedText (caption.text, area.toNearestInt(), juce::Justification::centred, 1, 0.8f);
+            }
+        }
+    }
+
     void paintTopBar (Graphics& g, float width, float height, int, int)
     {
         brushedPanel (g, { width, height }, Palette::panelTop, Palette::panelBottom);
@@ -380,6 +410,8 @@ namespace
 
         for (auto x : { 408.0f, 1328.0f })
             screw (g, { x, 51.0f });
+
+        TopBarCaptions::paint (g);
     }
 
     /** The window's bottom edge with a centred tab whose arrow says which way it folds. */

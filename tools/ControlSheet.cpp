@@ -1,6 +1,19 @@
 #include "ControlSheet.h"
 #include "BinaryData.h"
+#include "Arp_BF_Mode.h"
+#include "Arp_Range_k.h"
+#include "Editor_HighRange.h"
+#include "EmbeddedFonts.h"
+#include "Extended_AttackCurve.h"
+#include "Filter_Slope_k.h"
+#include "Glide_Osc_k.h"
+#include "Glide_Type_k.h"
 #include "ImageStrip.h"
+#include "KeySlider.h"
+#include "Mod_Dest_k.h"
+#include "Mod_Pitch_Dest_k.h"
+#include "Osc2_KB_Ctrl_k.h"
+#include "Qln52PopValue.h"
 #include "Qln52Slider.h"
 #include "Qln52_NumSlider.h"
 #include "SequencerModAmountSlider.h"
@@ -8,7 +21,16 @@
 
 namespace
 {
-    constexpr int sheetWidth = 1440, sheetHeight = 760;
+    constexpr int sheetWidth = 1440, sheetHeight = 1440;
+    constexpr int frontPanelTop = 640, ledColumnWidth = 820, fieldRowHeight = 70;
+
+    /** Sets a value and tells the value object's listeners at once, as the message loop
+        would before the control is next painted: the LEDs and labels follow through them. */
+    void showValue (juce::Slider& slider, double value)
+    {
+        slider.setValue (value, juce::dontSendNotification);
+        slider.getValueObject().getValueSource().sendChangeMessage (true);
+    }
 
     juce::Image embedded (const char* resourceName)
     {
@@ -58,9 +80,12 @@ ControlSheet::ControlSheet()
     addSliders();
     addButtons();
     addReadOuts();
+    addValuePopups();
     editorLook.setOverallStyle (this);
     addSelectors();
     addPopupSample();
+    addLedSelectors();
+    addValueFields();
 }
 
 ControlSheet::~ControlSheet()
@@ -83,6 +108,16 @@ void ControlSheet::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xff1f2024));
     g.drawImage (topBar, 0, 0, topBar.getWidth(), topBar.getHeight(), 0, 0, topBar.getWidth(), topBar.getHeight());
+    g.setFont (EmbeddedFonts::sans (11.0f));
+    g.setColour (juce::Colour (0xffc8c2b4));
+
+    for (const auto& [text, area] : captions)
+        g.drawText (text, area, juce::Justification::centredLeft, true);
+}
+
+void ControlSheet::caption (const juce::String& text, juce::Rectangle<int> area)
+{
+    captions.emplace_back (text, area);
 }
 
 void ControlSheet::addKnobsAndSwitches()
@@ -222,6 +257,136 @@ void ControlSheet::addPopupSample()
     const juce::StringArray items { "BASS", "LEAD", "PAD", "SEQUENCE", "INACTIVE", "", "USER" };
     add<PopupSample> ({ 1100, 500, 100, 17 * 6 + 14 + 4 }, presetLook, items);
     add<PopupSample> ({ 1220, 500, 100, 17 * 6 + 14 + 4 }, categoryLook, items);
+}
+
+/** Each switch of the front panel on a line of its own: at every value its table knows,
+    then with each of its step buttons held down. */
+void ControlSheet::addLedSelectors()
+{
+    int y = frontPanelTop;
+    y = addLedSelectorRow<Glide_Type_k> ("Glide_Type_k", y);
+    y = addLedSelectorRow<Glide_Osc_k> ("Glide_Osc_k", y);
+    y = addLedSelectorRow<Mod_Pitch_Dest_k> ("Mod_Pitch_Dest_k", y);
+    y = addLedSelectorRow<Osc2_KB_Ctrl_k> ("Osc2_KB_Ctrl_k", y);
+    y = addLedSelectorRow<Filter_Slope_k> ("Filter_Slope_k", y);
+    y = addLedSelectorRow<Mod_Dest_k> ("Mod_Dest_k", y);
+    y = addLedSelectorRow<Arp_Range_k> ("Arp_Range_k", y);
+    y = addLedSelectorRow<Editor_HighRange> ("Editor_HighRange", y);
+    y = addLedSelectorRow<Arp_BF_Mode> ("Arp_BF_Mode", y);
+    addLedSelectorRow<Extended_AttackCurve> ("Extended_AttackCurve", y);
+}
+
+template <typename SelectorType>
+int ControlSheet::addLedSelectorRow (const char* className, int y)
+{
+    const auto table = SelectorType::table();
+    // The lamp button lights for 2 only; the others know one lit set per value.
+    const int values = table.buttonIsTheLamp ? 3 : (int) table.litForValue.size();
+    const int pitch = juce::jmax (table.designWidth + 12, 44);
+    const int stateCount = values + (int) table.stepButtons.size();
+    caption (juce::String (className) + "   values 0.." + juce::String (values - 1) + ", then each step button held",
+             { 30, y, 820, 14 });
+
+    const int perLine = juce::jmax (1, ledColumnWidth / pitch);
+    const int lines = (stateCount + perLine - 1) / perLine;
+
+    for (int state = 0; state < stateCount; ++state)
+    {
+        const auto bounds = juce::Rectangle<int> (30 + (state % perLine) * pitch, y + 20 + (state / perLine) * (table.designHeight + 8),
+                                                  table.designWidth, table.designHeight);
+        auto& selector = add<SelectorType> (bounds, className);
+        selector.setRange (0.0, juce::jmax (1.0, (double) values - 1.0), 1.0);
+
+        if (state < values)
+        {
+            showValue (selector, state);
+        }
+        else
+        {
+            showValue (selector, 0.0);
+            selector.getStepButton (state - values).setState (juce::Button::buttonDown);
+        }
+    }
+
+    return y + 20 + lines * (table.designHeight + 8) + 14;
+}
+
+/** The note control and the numeric fields, idle and with their text field open. */
+void ControlSheet::addValueFields()
+{
+    const int x = 900;
+    int y = frontPanelTop;
+    caption ("KeySlider   C3, -, G8, typing", { x, y, 500, 14 });
+
+    for (int state = 0; state < 4; ++state)
+    {
+        auto& note = add<KeySlider> ({ x + state * 70, y + 22, 50, 20 }, nullptr, -1, 127, juce::String(),
+                                     juce::Colours::black, juce::Colours::white);
+        note.setColours (juce::Colours::transparentBlack, juce::Colour (200, 150, 50), juce::Colours::grey,
+                         juce::Colours::black, juce::Colours::black, juce::Colours::whitesmoke);
+        note.setValue (state == 1 ? -1 : state == 2 ? 127 : 60);
+
+        if (state == 3)
+            note.getLabel().showEditor();
+    }
+
+    auto field = [this] (juce::Rectangle<int> bounds, double maximum, double value, bool bar, bool centred, int offset, bool typing)
+    {
+        auto& number = add<Qln52_NumSlider> (bounds, "field");
+        number.setRange (0.0, maximum, 1.0);
+        number.setSliderStyle (juce::Slider::RotaryVerticalDrag);
+        number.setTextBoxStyle (juce::Slider::NoTextBox, true, 80, 20);
+        number.setColour (juce::Slider::thumbColourId, juce::Colour (0xff5a4a2a));
+        number.setColour (juce::Slider::textBoxTextColourId, juce::Colour (200, 150, 50));
+        number.setDisplayBar (bar, centred);
+        number.setOffset (offset);
+        showValue (number, value);
+
+        if (typing)
+            number.getLabel()->showEditor();
+    };
+
+    y += fieldRowHeight;
+    caption ("Qln52_NumSlider   plain: 0, 64, 127, typing", { x, y, 500, 14 });
+    for (int state = 0; state < 4; ++state)
+        field ({ x + state * 70, y + 22, 50, 20 }, 127.0, state == 1 ? 64.0 : state == 2 ? 127.0 : 0.0, false, false, 0, state == 3);
+
+    y += fieldRowHeight;
+    caption ("with bar: 0, 64, 127, typing", { x, y, 500, 14 });
+    for (int state = 0; state < 4; ++state)
+        field ({ x + state * 70, y + 22, 50, 20 }, 127.0, state == 1 ? 64.0 : state == 2 ? 127.0 : 0.0, true, false, 0, state == 3);
+
+    y += fieldRowHeight;
+    caption ("centred bar, shown -128..127: 0, 128, 255, typing", { x, y, 500, 14 });
+    for (int state = 0; state < 4; ++state)
+        field ({ x + state * 70, y + 22, 50, 20 }, 255.0, state == 1 ? 128.0 : state == 2 ? 255.0 : 0.0, true, true, -128, state == 3);
+}
+
+/** The value pop-up right of a knob in the sheet's left half, left of one in its right
+    half (mirrored), and open for typing. */
+void ControlSheet::addValuePopups()
+{
+    auto knobWithPopup = [this] (int x, int top, const juce::String& text, bool typing)
+    {
+        auto& knob = add<Qln52Slider> ({ x, top, 72, 78 }, "knob");
+        knob.setSliderStyle (juce::Slider::RotaryVerticalDrag);
+        knob.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+        knob.setRange (0.0, 16383.0, 1.0);
+        knob.setValue (8192.0, juce::dontSendNotification);
+
+        auto& popup = add<Qln52PopValue> ({ 0, 0, 60, 41 });
+        popup.setText (text, 1);
+        popup.showAt (&knob, 1);
+
+        if (typing)
+            popup.getLabel()->showEditor();
+    };
+
+    caption ("Qln52PopValue   right of a knob", { 240, 505, 300, 14 });
+    knobWithPopup (250, 525, "8192", false);
+    caption ("Qln52PopValue   left of a knob in the right half, then typing", { 1000, 110, 420, 14 });
+    knobWithPopup (1130, 150, "50 %", false);
+    knobWithPopup (1320, 150, "12000", true);
 }
 
 juce::Image ControlSheet::render (float scale)

@@ -7,7 +7,9 @@
 #include "PresetSelectorLookAndFeel.h"
 
 /** Every control in every look at its design size, on the top bar and a dark panel, styled
-    the way the editor styles its pages: one picture to judge the whole family by. */
+    the way the editor styles its pages: one picture to judge the whole family by. The front
+    panel's switches appear at each value and with each step button held, the note control and
+    numeric fields idle and typing, the value pop-up on both sides of a knob and typing. */
 class ControlSheet : public juce::Component
 {
 public:
@@ -28,6 +30,12 @@ private:
     void addReadOuts();
     void addSelectors();
     void addPopupSample();
+    void addLedSelectors();
+    template <typename SelectorType>
+    int addLedSelectorRow (const char* className, int y);
+    void addValueFields();
+    void addValuePopups();
+    void caption (const juce::String& text, juce::Rectangle<int> area);
 
     EditorLook editorLook;
     PresetSelectorLookAndFeel presetLook;
@@ -35,4 +43,5 @@ private:
     ComboboxGothamBookFont sansLook;
     juce::Image topBar;
     juce::OwnedArray<juce::Component> controls;
+    std::vector<std::pair<juce::String, juce::Rectangle<int>>> captions;
 };
