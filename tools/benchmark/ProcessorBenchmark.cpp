@@ -7,6 +7,7 @@
 #include <juce_events/juce_events.h>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -18,6 +19,22 @@
 #include "BankTransferBenchmark.h"
 #include "MemoryMidiRoute.h"
 #include "PanelMapping.h"
+#include "Arp_BF_Mode.h"
+#include "Arp_Range_k.h"
+#include "DataFolder.h"
+#include "EditorLook.h"
+#include "Editor_HighRange.h"
+#include "Extended_AttackCurve.h"
+#include "Filter_Slope_k.h"
+#include "Glide_Osc_k.h"
+#include "Glide_Type_k.h"
+#include "KeySlider.h"
+#include "Mod_Dest_k.h"
+#include "Mod_Pitch_Dest_k.h"
+#include "Osc2_KB_Ctrl_k.h"
+#include "Qln52PopValue.h"
+#include "Qln52Slider.h"
+#include "Qln52_NumSlider.h"
 #include "PluginEditor.h"
 #include "PluginProcessor.h"
 #include "PresetFolderRows.h"
@@ -25,6 +42,13 @@
 #include "PresencePipeEndpoint.h"
 #include "SequenceFile.h"
 #include "SysexDumps.h"
+
+namespace juce
+{
+    // The message loop's own step, which the benchmark runs until nothing is queued: waiting
+    // a fixed time instead would be timed with the work.
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
 
 namespace
 {
@@ -297,6 +321,86 @@ namespace
     }
 }
 
+
+namespace
+{
+    constexpr int yardstickParameters = 176;
+
+    /** What a plug-in with as many parameters as ours needs at the least: the parameters in
+        a value tree state and its settings read from one file. */
+    class ParameterTreeProcessor final : public juce::AudioProcessor
+    {
+    public:
+        explicit ParameterTreeProcessor (const juce::File& settingsFile)
+            : AudioProcessor (BusesProperties().withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                               .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+              state (*this, nullptr, "Parameters", layout()),
+              settings (settingsFile, settingsOptions())
+        {
+        }
+
+        const juce::String getName() const override                  { return "Parameter tree"; }
+        void prepareToPlay (double, int) override                    {}
+        void releaseResources() override                             {}
+        void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+        using AudioProcessor::processBlock;
+        double getTailLengthSeconds() const override                 { return 0.0; }
+        bool acceptsMidi() const override                            { return true; }
+        bool producesMidi() const override                           { return true; }
+        bool hasEditor() const override                              { return false; }
+        juce::AudioProcessorEditor* createEditor() override          { return nullptr; }
+        int getNumPrograms() override                                { return 1; }
+        int getCurrentProgram() override                             { return 0; }
+        void setCurrentProgram (int) override                        {}
+        const juce::String getProgramName (int) override             { return {}; }
+        void changeProgramName (int, const juce::String&) override   {}
+        void getStateInformation (juce::MemoryBlock&) override       {}
+        void setStateInformation (const void*, int) override         {}
+
+        int numberOfSettings()  { return settings.getAllProperties().size(); }
+
+    private:
+        static juce::AudioProcessorValueTreeState::ParameterLayout layout()
+        {
+            juce::AudioProcessorValueTreeState::ParameterLayout parameters;
+
+            for (int i = 0; i < yardstickParameters; ++i)
+                parameters.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID ("p" + juce::String (i), 1),
+                                                                             "Parameter " + juce::String (i),
+                                                                             juce::NormalisableRange<float> (0.0f, 16383.0f, 1.0f), 0.0f));
+            return parameters;
+        }
+
+        static juce::PropertiesFile::Options settingsOptions()
+        {
+            juce::PropertiesFile::Options options;
+            options.storageFormat = juce::PropertiesFile::storeAsXML;
+            options.millisecondsBeforeSaving = 3000;
+            return options;
+        }
+
+        juce::AudioProcessorValueTreeState state;
+        juce::PropertiesFile settings;
+    };
+
+    /** Construction against a processor with as many parameters and the same settings file:
+        the bare processor alone sets a yardstick no processor with 176 parameters can meet. */
+    void printConstructionAgainstAParameterTree (double editorConstruction)
+    {
+        const auto settingsFile = DataFolder::settingsFile (DataFolder::pluginSettingsName);
+        const Factory tree = [&] { return std::make_unique<ParameterTreeProcessor> (settingsFile); };
+
+        if (ParameterTreeProcessor probe (settingsFile); probe.numberOfSettings() == 0 || probe.getParameters().size() != yardstickParameters)
+        {
+            std::fprintf (stderr, "parameter tree yardstick: no settings read from %s\n", settingsFile.getFullPathName().toRawUTF8());
+            std::exit (1);
+        }
+
+        printComparison ("construction against 176 params", editorConstruction, secondsPerConstruction (tree), "tree");
+        std::printf ("%-32s goal: ratio within 2\n", "");
+    }
+}
+
 namespace
 {
     constexpr int editorOpensPerRound = 5, editorRounds = 5, refreshesPerRound = 200;
@@ -310,15 +414,24 @@ namespace
         }) / editorOpensPerRound;
     }
 
-    /** One tick of the editor's 50 ms poll after a parameter changed. */
-    double secondsPerRefresh (PluginAudioProcessor& processor)
+    /** An editor that has finished its startup conversation; its own poll timer is stopped,
+        so that only the ticks timed here refresh it. */
+    PluginAudioProcessorEditor& settledEditor (PluginAudioProcessor& processor)
     {
-        std::unique_ptr<juce::AudioProcessorEditor> shell (processor.createEditor());
         auto& editor = *processor.editor;
 
         while (editor.getStartupTicks() < 9)
             editor.getStartupConversation().step();
 
+        editor.getStartupConversation().stop();
+        return editor;
+    }
+
+    /** One tick of the editor's 50 ms poll after a parameter changed. */
+    double secondsPerRefresh (PluginAudioProcessor& processor)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> shell (processor.createEditor());
+        auto& editor = settledEditor (processor);
         int change = 0;
 
         return fastestRoundSeconds (editorRounds, [&]
@@ -331,16 +444,82 @@ namespace
         }) / refreshesPerRound;
     }
 
+    /** Runs what the refresh left queued, the LED selectors' relighting among it. */
+    void dispatchQueuedMessages()
+    {
+        while (juce::dispatchNextMessageOnSystemQueue (true))
+        {
+        }
+    }
+
+    /** Every knob and selector of the page at its parameter's value, as far as its range shows it. */
+    bool frontPanelShowsTheModel (PluginAudioProcessor& processor, juce::Component& page)
+    {
+        for (auto* child : page.getChildren())
+            if (auto* slider = dynamic_cast<juce::Slider*> (child))
+                if (const auto id = processor.getParameterIDFromName (slider->getName()); id >= 0)
+                    if (const auto shown = slider->getRange().clipValue (processor.parametersManager.getValue (id));
+                        std::abs (slider->getValue() - shown) > 0.5)
+                        return false;
+
+        return true;
+    }
+
+    /** What the editor does after a panel sound that changes every parameter: the messages
+        the sound queued, one poll tick and the messages the tick queues (the LED selectors
+        relight through them). Applying the sound is timed with the incoming messages. */
+    double secondsPerRefreshAfterPanelSound()
+    {
+        Receiving r;
+        std::unique_ptr<juce::AudioProcessorEditor> shell (r.processor->createEditor());
+        auto& editor = settledEditor (*r.processor);
+        const juce::MidiMessage sounds[] = { panelSound ("Bench A", 1), panelSound ("Bench B", 2) };
+        int sound = 0;
+
+        double fastest = 1.0e30;
+
+        for (int round = 0; round < editorRounds; ++round)
+        {
+            double refreshing = 0.0;
+
+            for (int i = 0; i < refreshesPerRound; ++i)
+            {
+                r.receive (sounds[++sound % 2]);
+                r.apply();
+
+                const auto start = std::chrono::steady_clock::now();
+                dispatchQueuedMessages();
+                editor.getStartupConversation().step();
+                dispatchQueuedMessages();
+                refreshing += std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+                requireApplied (r.processor->copyOfCurrentPreset().getPresetName() == (sound % 2 == 0 ? "Bench A" : "Bench B"), "panel sound");
+                requireApplied (frontPanelShowsTheModel (*r.processor, *editor.frontPanel), "panel sound refresh");
+            }
+
+            fastest = std::min (fastest, refreshing);
+        }
+
+        return fastest / refreshesPerRound;
+    }
+
     void printEditorCosts()
     {
+        // Alone: a second instance would leave the instrument to the first.
+        const auto afterSound = secondsPerRefreshAfterPanelSound();
         PluginAudioProcessor processor;
+        processor.settingsFile->setValue ("currentPanel", "Editor");   // the front panel page
         const auto ours = secondsPerEditorOpen ([&] { return processor.createEditor(); });
         const auto generic = secondsPerEditorOpen ([&] { return new juce::GenericAudioProcessorEditor (processor); });
         printComparison ("editor open + close", ours, generic, "generic");
+        std::printf ("%-32s goal: ratio within 3\n", "");
 
         const auto refresh = secondsPerRefresh (processor);
         std::printf ("%-32s %14.1f us   share of the 50 ms poll %8.3f %%\n",
                      "refresh after a change", refresh * 1.0e6, refresh / 0.050 * 100.0);
+
+        std::printf ("%-32s %14.1f us   share of the 50 ms poll %8.3f %%\n",
+                     "refresh after a panel sound", afterSound * 1.0e6, afterSound / 0.050 * 100.0);
+        std::printf ("%-32s goal: share under 5 %%\n", "");
     }
 }
 
@@ -638,6 +817,161 @@ namespace
         // The page's share of the editor's opening: its 119 rows are built with it.
         const auto build = fastestRoundSeconds (mappingRounds, [&] { PanelMapping another (&processor); });
         std::printf ("%-32s %14.1f us\n", "  (mapping page build + close)", build * 1.0e6);
+
+namespace
+{
+    constexpr int paintsPerRound = 200, paintRounds = 15;
+
+    /** One repaint of the control and its children into an image of its size. */
+    double secondsPerPaint (juce::Component& control)
+    {
+        juce::Image image (juce::Image::ARGB, control.getWidth(), control.getHeight(), true);
+
+        return fastestRoundSeconds (paintRounds, [&]
+        {
+            for (int i = 0; i < paintsPerRound; ++i)
+            {
+                juce::Graphics g (image);
+                control.paintEntireComponent (g, false);
+            }
+        }) / paintsPerRound;
+    }
+
+    /** The front panel's controls at their sizes and in a state that lights something,
+        styled as a page styles them. */
+    struct ControlSamples
+    {
+        ControlSamples()
+        {
+            addKnob (72, 78);
+            addKnob (126, 127);
+            addLeds<Glide_Type_k> ("Glide_Type_k", 1);
+            addLeds<Glide_Osc_k> ("Glide_Osc_k", 1);
+            addLeds<Mod_Pitch_Dest_k> ("Mod_Pitch_Dest_k", 1);
+            addLeds<Osc2_KB_Ctrl_k> ("Osc2_KB_Ctrl_k", 1);
+            addLeds<Filter_Slope_k> ("Filter_Slope_k", 1);
+            addLeds<Mod_Dest_k> ("Mod_Dest_k", 1);
+            addLeds<Arp_Range_k> ("Arp_Range_k", 1);
+            addLeds<Editor_HighRange> ("Editor_HighRange", 2);
+            addLeds<Arp_BF_Mode> ("Arp_BF_Mode", 1);
+            addLeds<Extended_AttackCurve> ("Extended_AttackCurve", 1);
+            addNoteControl();
+            addNumericField ("Qln52_NumSlider", false);
+            addNumericField ("Qln52_NumSlider centred", true);
+            addPopup();
+            look.setOverallStyle (&page);
+        }
+
+        ~ControlSamples()
+        {
+            for (auto& sample : samples)
+                sample.control->setLookAndFeel (nullptr);
+        }
+
+        struct Sample
+        {
+            juce::String name;
+            std::unique_ptr<juce::Component> control;
+            bool rotary;
+        };
+
+        void add (const juce::String& name, std::unique_ptr<juce::Component> control, int width, int height, bool rotary = false)
+        {
+            control->setSize (width, height);
+            page.addAndMakeVisible (*control);
+            samples.push_back ({ name + " " + juce::String (width) + " x " + juce::String (height), std::move (control), rotary });
+        }
+
+        void addKnob (int width, int height)
+        {
+            auto knob = std::make_unique<Qln52Slider> ("knob");
+            knob->setSliderStyle (juce::Slider::RotaryVerticalDrag);
+            knob->setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+            knob->setRange (0.0, 16383.0, 1.0);
+            knob->setValue (6000.0, juce::dontSendNotification);
+            add ("Qln52Slider", std::move (knob), width, height, true);
+        }
+
+        template <typename Selector>
+        void addLeds (const char* name, double value)
+        {
+            auto selector = std::make_unique<Selector> (name);
+            const auto& table = selector->getTable();
+            selector->setRange (0.0, juce::jmax (2.0, (double) table.litForValue.size() - 1.0), 1.0);
+            selector->setValue (value, juce::sendNotificationSync);
+            add (name, std::move (selector), table.designWidth, table.designHeight);
+        }
+
+        void addNoteControl()
+        {
+            auto note = std::make_unique<KeySlider> (nullptr, -1, 127, juce::String(), juce::Colours::black, juce::Colours::white);
+            note->setRange (0, 127);
+            note->setValue (60);
+            add ("KeySlider", std::move (note), 75, 29);
+        }
+
+        void addNumericField (const char* name, bool centred)
+        {
+            auto field = std::make_unique<Qln52_NumSlider> (name);
+            field->setRange (0.0, centred ? 255.0 : 127.0, 1.0);
+            field->setSliderStyle (juce::Slider::RotaryVerticalDrag);
+            field->setTextBoxStyle (juce::Slider::NoTextBox, true, 80, 20);
+            field->setDisplayBar (true, centred);
+
+            if (centred)
+                field->setOffset (-128);
+
+            field->setValue (centred ? 200.0 : 100.0, juce::dontSendNotification);
+            add (name, std::move (field), 75, 29);
+        }
+
+        void addPopup()
+        {
+            auto popup = std::make_unique<Qln52PopValue>();
+            popup->setText ("12.5 kHz", 98);
+            const auto width = popup->getWidth(), height = popup->getHeight();
+            add ("Qln52PopValue", std::move (popup), width, height);
+        }
+
+        EditorLook look;
+        juce::Component page;
+        std::vector<Sample> samples;
+    };
+
+    /** A slider as JUCE draws it by default, rotary where the control is a knob. */
+    std::unique_ptr<juce::Slider> plainSlider (const juce::Component& like, bool rotary)
+    {
+        auto slider = std::make_unique<juce::Slider>();
+
+        if (rotary)
+        {
+            slider->setSliderStyle (juce::Slider::RotaryVerticalDrag);
+            slider->setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+        }
+
+        slider->setRange (0.0, 16383.0, 1.0);
+        slider->setValue (6000.0, juce::dontSendNotification);
+        slider->setSize (like.getWidth(), like.getHeight());
+        return slider;
+    }
+
+    void printControlPaintCosts()
+    {
+        // The editor's own default look would not be JUCE's.
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+        ControlSamples controls;
+
+        for (auto& sample : controls.samples)
+        {
+            // Each control's first paint decodes its images; the rounds time what follows.
+            const auto ours = secondsPerPaint (*sample.control);
+            const auto plain = plainSlider (*sample.control, sample.rotary);
+            const auto other = secondsPerPaint (*plain);
+            std::printf ("paint %-38s %10.2f us   juce::Slider %8.2f us   ratio %6.2f\n",
+                         sample.name.toRawUTF8(), ours * 1.0e6, other * 1.0e6, ours / other);
+        }
+
+        std::printf ("%-44s goal: each ratio within 2\n", "");
     }
 }
 
@@ -660,6 +994,7 @@ int main()
 
         printComparison ("construction + destruction", editorConstruction, minimalConstruction);
         printComparison ("processBlock (2 x 512, 4 MIDI)", editorBlock, minimalBlock);
+        printConstructionAgainstAParameterTree (editorConstruction);
         printIncomingAgainstTheWire();
         printEditorCosts();
         printPresetListingCosts();
@@ -669,6 +1004,7 @@ int main()
         printSetupRecallCost();
         printMappingRefreshCost();
         printBankTransferCosts();
+        printControlPaintCosts();
         juce::DeletedAtShutdown::deleteAll();
     }
 
