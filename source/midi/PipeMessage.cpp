@@ -38,7 +38,10 @@ juce::String PipeMessage::textOf (const juce::MemoryBlock& payload)
     if (payload.getSize() < 2)
         return {};
 
-    return juce::String::fromUTF8 (static_cast<const char*> (payload.getData()) + 1, (int) payload.getSize() - 1);
+    // Text that is not UTF-8 is no reply: decoding it would read past the payload.
+    const auto* text = static_cast<const char*> (payload.getData()) + 1;
+    const auto size = (int) payload.getSize() - 1;
+    return juce::CharPointer_UTF8::isValidString (text, size) ? juce::String::fromUTF8 (text, size) : juce::String();
 }
 
 juce::MidiMessage PipeMessage::midiOf (const juce::MemoryBlock& payload)

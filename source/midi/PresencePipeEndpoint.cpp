@@ -22,7 +22,7 @@ namespace
 }
 
 PresencePipeEndpoint::PresencePipeEndpoint (std::function<void()> onMessage)
-    : juce::InterprocessConnection (true), onMessageWithData (std::move (onMessage))
+    : juce::Thread ("Presence pipe"), onMessageWithData (std::move (onMessage))
 {
     const auto endpoints = folder();
 
@@ -34,19 +34,74 @@ PresencePipeEndpoint::PresencePipeEndpoint (std::function<void()> onMessage)
     const auto candidate = endpoints.getChildFile (uniqueName()).getFullPathName();
     removeEndpoint (candidate);   // left by an ended process that had this process number
 
-    // No read time-out: one would close the pipe while the editor waits for a probe.
-    if (createPipe (candidate, -1, true))
+    if (pipe.createNewPipe (candidate, true))
+    {
         path = candidate;
+        startThread();
+    }
 }
 
 PresencePipeEndpoint::~PresencePipeEndpoint()
 {
-    disconnect();
+    signalThreadShouldExit();
+    pipe.close();   // wakes the reader and removes the pipe's files
+    stopThread (2000);
+    cancelPendingUpdate();
 }
 
-void PresencePipeEndpoint::messageReceived (const juce::MemoryBlock& message)
+void PresencePipeEndpoint::run()
 {
-    if (message.getSize() > 0 && onMessageWithData != nullptr)
+    while (! threadShouldExit())
+    {
+        const auto size = readHeader();
+
+        if (size < 0 || ! readData (size, juce::Time::getMillisecondCounter() + (juce::uint32) messageDeadlineMilliseconds))
+            dropWhatIsWaiting();
+        else if (size > 0)
+            triggerAsyncUpdate();
+    }
+}
+
+int PresencePipeEndpoint::readHeader()
+{
+    juce::uint8 header[8];
+
+    // No deadline for the first byte: the editor waits for a probe as long as it is open.
+    if (pipe.read (header, 1, -1) != 1)
+        return -1;
+
+    if (pipe.read (header + 1, (int) sizeof (header) - 1, messageDeadlineMilliseconds) != (int) sizeof (header) - 1)
+        return -1;
+
+    const auto magic = juce::ByteOrder::littleEndianInt (header);
+    const auto size = juce::ByteOrder::littleEndianInt (header + 4);
+
+    return magic == magicHeader && size <= (juce::uint32) maximumMessageSize ? (int) size : -1;
+}
+
+bool PresencePipeEndpoint::readData (int size, juce::uint32 deadline)
+{
+    juce::uint8 data[maximumMessageSize];
+    const auto remaining = (int) (deadline - juce::Time::getMillisecondCounter());
+    return size == 0 || (remaining > 0 && pipe.read (data, size, remaining) == size);
+}
+
+void PresencePipeEndpoint::dropWhatIsWaiting()
+{
+    // Out of step with the writer: what follows is no header to be trusted, so the bytes
+    // waiting now go, and the next message a peer writes is read from its start.
+    char scrap[4096];
+
+    while (! threadShouldExit() && pipe.read (scrap, (int) sizeof (scrap), 0) == (int) sizeof (scrap))
+        ;
+
+    if (! threadShouldExit() && ! pipe.isOpen())
+        wait (100);   // nothing more will come: do not spin until the owner closes
+}
+
+void PresencePipeEndpoint::handleAsyncUpdate()
+{
+    if (onMessageWithData != nullptr)
         onMessageWithData();
 }
 
@@ -57,9 +112,16 @@ juce::File PresencePipeEndpoint::folder()
     if (pipes == juce::File())
         return {};
 
+    // Looked at without following it: only a plain folder of this user is shut to others,
+    // never the target of a link standing in its place.
     const auto endpoints = pipes.getChildFile (folderName);
-    endpoints.createDirectory();
-    ::chmod (endpoints.getFullPathName().toRawUTF8(), S_IRWXU);
+    const auto* name = endpoints.getFullPathName().toRawUTF8();
+    struct stat info;
+    ::mkdir (name, S_IRWXU);
+
+    if (::lstat (name, &info) == 0 && S_ISDIR (info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 07777) != S_IRWXU)
+        ::chmod (name, S_IRWXU);
+
     return PrivatePipeFolder::isPrivate (endpoints) ? endpoints : juce::File();
 }
 

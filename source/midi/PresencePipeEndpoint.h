@@ -8,13 +8,24 @@
     so an editor that closes takes only its own pipe away and the standalone program's probe
     always finds the editors still open.
 
-    A message with at least one byte of data calls onMessageWithData on the message thread.
-    The standalone program's probe sends a message without data, which the framework's
-    reader drops: the editor that answers it stays active. */
-class PresencePipeEndpoint : private juce::InterprocessConnection
+    Peers write messages framed as the framework's interprocess connections frame them: its
+    magic number, the size, then the data. A message with at least one byte of data calls
+    onMessageWithData on the message thread; the standalone program's probe sends a message
+    without data, so the editor that answers it stays active.
+
+    The endpoint reads the pipe itself rather than through the framework's connection, which
+    allocates whatever size a peer announces: a message here never needs more than a few
+    bytes, so a header announcing more than maximumMessageSize, a header without the magic
+    number or a message that does not arrive whole within a second is dropped together with
+    whatever is waiting in the pipe, and reading starts afresh with the next message. */
+class PresencePipeEndpoint : private juce::Thread,
+                             private juce::AsyncUpdater
 {
 public:
     static constexpr const char* folderName = "Quillatern 52 Editor Plugin";
+    static constexpr juce::uint32 magicHeader = 0xf2b49e2c;   // the framework's default
+    static constexpr int maximumMessageSize = 256;
+    static constexpr int messageDeadlineMilliseconds = 1000;
 
     explicit PresencePipeEndpoint (std::function<void()> onMessageWithData);
     ~PresencePipeEndpoint() override;
@@ -35,14 +46,20 @@ public:
     static bool ownerMayBeAlive (const juce::String& endpointPath);
 
 private:
-    void connectionMade() override {}
-    void connectionLost() override {}
-    void messageReceived (const juce::MemoryBlock& message) override;
+    void run() override;
+    void handleAsyncUpdate() override;
+
+    /** The size the next message announces; -1 when its header is not one of ours, is cut
+        short or announces more than a message may hold. */
+    int readHeader();
+    bool readData (int size, juce::uint32 deadline);
+    void dropWhatIsWaiting();
 
     static void removeEndpoint (const juce::String& endpointPath);
     static void removeEndpointsOfEndedProcesses();
 
     std::function<void()> onMessageWithData;
+    juce::NamedPipe pipe;
     juce::String path;
 
     JUCE_DECLARE_NON_COPYABLE (PresencePipeEndpoint)

@@ -217,6 +217,13 @@ std::optional<juce::String> LenientXml::Element::attribute (const juce::String& 
 
 std::optional<LenientXml::Element> LenientXml::parse (const juce::String& text)
 {
+    // A file's bytes become a String unchecked; bytes that are not UTF-8 would be decoded
+    // past the end of the buffer sized for them, so such a file is no document.
+    const auto* bytes = text.toRawUTF8();
+
+    if (! juce::CharPointer_UTF8::isValidString (bytes, (int) std::strlen (bytes)))
+        return std::nullopt;
+
     return Parser (text).document();
 }
 

@@ -9,7 +9,11 @@
 //   1..n   the body of one of the instrument's replies, framed F0 04 0C kind ... F7 and of
 //          that reply's exact size unless header bit 0x20 asks for the record's size.
 // Bit 0x40 keeps the body's high bits (replies the instrument never sends); bit 0x80 sends
-// raw bytes to the keyboard-controller input instead.
+// raw bytes to the keyboard-controller input instead; bit 0x10 turns following the
+// instrument's presets on or off before the record is delivered.
+//
+// A librarian without a window listens, so bank slot replies are written into the bank
+// folder of a temporary data folder and read back the way the librarian reads them.
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_audio_basics/midi/juce_MidiDataConcatenator.h>
@@ -17,8 +21,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include "BankDump.h"
+#include "DataFolder.h"
 #include "MemoryMidiRoute.h"
 #include "PluginProcessor.h"
+#include "PresetFolderRows.h"
+#include "ProcessorLibrarianListener.h"
 #include "SysexDumps.h"
 
 namespace
@@ -39,11 +47,50 @@ namespace
         { 0x18, 0 },    // the control-change map
         { 0x32, 7 },    // the parameter edited on the panel
         { 0x36, 7 },    // the current preset number
-        { 0x01, 0 },    // a bank dump
+        { 0x01, BankDump::size },   // a whole bank
     };
 
     constexpr int numShapes = (int) std::size (replyShapes);
     constexpr int framingBytes = 5;   // F0 04 0C kind ... F7
+
+    /** The librarian's side of incoming slots: the bank folder, and reading back what was
+        written into it as the librarian's table and its bank builder do. */
+    struct WindowlessLibrarian final : ProcessorLibrarianListener
+    {
+        explicit WindowlessLibrarian (const juce::File& dataFolder)
+            : bankFolder (DataFolder::hardwareBank (dataFolder)), rows (DataFolder::presetsLibrary (dataFolder))
+        {
+            bankFolder.createDirectory();
+        }
+
+        juce::File getBankFolder() const override                   { return bankFolder; }
+        void lightBankRow (int) override                            {}
+        void loadHardwarePreset (int slot) override                 { readSlot (slot); }
+        void setCurrentFile (const juce::File&) override            {}
+        void presetSelectorOutdated() override                      {}
+        void slotArriving (const juce::File&, const juce::String&) override {}
+        void slotWritten (int slot) override                        { readSlot (slot); }
+        void instrumentPortOpened() override                        {}
+
+        void readSlot (int slot)
+        {
+            if (! juce::isPositiveAndBelow (slot, BankDump::numSlots))
+                return;
+
+            SysexReader reader (DataFolder::bankSlot (bankFolder, slot));
+            reader.fillPresetFromFile();
+
+            // The last slot of a bank completes it: the table and the bank builder read it all.
+            if (slot == BankDump::numSlots - 1)
+            {
+                rows.loadData (bankFolder);
+                BankDump::build (bankFolder);
+            }
+        }
+
+        const juce::File bankFolder;
+        PresetFolderRows rows;
+    };
 
     struct Harness
     {
@@ -64,6 +111,8 @@ namespace
             route = memoryRoute.get();
             processor = std::make_unique<PluginAudioProcessor> (PluginAudioProcessor::Variant::effect, std::move (memoryRoute));
             processor->openMidiIn ("Keys", true, 2);
+            librarian = std::make_unique<WindowlessLibrarian> (DataFolder::get());
+            processor->setLibrarianListener (librarian.get());
         }
 
         // Called by the framing for every whole message and every sysex still on its way.
@@ -80,6 +129,7 @@ namespace
         std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juce;
         MemoryMidiRoute* route = nullptr;
         std::unique_ptr<PluginAudioProcessor> processor;
+        std::unique_ptr<WindowlessLibrarian> librarian;
     };
 
     Harness& harness()
@@ -131,6 +181,9 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         const auto* body = data + position + 3;
         const int choice = (header & 0x0F) % (numShapes + 1);
         position += 3 + (size_t) length;
+
+        if ((header & 0x10) != 0)
+            h.processor->followHardwarePresets = ! h.processor->followHardwarePresets;
 
         if (choice == 0)
             deliverAsOnTheWire (h, framing, (header & 0x80) != 0 ? MidiRoute::Input::keyboardController : MidiRoute::Input::instrument,
