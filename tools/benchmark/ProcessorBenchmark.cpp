@@ -817,6 +817,8 @@ namespace
         // The page's share of the editor's opening: its 119 rows are built with it.
         const auto build = fastestRoundSeconds (mappingRounds, [&] { PanelMapping another (&processor); });
         std::printf ("%-32s %14.1f us\n", "  (mapping page build + close)", build * 1.0e6);
+    }
+}
 
 namespace
 {
