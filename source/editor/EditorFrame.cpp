@@ -1,23 +1,19 @@
 #include "EditorFrame.h"
 #include "BinaryData.h"
+#include "ImageStrip.h"
 
 namespace
 {
-    juce::Image embeddedImage (const void* data, int size)
-    {
-        return juce::ImageCache::getFromMemory (data, size);
-    }
-
     // The bottom edge of a folded window sits below the top bar and the front panel.
     constexpr int foldedBottom = 536;
 }
 
 EditorFrame::EditorFrame()
-    : topBar (embeddedImage (BinaryData::topBar_png, BinaryData::topBar_pngSize)),
-      frameBottom (embeddedImage (BinaryData::move_frameBottom_png, BinaryData::move_frameBottom_pngSize)),
-      frameBottomClosed (embeddedImage (BinaryData::move_frameBottomClosed_png, BinaryData::move_frameBottomClosed_pngSize)),
-      frameLeft (embeddedImage (BinaryData::move_frameLeft_png, BinaryData::move_frameLeft_pngSize)),
-      frameRight (embeddedImage (BinaryData::move_frameRight_png, BinaryData::move_frameRight_pngSize))
+    : topBar (ImageStrip::load (BinaryData::topBar_png, BinaryData::topBar_pngSize)),
+      frameBottom (ImageStrip::load (BinaryData::move_frameBottom_png, BinaryData::move_frameBottom_pngSize)),
+      frameBottomClosed (ImageStrip::load (BinaryData::move_frameBottomClosed_png, BinaryData::move_frameBottomClosed_pngSize)),
+      frameLeft (ImageStrip::load (BinaryData::move_frameLeft_png, BinaryData::move_frameLeft_pngSize)),
+      frameRight (ImageStrip::load (BinaryData::move_frameRight_png, BinaryData::move_frameRight_pngSize))
 {
 }
 

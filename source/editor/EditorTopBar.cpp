@@ -1,5 +1,6 @@
 #include "EditorTopBar.h"
 #include "BinaryData.h"
+#include "ImageStrip.h"
 
 namespace
 {
@@ -33,17 +34,13 @@ namespace
         { "Mapping", "showMapping_k" }, { "Librarian", "showLibrarian_k" },
     };
 
-    juce::Image embeddedImage (const void* data, int size)
-    {
-        return juce::ImageCache::getFromMemory (data, size);
-    }
 }
 
 EditorTopBar::EditorTopBar (juce::Component& editorToHoldButtons)
     : editor (editorToHoldButtons)
 {
-    const auto off = embeddedImage (BinaryData::pushbutton_rectangle_off_png, BinaryData::pushbutton_rectangle_off_pngSize);
-    const auto on = embeddedImage (BinaryData::pushbutton_rectangle_on_png, BinaryData::pushbutton_rectangle_on_pngSize);
+    const auto off = ImageStrip::load (BinaryData::pushbutton_rectangle_off_png, BinaryData::pushbutton_rectangle_off_pngSize);
+    const auto on = ImageStrip::load (BinaryData::pushbutton_rectangle_on_png, BinaryData::pushbutton_rectangle_on_pngSize);
 
     addCategoryArrow ("categoryDecrement_k", BinaryData::arrow_downPresetSelectorOff_png, BinaryData::arrow_downPresetSelectorOff_pngSize,
                       BinaryData::arrow_downPresetSelectorOn_png, BinaryData::arrow_downPresetSelectorOn_pngSize);
@@ -89,9 +86,9 @@ void EditorTopBar::addPushButton (const char* name, const juce::Image& off, cons
 
 void EditorTopBar::addCategoryArrow (const char* name, const void* off, int offSize, const void* on, int onSize)
 {
-    const auto normal = embeddedImage (off, offSize);
+    const auto normal = ImageStrip::load (off, offSize);
     auto& arrow = addImageButton (name);
-    arrow.setImages (false, true, true, normal, 0.6f, {}, normal, 0.8f, juce::Colour (0x30ffff00), embeddedImage (on, onSize), 1.0f, {});
+    arrow.setImages (false, true, true, normal, 0.6f, {}, normal, 0.8f, juce::Colour (0x30ffff00), ImageStrip::load (on, onSize), 1.0f, {});
     arrow.setClickingTogglesState (false);
     arrow.setTriggeredOnMouseDown (true);
     arrow.setRepeatSpeed (700, 200, 100);

@@ -1,6 +1,5 @@
 #include "PanelPage.h"
 #include "EmbeddedFonts.h"
-#include "PluginProcessor.h"
 
 PanelPage::PanelPage (PluginAudioProcessor* processorToShow, const juce::String& pageTitle, int width, int height)
     : processor (processorToShow), title (pageTitle), designWidth (width), designHeight (height)
@@ -33,40 +32,4 @@ juce::Rectangle<int> PanelPage::scaled (juce::Rectangle<int> designBounds) const
     const auto sx = (double) getWidth() / designWidth, sy = (double) getHeight() / designHeight;
     return { juce::roundToInt (designBounds.getX() * sx), juce::roundToInt (designBounds.getY() * sy),
              juce::roundToInt (designBounds.getWidth() * sx), juce::roundToInt (designBounds.getHeight() * sy) };
-}
-
-juce::Slider& PanelPage::placeParameterSlider (std::unique_ptr<juce::Slider> slider, juce::Rectangle<int> designBounds)
-{
-    const auto id = processor->getParameterIDFromName (slider->getName());
-    jassert (id >= 0);
-    const auto& row = processor->parametersManager.getRowInfo (id);
-    slider->setRange (row.min, row.max, 1.0);
-    slider->setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-    slider->setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-    return place (std::move (slider), designBounds);
-}
-
-juce::Button& PanelPage::placeToggle (const juce::String& name, juce::Rectangle<int> designBounds)
-{
-    auto toggle = std::make_unique<juce::TextButton>();
-    toggle->setName (name);
-    return place (std::move (toggle), designBounds);
-}
-
-void PanelPage::showParameterValues()
-{
-    for (auto* child : getChildren())
-    {
-        const auto id = processor->getParameterIDFromName (child->getName());
-
-        if (id < 0)
-            continue;
-
-        const auto value = processor->parametersManager.getValue (id);
-
-        if (auto* slider = dynamic_cast<juce::Slider*> (child))
-            slider->setValue (value, juce::dontSendNotification);
-        else if (auto* button = dynamic_cast<juce::Button*> (child))
-            button->setToggleState (value > 0.0f, juce::dontSendNotification);
-    }
 }

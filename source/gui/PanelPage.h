@@ -6,9 +6,8 @@
 
 class PluginAudioProcessor;
 
-/** What every page of the editor shares: a dark panel with its title, children placed at
-    design positions and kept at the same proportions of the page's size, and the refresh
-    of the children named after parameters. */
+/** A dark panel with its title, its children placed at design positions and kept at the
+    same proportions of the page's size. */
 class PanelPage : public juce::Component
 {
 public:
@@ -28,16 +27,6 @@ protected:
         placed.setBounds (designBounds);
         return placed;
     }
-
-    /** A slider named after a parameter, ranging over that parameter's own units. */
-    juce::Slider& placeParameterSlider (std::unique_ptr<juce::Slider> slider, juce::Rectangle<int> designBounds);
-
-    /** A button without text that shows an on/off state, named after what it switches. */
-    juce::Button& placeToggle (const juce::String& name, juce::Rectangle<int> designBounds);
-
-    /** Sets every slider and button named after a parameter from that parameter's current
-        value, without notifications. */
-    void showParameterValues();
 
     PluginAudioProcessor* const processor;
 

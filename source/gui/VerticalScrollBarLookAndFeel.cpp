@@ -1,10 +1,11 @@
 #include "VerticalScrollBarLookAndFeel.h"
+#include "ImageStrip.h"
 #include "BinaryData.h"
 
 VerticalScrollBarLookAndFeel::VerticalScrollBarLookAndFeel()
-    : top (juce::ImageCache::getFromMemory (BinaryData::slidertop_png, BinaryData::slidertop_pngSize)),
-      body (juce::ImageCache::getFromMemory (BinaryData::sliderbody_png, BinaryData::sliderbody_pngSize)),
-      bottom (juce::ImageCache::getFromMemory (BinaryData::sliderbottom_png, BinaryData::sliderbottom_pngSize))
+    : top (ImageStrip::load (BinaryData::slidertop_png, BinaryData::slidertop_pngSize)),
+      body (ImageStrip::load (BinaryData::sliderbody_png, BinaryData::sliderbody_pngSize)),
+      bottom (ImageStrip::load (BinaryData::sliderbottom_png, BinaryData::sliderbottom_pngSize))
 {
 }
 

@@ -53,7 +53,7 @@ namespace juce
 namespace
 {
     /** Passes its audio through and keeps its MIDI: the yardstick. */
-    class MinimalProcessor final : public juce::AudioProcessor
+    class MinimalProcessor : public juce::AudioProcessor
     {
     public:
         MinimalProcessor()
@@ -328,34 +328,16 @@ namespace
 
     /** What a plug-in with as many parameters as ours needs at the least: the parameters in
         a value tree state and its settings read from one file. */
-    class ParameterTreeProcessor final : public juce::AudioProcessor
+    class ParameterTreeProcessor final : public MinimalProcessor
     {
     public:
         explicit ParameterTreeProcessor (const juce::File& settingsFile)
-            : AudioProcessor (BusesProperties().withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                               .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-              state (*this, nullptr, "Parameters", layout()),
+            : state (*this, nullptr, "Parameters", layout()),
               settings (settingsFile, settingsOptions())
         {
         }
 
         const juce::String getName() const override                  { return "Parameter tree"; }
-        void prepareToPlay (double, int) override                    {}
-        void releaseResources() override                             {}
-        void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-        using AudioProcessor::processBlock;
-        double getTailLengthSeconds() const override                 { return 0.0; }
-        bool acceptsMidi() const override                            { return true; }
-        bool producesMidi() const override                           { return true; }
-        bool hasEditor() const override                              { return false; }
-        juce::AudioProcessorEditor* createEditor() override          { return nullptr; }
-        int getNumPrograms() override                                { return 1; }
-        int getCurrentProgram() override                             { return 0; }
-        void setCurrentProgram (int) override                        {}
-        const juce::String getProgramName (int) override             { return {}; }
-        void changeProgramName (int, const juce::String&) override   {}
-        void getStateInformation (juce::MemoryBlock&) override       {}
-        void setStateInformation (const void*, int) override         {}
 
         int numberOfSettings()  { return settings.getAllProperties().size(); }
 
