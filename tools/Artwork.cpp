@@ -7,6 +7,7 @@
 #include "ParametersManager.h"
 #include "SetupLayout.h"
 #include "MappingLayout.h"
+#include "LibrarianLayout.h"
 
 using juce::Colour;
 using juce::ColourGradient;
@@ -1178,6 +1179,92 @@ namespace
                 caption (g, c, scale);
         }
     }
+
+    // The librarian page: its background with every caption, printed from the page's own
+    // layout table, the search field's cross and the sort arrows of the preset table.
+    namespace LibrarianArt
+    {
+        const Colour paneWell    { 0xff111214 };
+        const Colour headerStrip { 0xff26282c };
+        const Colour caption     { 0xffc8c2b4 };
+
+        Rectangle<float> control (const char* name)
+        {
+            return LibrarianLayout::bounds (name, LibrarianLayout::designWidth, LibrarianLayout::designHeight).toFloat();
+        }
+
+        /** A faint frame round each group of panes, from its title down to the page's foot. */
+        void paintGroups (Graphics& g, float height)
+        {
+            const auto left = control ("presetsbrowser").getUnion (control ("presetsDisplay"));
+            const auto right = control ("hardwareBank");
+
+            for (const auto& group : { left, right })
+            {
+                const auto frame = group.expanded (6.0f, 0.0f).withY (4.0f).withBottom (height - 6.0f);
+                verticalGradient (g, frame, Colour (0xff24262a), Colour (0xff18191c));
+                g.fillRoundedRectangle (frame, 5.0f);
+                g.setColour (Palette::engraving.withAlpha (0.45f));
+                g.drawRoundedRectangle (frame, 5.0f, 1.0f);
+            }
+        }
+
+        void paintWells (Graphics& g)
+        {
+            for (const auto* pane : { "presetsbrowser", "presetsDisplay", "hardwareBank" })
+                recess (g, control (pane).expanded (1.0f), 3.0f, paneWell);
+
+            recess (g, control ("searchField").getUnion (control ("clearSearch_k")).expanded (3.0f, 2.0f), 4.0f, paneWell);
+
+            for (const auto& strip : LibrarianLayout::headerStrips())
+            {
+                verticalGradient (g, strip, headerStrip.brighter (0.15f), headerStrip);
+                g.fillRect (strip);
+            }
+
+            // The line between the preset table's two columns, and the bank table's.
+            g.setColour (juce::Colours::black.withAlpha (0.6f));
+            const auto strip = LibrarianLayout::headerStrips()[1];
+            g.drawVerticalLine ((int) control ("nameHeader_k").getX() - 2, strip.getY() + 2.0f, strip.getBottom() - 2.0f);
+            const auto& bankColumn = LibrarianLayout::captions().back();
+            g.drawVerticalLine ((int) (LibrarianLayout::captionArea (bankColumn).getX() - 6.0f), strip.getY() + 2.0f, strip.getBottom() - 2.0f);
+        }
+
+        void paintCaption (Graphics& g, const LibrarianLayout::Caption& c)
+        {
+            const auto title = c.place == LibrarianLayout::Place::title;
+            g.setColour (title ? Palette::amber : caption);
+            g.setFont (EmbeddedFonts::sans (LibrarianLayout::captionFontHeight (c)));
+            g.drawFittedText (c.text, LibrarianLayout::captionArea (c).toNearestInt(),
+                              LibrarianLayout::captionJustification (c), 1, 0.7f);
+        }
+
+        void paintBackground (Graphics& g, float width, float height, int, int)
+        {
+            verticalGradient (g, { width, height }, Palette::panelTop.darker (0.3f), Palette::panelBottom);
+            g.fillRect (Rectangle<float> (width, height));
+            paintGroups (g, height);
+            paintWells (g);
+
+            for (const auto& c : LibrarianLayout::captions())
+                paintCaption (g, c);
+        }
+
+        /** The search field's cross: two light strokes, the page's opacity makes it dim. */
+        void paintCross (Graphics& g, float width, float height, int, int)
+        {
+            const auto area = Rectangle<float> (width, height).reduced (width * 0.28f, height * 0.26f);
+            Path cross;
+            cross.startNewSubPath (area.getTopLeft());
+            cross.lineTo (area.getBottomRight());
+            cross.startNewSubPath (area.getTopRight());
+            cross.lineTo (area.getBottomLeft());
+            g.setColour (juce::Colours::black.withAlpha (0.6f));
+            g.strokePath (cross, juce::PathStrokeType (3.2f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+            g.setColour (Palette::marker);
+            g.strokePath (cross, juce::PathStrokeType (1.8f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+        }
+    }
 }
 
 //==============================================================================
@@ -1286,6 +1373,12 @@ const std::vector<Artwork::Picture>& Artwork::catalogue()
         // The Mapping page.
         { "window.png",                      250,  29,   1, MappingArt::paintWindow },
         { "mapping_background.png",         1440, 328,   1, MappingArt::paintBackground },
+        // The librarian page: its background, the search field's cross and the column sort arrows.
+        { "library_background.png",         1440, 750,   1, LibrarianArt::paintBackground },
+        { "xLarge.png",                       23,  21,   1, LibrarianArt::paintCross },
+        { "arrowdownOff.png",                 10,   8,   1, smallArrow (false, false) },
+        { "arrowupOff.png",                   10,   8,   1, smallArrow (true, false) },
+        { "arrowupOff2.png",                  10,   8,   1, smallArrow (true, false) },
     };
 
     return pictures;

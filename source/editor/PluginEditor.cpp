@@ -367,6 +367,8 @@ void PluginAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster
     selectors->followCurrentPreset();
     librarianPage->selectorDirty = true;
     librarianPage->repaintRowActive();
+    // A load's file and rows settle a moment later: the lists are redrawn again then.
+    librarianPage->startTimer (PanelLibrarian::rowRepaintTimer, 1000);
     sequencerPage->updateSequencer();
     refreshPagesFromModel();
     processor->editorNeedsRefresh = false;

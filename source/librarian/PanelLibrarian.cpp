@@ -1,50 +1,126 @@
 #include "PanelLibrarian.h"
+#include "BinaryData.h"
 #include "CheckedDump.h"
 #include "DataFolder.h"
 #include "Dialogs.h"
-#include "HardwareBank.h"
+#include "ImageStrip.h"
+#include "InstrumentMessages.h"
+#include "LibrarianLayout.h"
 #include "PluginProcessor.h"
+#include "PresetFileName.h"
 #include "PresetsDisplay.h"
 
 namespace
 {
-    std::unique_ptr<juce::TextButton> pushButton (const juce::String& text)
+    const juce::Colour searchText { 0xffd29c36 }, searchHighlight { 0x616b6b6b }, searchCaret { 0xffdddddd };
+
+    std::unique_ptr<juce::ImageButton> imageButton()
     {
-        auto button = std::make_unique<juce::TextButton> (text);
-        button->setName ("new button");
+        return std::make_unique<juce::ImageButton> ("new button");
+    }
+
+    /** A push button or toggle of the page's pair of key images, kept inside its bounds. */
+    std::unique_ptr<juce::ImageButton> keyButton()
+    {
+        auto button = imageButton();
+        const auto off = ImageStrip::load (BinaryData::pushbutton_rectangle_off_png, BinaryData::pushbutton_rectangle_off_pngSize);
+        const auto on = ImageStrip::load (BinaryData::pushbutton_rectangle_on_png, BinaryData::pushbutton_rectangle_on_pngSize);
+        button->setImages (false, true, true, off, 1.0f, {}, off, 1.0f, {}, on, 1.0f, {});
         return button;
+    }
+
+    /** A column's sort arrow: down while off, up while on. */
+    std::unique_ptr<juce::ImageButton> sortArrow (const void* upData, int upSize)
+    {
+        auto button = imageButton();
+        const auto down = ImageStrip::load (BinaryData::arrowdownOff_png, BinaryData::arrowdownOff_pngSize);
+        button->setImages (false, true, true, down, 1.0f, {}, down, 1.0f, {}, ImageStrip::load (upData, upSize), 1.0f, {});
+        return button;
+    }
+
+    std::unique_ptr<juce::ImageButton> clearCross()
+    {
+        auto button = imageButton();
+        const auto cross = ImageStrip::load (BinaryData::xLarge_png, BinaryData::xLarge_pngSize);
+        button->setImages (false, true, false, cross, 0.6f, {}, cross, 0.7f, {}, cross, 1.0f, {});
+        return button;
+    }
+
+    /** Invisible, but it takes clicks over its whole area. */
+    std::unique_ptr<juce::TextButton> transparentButton()
+    {
+        auto button = std::make_unique<juce::TextButton> (juce::String());
+        button->setName ("new button");
+        button->setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight
+                                   | juce::Button::ConnectedOnTop | juce::Button::ConnectedOnBottom);
+
+        for (const int id : { (int) juce::TextButton::buttonColourId, (int) juce::TextButton::buttonOnColourId,
+                              (int) juce::TextButton::textColourOffId, (int) juce::TextButton::textColourOnId,
+                              (int) juce::ComboBox::outlineColourId })
+            button->setColour (id, juce::Colours::transparentBlack);
+
+        return button;
+    }
+
+    std::unique_ptr<juce::TextEditor> textField()
+    {
+        return std::make_unique<juce::TextEditor> ("new text editor");
+    }
+
+    void stopAll (juce::MultiTimer& timers, std::initializer_list<int> ids)
+    {
+        for (const auto id : ids)
+            timers.stopTimer (id);
     }
 }
 
 PanelLibrarian::PanelLibrarian (PluginAudioProcessor* processorToShow)
-    : PanelPage (processorToShow, "Librarian", designWidth, designHeight),
-      presetsbrowser (&place (std::make_unique<juce::Component> ("Presetsbrowser"), { 25, 80, 338, 602 })),
-      presetsDisplay (&place (std::make_unique<PresetsDisplay>(), { 378, 80, 561, 602 })),
-      hardwareBank (&place (std::make_unique<HardwareBank> (processorToShow, static_cast<HardwareBank::Listener*> (this)), { 955, 80, 480, 602 })),
+    : processor (processorToShow),
+      presetsDisplay (&adopt (std::make_unique<PresetsDisplay>())),
+      autoSend_k (adopt (keyButton())),
+      presetsbrowser (&adopt (std::make_unique<juce::Component> ("Presetsbrowser"))),
+      hardwareBank (&adopt (std::make_unique<HardwareBank> (processorToShow, static_cast<HardwareBank::Listener*> (this)))),
+      searchField (adopt (textField())),
+      clearSearch_k (adopt (clearCross())),
+      categorySort_k (adopt (sortArrow (BinaryData::arrowupOff_png, BinaryData::arrowupOff_pngSize))),
+      nameSort_k (adopt (sortArrow (BinaryData::arrowupOff2_png, BinaryData::arrowupOff2_pngSize))),
+      importBank_k (adopt (keyButton())),
+      exportBank_k (adopt (keyButton())),
+      newFolder_k (adopt (keyButton())),
+      sharePresets_k (adopt (keyButton())),
+      get_k (adopt (keyButton())),
+      send_k (adopt (keyButton())),
+      folderHeader_k (adopt (transparentButton())),
+      panelShare (adopt (std::make_unique<PanelShare> (processorToShow))),
+      categoryHeader_k (adopt (imageButton())),
+      nameHeader_k (adopt (imageButton())),
       transfers (*processorToShow, *hardwareBank, progressWindow,
                  { [this] (int id, int ms) { startTimer (id, ms); },
                    [this] (int id) { stopTimer (id); },
                    [this] (int command) { postCommandMessage (command); } }),
-      get_k (place (pushButton ("GET"), { 1060, 700, 60, 24 })),
-      send_k (place (pushButton ("SEND"), { 1130, 700, 60, 24 })),
-      importBank_k (place (pushButton ("IMPORT BANK"), { 845, 700, 105, 24 })),
-      exportBank_k (place (pushButton ("EXPORT BANK"), { 735, 700, 105, 24 })),
-      autoSend_k (place (pushButton ("AUTO SEND"), { 1250, 700, 100, 24 })),
-      panelShare (place (std::make_unique<PanelShare> (processorToShow), { 0, 0, designWidth, designHeight })),
       hardwareConnected (transfers.hardwareConnected),
       transferCancelled (transfers.transferCancelled),
       restoreRunning (transfers.restoreRunning),
       gettingAllPresets (transfers.gettingAllPresets),
       bankWritten (transfers.bankWritten)
 {
+    jassert (children.size() == (size_t) LibrarianLayout::numRows);
+    setName ("Librarian");
+    setUpControls();
+    setUpSearchField();
+
+    background = ImageStrip::load (BinaryData::library_background_png, BinaryData::library_background_pngSize);
+    setSize (designWidth, designHeight);
+
+    if (processor->settingsFile->getValue ("AutoSend").isNotEmpty())
+        autoSend_k.setToggleState (processor->settingsFile->getIntValue ("AutoSend") != 0, juce::dontSendNotification);
+
+    for (auto* toggle : { &autoSend_k, &categorySort_k, &nameSort_k })
+        toggle->setClickingTogglesState (true);
+
     panelShare.setVisible (false);
-    get_k.onClick = [this] { transfers.get(); };
-    send_k.onClick = [this] { transfers.sendModifiedSlots(); };
-    importBank_k.onClick = [this] { transfers.importBank(); };
-    exportBank_k.onClick = [this] { transfers.exportBank(); };
-    autoSend_k.setClickingTogglesState (true);
-    autoSend_k.setToggleState (processor->settingsFile->getBoolValue ("AutoSend"), juce::dontSendNotification);
-    autoSend_k.onClick = [this] { autoSendClicked(); };
+    nameSort_k.setToggleState (true, juce::sendNotification);
+    setUpScrollBars();
 
     transfers.onBankOutOfStep = [this] { if (onBankOutOfStep != nullptr) onBankOutOfStep(); };
     transfers.onSelectorsOutdated = [this] { selectorDirty = true; };
@@ -52,18 +128,140 @@ PanelLibrarian::PanelLibrarian (PluginAudioProcessor* processorToShow)
 
 PanelLibrarian::~PanelLibrarian()
 {
-    for (const int timer : { 1, 3, 4, 5, 6, 9, rowRepaintTimer })
-        stopTimer (timer);
+    searchField.removeListener (this);
+    stopAll (*this, { BankTransfers::askTimer, BankTransfers::readTimer, BankTransfers::saveTimer, BankTransfers::syncPromptTimer,
+                      BankTransfers::restoreTimer, BankTransfers::writeTimer, folderReselectTimer, dropHighlightTimer, rowRepaintTimer });
+
+    for (auto& child : children)
+        child.reset();
 }
 
+void PanelLibrarian::setUpControls()
+{
+    autoSend_k.onClick = [this] { autoSendClicked(); };
+    clearSearch_k.onClick = [this] { searchField.setText ({}, true); };
+    categorySort_k.onClick = [this] { sortClicked (categorySort_k); };
+    nameSort_k.onClick = [this] { sortClicked (nameSort_k); };
+    // The arrow's own click arrives later, as the framework delivers a triggered click.
+    categoryHeader_k.onClick = [this] { categorySort_k.triggerClick(); };
+    nameHeader_k.onClick = [this] { nameSort_k.triggerClick(); };
+    newFolder_k.onClick = [this] { askForNewFolder(); };
+    sharePresets_k.onClick = [this] { sharePresets (selectedPresetFiles()); };
+
+    get_k.onClick = [this] { transfers.get(); };
+    send_k.onClick = [this] { transfers.sendModifiedSlots(); };
+    importBank_k.onClick = [this] { transfers.importBank(); };
+    exportBank_k.onClick = [this] { transfers.exportBank(); };
+}
+
+void PanelLibrarian::setUpSearchField()
+{
+    searchField.setMultiLine (false, true);
+    searchField.setReturnKeyStartsNewLine (false);
+    searchField.setReadOnly (false);
+    searchField.setScrollbarsShown (true);
+    searchField.setCaretVisible (true);
+    searchField.setPopupMenuEnabled (true);
+    searchField.setColour (juce::TextEditor::textColourId, searchText);
+    searchField.setColour (juce::TextEditor::highlightColourId, searchHighlight);
+    searchField.setColour (juce::TextEditor::highlightedTextColourId, searchText);
+    searchField.setColour (juce::CaretComponent::caretColourId, searchCaret);
+
+    for (const int id : { (int) juce::TextEditor::backgroundColourId, (int) juce::TextEditor::outlineColourId,
+                          (int) juce::TextEditor::focusedOutlineColourId })
+        searchField.setColour (id, juce::Colours::transparentBlack);
+
+    searchField.setText ({}, false);
+    searchField.addListener (this);
+}
+
+juce::Array<juce::Viewport*> PanelLibrarian::listViewports() const
+{
+    return { hardwareBank->table.getViewport() };
+}
+
+void PanelLibrarian::setUpScrollBars()
+{
+    for (auto* viewport : listViewports())
+        viewport->setLookAndFeel (&scrollBarLook);
+}
+
+//==============================================================================
+void PanelLibrarian::paint (juce::Graphics& g)
+{
+    g.drawImage (background, 0, 0, getWidth(), getHeight(), 0, 0, designWidth, designHeight);
+}
+
+void PanelLibrarian::resized()
+{
+    for (size_t i = 0; i < children.size(); ++i)
+        children[i]->setBounds (LibrarianLayout::boundsOf (LibrarianLayout::rows()[i], getWidth(), getHeight()));
+
+    for (auto* viewport : listViewports())
+        viewport->setScrollBarThickness (LibrarianLayout::scrollBarThickness (getWidth()));
+}
+
+void PanelLibrarian::autoSendClicked()
+{
+    processor->settingsFile->setValue ("AutoSend", autoSend_k.getToggleState());
+    processor->settingsFile->saveIfNeeded();
+    autoSync();
+}
+
+void PanelLibrarian::sortClicked (juce::Button& arrow)
+{
+    juce::ignoreUnused (arrow);
+}
+
+void PanelLibrarian::updateSearch()
+{
+    presetsDisplay->reload();
+}
+
+//==============================================================================
+juce::File PanelLibrarian::newFolderIn (const juce::File& parent, const juce::String& typedName)
+{
+    const auto name = PresetFileName::fromName (typedName);
+    return name.isEmpty() ? parent : parent.getChildFile (name);
+}
+
+void PanelLibrarian::askForNewFolder()
+{
+    Dialogs::askForText (newFolderTitle, newFolderPrompt, {},
+                         [page = juce::Component::SafePointer<PanelLibrarian> (this)] (bool ok, const juce::String& text)
+    {
+        if (ok && page != nullptr)
+            page->createNewFolder (text);
+    });
+}
+
+void PanelLibrarian::createNewFolder (const juce::String& typedName)
+{
+    const auto folder = newFolderIn (newFolderParent(), typedName);
+
+    if (folder.exists())
+        Dialogs::showMessage ("Error", folderExistsText);
+    else if (! folder.createDirectory())
+        Dialogs::showMessage ("Error", "The folder could not be created:\n" + folder.getFullPathName());
+
+    startTimer (folderReselectTimer, 200);
+}
+
+juce::File PanelLibrarian::newFolderParent() const
+{
+    return processor->presetsLibraryFolder;
+}
+
+//==============================================================================
 void PanelLibrarian::display()
 {
     if (! isVisible())
         return;
 
     presetsDisplay->reload();
-    hardwareBank->bankStatus_l.setVisible (! processor->hardwareAnswered);
-    repaintRowActive();
+    startTimer (folderReselectTimer, 600);
+    hardwareBank->bankStatus_l.setVisible (! hardwareConnected);
+    scrollBankToActiveRow();
 }
 
 void PanelLibrarian::setRowActive (int bankRow, int presetRow)
@@ -84,22 +282,59 @@ void PanelLibrarian::setRowActive (int bankRow, int presetRow)
 
 void PanelLibrarian::repaintRowActive()
 {
-    hardwareBank->table.repaint();
+    // The cells read the active row when they are refreshed: first without it, so every
+    // cell that showed it lets go, then with it.
+    auto& bank = hardwareBank->table;
+    const int bankRow = hardwareBank->activeRow.exchange (-1);
+    bank.updateContent();
+    hardwareBank->activeRow = bankRow;
+    bank.updateContent();
+    bank.repaint();
+    scrollBankToActiveRow();
+
     presetsDisplay->repaint();
+    scrollPresetsToLoadedFile();
+}
+
+void PanelLibrarian::scrollBankToActiveRow()
+{
+    const int row = hardwareBank->rowOfSlot (hardwareBank->activeRow);
+
+    if (row >= 0)
+        hardwareBank->table.scrollToEnsureRowIsOnscreen (row);
+}
+
+void PanelLibrarian::scrollPresetsToLoadedFile()
+{
 }
 
 void PanelLibrarian::timerCallback (int timerId)
 {
-    if (timerId != rowRepaintTimer)
+    switch (timerId)
     {
-        transfers.tick (timerId);
-        return;
+        case folderReselectTimer:   reselectRememberedFolder(); break;
+        case dropHighlightTimer:    clearDropHighlight(); break;
+        case rowRepaintTimer:       stopTimer (rowRepaintTimer); repaintRowActive(); break;
+        default:                    transfers.tick (timerId); break;
     }
-
-    stopTimer (rowRepaintTimer);
-    repaintRowActive();
 }
 
+void PanelLibrarian::reselectRememberedFolder()
+{
+    stopTimer (folderReselectTimer);
+}
+
+void PanelLibrarian::clearDropHighlight()
+{
+    if (juce::ModifierKeys::currentModifiers.isLeftButtonDown())
+        return;
+
+    stopTimer (dropHighlightTimer);
+    presetsDisplay->repaint();
+    presetsbrowser->repaint();
+}
+
+//==============================================================================
 void PanelLibrarian::sendToPanelSound (SysexReader reader)
 {
     // The processor puts the edit-buffer header over the dump's own and sends nothing for an empty one.
@@ -108,17 +343,17 @@ void PanelLibrarian::sendToPanelSound (SysexReader reader)
 
 void PanelLibrarian::sendToPanelSound (const juce::File& presetFile)
 {
-    const auto dump = CheckedDump::readPreset (presetFile);
+    const auto header = InstrumentMessages::fromText (InstrumentMessages::editBufferHeader);
+    const auto dump = CheckedDump::readPresetUnderHeader (presetFile, { header.getRawData(), (size_t) header.getRawDataSize() });
+    SysexReader reader;
 
-    if (! dump)
+    if (! dump || ! reader.fillPresetFromMemory (*dump))
     {
         if (presetFile.exists())
             Dialogs::showMessage ("Error : Drel Quillatern 52", presetFile.getFullPathName() + "\nis not a valid preset and was not sent.");
         return;
     }
 
-    SysexReader reader;
-    reader.fillPresetFromMemory (*dump);
     sendToPanelSound (std::move (reader));
 }
 
@@ -126,6 +361,11 @@ void PanelLibrarian::autoSync()
 {
     if (autoSend_k.getToggleState())
         transfers.sendModifiedSlots();
+}
+
+juce::Array<juce::File> PanelLibrarian::selectedPresetFiles() const
+{
+    return {};
 }
 
 void PanelLibrarian::sharePresets (const juce::Array<juce::File>& selectedPresets)
@@ -141,6 +381,7 @@ void PanelLibrarian::sharePresets (const juce::Array<juce::File>& selectedPreset
         panelShare.showFor (selectedPresets);
 }
 
+//==============================================================================
 void PanelLibrarian::instrumentPortOpened()
 {
     if (! hardwareBank->bankInSync)
@@ -174,11 +415,4 @@ void PanelLibrarian::slotArriving (const juce::File& slotFile, const juce::Strin
 void PanelLibrarian::slotWritten (int)
 {
     postCommandMessage (transferEndedCommand);
-}
-
-void PanelLibrarian::autoSendClicked()
-{
-    processor->settingsFile->setValue ("AutoSend", autoSend_k.getToggleState());
-    processor->settingsFile->saveIfNeeded();
-    autoSync();
 }

@@ -1,21 +1,29 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
 #include "BankTransfers.h"
 #include "HardwareBank.h"
 #include "PanelShare.h"
-#include "PanelPage.h"
 #include "ProcessorLibrarianListener.h"
 #include "ProgressWindow.h"
 #include "SysexReader.h"
+#include "VerticalScrollBarLookAndFeel.h"
 
+class PluginAudioProcessor;
 class PresetsDisplay;
 
-/** The librarian: the page below the top bar (1440 x 750 at the design size) with the
-    folder pane, the preset table of the library and the table of the instrument's bank.
-    It sends presets to the instrument and keeps the flags the processor and the editor
-    co-ordinate the bank transfers and the selectors through. */
-class PanelLibrarian : public PanelPage,
+/** The librarian: the page below the top bar (1440 x 750 at the design size) with one row of
+    buttons over three panes: the folder pane of the library, the preset table of the chosen
+    folder and the table of the instrument's bank. It is the drag-and-drop container of its
+    panes, so rows dragged from one can be dropped on another. It sends presets to the
+    instrument and keeps the flags the processor and the editor co-ordinate the bank
+    transfers and the selectors through; the transfers themselves run in `transfers`. */
+class PanelLibrarian : public juce::Component,
+                       private juce::TextEditor::Listener,
+                       public juce::DragAndDropContainer,
                        public juce::MultiTimer,
                        public ProcessorLibrarianListener,
                        private HardwareBank::Listener
@@ -24,18 +32,30 @@ public:
     explicit PanelLibrarian (PluginAudioProcessor* processor);
     ~PanelLibrarian() override;
 
-    /** While the page is visible: reloads the preset table, shows the bank's status label
-        unless the instrument has answered, and repaints the active rows. */
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void mouseDown (const juce::MouseEvent&) override {}
+    void visibilityChanged() override {}
+
+    /** Each time the page is chosen: lists the chosen folder again, reselects the remembered
+        folder a moment later, shows the bank's status while the instrument is not connected
+        and brings the bank's active row on screen. Nothing while the page is hidden. */
     void display();
 
     /** Cheap, and callable from the MIDI delivery thread: the lists follow 100 ms later. */
     void setRowActive (int bankRow, int presetRow);
+    /** Redraws both lists with their active rows and scrolls those rows on screen. */
     void repaintRowActive();
 
-    /** Sends the preset to the instrument's edit buffer; an empty reader sends nothing, and
-        a file is sent only when it holds a valid preset (else a box names it). */
+    /** Sends the preset to the instrument's edit buffer under the edit-buffer header; an
+        empty reader or one shorter than the header sends nothing. */
     void sendToPanelSound (SysexReader reader);
+    /** The same for a library file, whatever header the file holds; a file that is no
+        sendable preset sends nothing, and when it exists a box names it. */
     void sendToPanelSound (const juce::File& presetFile);
+
+    /** Passes the search field's text to the preset table and lists the folder again. */
+    void updateSearch();
 
     /** With AUTO SEND on, stores every modified slot into the instrument. */
     void autoSync();
@@ -49,9 +69,13 @@ public:
     /** SHARE PRESETS: unfolds the window, then opens the share form for the presets, or
         says that none is selected. */
     void sharePresets (const juce::Array<juce::File>& selectedPresets);
+    /** The files of the preset table's selected rows, in ascending row order. */
+    juce::Array<juce::File> selectedPresetFiles() const;
+
     /** Set by the editor: shows the whole window. */
     std::function<void()> onShowFullWindow;
-
+    /** The editor's warning that the bank is out of step; set by the editor. */
+    std::function<void()> onBankOutOfStep;
 
     /** The transfers' commands (201 a transfer ended or was cancelled, 202, 204, 205). */
     void handleCommandMessage (int command) override;
@@ -61,23 +85,55 @@ public:
     static constexpr int transferEndedCommand = BankTransfers::transferEnded;
     /** Posted when a slot dump names a slot file that held another preset. */
     static constexpr int bankOutOfStepCommand = BankTransfers::bankOutOfStep;
-    static constexpr int rowRepaintTimer = 10;
+    enum Timers { folderReselectTimer = 7, dropHighlightTimer = 8, rowRepaintTimer = 10 };
 
-    juce::Component* const presetsbrowser;
-    PresetsDisplay* const presetsDisplay;
-    HardwareBank* const hardwareBank;
-    /** Created by the editor, which parents it; deleted with the page. */
+    static constexpr const char* newFolderTitle = "New Folder";
+    static constexpr const char* newFolderPrompt = "Please enter a name for the folder:";
+    static constexpr const char* folderExistsText = "The folder name you are using already exists.\nPlease choose a different name.";
+
+    /** The folder a New Folder of this typed name makes in `parent`: the name made legal,
+        in the parent. An empty legal name gives the parent itself, which always exists. */
+    static juce::File newFolderIn (const juce::File& parent, const juce::String& typedName);
+
+private:
+    // Owned children, in the layout table's order: created, stacked and deleted in it.
+    std::vector<std::unique_ptr<juce::Component>> children;
+    VerticalScrollBarLookAndFeel scrollBarLook;
+    PluginAudioProcessor* const processor;
+
+    template <typename Child>
+    Child& adopt (std::unique_ptr<Child> child)
+    {
+        auto& adopted = *child;
+        addAndMakeVisible (adopted);
+        children.push_back (std::move (child));
+        return adopted;
+    }
+
+public:
+    /** Created by the editor, which parents it; deleted with the page, after its children. */
     std::unique_ptr<ProgressWindow> progressWindow;
-    BankTransfers transfers;
-    juce::Button& get_k;
-    juce::Button& send_k;
-    juce::Button& importBank_k;
-    juce::Button& exportBank_k;
-    juce::Button& autoSend_k;
-    PanelShare& panelShare;
 
-    /** The editor's warning that the bank is out of step; set by the editor. */
-    std::function<void()> onBankOutOfStep;
+    PresetsDisplay* const presetsDisplay;
+    juce::ImageButton& autoSend_k;
+    juce::Component* const presetsbrowser;
+    HardwareBank* const hardwareBank;
+    juce::TextEditor& searchField;
+    juce::ImageButton& clearSearch_k;
+    juce::ImageButton& categorySort_k;
+    juce::ImageButton& nameSort_k;
+    juce::ImageButton& importBank_k;
+    juce::ImageButton& exportBank_k;
+    juce::ImageButton& newFolder_k;
+    juce::ImageButton& sharePresets_k;
+    juce::ImageButton& get_k;
+    juce::ImageButton& send_k;
+    juce::TextButton& folderHeader_k;
+    PanelShare& panelShare;
+    juce::ImageButton& categoryHeader_k;
+    juce::ImageButton& nameHeader_k;
+
+    BankTransfers transfers;
 
     /** The preset file loaded last; empty until the first load. */
     juce::File currentFile;
@@ -107,5 +163,25 @@ private:
     void bankSlotsNeedSending() override                 { autoSync(); }
     juce::File presetFileLoaded() const override         { return currentFile; }
 
+    void textEditorTextChanged (juce::TextEditor&) override    { updateSearch(); }
+
+    void setUpControls();
+    void setUpSearchField();
+    void setUpScrollBars();
+    juce::Array<juce::Viewport*> listViewports() const;
+
     void autoSendClicked();
+    void sortClicked (juce::Button& arrow);
+    void askForNewFolder();
+    void createNewFolder (const juce::String& typedName);
+    juce::File newFolderParent() const;
+
+    void reselectRememberedFolder();
+    void clearDropHighlight();
+    void scrollBankToActiveRow();
+    void scrollPresetsToLoadedFile();
+
+    juce::Image background;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PanelLibrarian)
 };

@@ -172,3 +172,20 @@ TEST_F (ProcessorTest, MidiFromTheInstrumentFlashesTheLed)
     EXPECT_TRUE (c.runUntil ([&] { return editor.midiLed->led.getToggleState(); }));
     EXPECT_TRUE (c.runUntil ([&] { return ! editor.midiLed->led.getToggleState(); }));
 }
+
+TEST_F (ProcessorTest, ALoadRedrawsTheLibrarianRowsAgainASecondLater)
+{
+    OpenEditor c;
+    auto& editor = c.open();
+    auto& librarian = *editor.librarianPage;
+    c.run (50);
+    librarian.stopTimer (PanelLibrarian::rowRepaintTimer);
+
+    c.built.processor->sendChangeMessage();
+    c.run (100);
+    EXPECT_TRUE (librarian.isTimerRunning (PanelLibrarian::rowRepaintTimer));
+    EXPECT_EQ (librarian.getTimerInterval (PanelLibrarian::rowRepaintTimer), 1000);
+
+    EXPECT_TRUE (c.runUntil ([&] { return ! librarian.isTimerRunning (PanelLibrarian::rowRepaintTimer); }, 5000))
+        << "the timer fires once and stops";
+}

@@ -70,6 +70,10 @@ TEST (Artwork, EveryPictureTheInterfaceNamesHasItsSize)
         { "setup_background_png", 1440, 328 },
         // The Mapping page.
         { "window_png", 250, 29 },                { "mapping_background_png", 1440, 328 },
+        // The librarian page.
+        { "library_background_png", 1440, 750 },  { "xLarge_png", 23, 21 },
+        { "arrowdownOff_png", 10, 8 },            { "arrowupOff_png", 10, 8 },
+        { "arrowupOff2_png", 10, 8 },
     };
 
     for (const auto& expected : pictures)

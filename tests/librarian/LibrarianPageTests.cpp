@@ -1,0 +1,424 @@
+#include <gtest/gtest.h>
+#include "Dialogs.h"
+#include "InstrumentMessages.h"
+#include "LibrarianLayout.h"
+#include "MessagePump.h"
+#include "PanelLibrarian.h"
+#include "PresetFiles.h"
+#include "PresetsDisplay.h"
+#include "ProcessorFixture.h"
+#include "SysexDumps.h"
+
+namespace
+{
+    /** The librarian page off-screen, on the temporary data folder, with its output going to
+        a made-up port and every dialog answered by the test. */
+    class LibrarianPageTest : public ProcessorTest
+    {
+    protected:
+        LibrarianPageTest()
+        {
+            EXPECT_TRUE (processor().openMidiOut ("Synth", false));
+            sentMessages();
+
+            Dialogs::setResponder ([this] (const Dialogs::Request& request)
+            {
+                asked.push_back (request);
+                return Dialogs::Answer { accept, {}, typed };
+            });
+        }
+
+        ~LibrarianPageTest() override   { Dialogs::setResponder ({}); }
+
+        PluginAudioProcessor& processor()   { return *built.processor; }
+        juce::File library()                 { return processor().presetsLibraryFolder; }
+
+        std::vector<juce::MidiMessage> sentMessages()
+        {
+            processor().flushMessagesToInstrument();
+            auto sent = std::move (built.route->sent);
+            built.route->sent.clear();
+            return sent;
+        }
+
+        /** The children the layout table places, by its names. */
+        static std::vector<std::pair<const char*, juce::Component*>> placedChildren (PanelLibrarian& page)
+        {
+            return { { "presetsDisplay", page.presetsDisplay }, { "autoSend_k", &page.autoSend_k },
+                     { "presetsbrowser", page.presetsbrowser }, { "hardwareBank", page.hardwareBank },
+                     { "searchField", &page.searchField }, { "clearSearch_k", &page.clearSearch_k },
+                     { "categorySort_k", &page.categorySort_k }, { "nameSort_k", &page.nameSort_k },
+                     { "importBank_k", &page.importBank_k }, { "exportBank_k", &page.exportBank_k },
+                     { "newFolder_k", &page.newFolder_k }, { "sharePresets_k", &page.sharePresets_k },
+                     { "get_k", &page.get_k }, { "send_k", &page.send_k },
+                     { "folderHeader_k", &page.folderHeader_k }, { "panelShare", &page.panelShare },
+                     { "categoryHeader_k", &page.categoryHeader_k }, { "nameHeader_k", &page.nameHeader_k } };
+        }
+
+        /** Types the name into New Folder's dialog and lets every answer arrive. */
+        void newFolder (PanelLibrarian& page, const juce::String& name)
+        {
+            typed = name;
+            accept = true;
+            page.newFolder_k.triggerClick();
+            pumpMessagesFor (60);
+        }
+
+        Built built = build ({ "Synth" }, { "Synth" });
+        std::vector<Dialogs::Request> asked;
+        juce::String typed;
+        bool accept = true;
+    };
+
+    juce::Array<juce::File> childFoldersOf (const juce::File& folder)
+    {
+        auto folders = folder.findChildFiles (juce::File::findDirectories, false);
+        folders.sort();
+        return folders;
+    }
+}
+
+//==============================================================================
+TEST_F (LibrarianPageTest, EveryChildSitsAtItsPlaceAtTheDesignSizeAndHalfOfIt)
+{
+    struct Expected { const char* name; juce::Rectangle<int> bounds; };
+    const Expected atDesignSize[] = {
+        { "presetsbrowser",   { 12, 122, 338, 602 } },  { "presetsDisplay",   { 358, 122, 561, 602 } },
+        { "hardwareBank",     { 940, 122, 480, 602 } }, { "importBank_k",     { 52, 41, 36, 24 } },
+        { "exportBank_k",     { 144, 41, 36, 24 } },    { "newFolder_k",      { 236, 41, 36, 24 } },
+        { "sharePresets_k",   { 328, 41, 36, 24 } },    { "get_k",            { 980, 41, 36, 24 } },
+        { "send_k",           { 1070, 41, 36, 24 } },   { "autoSend_k",       { 1160, 41, 36, 24 } },
+        { "searchField",      { 664, 42, 184, 19 } },   { "clearSearch_k",    { 847, 44, 24, 18 } },
+        { "categorySort_k",   { 416, 109, 10, 8 } },    { "nameSort_k",       { 585, 109, 10, 8 } },
+        { "folderHeader_k",   { 12, 102, 345, 21 } },   { "categoryHeader_k", { 360, 104, 176, 16 } },
+        { "nameHeader_k",     { 540, 104, 379, 16 } },  { "panelShare",       { 0, 0, 1440, 750 } },
+    };
+
+    PanelLibrarian page (&processor());
+    ASSERT_EQ (page.getBounds(), juce::Rectangle<int> (0, 0, 1440, 750));
+    const auto children = placedChildren (page);
+    ASSERT_EQ (children.size(), std::size (atDesignSize));
+
+    for (const auto& expected : atDesignSize)
+    {
+        const auto child = std::find_if (children.begin(), children.end(), [&] (const auto& c) { return juce::String (c.first) == expected.name; });
+        ASSERT_NE (child, children.end()) << expected.name;
+        EXPECT_EQ (child->second->getBounds(), expected.bounds) << expected.name;
+    }
+
+    // Stacked in the table's order, so the share form lies over the panes and under the headers.
+    for (size_t i = 0; i < children.size(); ++i)
+        EXPECT_EQ (page.getIndexOfChildComponent (children[i].second), (int) i) << children[i].first;
+
+    EXPECT_EQ (page.hardwareBank->table.getViewport()->getScrollBarThickness(), 16);
+
+    // Half the size: the background is stretched with the page, so every child keeps its
+    // place against the captions when it lands within a pixel of half its design bounds.
+    page.setSize (720, 375);
+
+    for (const auto& expected : atDesignSize)
+    {
+        const auto child = std::find_if (children.begin(), children.end(), [&] (const auto& c) { return juce::String (c.first) == expected.name; });
+        const auto bounds = child->second->getBounds().toFloat();
+        const auto half = expected.bounds.toFloat() * 0.5f;
+
+        for (const auto& [actual, wanted] : { std::pair { bounds.getX(), half.getX() }, std::pair { bounds.getY(), half.getY() },
+                                             std::pair { bounds.getWidth(), half.getWidth() }, std::pair { bounds.getHeight(), half.getHeight() } })
+            EXPECT_LE (std::abs (actual - wanted), 1.0f) << expected.name;
+    }
+
+    EXPECT_EQ (page.hardwareBank->table.getViewport()->getScrollBarThickness(), 8);
+    EXPECT_EQ (&page.hardwareBank->table.getViewport()->getVerticalScrollBar().getLookAndFeel(),
+               &page.hardwareBank->table.getViewport()->getLookAndFeel());
+}
+
+TEST_F (LibrarianPageTest, EveryCaptionLiesUnderOrInsideItsControl)
+{
+    const auto designBounds = [] (const char* name)
+    {
+        return LibrarianLayout::bounds (name, LibrarianLayout::designWidth, LibrarianLayout::designHeight).toFloat();
+    };
+
+    for (const auto& caption : LibrarianLayout::captions())
+    {
+        const auto area = LibrarianLayout::captionArea (caption);
+        const auto anchor = designBounds (caption.anchor);
+        EXPECT_EQ (juce::String (caption.text), juce::String (caption.text).toUpperCase());
+        EXPECT_TRUE (juce::Rectangle<float> (1440.0f, 750.0f).contains (area)) << caption.text;
+
+        switch (caption.place)
+        {
+            case LibrarianLayout::Place::below:
+                EXPECT_NEAR (area.getCentreX(), anchor.getCentreX(), 0.5f) << caption.text;
+                EXPECT_GE (area.getY(), anchor.getBottom()) << caption.text;
+                EXPECT_LE (area.getY(), anchor.getBottom() + 4.0f) << caption.text;
+                break;
+
+            case LibrarianLayout::Place::header:
+                EXPECT_TRUE (anchor.contains (area)) << caption.text;
+                if (caption.last != nullptr)
+                    EXPECT_LT (area.getRight(), designBounds (caption.last).getX()) << caption.text << " runs into its arrow";
+                break;
+
+            case LibrarianLayout::Place::title:
+            case LibrarianLayout::Place::columnHeader:
+                EXPECT_LT (area.getBottom(), anchor.getY() + 1.0f) << caption.text;
+                EXPECT_GE (area.getX(), anchor.getX()) << caption.text;
+                break;
+        }
+    }
+
+    // No two captions under the row of buttons overlap.
+    for (const auto& a : LibrarianLayout::captions())
+        for (const auto& b : LibrarianLayout::captions())
+            if (&a != &b && a.place == LibrarianLayout::Place::below && b.place == LibrarianLayout::Place::below)
+                EXPECT_FALSE (LibrarianLayout::captionArea (a).intersects (LibrarianLayout::captionArea (b))) << a.text << " / " << b.text;
+}
+
+TEST_F (LibrarianPageTest, ControlsCarryThePlaceholderNamesAndTheSearchFieldItsColours)
+{
+    PanelLibrarian page (&processor());
+
+    for (const auto& [name, child] : placedChildren (page))
+        if (dynamic_cast<juce::Button*> (child) != nullptr)
+            EXPECT_EQ (child->getName(), "new button") << name;
+
+    EXPECT_EQ (page.searchField.getName(), "new text editor");
+    EXPECT_TRUE (page.searchField.getText().isEmpty());
+    EXPECT_FALSE (page.searchField.isMultiLine());
+    EXPECT_FALSE (page.searchField.getReturnKeyStartsNewLine());
+    EXPECT_FALSE (page.searchField.isReadOnly());
+    EXPECT_TRUE (page.searchField.isCaretVisible());
+    EXPECT_TRUE (page.searchField.isPopupMenuEnabled());
+
+    const std::pair<int, juce::uint32> colours[] = {
+        { juce::TextEditor::textColourId, 0xffd29c36 }, { juce::TextEditor::highlightColourId, 0x616b6b6b },
+        { juce::TextEditor::highlightedTextColourId, 0xffd29c36 }, { juce::CaretComponent::caretColourId, 0xffdddddd },
+        { juce::TextEditor::backgroundColourId, 0 }, { juce::TextEditor::outlineColourId, 0 },
+        { juce::TextEditor::focusedOutlineColourId, 0 },
+    };
+
+    for (const auto& [id, argb] : colours)
+        EXPECT_EQ (page.searchField.findColour (id).getARGB(), argb) << std::hex << id;
+
+    for (auto* toggle : { &page.autoSend_k, &page.categorySort_k, &page.nameSort_k })
+        EXPECT_TRUE (toggle->getClickingTogglesState());
+
+    for (auto* push : { &page.importBank_k, &page.exportBank_k, &page.newFolder_k, &page.sharePresets_k, &page.get_k, &page.send_k,
+                        &page.clearSearch_k, &page.categoryHeader_k, &page.nameHeader_k })
+        EXPECT_FALSE (push->getClickingTogglesState());
+
+    // Each arrow shows its state: down while off, up while on; the key buttons their 36 x 24 pair.
+    EXPECT_EQ (page.importBank_k.getNormalImage().getBounds(), juce::Rectangle<int> (36, 24));
+    EXPECT_EQ (page.clearSearch_k.getNormalImage().getBounds(), juce::Rectangle<int> (23, 21));
+    EXPECT_EQ (page.nameSort_k.getDownImage().getBounds(), juce::Rectangle<int> (10, 8));
+    EXPECT_FALSE (page.nameSort_k.getDownImage() == page.nameSort_k.getNormalImage());
+    EXPECT_FALSE (page.panelShare.isVisible());
+    page.setVisible (true);
+    EXPECT_EQ (page.getComponentAt (page.categoryHeader_k.getBounds().getTopLeft().translated (1, 1)), &page.categoryHeader_k)
+        << "clickable over its whole area";
+}
+
+TEST_F (LibrarianPageTest, AFreshPageSortsByNameAndTakesAutoSendFromTheSettings)
+{
+    struct Case { const char* stored; bool on; };
+    const Case cases[] = { { nullptr, false }, { "1", true }, { "0", false }, { "", false } };
+
+    for (const auto& c : cases)
+    {
+        if (c.stored == nullptr)
+            processor().settingsFile->removeValue ("AutoSend");
+        else
+            processor().settingsFile->setValue ("AutoSend", c.stored);
+
+        PanelLibrarian page (&processor());
+        EXPECT_EQ (page.autoSend_k.getToggleState(), c.on) << (c.stored == nullptr ? "missing" : c.stored);
+        EXPECT_TRUE (page.nameSort_k.getToggleState());
+        EXPECT_FALSE (page.categorySort_k.getToggleState());
+        EXPECT_TRUE (sentMessages().empty()) << "a fresh page sends nothing";
+    }
+}
+
+TEST_F (LibrarianPageTest, ACaptionClickFlipsItsArrow)
+{
+    PanelLibrarian page (&processor());
+
+    page.categoryHeader_k.triggerClick();
+    pumpMessagesFor (50);
+    EXPECT_TRUE (page.categorySort_k.getToggleState());
+
+    page.nameHeader_k.triggerClick();
+    pumpMessagesFor (50);
+    EXPECT_FALSE (page.nameSort_k.getToggleState());
+
+    page.categorySort_k.triggerClick();
+    pumpMessagesFor (50);
+    EXPECT_FALSE (page.categorySort_k.getToggleState());
+}
+
+//==============================================================================
+TEST_F (LibrarianPageTest, NewFolderMakesTheLegalNameInTheLibraryOrSaysWhyNot)
+{
+    PanelLibrarian page (&processor());
+    const auto root = library();
+    root.getChildFile ("Taken").createDirectory();
+    PresetFiles::write (root, "Lead.syx", "Lead");
+    root.getChildFile ("Notes").replaceWithText ("a file, not a folder");
+
+    struct Case { const char* typed; const char* made; };
+    const Case cases[] = {
+        { "Live/Set.1", "Live#Set_1" },   // the legal-name rule
+        { "  Pads  ",   "Pads" },
+        { "Taken",      nullptr },        // a folder of that name
+        { "Notes",      nullptr },        // a file of that name
+        { "",           nullptr },        // the parent itself
+        { "\"\"",       nullptr },        // nothing is left of the name
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto before = childFoldersOf (root);
+        asked.clear();
+        newFolder (page, c.typed);
+
+        ASSERT_FALSE (asked.empty()) << c.typed;
+        EXPECT_EQ (asked[0].kind, Dialogs::Kind::textEntry);
+        EXPECT_EQ (asked[0].title, "New Folder");
+        EXPECT_EQ (asked[0].text, "Please enter a name for the folder:");
+        EXPECT_TRUE (asked[0].initialText.isEmpty());
+        EXPECT_TRUE (page.isTimerRunning (PanelLibrarian::folderReselectTimer)) << c.typed;
+
+        if (c.made != nullptr)
+        {
+            EXPECT_EQ (asked.size(), 1u) << c.typed;
+            EXPECT_TRUE (root.getChildFile (c.made).isDirectory()) << c.typed;
+            EXPECT_EQ (childFoldersOf (root).size(), before.size() + 1) << c.typed;
+        }
+        else
+        {
+            ASSERT_EQ (asked.size(), 2u) << c.typed;
+            EXPECT_EQ (asked[1].title, "Error");
+            EXPECT_EQ (asked[1].text, "The folder name you are using already exists.\nPlease choose a different name.");
+            EXPECT_EQ (childFoldersOf (root), before) << c.typed;
+        }
+    }
+}
+
+TEST_F (LibrarianPageTest, NewFolderThatCannotBeCreatedSaysSoAndCancelMakesNothing)
+{
+    PanelLibrarian page (&processor());
+    const auto root = library();
+
+    typed = "Never made";
+    accept = false;   // Cancel
+    asked.clear();
+    page.newFolder_k.triggerClick();
+    pumpMessagesFor (60);
+    EXPECT_EQ (asked.size(), 1u);
+    EXPECT_FALSE (page.isTimerRunning (PanelLibrarian::folderReselectTimer));
+
+    // A library that is a file: nothing can be made in it, and the box says so.
+    ASSERT_TRUE (root.deleteRecursively());
+    ASSERT_TRUE (root.replaceWithText ("in the way"));
+    asked.clear();
+    newFolder (page, "Bass");
+
+    ASSERT_EQ (asked.size(), 2u);
+    EXPECT_EQ (asked[1].title, "Error");
+    EXPECT_TRUE (asked[1].text.contains ("could not be created")) << asked[1].text;
+    EXPECT_TRUE (root.existsAsFile());
+}
+
+TEST (LibrarianNewFolderRule, TheLegalNameGoesIntoTheParent)
+{
+    const juce::File parent ("/tmp/library");
+    EXPECT_EQ (PanelLibrarian::newFolderIn (parent, "Live/Set.1"), parent.getChildFile ("Live#Set_1"));
+    EXPECT_EQ (PanelLibrarian::newFolderIn (parent, "../up"), parent.getChildFile ("__#up"));
+    EXPECT_EQ (PanelLibrarian::newFolderIn (parent, ""), parent);
+}
+
+//==============================================================================
+TEST_F (LibrarianPageTest, APresetFileGoesToTheEditBufferWhateverHeaderItHolds)
+{
+    PanelLibrarian page (&processor());
+    const auto file = PresetFiles::write (library(), "Junk header.syx", "Junk header");
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (file.loadFileAsData (bytes));
+    ASSERT_EQ ((int) bytes.getSize(), SysexDumps::presetDumpSize);
+
+    for (int i = 0; i < SysexDumps::headerSize; ++i)
+        bytes[(size_t) i] = (char) (0x80 + i * 5);
+
+    ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+
+    page.sendToPanelSound (file);
+    const auto sent = sentMessages();
+    ASSERT_EQ (sent.size(), 1u);
+    ASSERT_EQ ((int) sent[0].getRawDataSize(), SysexDumps::presetDumpSize);
+
+    const auto header = InstrumentMessages::fromText (InstrumentMessages::editBufferHeader);
+    const auto* out = sent[0].getRawData();
+    EXPECT_EQ (juce::MemoryBlock (out, (size_t) SysexDumps::headerSize), juce::MemoryBlock (header.getRawData(), (size_t) header.getRawDataSize()));
+    EXPECT_EQ (juce::MemoryBlock (out + SysexDumps::headerSize, (size_t) (SysexDumps::presetDumpSize - SysexDumps::headerSize)),
+               juce::MemoryBlock (bytes.begin() + SysexDumps::headerSize, (size_t) (SysexDumps::presetDumpSize - SysexDumps::headerSize)));
+    EXPECT_EQ (out[SysexDumps::presetDumpSize - 1], 0xF7);
+    EXPECT_TRUE (asked.empty());
+}
+
+TEST_F (LibrarianPageTest, AFileThatIsNoSendablePresetSendsNothing)
+{
+    PanelLibrarian page (&processor());
+    const auto good = PresetFiles::write (library(), "Good.syx", "Good");
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (good.loadFileAsData (bytes));
+
+    struct Case { const char* name; std::function<void (juce::MemoryBlock&)> spoil; bool boxed; };
+    const Case cases[] = {
+        { "status byte.syx", [] (juce::MemoryBlock& b) { b[400] = (char) 0x90; }, true },
+        { "no end.syx",      [] (juce::MemoryBlock& b) { b[755] = 0x00; }, true },
+        { "short.syx",       [] (juce::MemoryBlock& b) { b.setSize (755); }, true },
+        { "missing.syx",     {}, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto file = library().getChildFile (c.name);
+
+        if (c.spoil)
+        {
+            auto spoilt = bytes;
+            c.spoil (spoilt);
+            ASSERT_TRUE (file.replaceWithData (spoilt.getData(), spoilt.getSize()));
+        }
+
+        asked.clear();
+        page.sendToPanelSound (file);
+        pumpMessagesFor (20);
+        EXPECT_TRUE (sentMessages().empty()) << c.name;
+        EXPECT_EQ (asked.size(), c.boxed ? 1u : 0u) << c.name;
+    }
+
+    page.sendToPanelSound (SysexReader());
+    EXPECT_TRUE (sentMessages().empty()) << "an empty reader";
+}
+
+//==============================================================================
+TEST_F (LibrarianPageTest, DisplayShowsTheBankStatusExactlyWhileTheInstrumentIsNotConnected)
+{
+    PanelLibrarian page (&processor());
+    page.setVisible (false);
+    page.hardwareBank->bankStatus_l.setVisible (false);
+    page.display();
+    EXPECT_FALSE (page.isTimerRunning (PanelLibrarian::folderReselectTimer)) << "a hidden page does nothing";
+
+    page.setVisible (true);
+
+    for (const bool connected : { false, true })
+    {
+        page.hardwareConnected = connected;
+        processor().hardwareAnswered = ! connected;
+        page.display();
+        EXPECT_EQ (page.hardwareBank->bankStatus_l.isVisible(), ! connected);
+        EXPECT_TRUE (page.isTimerRunning (PanelLibrarian::folderReselectTimer));
+    }
+}
