@@ -10,6 +10,7 @@
 #include "PresetCopies.h"
 #include "PresetFileName.h"
 #include "PresetRename.h"
+#include "TrashOrDelete.h"
 #include "ValueCustomComponent.h"
 
 namespace
@@ -481,19 +482,25 @@ void PresetsDisplay::askToDelete (const juce::Array<juce::File>& presets)
         if (self == nullptr)
             return;
 
-        if (ok)
-            self->trashPresets (presets);
+        if (! ok)
+        {
+            self->deleteEnded();
+            return;
+        }
 
-        // Without blocking: the trash may still be busy with the files when the rows are re-read.
-        self->table.deselectAllRows();
-        self->startTimer (reloadTimer, reloadAfterDeleteMs);
+        TrashOrDelete::run (presets, [self]
+        {
+            if (self != nullptr)
+                self->deleteEnded();
+        }, self->moveToTrash);
     });
 }
 
-void PresetsDisplay::trashPresets (const juce::Array<juce::File>& presets)
+void PresetsDisplay::deleteEnded()
 {
-    for (const auto& preset : presets)
-        preset.moveToTrash();
+    table.deselectAllRows();
+    // A moment for the desktop's trash to settle, without holding up the message thread.
+    startTimer (reloadTimer, reloadAfterDeleteMs);
 }
 
 //==============================================================================

@@ -5,6 +5,7 @@
 #include <functional>
 #include "DragAndDropTableListBox.h"
 #include "PresetFolderRows.h"
+#include "TrashOrDelete.h"
 
 class PanelLibrarian;
 class PluginAudioProcessor;
@@ -133,11 +134,13 @@ public:
     std::function<void (int columnId)> onSortColumnChanged;
     /** Set by the page: bank rows move over the table, keep the tint up until the button is released. */
     std::function<void()> onBankDragMoved;
+    /** How a deleted preset goes to the desktop's trash; tests put in what one file system cannot show. */
+    TrashOrDelete::MoveToTrash moveToTrash = DesktopTrash::moveToTrash;
 
 private:
     void showCellMenu (CellMenu, juce::Component& cell);
     void askToDelete (const juce::Array<juce::File>& presets);
-    void trashPresets (const juce::Array<juce::File>& presets);
+    void deleteEnded();
     void storeBankSlots (const juce::Array<int>& slots);
     void reportNotCopied (const juce::StringArray& names);
     void setBankDragOver (bool isOver);
