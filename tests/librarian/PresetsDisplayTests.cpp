@@ -325,10 +325,17 @@ TEST_F (ProcessorTest, RenamingTheLoadedPresetKeepsItsEditsLoadsAndSendsItAndEsc
     EXPECT_EQ (t.instrument.editBuffer.getPresetName(), "Edited");
     EXPECT_EQ (t.instrument.editBuffer.getPresetCategory(), arp);
 
-    // Escape closes the field and renames nothing.
+    // A pop-up click asks for the cell's menu a moment later (stopped here: no menu on the desktop).
     t.table().reload();
-    auto* cell = t.nameCell (t.rowOf ("Other"));
-    t.table().enterEditing (cell);
+    const int other = t.rowOf ("Other");
+    t.table().cellClicked (other, PresetsDisplay::nameColumn, t.mouseEvent (juce::ModifierKeys::rightButtonModifier));
+    EXPECT_TRUE (t.table().isTimerRunning (PresetsDisplay::nameMenuTimer));
+    t.table().stopTimer (PresetsDisplay::nameMenuTimer);
+    EXPECT_EQ (PresetsDisplay::cellMenu (PresetsDisplay::CellMenu::name).getNumItems(), 5);
+
+    // An Alt-click opens the name field; Escape closes it and renames nothing.
+    auto* cell = t.nameCell (other);
+    t.table().cellClicked (other, PresetsDisplay::nameColumn, t.mouseEvent (juce::ModifierKeys::altModifier));
     ASSERT_TRUE (cell->label.isBeingEdited());
     EXPECT_TRUE (interceptsClicks (*cell)) << "clicks in the open field stay out of the row";
     cell->label.getCurrentTextEditor()->setText ("Abandoned");
