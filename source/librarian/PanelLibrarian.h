@@ -14,8 +14,10 @@ class PresetsDisplay;
 /** The librarian: the page below the top bar (1440 x 750 at the design size) with the
     folder pane, the preset table of the library and the table of the instrument's bank.
     It sends presets to the instrument and keeps the flags the processor and the editor
-    co-ordinate the bank transfers and the selectors through. */
+    co-ordinate the bank transfers and the selectors through. Rows dragged from one table
+    to another are dragged within the page. */
 class PanelLibrarian : public PanelPage,
+                       public juce::DragAndDropContainer,
                        public juce::MultiTimer,
                        public ProcessorLibrarianListener,
                        private HardwareBank::Listener

@@ -1,6 +1,7 @@
 #include "PresetsDisplay.h"
 #include <optional>
 #include "CategoryColumnCustomComponent.h"
+#include "DesktopFileBrowser.h"
 #include "Dialogs.h"
 #include "DragDescription.h"
 #include "EmbeddedFonts.h"
@@ -286,7 +287,7 @@ void PresetsDisplay::cellMenuItemChosen (CellMenu kind, int item, int fileId)
 
         case revealItem:
             if (files[fileId].existsAsFile())
-                files[fileId].revealToUser();
+                DesktopFileBrowser::reveal (files[fileId]);
             break;
 
         default: break;
