@@ -410,6 +410,19 @@ TEST_F (ProcessorTest, PasteTakesFreeNamesAndEmptiesTheClipboard)
     t.table().pastePresets();
     EXPECT_EQ (fileNamesIn (t.folder).size(), 5) << "a second paste has nothing to paste";
     EXPECT_TRUE (t.asked.empty());
+
+    // A paste the disk cannot take says which preset stayed out, and leaves no stub.
+    t.table().copiedFiles.add (source.getChildFile ("Arp.syx").getFullPathName());
+    {
+        const FileSizeLimit fullDisk (500);
+        t.table().pastePresets();
+    }
+    pumpMessagesFor (20);
+    ASSERT_EQ (t.asked.size(), 1u);
+    EXPECT_EQ (t.asked[0].title, "Error");
+    EXPECT_TRUE (t.asked[0].text.contains ("Arp.syx"));
+    EXPECT_EQ (fileNamesIn (t.folder).size(), 5);
+    EXPECT_TRUE (t.table().copiedFiles.isEmpty());
 }
 
 TEST_F (ProcessorTest, DropsStoreBankRowsAndOutsideFilesUnderFreeNamesAndLeaveTheTablesOwnRows)
@@ -474,8 +487,9 @@ TEST_F (ProcessorTest, DeleteAsksThenMovesTheSelectedPresetsToTheTrashAndCancelS
     // Cancel: nothing goes, the rows are deselected and re-read.
     t.answer = [] (const Dialogs::Request&) { return Dialogs::Answer { false }; };
     t.table().table.selectRow (t.rowOf ("Beta"));
+    t.page().selectorDirty = false;
     t.table().table.keyPressed (juce::KeyPress (juce::KeyPress::deleteKey));
-    ASSERT_TRUE (t.runUntil ([&] { return t.table().table.getNumSelectedRows() == 0; }));
+    ASSERT_TRUE (t.runUntil ([&] { return t.table().table.getNumSelectedRows() == 0 && t.page().selectorDirty; }));
     ASSERT_EQ (t.asked.size(), 1u);
     EXPECT_EQ (t.asked[0].kind, Dialogs::Kind::okCancel);
     EXPECT_EQ (t.asked[0].title, "Warning");
