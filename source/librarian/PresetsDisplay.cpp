@@ -19,6 +19,17 @@ namespace
     constexpr float designWidth = 561.0f;
     const juce::Colour amberArrow (255, 182, 50);
 
+    /** The list's own cell when it is of the kind wanted, else a new one in its place. */
+    template <typename Cell>
+    Cell& reusedOrNew (juce::Component* existing, PresetsDisplay& table)
+    {
+        if (auto* cell = dynamic_cast<Cell*> (existing))
+            return *cell;
+
+        delete existing;
+        return *new Cell (table);
+    }
+
     /** The preset as its file holds it now; the listing may be older than a save since. */
     std::optional<SysexReader> readStored (const juce::File& file)
     {
@@ -153,37 +164,23 @@ void PresetsDisplay::paintRowBackground (juce::Graphics& g, int, int width, int 
 
 juce::Component* PresetsDisplay::refreshComponentForCell (int row, int columnId, bool isRowSelected, juce::Component* existing)
 {
-    if (rows.getRow (row) != nullptr && columnId == categoryColumn)
+    if (rows.getRow (row) == nullptr || (columnId != categoryColumn && columnId != nameColumn))
     {
-        auto* cell = dynamic_cast<CategoryColumnCustomComponent*> (existing);
-
-        if (cell == nullptr)
-        {
-            delete existing;
-            cell = new CategoryColumnCustomComponent (*this);
-        }
-
-        cell->setRowAndColumn (row, categoryColumn);
-        cell->comboBox.setColour (juce::ComboBox::arrowColourId, isRowSelected ? amberArrow : juce::Colours::transparentBlack);
-        return cell;
+        delete existing;
+        return nullptr;
     }
 
-    if (rows.getRow (row) != nullptr && columnId == nameColumn)
+    if (columnId == categoryColumn)
     {
-        auto* cell = dynamic_cast<ValueCustomComponent*> (existing);
-
-        if (cell == nullptr)
-        {
-            delete existing;
-            cell = new ValueCustomComponent (*this);
-        }
-
-        cell->setRowAndColumn (row, nameColumn);
-        return cell;
+        auto& cell = reusedOrNew<CategoryColumnCustomComponent> (existing, *this);
+        cell.setRowAndColumn (row, categoryColumn);
+        cell.comboBox.setColour (juce::ComboBox::arrowColourId, isRowSelected ? amberArrow : juce::Colours::transparentBlack);
+        return &cell;
     }
 
-    delete existing;
-    return nullptr;
+    auto& cell = reusedOrNew<ValueCustomComponent> (existing, *this);
+    cell.setRowAndColumn (row, nameColumn);
+    return &cell;
 }
 
 int PresetsDisplay::getColumnAutoSizeWidth (int columnId)
@@ -357,8 +354,12 @@ void PresetsDisplay::loadPresetOfRow (int row)
 void PresetsDisplay::nameEdited (int fileId, const juce::String& newName)
 {
     setPresetName (fileId, newName);
+    reloadSoon();
+}
 
-    // The rows are re-read after the label that reported the edit has returned: the cell may go.
+void PresetsDisplay::reloadSoon()
+{
+    // Called from a cell's own callback: the rows are re-read once it has returned, as the cell may go.
     juce::MessageManager::callAsync ([self = SafePointer<PresetsDisplay> (this)]
     {
         if (self != nullptr)
@@ -425,7 +426,7 @@ void PresetsDisplay::setCategoryId (int fileId, int categoryId)
     if (! stored || ! stored->writePresetToFile (file))
     {
         Dialogs::showMessage ("Error", file.getFileName() + " could not be written; its category is unchanged.");
-        reload();
+        reloadSoon();
         return;
     }
 

@@ -141,6 +141,7 @@ private:
     void showCellMenu (CellMenu, juce::Component& cell);
     void askToDelete (const juce::Array<juce::File>& presets);
     void deleteEnded();
+    void reloadSoon();
     void storeBankSlots (const juce::Array<int>& slots);
     void reportNotCopied (const juce::StringArray& names);
     void setBankDragOver (bool isOver);

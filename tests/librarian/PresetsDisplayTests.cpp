@@ -367,6 +367,17 @@ TEST_F (ProcessorTest, CategoryChangeRereadsTheFileAndSendsTheStoredLoadedPreset
     EXPECT_EQ (t.processor().copyOfCurrentPreset().getPresetName(), "Unsaved");
     EXPECT_EQ (t.categoryCell (0)->comboBox.getText(), "ARP");
 
+    // A file that cannot be written keeps its category, says so, and the cell shows it again.
+    {
+        const FileSizeLimit fullDisk (500);
+        t.categoryCell (0)->comboBox.setSelectedId (user + 1, juce::sendNotificationSync);
+    }
+
+    pumpMessagesFor (50);
+    EXPECT_EQ (SysexReader (file).getPresetCategory(), arp);
+    EXPECT_EQ (t.messagesTitled ("Error"), 1);
+    EXPECT_EQ (t.categoryCell (0)->comboBox.getText(), "ARP");
+
     // The list opens from the arrow at the combo box's right end only.
     const int width = t.categoryCell (0)->comboBox.getWidth();
     const std::pair<double, bool> clicks[] = { { 0.5, false }, { 0.89, false }, { 0.91, true }, { 1.01, true }, { 1.03, false } };
