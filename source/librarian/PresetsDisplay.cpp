@@ -1,10 +1,10 @@
 #include "PresetsDisplay.h"
 #include <optional>
 #include "CategoryColumnCustomComponent.h"
-#include "DesktopFileBrowser.h"
 #include "Dialogs.h"
 #include "DragDescription.h"
 #include "EmbeddedFonts.h"
+#include "FolderReveal.h"
 #include "HardwareBank.h"
 #include "PanelLibrarian.h"
 #include "PluginProcessor.h"
@@ -284,7 +284,7 @@ void PresetsDisplay::cellMenuItemChosen (CellMenu kind, int item, int fileId)
 
         case revealItem:
             if (files[fileId].existsAsFile())
-                DesktopFileBrowser::reveal (files[fileId]);
+                FolderReveal::show (files[fileId].getParentDirectory());
             break;
 
         default: break;

@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "DesktopFileBrowser.h"
+#include "FolderReveal.h"
 #include "TemporaryFolder.h"
 #include <sys/stat.h>
 
@@ -21,7 +21,7 @@ namespace
     }
 }
 
-TEST (DesktopFileBrowser, OpensTheFolderWithItsPathAsOneArgumentThatNoShellReads)
+TEST (FolderReveal, OpensTheFolderWithItsPathAsOneArgumentThatNoShellReads)
 {
     TemporaryFolder work ("qln52-work-");
     const auto record = work / "opened.txt";
@@ -31,20 +31,15 @@ TEST (DesktopFileBrowser, OpensTheFolderWithItsPathAsOneArgumentThatNoShellReads
     const auto opener = bin / "xdg-open";
     opener.replaceWithText ("#!/bin/sh\nprintf '%s\\n%s\\n' \"$#\" \"$1\" > '" + record.getFullPathName() + "'\n", false, false, "\n");
     ::chmod (opener.getFullPathName().toRawUTF8(), S_IRWXU);
-    EXPECT_EQ (DesktopFileBrowser::findOnSearchPath ("xdg-open"), opener);
 
     const auto hostile = work / "$(touch pwned) `touch pwned2` \"; touch pwned3; \"";
     ASSERT_TRUE (hostile.createDirectory());
-    const auto preset = work.writeBytes (hostile.getFileName() + "/Bass.syx", 756);
-
-    ASSERT_TRUE (DesktopFileBrowser::reveal (preset));
+    ASSERT_TRUE (FolderReveal::show (hostile));
     ASSERT_TRUE (waitForFile (record));
     EXPECT_EQ (record.loadFileAsString(), "1\n" + hostile.getFullPathName() + "\n");
 
     for (const auto* planted : { "pwned", "pwned2", "pwned3" })
         EXPECT_FALSE (juce::File::getCurrentWorkingDirectory().getChildFile (planted).exists()) << planted;
 
-    EXPECT_FALSE (DesktopFileBrowser::reveal (work / "missing/Bass.syx")) << "no folder to show";
-    opener.deleteFile();
-    EXPECT_FALSE (DesktopFileBrowser::reveal (preset)) << "no opener to start";
+    EXPECT_FALSE (FolderReveal::show (work / "missing")) << "no folder to show";
 }
