@@ -33,6 +33,8 @@ void LibrarianFileTreeLookAndFeel::drawFileBrowserRow (juce::Graphics& g, int wi
         g.fillRect (0, 0, width, height);
     }
 
+    // An image is drawn with the opacity of the colour last set: the icon is always opaque.
+    g.setOpacity (1.0f);
     const auto iconWidth = (int) (folderImage.getWidth() * 0.75 / k);
     const auto iconHeight = (int) (frameHeight * 0.75 / k);
     ImageStrip::drawRows (g, folderImage, isItemSelected ? frameHeight : 0, frameHeight, { 0, 0, iconWidth, iconHeight });

@@ -44,14 +44,14 @@ Presetsbrowser::Presetsbrowser (PanelLibrarian* page, juce::PropertiesFile* sett
     setName ("Presetsbrowser");
     libraryFolder.createDirectory();
     folderList.setDirectory (libraryFolder, true, false);
-    thread.startThread (juce::Thread::Priority::low);
 
+    // Rows made before the tree opens by default would stay closed, so the scan starts only
+    // once the tree is set up.
     tree = std::make_unique<FileTreeBrowser> (folderList);
+    tree->setDefaultOpenness (true);
     addAndMakeVisible (*tree);
     setSize (600, 400);
-
     tree->addListener (this);
-    tree->setDefaultOpenness (true);
     auto* treeViewport = tree->getViewport();
     treeViewport->setScrollBarsShown (true, false, false, false);
     treeViewport->setScrollBarThickness (14);
@@ -60,6 +60,7 @@ Presetsbrowser::Presetsbrowser (PanelLibrarian* page, juce::PropertiesFile* sett
 
     tree->onItemsDropped = [this] (const SourceDetails& details) { storeDroppedItems (details); };
     tree->onFilesDropped = [this] (const juce::StringArray& files) { storeDroppedFiles (files); };
+    thread.startThread (juce::Thread::Priority::low);
 }
 
 Presetsbrowser::~Presetsbrowser()
