@@ -1,7 +1,6 @@
 #include "FolderRename.h"
 #include "NoReplaceFile.h"
 #include "PresetFileName.h"
-#include <cerrno>
 #include <unistd.h>
 
 juce::File FolderRename::targetFor (const juce::File& folder, const juce::String& typedName)
@@ -21,11 +20,19 @@ FolderRename::Result FolderRename::rename (const juce::File& folder, const juce:
         return Result::failed;
 
     // rmdir removes only an empty folder, so one that filled up meanwhile survives.
-    if (target.isDirectory() && ! target.isSymbolicLink()
-        && ::rmdir (target.getFullPathName().toRawUTF8()) != 0 && errno != ENOENT)
+    const auto emptyFolderRemoved = target.isDirectory() && ! target.isSymbolicLink()
+                                    && ::rmdir (target.getFullPathName().toRawUTF8()) == 0;
+
+    if (target.isDirectory() && ! emptyFolderRemoved)
         return Result::taken;
 
-    switch (NoReplaceFile::move (folder, target))
+    const auto moved = NoReplaceFile::move (folder, target);
+
+    // A rename that fails gives the empty folder back, so nothing at all has changed.
+    if (moved != NoReplaceFile::Result::done && emptyFolderRemoved)
+        target.createDirectory();
+
+    switch (moved)
     {
         case NoReplaceFile::Result::done:   return Result::renamed;
         case NoReplaceFile::Result::taken:  return Result::taken;
