@@ -234,9 +234,17 @@ TEST_F (PresetsbrowserTest, EveryFolderMenuOffersDeleteExceptForTheProtectedOnes
     for (const auto& c : cases)
         EXPECT_EQ (itemsOf (pane().folderMenu (c.folder)), c.items) << c.folder.getFullPathName();
 
-    table().copiedFiles.add (library.getChildFile ("Bass.syx").getFullPathName());
+    const auto copied = PresetFiles::write (library.getChildFile ("Leads"), "Bass.syx", "Bass");
+    table().copiedFiles.add (copied.getFullPathName());
     EXPECT_EQ (itemsOf (pane().folderMenu (library.getChildFile ("User"))),
                juce::StringArray ({ "New Folder", "Rename", "Open Folder Location", "Paste" }));
+
+    // The clicked row is selected before its menu opens, so the paste goes into it.
+    clickRow (library.getChildFile ("Bass"));
+    pane().folderMenuItemChosen (Presetsbrowser::pasteItem, library.getChildFile ("Bass"));
+    EXPECT_TRUE (library.getChildFile ("Bass/Bass.syx").existsAsFile());
+    EXPECT_TRUE (copied.existsAsFile());
+    EXPECT_TRUE (table().copiedFiles.isEmpty());
     EXPECT_EQ (itemsOf (Presetsbrowser::backgroundMenu()), juce::StringArray { "New Folder" });
 
     // The menu's New Folder is the page's dialog.
