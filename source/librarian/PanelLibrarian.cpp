@@ -76,9 +76,9 @@ namespace
 
 PanelLibrarian::PanelLibrarian (PluginAudioProcessor* processorToShow)
     : processor (processorToShow),
-      presetsDisplay (&adopt (std::make_unique<PresetsDisplay>())),
+      presetsDisplay (&adopt (std::make_unique<PresetsDisplay> (this, processorToShow))),
       autoSend_k (adopt (keyButton())),
-      presetsbrowser (&adopt (std::make_unique<juce::Component> ("Presetsbrowser"))),
+      presetsbrowser (&adopt (std::make_unique<Presetsbrowser> (this, processorToShow->settingsFile.get(), processorToShow->dataFolder))),
       hardwareBank (&adopt (std::make_unique<HardwareBank> (processorToShow, static_cast<HardwareBank::Listener*> (this)))),
       searchField (adopt (textField())),
       clearSearch_k (adopt (clearCross())),
@@ -108,6 +108,7 @@ PanelLibrarian::PanelLibrarian (PluginAudioProcessor* processorToShow)
     setName ("Librarian");
     setUpControls();
     setUpSearchField();
+    wirePanes();
 
     background = ImageStrip::load (BinaryData::library_background_png, BinaryData::library_background_pngSize);
     setSize (designWidth, designHeight);
@@ -147,11 +148,22 @@ void PanelLibrarian::setUpControls()
     nameHeader_k.onClick = [this] { nameSort_k.triggerClick(); };
     newFolder_k.onClick = [this] { askForNewFolder(); };
     sharePresets_k.onClick = [this] { sharePresets (selectedPresetFiles()); };
+    folderHeader_k.onClick = [this] { presetsbrowser->deselectAllFolders(); };
 
     get_k.onClick = [this] { transfers.get(); };
     send_k.onClick = [this] { transfers.sendModifiedSlots(); };
     importBank_k.onClick = [this] { transfers.importBank(); };
     exportBank_k.onClick = [this] { transfers.exportBank(); };
+}
+
+void PanelLibrarian::wirePanes()
+{
+    presetsbrowser->setSortButtons (&nameSort_k, &categorySort_k);
+    // The first item of the folder menus is this page's New Folder.
+    presetsbrowser->onNewFolder = [this] { newFolder_k.triggerClick(); };
+    // The table has emptied its search and reloaded itself; only the field must follow.
+    presetsDisplay->onSearchCleared = [this] { searchField.setText ({}, false); };
+    presetsDisplay->onBankDragMoved = [this] { startTimer (dropHighlightTimer, 1000); };
 }
 
 void PanelLibrarian::setUpSearchField()
@@ -177,13 +189,14 @@ void PanelLibrarian::setUpSearchField()
 
 juce::Array<juce::Viewport*> PanelLibrarian::listViewports() const
 {
-    return { hardwareBank->table.getViewport() };
+    return { presetsbrowser->tree->getViewport(), presetsDisplay->table.getViewport(), hardwareBank->table.getViewport() };
 }
 
 void PanelLibrarian::setUpScrollBars()
 {
+    // On the bars only: the lists' cells keep the look they inherit.
     for (auto* viewport : listViewports())
-        viewport->setLookAndFeel (&scrollBarLook);
+        viewport->getVerticalScrollBar().setLookAndFeel (&scrollBarLook);
 }
 
 //==============================================================================
@@ -210,11 +223,13 @@ void PanelLibrarian::autoSendClicked()
 
 void PanelLibrarian::sortClicked (juce::Button& arrow)
 {
-    juce::ignoreUnused (arrow);
+    presetsDisplay->sortOrderChanged (&arrow == &categorySort_k ? PresetsDisplay::categoryColumn : PresetsDisplay::nameColumn,
+                                      arrow.getToggleState());
 }
 
 void PanelLibrarian::updateSearch()
 {
+    presetsDisplay->searchText = searchField.getText();
     presetsDisplay->reload();
 }
 
@@ -227,7 +242,7 @@ juce::File PanelLibrarian::newFolderIn (const juce::File& parent, const juce::St
 
 void PanelLibrarian::askForNewFolder()
 {
-    Dialogs::askForText (newFolderTitle, newFolderPrompt, {},
+    Dialogs::askForText (newFolderTitle, newFolderPrompt, {}, Dialogs::Look::librarian,
                          [page = juce::Component::SafePointer<PanelLibrarian> (this)] (bool ok, const juce::String& text)
     {
         if (ok && page != nullptr)
@@ -244,12 +259,14 @@ void PanelLibrarian::createNewFolder (const juce::String& typedName)
     else if (! folder.createDirectory())
         Dialogs::showMessage ("Error", "The folder could not be created:\n" + folder.getFullPathName());
 
+    presetsbrowser->refreshFolders();
     startTimer (folderReselectTimer, 200);
 }
 
 juce::File PanelLibrarian::newFolderParent() const
 {
-    return processor->presetsLibraryFolder;
+    const auto selected = presetsbrowser->getSelectedFolder();
+    return selected.exists() ? selected : processor->presetsLibraryFolder;
 }
 
 //==============================================================================
@@ -259,6 +276,7 @@ void PanelLibrarian::display()
         return;
 
     presetsDisplay->reload();
+    presetsbrowser->refreshFolders();
     startTimer (folderReselectTimer, 600);
     hardwareBank->bankStatus_l.setVisible (! hardwareConnected);
     scrollBankToActiveRow();
@@ -282,18 +300,26 @@ void PanelLibrarian::setRowActive (int bankRow, int presetRow)
 
 void PanelLibrarian::repaintRowActive()
 {
-    // The cells read the active row when they are refreshed: first without it, so every
-    // cell that showed it lets go, then with it.
+    // The cells read the active rows when they are refreshed: first without them, so every
+    // cell that showed one lets go, then with them.
     auto& bank = hardwareBank->table;
+    auto& presets = presetsDisplay->table;
     const int bankRow = hardwareBank->activeRow.exchange (-1);
     bank.updateContent();
     hardwareBank->activeRow = bankRow;
+    const int presetRow = presetsDisplay->activeRow.exchange (-1);
+    presets.updateContent();
+    presetsDisplay->activeRow = presetRow;
+
     bank.updateContent();
     bank.repaint();
     scrollBankToActiveRow();
 
-    presetsDisplay->repaint();
-    scrollPresetsToLoadedFile();
+    presets.updateContent();
+    presets.repaint();
+
+    if (presetsDisplay->activeRow != -1)
+        scrollPresetsToLoadedFile();
 }
 
 void PanelLibrarian::scrollBankToActiveRow()
@@ -306,6 +332,25 @@ void PanelLibrarian::scrollBankToActiveRow()
 
 void PanelLibrarian::scrollPresetsToLoadedFile()
 {
+    presetsDisplay->table.scrollToEnsureRowIsOnscreen (juce::jmax (0, rowOfLoadedFile()));
+}
+
+int PanelLibrarian::rowOfLoadedFile() const
+{
+    // Older libraries were kept under the maker's folder spelled without its full stop.
+    const auto path = currentFile.getFullPathName();
+    const auto olderPath = path.replace ("Drel Virid Inc.", "Drel Virid Inc");
+    const auto& rows = presetsDisplay->rows;
+
+    for (int row = 0; row < rows.getNumRows(); ++row)
+    {
+        const auto rowPath = rows.getRow (row)->getStringAttribute ("path");
+
+        if (rowPath == path || rowPath == olderPath)
+            return row;
+    }
+
+    return -1;
 }
 
 void PanelLibrarian::timerCallback (int timerId)
@@ -321,15 +366,28 @@ void PanelLibrarian::timerCallback (int timerId)
 
 void PanelLibrarian::reselectRememberedFolder()
 {
+    // The tree can select only what it has read; the timer fires again meanwhile.
+    if (presetsbrowser->isLoading())
+        return;
+
     stopTimer (folderReselectTimer);
+    const auto remembered = processor->settingsFile->getValue (Presetsbrowser::folderSettingKey);
+    auto& table = presetsDisplay->table;
+    presetsDisplay->savedSelection = table.getSelectedRows();
+    presetsbrowser->selectFolder (juce::File::isAbsolutePath (remembered) ? juce::File (remembered) : juce::File());
+    table.setSelectedRows (presetsDisplay->savedSelection, juce::sendNotification);
 }
 
 void PanelLibrarian::clearDropHighlight()
 {
+    // The drag is not over while the button is held: the tint stays until it is released.
     if (juce::ModifierKeys::currentModifiers.isLeftButtonDown())
         return;
 
     stopTimer (dropHighlightTimer);
+    presetsDisplay->bankDragOver = false;
+    presetsbrowser->tree->setItemUseSpecialHighlightColor (false);
+    presetsbrowser->tree->setIsDraggedOverBackground (false);
     presetsDisplay->repaint();
     presetsbrowser->repaint();
 }
@@ -365,7 +423,15 @@ void PanelLibrarian::autoSync()
 
 juce::Array<juce::File> PanelLibrarian::selectedPresetFiles() const
 {
-    return {};
+    juce::Array<juce::File> selected;
+    const auto& rows = presetsDisplay->rows;
+    const auto selection = presetsDisplay->table.getSelectedRows();
+
+    for (int i = 0; i < selection.size(); ++i)
+        if (const auto* row = rows.getRow (selection[i]))
+            selected.add (rows.getFile (row->getIntAttribute ("fileId", 0)));
+
+    return selected;
 }
 
 void PanelLibrarian::sharePresets (const juce::Array<juce::File>& selectedPresets)

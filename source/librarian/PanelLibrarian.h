@@ -7,6 +7,7 @@
 #include "BankTransfers.h"
 #include "HardwareBank.h"
 #include "PanelShare.h"
+#include "Presetsbrowser.h"
 #include "ProcessorLibrarianListener.h"
 #include "ProgressWindow.h"
 #include "SysexReader.h"
@@ -116,7 +117,7 @@ public:
 
     PresetsDisplay* const presetsDisplay;
     juce::ImageButton& autoSend_k;
-    juce::Component* const presetsbrowser;
+    Presetsbrowser* const presetsbrowser;
     HardwareBank* const hardwareBank;
     juce::TextEditor& searchField;
     juce::ImageButton& clearSearch_k;
@@ -166,6 +167,7 @@ private:
     void textEditorTextChanged (juce::TextEditor&) override    { updateSearch(); }
 
     void setUpControls();
+    void wirePanes();
     void setUpSearchField();
     void setUpScrollBars();
     juce::Array<juce::Viewport*> listViewports() const;
@@ -180,6 +182,7 @@ private:
     void clearDropHighlight();
     void scrollBankToActiveRow();
     void scrollPresetsToLoadedFile();
+    int rowOfLoadedFile() const;
 
     juce::Image background;
 

@@ -74,6 +74,8 @@ TEST (Artwork, EveryPictureTheInterfaceNamesHasItsSize)
         { "library_background_png", 1440, 750 },  { "xLarge_png", 23, 21 },
         { "arrowdownOff_png", 10, 8 },            { "arrowupOff_png", 10, 8 },
         { "arrowupOff2_png", 10, 8 },
+        // The librarian's folder pane.
+        { "folder_png", 35, 58 },
     };
 
     for (const auto& expected : pictures)

@@ -55,13 +55,25 @@ namespace
                      { "categoryHeader_k", &page.categoryHeader_k }, { "nameHeader_k", &page.nameHeader_k } };
         }
 
-        /** Types the name into New Folder's dialog and lets every answer arrive. */
-        void newFolder (PanelLibrarian& page, const juce::String& name)
+        /** Types the name into New Folder's dialog and runs the loop until the name has been
+            dealt with: a folder made at `made`, or an error box asked for. */
+        bool newFolder (PanelLibrarian& page, const juce::String& name, const juce::File& made = {})
         {
             typed = name;
             accept = true;
+            asked.clear();
             page.newFolder_k.triggerClick();
-            pumpMessagesFor (60);
+            const auto end = juce::Time::getMillisecondCounter() + 10000;
+
+            while (asked.size() < 2 && ! (made != juce::File() && made.isDirectory()))
+            {
+                if (juce::Time::getMillisecondCounter() > end)
+                    return false;
+
+                juce::dispatchNextMessageOnSystemQueue (true);
+            }
+
+            return true;
         }
 
         Built built = build ({ "Synth" }, { "Synth" });
@@ -69,6 +81,40 @@ namespace
         juce::String typed;
         bool accept = true;
     };
+
+    juce::StringArray rowNames (PanelLibrarian& page)
+    {
+        juce::StringArray names;
+        const auto& rows = page.presetsDisplay->rows;
+
+        for (int row = 0; row < rows.getNumRows(); ++row)
+            names.add (rows.getRow (row)->getStringAttribute ("name"));
+
+        return names;
+    }
+
+    /** Three presets whose name order and category order differ. */
+    void writeThreePresets (const juce::File& folder)
+    {
+        PresetFiles::write (folder, "c.syx", "Charlie", 6);   // LEAD
+        PresetFiles::write (folder, "a.syx", "Alpha", 7);     // BRASS
+        PresetFiles::write (folder, "b.syx", "Bravo", 5);     // BASS
+    }
+
+    bool waitFor (const std::function<bool()>& condition, int milliseconds = 10000)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+
+        while (! condition())
+        {
+            if (juce::Time::getMillisecondCounter() > end)
+                return false;
+
+            pumpMessagesFor (10);
+        }
+
+        return true;
+    }
 
     juce::Array<juce::File> childFoldersOf (const juce::File& folder)
     {
@@ -110,7 +156,14 @@ TEST_F (LibrarianPageTest, EveryChildSitsAtItsPlaceAtTheDesignSizeAndHalfOfIt)
     for (size_t i = 0; i < children.size(); ++i)
         EXPECT_EQ (page.getIndexOfChildComponent (children[i].second), (int) i) << children[i].first;
 
-    EXPECT_EQ (page.hardwareBank->table.getViewport()->getScrollBarThickness(), 16);
+    juce::Viewport* lists[] = { page.presetsbrowser->tree->getViewport(), page.presetsDisplay->table.getViewport(),
+                                      page.hardwareBank->table.getViewport() };
+
+    for (auto* list : lists)
+    {
+        EXPECT_EQ (list->getScrollBarThickness(), 16);
+        EXPECT_NE (dynamic_cast<VerticalScrollBarLookAndFeel*> (&list->getVerticalScrollBar().getLookAndFeel()), nullptr);
+    }
 
     // Half the size: the background is stretched with the page, so every child keeps its
     // place against the captions when it lands within a pixel of half its design bounds.
@@ -127,9 +180,8 @@ TEST_F (LibrarianPageTest, EveryChildSitsAtItsPlaceAtTheDesignSizeAndHalfOfIt)
             EXPECT_LE (std::abs (actual - wanted), 1.0f) << expected.name;
     }
 
-    EXPECT_EQ (page.hardwareBank->table.getViewport()->getScrollBarThickness(), 8);
-    EXPECT_EQ (&page.hardwareBank->table.getViewport()->getVerticalScrollBar().getLookAndFeel(),
-               &page.hardwareBank->table.getViewport()->getLookAndFeel());
+    for (auto* list : lists)
+        EXPECT_EQ (list->getScrollBarThickness(), 8);
 }
 
 TEST_F (LibrarianPageTest, EveryCaptionLiesUnderOrInsideItsControl)
@@ -239,21 +291,68 @@ TEST_F (LibrarianPageTest, AFreshPageSortsByNameAndTakesAutoSendFromTheSettings)
     }
 }
 
-TEST_F (LibrarianPageTest, ACaptionClickFlipsItsArrow)
+TEST_F (LibrarianPageTest, AFreshPageListsTheFolderByNameAscending)
 {
+    writeThreePresets (library());
     PanelLibrarian page (&processor());
+    page.setVisible (true);
+    page.display();
 
-    page.categoryHeader_k.triggerClick();
-    pumpMessagesFor (50);
-    EXPECT_TRUE (page.categorySort_k.getToggleState());
+    EXPECT_EQ (rowNames (page), juce::StringArray ({ "Alpha", "Bravo", "Charlie" }));
+    EXPECT_EQ (page.presetsDisplay->rows.getSortColumn(), PresetsDisplay::nameColumn);
+    EXPECT_TRUE (page.presetsDisplay->rows.isSortedForwards());
+}
 
-    page.nameHeader_k.triggerClick();
-    pumpMessagesFor (50);
-    EXPECT_FALSE (page.nameSort_k.getToggleState());
+TEST_F (LibrarianPageTest, ACaptionClickFlipsItsArrowAndSortsAgain)
+{
+    writeThreePresets (library());
+    PanelLibrarian page (&processor());
+    page.setVisible (true);
+    page.display();
 
-    page.categorySort_k.triggerClick();
-    pumpMessagesFor (50);
-    EXPECT_FALSE (page.categorySort_k.getToggleState());
+    struct Step { juce::Button* clicked; const char* what; juce::StringArray rows; bool categoryUp, nameUp; };
+    const Step steps[] = {
+        { &page.categoryHeader_k, "CATEGORY caption",   { "Bravo", "Alpha", "Charlie" }, true,  true },
+        { &page.categorySort_k,   "category arrow",     { "Charlie", "Alpha", "Bravo" }, false, true },
+        { &page.nameHeader_k,     "PRESETS caption",    { "Charlie", "Bravo", "Alpha" }, false, false },
+        { &page.nameSort_k,       "name arrow",         { "Alpha", "Bravo", "Charlie" }, false, true },
+    };
+
+    for (const auto& step : steps)
+    {
+        step.clicked->triggerClick();
+        pumpMessagesFor (60);
+        EXPECT_EQ (rowNames (page), step.rows) << step.what;
+        EXPECT_EQ (page.categorySort_k.getToggleState(), step.categoryUp) << step.what;
+        EXPECT_EQ (page.nameSort_k.getToggleState(), step.nameUp) << step.what;
+    }
+}
+
+TEST_F (LibrarianPageTest, EveryKeystrokeSearchesAndTheCrossShowsTheWholeFolderAgain)
+{
+    writeThreePresets (library());
+    PresetFiles::write (library(), "d.syx", "Charm", 1);
+    PanelLibrarian page (&processor());
+    page.setVisible (true);
+    page.display();
+
+    struct Key { juce::juce_wchar character; juce::StringArray rows; };
+    const Key keys[] = { { 'c', { "Charlie", "Charm" } }, { 'h', { "Charlie", "Charm" } },
+                         { 'a', { "Charlie", "Charm" } }, { 'r', { "Charlie", "Charm" } }, { 'l', { "Charlie" } } };
+
+    for (const auto& key : keys)
+    {
+        page.searchField.keyPressed (juce::KeyPress (key.character, 0, key.character));
+        pumpMessagesFor (40);
+        EXPECT_EQ (page.presetsDisplay->searchText, page.searchField.getText());
+        EXPECT_EQ (rowNames (page), key.rows) << page.searchField.getText();
+    }
+
+    page.clearSearch_k.triggerClick();
+    pumpMessagesFor (60);
+    EXPECT_TRUE (page.searchField.getText().isEmpty());
+    EXPECT_TRUE (page.presetsDisplay->searchText.isEmpty());
+    EXPECT_EQ (rowNames (page), juce::StringArray ({ "Alpha", "Bravo", "Charlie", "Charm" }));
 }
 
 //==============================================================================
@@ -278,8 +377,7 @@ TEST_F (LibrarianPageTest, NewFolderMakesTheLegalNameInTheLibraryOrSaysWhyNot)
     for (const auto& c : cases)
     {
         const auto before = childFoldersOf (root);
-        asked.clear();
-        newFolder (page, c.typed);
+        ASSERT_TRUE (newFolder (page, c.typed, c.made != nullptr ? root.getChildFile (c.made) : juce::File())) << c.typed;
 
         ASSERT_FALSE (asked.empty()) << c.typed;
         EXPECT_EQ (asked[0].kind, Dialogs::Kind::textEntry);
@@ -320,13 +418,37 @@ TEST_F (LibrarianPageTest, NewFolderThatCannotBeCreatedSaysSoAndCancelMakesNothi
     // A library that is a file: nothing can be made in it, and the box says so.
     ASSERT_TRUE (root.deleteRecursively());
     ASSERT_TRUE (root.replaceWithText ("in the way"));
-    asked.clear();
-    newFolder (page, "Bass");
+    ASSERT_TRUE (newFolder (page, "Bass"));
 
     ASSERT_EQ (asked.size(), 2u);
     EXPECT_EQ (asked[1].title, "Error");
     EXPECT_TRUE (asked[1].text.contains ("could not be created")) << asked[1].text;
     EXPECT_TRUE (root.existsAsFile());
+}
+
+TEST_F (LibrarianPageTest, NewFolderGoesIntoTheSelectedFolderInTheLibrarysOwnDialog)
+{
+    const auto live = library().getChildFile ("Live");
+    ASSERT_TRUE (live.createDirectory());
+    PanelLibrarian page (&processor());
+    // The tree shows the folder once its scan has been read into rows.
+    ASSERT_TRUE (waitFor ([&]
+    {
+        page.presetsbrowser->selectFolder (live);
+        return page.presetsbrowser->getSelectedFolder() == live;
+    }));
+
+    ASSERT_TRUE (newFolder (page, "Encore", live.getChildFile ("Encore")));
+    ASSERT_FALSE (asked.empty());
+    EXPECT_EQ (asked[0].look, Dialogs::Look::librarian);
+    EXPECT_TRUE (live.getChildFile ("Encore").isDirectory());
+
+    // The header over the folders lets go of the selection: the next one goes to the root.
+    page.folderHeader_k.triggerClick();
+    pumpMessagesFor (60);
+    EXPECT_EQ (page.presetsbrowser->getSelectedFolder(), juce::File());
+    ASSERT_TRUE (newFolder (page, "Rehearsal", library().getChildFile ("Rehearsal")));
+    EXPECT_TRUE (library().getChildFile ("Rehearsal").isDirectory());
 }
 
 TEST (LibrarianNewFolderRule, TheLegalNameGoesIntoTheParent)
@@ -421,4 +543,98 @@ TEST_F (LibrarianPageTest, DisplayShowsTheBankStatusExactlyWhileTheInstrumentIsN
         EXPECT_EQ (page.hardwareBank->bankStatus_l.isVisible(), ! connected);
         EXPECT_TRUE (page.isTimerRunning (PanelLibrarian::folderReselectTimer));
     }
+}
+
+//==============================================================================
+TEST_F (LibrarianPageTest, SharePresetsHandsTheSelectedRowsFilesInRowOrder)
+{
+    writeThreePresets (library());
+    PresetFiles::write (library(), "d.syx", "Delta", 1);
+    PanelLibrarian page (&processor());
+    page.setVisible (true);
+    page.display();
+    std::vector<juce::String> happened;
+    page.onShowFullWindow = [&] { happened.push_back ("unfold"); };
+
+    auto& table = page.presetsDisplay->table;
+    table.selectRow (3);
+    table.selectRow (0, false, false);
+    table.selectRow (2, false, false);
+    page.sharePresets_k.triggerClick();
+    pumpMessagesFor (60);
+
+    EXPECT_EQ (happened, std::vector<juce::String> { "unfold" });
+    EXPECT_TRUE (asked.empty());
+    EXPECT_TRUE (page.panelShare.isVisible());
+    EXPECT_EQ (page.panelShare.filesToShare,
+               juce::Array<juce::File> ({ library().getChildFile ("a.syx"), library().getChildFile ("c.syx"), library().getChildFile ("d.syx") }));
+}
+
+TEST_F (LibrarianPageTest, TheLoadedPresetsRowIsFoundUnderEitherSpellingOfTheMakersFolder)
+{
+    // A folder under the maker's name spelled without its full stop, as older libraries were.
+    const auto data = processor().dataFolder;
+    ASSERT_TRUE (data.getParentDirectory().getFileName() == "Drel Virid Inc.");
+    const auto older = data.getParentDirectory().getSiblingFile ("Drel Virid Inc").getChildFile ("Quillatern 52").getChildFile ("Older");
+    ASSERT_TRUE (older.createDirectory());
+
+    for (int i = 0; i < 80; ++i)
+        PresetFiles::write (older, "p" + juce::String (i).paddedLeft ('0', 2) + ".syx", "Preset " + juce::String (i).paddedLeft ('0', 2));
+
+    PanelLibrarian page (&processor());
+    page.setVisible (true);
+    page.presetsDisplay->loadData (older);
+    ASSERT_EQ (page.presetsDisplay->rows.getNumRows(), 80);
+    auto& table = page.presetsDisplay->table;
+
+    struct Case { juce::File loaded; int row; };
+    const auto spelledWithStop = juce::File (older.getFullPathName().replace ("Drel Virid Inc", "Drel Virid Inc.")).getChildFile ("p71.syx");
+    const Case cases[] = {
+        { older.getChildFile ("p65.syx"), 65 },   // the same spelling
+        { spelledWithStop, 71 },                  // the loaded file under the full stop
+        { older.getChildFile ("gone.syx"), 0 },   // no row: the list goes to its top
+    };
+
+    for (const auto& c : cases)
+    {
+        table.scrollToEnsureRowIsOnscreen (c.row == 0 ? 79 : 0);
+        page.currentFile = c.loaded;
+        page.setRowActive (-1, 1);
+        ASSERT_TRUE (waitFor ([&] { return ! page.isTimerRunning (PanelLibrarian::rowRepaintTimer); }));
+
+        EXPECT_TRUE (table.getViewport()->getBounds().intersects (table.getRowPosition (c.row, true))) << c.loaded.getFullPathName();
+    }
+}
+
+TEST_F (LibrarianPageTest, RemembersTheFolderOnceTheTreeIsReadAndKeepsTheSelectedRows)
+{
+    const auto live = library().getChildFile ("Live");
+    ASSERT_TRUE (live.createDirectory());
+    writeThreePresets (live);
+    processor().settingsFile->setValue ("LibrarianBrowserFolder", live.getFullPathName());
+    PanelLibrarian page (&processor());
+    page.setVisible (true);
+    writeThreePresets (library());
+    page.display();
+    page.presetsDisplay->table.selectRow (1);
+
+    ASSERT_TRUE (waitFor ([&] { return ! page.isTimerRunning (PanelLibrarian::folderReselectTimer); }));
+    EXPECT_EQ (page.presetsbrowser->getSelectedFolder(), live);
+    EXPECT_EQ (page.presetsDisplay->currentFolder, live);
+    EXPECT_EQ (page.presetsDisplay->table.getSelectedRows().size(), 1);
+    EXPECT_TRUE (page.presetsDisplay->table.isRowSelected (1));
+
+}
+
+TEST_F (LibrarianPageTest, TheDropTintGoesOnceTheButtonIsUp)
+{
+    PanelLibrarian page (&processor());
+    page.presetsDisplay->bankDragOver = true;
+    page.presetsbrowser->tree->setIsDraggedOverBackground (true);
+    page.startTimer (PanelLibrarian::dropHighlightTimer, 1000);
+
+    page.timerCallback (PanelLibrarian::dropHighlightTimer);
+    EXPECT_FALSE (page.presetsDisplay->bankDragOver);
+    EXPECT_FALSE (page.presetsbrowser->tree->draggedOverBackground);
+    EXPECT_FALSE (page.isTimerRunning (PanelLibrarian::dropHighlightTimer));
 }
