@@ -164,6 +164,16 @@ void PanelLibrarian::wirePanes()
     // The table has emptied its search and reloaded itself; only the field must follow.
     presetsDisplay->onSearchCleared = [this] { searchField.setText ({}, false); };
     presetsDisplay->onBankDragMoved = [this] { startTimer (dropHighlightTimer, 1000); };
+    presetsDisplay->onSortColumnChanged = [this] (int column) { showActiveSortColumn (column); };
+}
+
+void PanelLibrarian::showActiveSortColumn (int column)
+{
+    // The arrows' brightness is the only record of the column sorted by: the folder pane
+    // reads it back to sort a newly chosen folder the same way.
+    const bool byCategory = column == PresetsDisplay::categoryColumn;
+    categorySort_k.setAlpha (byCategory ? 1.0f : 0.4f);
+    nameSort_k.setAlpha (byCategory ? 0.4f : 1.0f);
 }
 
 void PanelLibrarian::setUpSearchField()

@@ -174,6 +174,7 @@ private:
 
     void autoSendClicked();
     void sortClicked (juce::Button& arrow);
+    void showActiveSortColumn (int column);
     void askForNewFolder();
     void createNewFolder (const juce::String& typedName);
     juce::File newFolderParent() const;

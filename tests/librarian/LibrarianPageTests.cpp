@@ -301,6 +301,7 @@ TEST_F (LibrarianPageTest, AFreshPageListsTheFolderByNameAscending)
     EXPECT_EQ (rowNames (page), juce::StringArray ({ "Alpha", "Bravo", "Charlie" }));
     EXPECT_EQ (page.presetsDisplay->rows.getSortColumn(), PresetsDisplay::nameColumn);
     EXPECT_TRUE (page.presetsDisplay->rows.isSortedForwards());
+    EXPECT_GT (page.nameSort_k.getAlpha(), page.categorySort_k.getAlpha()) << "the folder pane sorts by the brighter arrow";
 }
 
 TEST_F (LibrarianPageTest, ACaptionClickFlipsItsArrowAndSortsAgain)
@@ -325,6 +326,11 @@ TEST_F (LibrarianPageTest, ACaptionClickFlipsItsArrowAndSortsAgain)
         EXPECT_EQ (rowNames (page), step.rows) << step.what;
         EXPECT_EQ (page.categorySort_k.getToggleState(), step.categoryUp) << step.what;
         EXPECT_EQ (page.nameSort_k.getToggleState(), step.nameUp) << step.what;
+
+        // The active column's arrow is the bright one.
+        const bool byCategory = step.clicked == &page.categoryHeader_k || step.clicked == &page.categorySort_k;
+        EXPECT_EQ (page.categorySort_k.getAlpha(), byCategory ? 1.0f : 0.4f) << step.what;
+        EXPECT_EQ (page.nameSort_k.getAlpha(), byCategory ? 0.4f : 1.0f) << step.what;
     }
 }
 
@@ -637,4 +643,28 @@ TEST_F (LibrarianPageTest, TheDropTintGoesOnceTheButtonIsUp)
     EXPECT_FALSE (page.presetsDisplay->bankDragOver);
     EXPECT_FALSE (page.presetsbrowser->tree->draggedOverBackground);
     EXPECT_FALSE (page.isTimerRunning (PanelLibrarian::dropHighlightTimer));
+}
+
+TEST_F (LibrarianPageTest, AFolderChosenInThePaneIsSortedLikeTheFolderBefore)
+{
+    const auto live = library().getChildFile ("Live");
+    ASSERT_TRUE (live.createDirectory());
+    writeThreePresets (live);
+    PanelLibrarian page (&processor());
+    page.setVisible (true);
+    page.nameSort_k.triggerClick();   // names descending
+    pumpMessagesFor (60);
+
+    ASSERT_TRUE (waitFor ([&]
+    {
+        page.presetsbrowser->selectFolder (live);
+        return page.presetsbrowser->getSelectedFolder() == live;
+    }));
+
+    const auto now = juce::Time::getCurrentTime();
+    const juce::MouseEvent click (juce::Desktop::getInstance().getMainMouseSource(), {}, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
+                                  1.0f, 0.0f, 0.0f, 0.0f, 0.0f, page.presetsbrowser, page.presetsbrowser, now, {}, now, 1, false);
+    page.presetsbrowser->fileClicked (live, click);
+
+    EXPECT_EQ (rowNames (page), juce::StringArray ({ "Charlie", "Bravo", "Alpha" }));
 }
