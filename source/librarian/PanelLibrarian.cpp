@@ -311,15 +311,20 @@ void PanelLibrarian::setRowActive (int bankRow, int presetRow)
 void PanelLibrarian::repaintRowActive()
 {
     // The cells read the active rows when they are refreshed: first without them, so every
-    // cell that showed one lets go, then with them.
+    // cell that showed one lets go, then with them. A row the MIDI thread stores meanwhile
+    // is kept, not overwritten by the one put back.
+    const auto refreshWithoutActiveRow = [] (juce::TableListBox& list, std::atomic<int>& activeRow)
+    {
+        const int row = activeRow.exchange (-1);
+        list.updateContent();
+        int stillCleared = -1;
+        activeRow.compare_exchange_strong (stillCleared, row);
+    };
+
     auto& bank = hardwareBank->table;
     auto& presets = presetsDisplay->table;
-    const int bankRow = hardwareBank->activeRow.exchange (-1);
-    bank.updateContent();
-    hardwareBank->activeRow = bankRow;
-    const int presetRow = presetsDisplay->activeRow.exchange (-1);
-    presets.updateContent();
-    presetsDisplay->activeRow = presetRow;
+    refreshWithoutActiveRow (bank, hardwareBank->activeRow);
+    refreshWithoutActiveRow (presets, presetsDisplay->activeRow);
 
     bank.updateContent();
     bank.repaint();

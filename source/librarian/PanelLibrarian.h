@@ -35,8 +35,6 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
-    void mouseDown (const juce::MouseEvent&) override {}
-    void visibilityChanged() override {}
 
     /** Each time the page is chosen: lists the chosen folder again, reselects the remembered
         folder a moment later, shows the bank's status while the instrument is not connected
