@@ -121,6 +121,13 @@ namespace
         return names;
     }
 
+    Dialogs::Answer answerOf (bool accepted)
+    {
+        Dialogs::Answer answer;
+        answer.accepted = accepted;
+        return answer;
+    }
+
     bool interceptsClicks (const juce::Component& component)
     {
         bool self = false, children = false;
@@ -496,7 +503,7 @@ TEST_F (ProcessorTest, DeleteAsksThenMovesTheSelectedPresetsToTheTrashAndCancelS
     t.show();
 
     // Cancel: nothing goes, the rows are deselected and re-read.
-    t.answer = [] (const Dialogs::Request&) { return Dialogs::Answer { false }; };
+    t.answer = [] (const Dialogs::Request&) { return answerOf (false); };
     t.table().table.selectRow (t.rowOf ("Beta"));
     t.page().selectorDirty = false;
     t.table().table.keyPressed (juce::KeyPress (juce::KeyPress::deleteKey));
@@ -508,7 +515,7 @@ TEST_F (ProcessorTest, DeleteAsksThenMovesTheSelectedPresetsToTheTrashAndCancelS
     EXPECT_TRUE (alpha.existsAsFile() && beta.existsAsFile() && gamma.existsAsFile());
 
     // OK with Backspace: both selected presets are in the trash, each with its restore record.
-    t.answer = [] (const Dialogs::Request&) { return Dialogs::Answer { true }; };
+    t.answer = [] (const Dialogs::Request&) { return answerOf (true); };
     t.table().table.selectRow (t.rowOf ("Alpha"));
     t.table().table.selectRow (t.rowOf ("Gamma"), false, false);
     t.table().table.keyPressed (juce::KeyPress (juce::KeyPress::backspaceKey));
@@ -527,7 +534,7 @@ TEST_F (ProcessorTest, DeleteAsksThenMovesTheSelectedPresetsToTheTrashAndCancelS
 
     // A preset the trash cannot take: asked about, No by default, and No keeps it.
     t.table().moveToTrash = [] (const juce::File&) { return DesktopTrash::Result::otherFileSystem; };
-    t.answer = [] (const Dialogs::Request& r) { return Dialogs::Answer { r.kind == Dialogs::Kind::okCancel }; };
+    t.answer = [] (const Dialogs::Request& r) { return answerOf (r.kind == Dialogs::Kind::okCancel); };
     t.asked.clear();
     t.table().table.selectRow (0);
     t.table().deleteKeyPressed (0);
