@@ -485,7 +485,10 @@ TEST_F (ProcessorTest, DropsStoreBankRowsAndOutsideFilesUnderFreeNamesAndLeaveTh
     // An outside file twice: the second is a copy; a file inside the folder is not copied.
     TemporaryFolder outside ("qln52-outside-");
     const auto patch = PresetFiles::write (outside.getFolder(), "patch.syx", "Patch");
+    t.table().activeRow = 3;
     t.table().filesDropped ({ patch.getFullPathName() }, 10, 10);
+    EXPECT_EQ (t.table().activeRow, -1);
+    EXPECT_EQ (bank.activeRow, 9);
     t.table().filesDropped ({ patch.getFullPathName(), t.folder.getChildFile ("Bass.syx").getFullPathName() }, 10, 10);
     EXPECT_EQ (fileNamesIn (t.folder), juce::StringArray ({ "Bass copy 1.syx", "Bass copy 2.syx", "Bass.syx", "Live#Set_1.syx",
                                                             "patch copy 1.syx", "patch.syx", "Untitled.syx" }));
