@@ -5,6 +5,7 @@
 #include "HardwareBank.h"
 #include "PanelShare.h"
 #include "PanelPage.h"
+#include "Presetsbrowser.h"
 #include "ProcessorLibrarianListener.h"
 #include "ProgressWindow.h"
 #include "SysexReader.h"
@@ -65,7 +66,7 @@ public:
     static constexpr int bankOutOfStepCommand = BankTransfers::bankOutOfStep;
     static constexpr int rowRepaintTimer = 10;
 
-    juce::Component* const presetsbrowser;
+    Presetsbrowser* const presetsbrowser;
     PresetsDisplay* const presetsDisplay;
     HardwareBank* const hardwareBank;
     /** Created by the editor, which parents it; deleted with the page. */

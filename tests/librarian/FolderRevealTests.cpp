@@ -1,45 +1,56 @@
 #include <gtest/gtest.h>
 #include "FolderReveal.h"
+#include "MessagePump.h"
 #include "TemporaryFolder.h"
+#include <cstdlib>
 #include <sys/stat.h>
 
 namespace
 {
-    bool waitForFile (const juce::File& file)
+    /** Puts a stand-in opener first on PATH that writes the arguments it was given to a file. */
+    class RecordingOpener
     {
-        const auto end = juce::Time::getMillisecondCounter() + 10000;
-
-        while (juce::Time::getMillisecondCounter() < end)
+    public:
+        RecordingOpener()
         {
-            if (file.existsAsFile() && file.loadFileAsString().endsWithChar ('\n'))
-                return true;
-
-            juce::Thread::sleep (5);
+            const auto script = bin / "xdg-open";
+            script.replaceWithText ("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + record.getFullPathName() + ".part\"\n"
+                                    "mv \"" + record.getFullPathName() + ".part\" \"" + record.getFullPathName() + "\"\n",
+                                    false, false, "\n");
+            ::chmod (script.getFullPathName().toRawUTF8(), 0700);
+            previousPath = std::getenv ("PATH") != nullptr ? std::getenv ("PATH") : "";
+            setenv ("PATH", (bin.getFolder().getFullPathName() + ":" + juce::String (previousPath)).toRawUTF8(), 1);
         }
 
-        return false;
-    }
+        ~RecordingOpener()   { setenv ("PATH", previousPath.c_str(), 1); }
+
+        juce::StringArray waitForArguments()
+        {
+            for (int waited = 0; waited < 10000 && ! record.existsAsFile(); waited += 10)
+                juce::Thread::sleep (10);
+
+            return juce::StringArray::fromLines (record.loadFileAsString().trimEnd());
+        }
+
+    private:
+        TemporaryFolder bin { "qln52-bin-" };
+        juce::File record = bin / "arguments.txt";
+        std::string previousPath;
+    };
 }
 
-TEST (FolderReveal, OpensTheFolderWithItsPathAsOneArgumentThatNoShellReads)
+TEST (FolderReveal, TheFolderReachesTheOpenerAsOneArgumentWhateverItsName)
 {
-    TemporaryFolder work ("qln52-work-");
-    const auto record = work / "opened.txt";
-    TemporaryFolder bin ("qln52-bin-", "PATH");
+    TemporaryFolder library { "qln52-library-" };
+    const auto folder = library / "Set \"$(touch pwned)\" `touch pwned2`; touch pwned3";
+    ASSERT_TRUE (folder.createDirectory());
+    RecordingOpener opener;
 
-    // The opener on the search path writes down how many arguments it got and the first one.
-    const auto opener = bin / "xdg-open";
-    opener.replaceWithText ("#!/bin/sh\nprintf '%s\\n%s\\n' \"$#\" \"$1\" > '" + record.getFullPathName() + "'\n", false, false, "\n");
-    ::chmod (opener.getFullPathName().toRawUTF8(), S_IRWXU);
+    ASSERT_TRUE (FolderReveal::show (folder));
 
-    const auto hostile = work / "$(touch pwned) `touch pwned2` \"; touch pwned3; \"";
-    ASSERT_TRUE (hostile.createDirectory());
-    ASSERT_TRUE (FolderReveal::show (hostile));
-    ASSERT_TRUE (waitForFile (record));
-    EXPECT_EQ (record.loadFileAsString(), "1\n" + hostile.getFullPathName() + "\n");
+    EXPECT_EQ (opener.waitForArguments(), juce::StringArray { folder.getFullPathName() });
+    for (const auto* name : { "pwned", "pwned2", "pwned3" })
+        EXPECT_FALSE (juce::File::getCurrentWorkingDirectory().getChildFile (name).exists()) << name;
 
-    for (const auto* planted : { "pwned", "pwned2", "pwned3" })
-        EXPECT_FALSE (juce::File::getCurrentWorkingDirectory().getChildFile (planted).exists()) << planted;
-
-    EXPECT_FALSE (FolderReveal::show (work / "missing")) << "no folder to show";
+    EXPECT_FALSE (FolderReveal::show (library / "missing"));
 }
