@@ -19,10 +19,10 @@ public:
     struct Request
     {
         Kind kind;
-        juce::String title, text;
-        juce::File folder;
-        juce::String pattern;
-        juce::String initialText;   // textEntry: the text the field starts with
+        juce::String title {}, text {};
+        juce::File folder {};
+        juce::String pattern {};
+        juce::String initialText {};   // textEntry: the text the field starts with
         Look look = Look::standard;  // textEntry: the window's buttons
         bool noByDefault = false;    // yesNo: Return answers No, so a hasty key press keeps things
     };

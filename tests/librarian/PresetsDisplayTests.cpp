@@ -121,6 +121,13 @@ namespace
         return names;
     }
 
+    Dialogs::Answer answerOf (bool accepted)
+    {
+        Dialogs::Answer answer;
+        answer.accepted = accepted;
+        return answer;
+    }
+
     bool interceptsClicks (const juce::Component& component)
     {
         bool self = false, children = false;
@@ -478,7 +485,10 @@ TEST_F (ProcessorTest, DropsStoreBankRowsAndOutsideFilesUnderFreeNamesAndLeaveTh
     // An outside file twice: the second is a copy; a file inside the folder is not copied.
     TemporaryFolder outside ("qln52-outside-");
     const auto patch = PresetFiles::write (outside.getFolder(), "patch.syx", "Patch");
+    t.table().activeRow = 3;
     t.table().filesDropped ({ patch.getFullPathName() }, 10, 10);
+    EXPECT_EQ (t.table().activeRow, -1);
+    EXPECT_EQ (bank.activeRow, 9);
     t.table().filesDropped ({ patch.getFullPathName(), t.folder.getChildFile ("Bass.syx").getFullPathName() }, 10, 10);
     EXPECT_EQ (fileNamesIn (t.folder), juce::StringArray ({ "Bass copy 1.syx", "Bass copy 2.syx", "Bass.syx", "Live#Set_1.syx",
                                                             "patch copy 1.syx", "patch.syx", "Untitled.syx" }));
@@ -496,7 +506,7 @@ TEST_F (ProcessorTest, DeleteAsksThenMovesTheSelectedPresetsToTheTrashAndCancelS
     t.show();
 
     // Cancel: nothing goes, the rows are deselected and re-read.
-    t.answer = [] (const Dialogs::Request&) { return Dialogs::Answer { false }; };
+    t.answer = [] (const Dialogs::Request&) { return answerOf (false); };
     t.table().table.selectRow (t.rowOf ("Beta"));
     t.page().selectorDirty = false;
     t.table().table.keyPressed (juce::KeyPress (juce::KeyPress::deleteKey));
@@ -508,7 +518,7 @@ TEST_F (ProcessorTest, DeleteAsksThenMovesTheSelectedPresetsToTheTrashAndCancelS
     EXPECT_TRUE (alpha.existsAsFile() && beta.existsAsFile() && gamma.existsAsFile());
 
     // OK with Backspace: both selected presets are in the trash, each with its restore record.
-    t.answer = [] (const Dialogs::Request&) { return Dialogs::Answer { true }; };
+    t.answer = [] (const Dialogs::Request&) { return answerOf (true); };
     t.table().table.selectRow (t.rowOf ("Alpha"));
     t.table().table.selectRow (t.rowOf ("Gamma"), false, false);
     t.table().table.keyPressed (juce::KeyPress (juce::KeyPress::backspaceKey));
@@ -527,7 +537,7 @@ TEST_F (ProcessorTest, DeleteAsksThenMovesTheSelectedPresetsToTheTrashAndCancelS
 
     // A preset the trash cannot take: asked about, No by default, and No keeps it.
     t.table().moveToTrash = [] (const juce::File&) { return DesktopTrash::Result::otherFileSystem; };
-    t.answer = [] (const Dialogs::Request& r) { return Dialogs::Answer { r.kind == Dialogs::Kind::okCancel }; };
+    t.answer = [] (const Dialogs::Request& r) { return answerOf (r.kind == Dialogs::Kind::okCancel); };
     t.asked.clear();
     t.table().table.selectRow (0);
     t.table().deleteKeyPressed (0);
