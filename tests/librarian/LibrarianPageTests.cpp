@@ -209,7 +209,9 @@ TEST_F (LibrarianPageTest, EveryCaptionLiesUnderOrInsideItsControl)
             case LibrarianLayout::Place::header:
                 EXPECT_TRUE (anchor.contains (area)) << caption.text;
                 if (caption.last != nullptr)
+                {
                     EXPECT_LT (area.getRight(), designBounds (caption.last).getX()) << caption.text << " runs into its arrow";
+                }
                 break;
 
             case LibrarianLayout::Place::title:
@@ -223,8 +225,12 @@ TEST_F (LibrarianPageTest, EveryCaptionLiesUnderOrInsideItsControl)
     // No two captions under the row of buttons overlap.
     for (const auto& a : LibrarianLayout::captions())
         for (const auto& b : LibrarianLayout::captions())
+        {
             if (&a != &b && a.place == LibrarianLayout::Place::below && b.place == LibrarianLayout::Place::below)
+            {
                 EXPECT_FALSE (LibrarianLayout::captionArea (a).intersects (LibrarianLayout::captionArea (b))) << a.text << " / " << b.text;
+            }
+        }
 }
 
 TEST_F (LibrarianPageTest, ControlsCarryThePlaceholderNamesAndTheSearchFieldItsColours)
@@ -232,8 +238,12 @@ TEST_F (LibrarianPageTest, ControlsCarryThePlaceholderNamesAndTheSearchFieldItsC
     PanelLibrarian page (&processor());
 
     for (const auto& [name, child] : placedChildren (page))
+    {
         if (dynamic_cast<juce::Button*> (child) != nullptr)
+        {
             EXPECT_EQ (child->getName(), "new button") << name;
+        }
+    }
 
     EXPECT_EQ (page.searchField.getName(), "new text editor");
     EXPECT_TRUE (page.searchField.getText().isEmpty());
