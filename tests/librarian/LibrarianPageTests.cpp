@@ -465,6 +465,14 @@ TEST_F (LibrarianPageTest, NewFolderGoesIntoTheSelectedFolderInTheLibrarysOwnDia
     EXPECT_EQ (page.presetsbrowser->getSelectedFolder(), juce::File());
     ASSERT_TRUE (newFolder (page, "Rehearsal", library().getChildFile ("Rehearsal")));
     EXPECT_TRUE (library().getChildFile ("Rehearsal").isDirectory());
+
+    // The first item of the folder menus runs the same dialog.
+    asked.clear();
+    accept = false;
+    page.presetsbrowser->folderMenuItemChosen (Presetsbrowser::newFolderItem, live);
+    pumpMessagesFor (60);
+    ASSERT_EQ (asked.size(), 1u);
+    EXPECT_EQ (asked[0].title, "New Folder");
 }
 
 TEST (LibrarianNewFolderRule, TheLegalNameGoesIntoTheParent)
