@@ -21,8 +21,9 @@ public:
     static juce::ValueTree createValueTreeFromCsvBinary (const void* data, int size);
 
     int getNumParameters() const noexcept;
-    juce::ValueTree getParameterTree() const      { return parameterTree; }
-    juce::ValueTree getProgramBankTree() const    { return programBankTree; }
+    /** The table and the default program are shared by every manager of the process: read them, never change them. */
+    juce::ValueTree getParameterTree() const;
+    juce::ValueTree getProgramBankTree() const;
 
     juce::String getParameterName (int id) const;
 
@@ -58,7 +59,7 @@ public:
         bool loadsAsChoice = false;       // a stored value is a step index, not a 14-bit value
     };
 
-    const RowInfo& getRowInfo (int id) const noexcept   { return rows[(size_t) id]; }
+    const RowInfo& getRowInfo (int id) const noexcept;
 
     /** The parameter stored in field s of the preset record, -1 for none. */
     int getIdForStructureId (int structureId) const noexcept;
@@ -79,11 +80,10 @@ private:
     static RowInfo readRow (const juce::ValueTree& row);
     bool isValidId (int id) const noexcept;
 
-    juce::ValueTree parameterTree, programBankTree;
-    std::vector<RowInfo> rows;
-    std::vector<int> idByStructureId;
-    std::map<int, int> idByNrpn;
-    std::map<juce::String, int> idByDescription;
+    struct Table;
+    static const Table& tableFor (const void* tableData, int tableSize);
+
+    const Table& table;
     std::unique_ptr<std::atomic<float>[]> values;
 
     JUCE_DECLARE_NON_COPYABLE (ParametersManager)

@@ -58,9 +58,17 @@ PluginAudioProcessor::PluginAudioProcessor (Variant v, std::unique_ptr<MidiRoute
 
     const auto settingsName = variant == Variant::standalone ? DataFolder::standaloneSettingsName
                                                              : DataFolder::pluginSettingsName;
-    keepUnreadableSettingsAside (settingsName);
     DataFolderSetup::writeMissingSettingsFiles (dataFolder, embedded ("DefaultSettings_xml"));
     settingsFile = DataFolderSetup::openSettings (dataFolder, settingsName);
+
+    // The file is read once; only one that did not load is looked at again and set aside.
+    if (! settingsFile->isValidFile())
+    {
+        settingsFile.reset();
+        keepUnreadableSettingsAside (settingsName);
+        DataFolderSetup::writeMissingSettingsFiles (dataFolder, embedded ("DefaultSettings_xml"));
+        settingsFile = DataFolderSetup::openSettings (dataFolder, settingsName);
+    }
     DataFolderSetup::applyEditorDefaults (*settingsFile, dataFolder);
 
     if (midiRoute == nullptr)
@@ -168,7 +176,7 @@ int PluginAudioProcessor::getParameterIDFromName (const juce::String& name) cons
 
 juce::ValueTree PluginAudioProcessor::createValueTreeFromCsvBinary (const void* data, int size)
 {
-    return CsvTableParser::parse (data, size, "DATA", CsvTableParser::DoubledQuotes::collapse);
+    return CsvTableParser::parseEmbedded (data, size, "DATA", CsvTableParser::DoubledQuotes::collapse);
 }
 
 void PluginAudioProcessor::createFileAndFillFromMemory (const juce::String& path, const char* data, size_t size)
