@@ -22,3 +22,11 @@ void SteadyComboBox::parentHierarchyChanged()
     if (! (currentLabelSource() == labelBuiltFrom))
         lookAndFeelChanged();
 }
+
+void SteadyComboBox::colourChanged()
+{
+    if (currentLabelSource() == labelBuiltFrom)
+        repaint();
+    else
+        lookAndFeelChanged();
+}
