@@ -24,6 +24,8 @@ struct ParametersManager::Table
         : parameterTree (CsvTableParser::parse (tableData, tableSize, "PARAMETERS", CsvTableParser::DoubledQuotes::keep)),
           programBankTree ("PROGRAMS")
     {
+        idByName[juce::String()] = -1;
+
         for (int id = 0; id < parameterTree.getNumChildren(); ++id)
             addRow (id);
 
@@ -43,6 +45,7 @@ struct ParametersManager::Table
         const auto& info = rows.back();
         idByNrpn.emplace (juce::jmax (0, info.nrpnMsb) * 128 + juce::jmax (0, info.nrpnLsb), id);
         idByDescription.emplace (parameterTree.getChild (id)[descriptionColumn].toString(), id);
+        idByName[parameterTree.getChild (id).getType().toString()] = id;
 
         // The first row that names a field is the one the field loads into.
         if (const int field = info.structureId; field >= 0)
@@ -68,6 +71,7 @@ struct ParametersManager::Table
     std::vector<int> idByStructureId;
     std::map<int, int> idByNrpn;
     std::map<juce::String, int> idByDescription;
+    std::unordered_map<juce::String, int> idByName;
 };
 
 const ParametersManager::Table& ParametersManager::tableFor (const void* tableData, int tableSize)
@@ -137,6 +141,11 @@ int ParametersManager::getIdForDescription (const juce::String& description) con
 {
     const auto found = table.idByDescription.find (description);
     return found != table.idByDescription.end() ? found->second : -1;
+}
+
+const std::unordered_map<juce::String, int>& ParametersManager::getIdsByName() const noexcept
+{
+    return table.idByName;
 }
 
 int ParametersManager::getIdForStructureId (int structureId) const noexcept

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 /** The parameter table as a value tree, the current value of every parameter in its own
@@ -66,6 +67,9 @@ public:
 
     /** The first row with this NRPN number (an empty cell counting as 0), -1 for none. */
     int getIdForNrpn (int msb, int lsb) const noexcept;
+
+    /** Every row's Name with its ID, and the empty name with -1; shared like the table. */
+    const std::unordered_map<juce::String, int>& getIdsByName() const noexcept;
 
     /** The row whose Description this is, -1 for none. */
     int getIdForDescription (const juce::String& description) const;

@@ -37,6 +37,7 @@ PluginAudioProcessor::PluginAudioProcessor (Variant v, std::unique_ptr<MidiRoute
       variant (v),
       instanceNumber (v == Variant::standalone ? 1 : instancesCounter + 1),
       parametersManager (BinaryData::ParameterTable_csv, BinaryData::ParameterTable_csvSize),
+      parameterIdByName (parametersManager.getIdsByName()),
       hostQuirks (host),
       bypassParameter (std::make_unique<juce::AudioParameterBool> (juce::ParameterID ("bypass", 1), "Bypass", false,
                                                                    juce::AudioParameterBoolAttributes().withAutomatable (false))),
@@ -87,7 +88,6 @@ PluginAudioProcessor::PluginAudioProcessor (Variant v, std::unique_ptr<MidiRoute
     abletonLoopFixer = std::make_unique<AbletonVSTAutomationLoopFixer> (this);
     loadControlChangeMap();
     cvSpecialValues = CvDestinationLabels::create();
-    fillParameterNameMap();
     midiRoute->setListener (this);
 
     ports = std::make_unique<InstrumentPorts> (*midiRoute, *settingsFile, hostQuirks, pluginInstanceIsActive,
@@ -155,17 +155,6 @@ void PluginAudioProcessor::loadControlChangeMap()
         if (tree.isValid())
             ccMapping = tree;
     }
-}
-
-void PluginAudioProcessor::fillParameterNameMap()
-{
-    parameterIdByName.clear();
-    parameterIdByName[juce::String()] = -1;
-
-    const auto parameters = parametersManager.getParameterTree();
-
-    for (int id = 0; id < parameters.getNumChildren(); ++id)
-        parameterIdByName[parameters.getChild (id).getType().toString()] = id;
 }
 
 int PluginAudioProcessor::getParameterIDFromName (const juce::String& name) const
