@@ -1,12 +1,11 @@
 #include "MidiLed.h"
 #include "BinaryData.h"
+#include "ImageStrip.h"
 
 MidiLed::MidiLed()
 {
-    const auto unlit = juce::ImageCache::getFromMemory (BinaryData::drelLogoMidiMonitorOff_png,
-                                                        BinaryData::drelLogoMidiMonitorOff_pngSize);
-    const auto lit = juce::ImageCache::getFromMemory (BinaryData::drelLogoMidiMonitorOn_png,
-                                                      BinaryData::drelLogoMidiMonitorOn_pngSize);
+    const auto unlit = ImageStrip::load (BinaryData::drelLogoMidiMonitorOff_png, BinaryData::drelLogoMidiMonitorOff_pngSize);
+    const auto lit = ImageStrip::load (BinaryData::drelLogoMidiMonitorOn_png, BinaryData::drelLogoMidiMonitorOn_pngSize);
     led.setImages (false, true, true,
                    unlit, 1.0f, juce::Colours::transparentBlack,
                    {}, 1.0f, juce::Colours::transparentBlack,

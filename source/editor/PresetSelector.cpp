@@ -1,5 +1,6 @@
 #include "PresetSelector.h"
 #include "BinaryData.h"
+#include "ImageStrip.h"
 #include "Dialogs.h"
 #include "DisplayColours.h"
 #include "DrelConverters.h"
@@ -56,8 +57,8 @@ PresetSelector::~PresetSelector()
 
 void PresetSelector::setUpArrow (juce::ImageButton& arrow, const void* off, int offSize, const void* on, int onSize)
 {
-    const auto offImage = juce::ImageCache::getFromMemory (off, offSize);
-    const auto onImage = juce::ImageCache::getFromMemory (on, onSize);
+    const auto offImage = ImageStrip::load (off, offSize);
+    const auto onImage = ImageStrip::load (on, onSize);
     const juce::Colour overlay (0x30ffff00);
 
     arrow.addListener (this);

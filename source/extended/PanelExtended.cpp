@@ -2,6 +2,8 @@
 #include "Arp_BF_Mode.h"
 #include "BinaryData.h"
 #include "Extended_AttackCurve.h"
+#include "ImageStrip.h"
+#include "SteadyComboBox.h"
 #include "PluginProcessor.h"
 #include "Qln52Slider.h"
 #include "TypedValue.h"
@@ -78,8 +80,7 @@ PanelExtended::PanelExtended (PluginAudioProcessor* processorToShow)
     popValue = std::make_unique<Qln52PopValue>();
     addAndMakeVisible (*popValue);
 
-    backgroundImage = juce::ImageCache::getFromMemory (BinaryData::extended_background_png,
-                                                       BinaryData::extended_background_pngSize);
+    backgroundImage = ImageStrip::load (BinaryData::extended_background_png, BinaryData::extended_background_pngSize);
     setSize (designWidth, designHeight);
 
     pitchWheel = dynamic_cast<juce::Slider*> (&childFor (ExtendedLayout::rows()[1]));
@@ -122,7 +123,7 @@ std::unique_ptr<juce::Component> PanelExtended::createSlider (const ExtendedLayo
 
 std::unique_ptr<juce::Component> PanelExtended::createChooser (const ExtendedLayout::Row& row)
 {
-    auto chooser = std::make_unique<juce::ComboBox> (row.name);
+    auto chooser = std::make_unique<SteadyComboBox> (row.name);
     const auto list = ExtendedChoices::forChooser (row.name);
     chooser->setEditableText (false);
     chooser->setJustificationType (juce::Justification::centredLeft);
@@ -143,8 +144,8 @@ std::unique_ptr<juce::Component> PanelExtended::createChooser (const ExtendedLay
 std::unique_ptr<juce::Component> PanelExtended::createToggle (const ExtendedLayout::Row& row)
 {
     auto toggle = std::make_unique<juce::ImageButton> (row.name);
-    const auto off = juce::ImageCache::getFromMemory (BinaryData::pushbutton_rectangle_off_png, BinaryData::pushbutton_rectangle_off_pngSize);
-    const auto on = juce::ImageCache::getFromMemory (BinaryData::pushbutton_rectangle_on_png, BinaryData::pushbutton_rectangle_on_pngSize);
+    const auto off = ImageStrip::load (BinaryData::pushbutton_rectangle_off_png, BinaryData::pushbutton_rectangle_off_pngSize);
+    const auto on = ImageStrip::load (BinaryData::pushbutton_rectangle_on_png, BinaryData::pushbutton_rectangle_on_pngSize);
     toggle->setImages (false, true, true, off, 1.0f, juce::Colours::transparentBlack, {}, 1.0f,
                        juce::Colours::transparentBlack, on, 1.0f, juce::Colours::transparentBlack, 0.0f);
     toggle->setClickingTogglesState (true);

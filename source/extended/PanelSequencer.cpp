@@ -1,19 +1,15 @@
 #include "PanelSequencer.h"
 #include "BinaryData.h"
+#include "ImageStrip.h"
 #include "PluginProcessor.h"
 #include "SequenceRandomizer.h"
 #include "SequencerDestinations.h"
 
 namespace
 {
-    juce::Image embedded (const void* data, int size)
-    {
-        return juce::ImageCache::getFromMemory (data, size);
-    }
-
     void setUpPushButton (juce::ImageButton& button)
     {
-        const auto off = embedded (BinaryData::pushbutton_rectangle_off_png, BinaryData::pushbutton_rectangle_off_pngSize);
+        const auto off = ImageStrip::load (BinaryData::pushbutton_rectangle_off_png, BinaryData::pushbutton_rectangle_off_pngSize);
         button.setImages (false, true, true, off, 1.0f, {}, {}, 1.0f, {}, {}, 1.0f, {});
     }
 
@@ -51,7 +47,7 @@ PanelSequencer::PanelSequencer (PluginAudioProcessor* processorToShow)
     }
 
     setUpControls();
-    backgroundImage = embedded (BinaryData::sequencer_background_png, BinaryData::sequencer_background_pngSize);
+    backgroundImage = ImageStrip::load (BinaryData::sequencer_background_png, BinaryData::sequencer_background_pngSize);
 
     for (const auto& item : SequencerDestinations::items())
         seqModDest_k.addItem (item.text, item.id);
@@ -113,10 +109,10 @@ void PanelSequencer::setUpControls()
 
 void PanelSequencer::setUpArrow (Arrow& arrow, bool up, int initialDelay, int repeat, int fastest)
 {
-    const auto off = up ? embedded (BinaryData::arrow_upOff_10px_png, BinaryData::arrow_upOff_10px_pngSize)
-                        : embedded (BinaryData::arrow_downOff_10px_png, BinaryData::arrow_downOff_10px_pngSize);
-    const auto on = up ? embedded (BinaryData::arrow_upOn_10px_png, BinaryData::arrow_upOn_10px_pngSize)
-                       : embedded (BinaryData::arrow_downOn_10px_png, BinaryData::arrow_downOn_10px_pngSize);
+    const auto off = up ? ImageStrip::load (BinaryData::arrow_upOff_10px_png, BinaryData::arrow_upOff_10px_pngSize)
+                        : ImageStrip::load (BinaryData::arrow_downOff_10px_png, BinaryData::arrow_downOff_10px_pngSize);
+    const auto on = up ? ImageStrip::load (BinaryData::arrow_upOn_10px_png, BinaryData::arrow_upOn_10px_pngSize)
+                       : ImageStrip::load (BinaryData::arrow_downOn_10px_png, BinaryData::arrow_downOn_10px_pngSize);
     arrow.button.setImages (false, true, true, off, 0.8f, {}, {}, 1.0f, juce::Colour (255, 255, 0).withAlpha ((juce::uint8) 48),
                             on, 1.0f, {});
     arrow.button.setTriggeredOnMouseDown (true);

@@ -1,16 +1,12 @@
 #include "SequenceStepComponent.h"
 #include "BinaryData.h"
+#include "ImageStrip.h"
 #include "PluginProcessor.h"
 
 namespace
 {
     const juce::Colour amber (200, 150, 50), dimmedNote (69, 55, 19), dimmedNumber (70, 55, 20);
     const juce::Colour barColour (0xC5605406), stepNumberColour (0xFFEBEBEB);
-
-    juce::Image toggleImage (const void* data, int size)
-    {
-        return juce::ImageCache::getFromMemory (data, size);
-    }
 
     void setUpToggle (juce::ImageButton& toggle, const juce::Image& on)
     {
@@ -45,10 +41,10 @@ SequenceStepComponent::SequenceStepComponent (PluginAudioProcessor* processorToE
     stepNumber_l.setColour (juce::Label::backgroundColourId, juce::Colour (0x00FF1F1F));
     stepNumber_l.setColour (juce::Label::textColourId, stepNumberColour);
 
-    setUpToggle (tie_k, toggleImage (BinaryData::sequencerTieButtonOn_png, BinaryData::sequencerTieButtonOn_pngSize));
-    setUpToggle (rest_k, toggleImage (BinaryData::sequencerRestButtonOn_png, BinaryData::sequencerRestButtonOn_pngSize));
-    setUpToggle (skip_k, toggleImage (BinaryData::sequencerSkipButtonOn_png, BinaryData::sequencerSkipButtonOn_pngSize));
-    setUpToggle (ratchet_k, toggleImage (BinaryData::sequencerRatchetButtonOn_png, BinaryData::sequencerRatchetButtonOn_pngSize));
+    setUpToggle (tie_k, ImageStrip::load (BinaryData::sequencerTieButtonOn_png, BinaryData::sequencerTieButtonOn_pngSize));
+    setUpToggle (rest_k, ImageStrip::load (BinaryData::sequencerRestButtonOn_png, BinaryData::sequencerRestButtonOn_pngSize));
+    setUpToggle (skip_k, ImageStrip::load (BinaryData::sequencerSkipButtonOn_png, BinaryData::sequencerSkipButtonOn_pngSize));
+    setUpToggle (ratchet_k, ImageStrip::load (BinaryData::sequencerRatchetButtonOn_png, BinaryData::sequencerRatchetButtonOn_pngSize));
 
     setUpNumber (velocity_k, 127.0, 100);
     setUpNumber (modulation_k, 255.0, 200);

@@ -12,10 +12,9 @@ Qln52_NumSlider::Qln52_NumSlider (const juce::String& name)
                                        juce::Colours::white, 1.0f, true, 55, 20 })
 {
     sliderBar.setRange (0.0, barMaximum, 1.0);
-    sliderBar.setSliderStyle (juce::Slider::LinearBar);
-    sliderBar.setTextBoxStyle (juce::Slider::TextBoxLeft, true, 80, 20);
     sliderBar.setColour (juce::Slider::textBoxTextColourId, juce::Colour::fromRGBA (251, 210, 0, 0));
     sliderBar.setColour (juce::Slider::thumbColourId, barColour);
+    sliderBar.setTextBoxStyle (juce::Slider::TextBoxLeft, true, 80, 20);
     sliderBar.setInterceptsMouseClicks (false, false);
     addChildComponent (sliderBar, 0);   // behind the number
 

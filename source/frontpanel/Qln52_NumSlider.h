@@ -35,7 +35,8 @@ private:
     void showValue();
     void paintCentredBar (juce::Graphics&);
 
-    juce::Slider sliderBar;
+    // Built without a text box: the box is made once, after the colours it copies are set.
+    juce::Slider sliderBar { juce::Slider::LinearBar, juce::Slider::NoTextBox };
     int offset = 0;
     bool displayBar = false, centredBar = false;
 

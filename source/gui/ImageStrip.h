@@ -6,8 +6,8 @@
     with h = strip height / n. Frames are picked by source rectangle, never cut out. */
 struct ImageStrip
 {
-    /** Decodes an embedded PNG once per process through the image cache; an image that
-        does not decode comes back invalid. */
+    /** Decodes an embedded image once per process and shares its pixels with every later
+        load; an image that does not decode comes back invalid. */
     static juce::Image load (const void* pngData, int size);
 
     static int frameHeight (const juce::Image& strip, int frames);

@@ -2,6 +2,13 @@
 
 juce::ValueTree CvDestinationLabels::create()
 {
+    // Built once per process; every processor shares the same constant tree.
+    static const juce::ValueTree shared = build();
+    return shared;
+}
+
+juce::ValueTree CvDestinationLabels::build()
+{
     static constexpr struct { int key; const char* label; } labels[] =
     {
         { 0, " Default" }, { 3, "ARP RATE" }, { 4, "ARP SYNC" }, { 5, "ARP RNGE" },

@@ -7,5 +7,9 @@
     252..254 the pedal and step inputs. No two keys share a label. */
 struct CvDestinationLabels
 {
+    /** The labels, shared by every caller of the process: read them, never change them. */
     static juce::ValueTree create();
+
+private:
+    static juce::ValueTree build();
 };

@@ -99,10 +99,8 @@ void DataFolderSetup::applyEditorDefaults (juce::PropertiesFile& settings, const
 
 bool DataFolderSetup::factoryPresetsNeedUnpacking (const juce::File& factoryFolder)
 {
-    if (! factoryFolder.isDirectory())
-        return true;
-
-    return factoryFolder.getNumberOfChildFiles (juce::File::findDirectories) == 0;
+    // Stops at the first folder: a library of many folders is not counted through.
+    return ! factoryFolder.containsSubDirectories();
 }
 
 bool DataFolderSetup::unpackFactoryPresets (EmbeddedFile archive, const juce::File& presetsLibraryFolder)

@@ -2,6 +2,7 @@
 #include "CsvTableParser.h"
 #include "DrelConverters.h"
 #include <cmath>
+#include <mutex>
 
 namespace
 {
@@ -15,24 +16,39 @@ namespace
     }
 }
 
-ParametersManager::ParametersManager (const void* tableData, int tableSize)
-    : parameterTree (CsvTableParser::parseEmbedded (tableData, tableSize, "PARAMETERS", CsvTableParser::DoubledQuotes::keep)),
-      programBankTree ("PROGRAMS")
+/** What the table says, which never changes: read once per process and shared by every
+    manager, so that a new processor does not parse and index 176 rows again. */
+struct ParametersManager::Table
 {
-    const int count = parameterTree.getNumChildren();
-    values.reset (new std::atomic<float>[(size_t) juce::jmax (1, count)]);
+    Table (const void* tableData, int tableSize)
+        : parameterTree (CsvTableParser::parse (tableData, tableSize, "PARAMETERS", CsvTableParser::DoubledQuotes::keep)),
+          programBankTree ("PROGRAMS")
+    {
+        idByName[juce::String()] = -1;
 
-    for (int id = 0; id < count; ++id)
+        for (int id = 0; id < parameterTree.getNumChildren(); ++id)
+            addRow (id);
+
+        juce::ValueTree defaultProgram ("Default"), setupA ("SETUPA"), setupB ("SETUPB");
+
+        for (auto tree : { defaultProgram, setupA, setupB })
+            fillWithDefaults (tree);
+
+        programBankTree.appendChild (defaultProgram, nullptr);
+        defaultProgram.appendChild (setupA, nullptr);
+        defaultProgram.appendChild (setupB, nullptr);
+    }
+
+    void addRow (int id)
     {
         rows.push_back (readRow (parameterTree.getChild (id)));
-        values[(size_t) id].store (0.0f);
-
         const auto& info = rows.back();
         idByNrpn.emplace (juce::jmax (0, info.nrpnMsb) * 128 + juce::jmax (0, info.nrpnLsb), id);
-        idByDescription.emplace (getParameterName (id), id);
+        idByDescription.emplace (parameterTree.getChild (id)[descriptionColumn].toString(), id);
+        idByName[parameterTree.getChild (id).getType().toString()] = id;
 
         // The first row that names a field is the one the field loads into.
-        if (const int field = rows.back().structureId; field >= 0)
+        if (const int field = info.structureId; field >= 0)
         {
             if ((int) idByStructureId.size() <= field)
                 idByStructureId.resize ((size_t) field + 1, -1);
@@ -42,13 +58,42 @@ ParametersManager::ParametersManager (const void* tableData, int tableSize)
         }
     }
 
-    juce::ValueTree defaultProgram ("Default"), setupA ("SETUPA"), setupB ("SETUPB");
-    fillTreeWithDefaultValue (defaultProgram);
-    fillTreeWithDefaultValue (setupA);
-    fillTreeWithDefaultValue (setupB);
-    programBankTree.appendChild (defaultProgram, nullptr);
-    defaultProgram.appendChild (setupA, nullptr);
-    defaultProgram.appendChild (setupB, nullptr);
+    void fillWithDefaults (juce::ValueTree tree) const
+    {
+        for (int id = 0; id < (int) rows.size(); ++id)
+            tree.setProperty (juce::Identifier (parameterTree.getChild (id)[descriptionColumn].toString()),
+                              (double) convertTo01 (id, rows[(size_t) id].defaultValue, rows[(size_t) id].min, rows[(size_t) id].max),
+                              nullptr);
+    }
+
+    juce::ValueTree parameterTree, programBankTree;
+    std::vector<RowInfo> rows;
+    std::vector<int> idByStructureId;
+    std::map<int, int> idByNrpn;
+    std::map<juce::String, int> idByDescription;
+    std::unordered_map<juce::String, int> idByName;
+};
+
+const ParametersManager::Table& ParametersManager::tableFor (const void* tableData, int tableSize)
+{
+    static std::mutex tablesLock;
+    static std::map<std::pair<const void*, int>, std::unique_ptr<const Table>> tables;
+
+    const std::lock_guard<std::mutex> lock (tablesLock);
+    auto& table = tables[{ tableData, tableSize }];
+
+    if (table == nullptr)
+        table = std::make_unique<const Table> (tableData, tableSize);
+
+    return *table;
+}
+
+ParametersManager::ParametersManager (const void* tableData, int tableSize)
+    : table (tableFor (tableData, tableSize)),
+      values (new std::atomic<float>[(size_t) juce::jmax (1, getNumParameters())])
+{
+    for (int id = 0; id < juce::jmax (1, getNumParameters()); ++id)
+        values[(size_t) id].store (0.0f);
 }
 
 ParametersManager::~ParametersManager() = default;
@@ -88,19 +133,24 @@ ParametersManager::RowInfo ParametersManager::readRow (const juce::ValueTree& ro
 
 int ParametersManager::getIdForNrpn (int msb, int lsb) const noexcept
 {
-    const auto found = idByNrpn.find (msb * 128 + lsb);
-    return found != idByNrpn.end() ? found->second : -1;
+    const auto found = table.idByNrpn.find (msb * 128 + lsb);
+    return found != table.idByNrpn.end() ? found->second : -1;
 }
 
 int ParametersManager::getIdForDescription (const juce::String& description) const
 {
-    const auto found = idByDescription.find (description);
-    return found != idByDescription.end() ? found->second : -1;
+    const auto found = table.idByDescription.find (description);
+    return found != table.idByDescription.end() ? found->second : -1;
+}
+
+const std::unordered_map<juce::String, int>& ParametersManager::getIdsByName() const noexcept
+{
+    return table.idByName;
 }
 
 int ParametersManager::getIdForStructureId (int structureId) const noexcept
 {
-    return juce::isPositiveAndBelow (structureId, (int) idByStructureId.size()) ? idByStructureId[(size_t) structureId] : -1;
+    return juce::isPositiveAndBelow (structureId, (int) table.idByStructureId.size()) ? table.idByStructureId[(size_t) structureId] : -1;
 }
 
 juce::ValueTree ParametersManager::createValueTreeFromCsvBinary (const void* data, int size)
@@ -108,12 +158,15 @@ juce::ValueTree ParametersManager::createValueTreeFromCsvBinary (const void* dat
     return CsvTableParser::parse (data, size, "PARAMETERS", CsvTableParser::DoubledQuotes::keep);
 }
 
-int ParametersManager::getNumParameters() const noexcept   { return (int) rows.size(); }
+int ParametersManager::getNumParameters() const noexcept   { return (int) table.rows.size(); }
+const ParametersManager::RowInfo& ParametersManager::getRowInfo (int id) const noexcept   { return table.rows[(size_t) id]; }
+juce::ValueTree ParametersManager::getParameterTree() const   { return table.parameterTree; }
+juce::ValueTree ParametersManager::getProgramBankTree() const { return table.programBankTree; }
 bool ParametersManager::isValidId (int id) const noexcept  { return id >= 0 && id < getNumParameters(); }
 
 juce::String ParametersManager::getColumn (int id, const juce::Identifier& column) const
 {
-    return isValidId (id) ? parameterTree.getChild (id)[column].toString() : juce::String();
+    return isValidId (id) ? table.parameterTree.getChild (id)[column].toString() : juce::String();
 }
 
 juce::String ParametersManager::getParameterName (int id) const
@@ -151,17 +204,17 @@ bool ParametersManager::setHostValue (int id, float x) noexcept
 
 float ParametersManager::getDefaultValue (int id) const noexcept
 {
-    return isValidId (id) ? rows[(size_t) id].defaultValue : 0.0f;
+    return isValidId (id) ? table.rows[(size_t) id].defaultValue : 0.0f;
 }
 
 float ParametersManager::convertTo01 (int id, float value) const noexcept
 {
-    return convertTo01 (id, value, rows[(size_t) id].min, rows[(size_t) id].max);
+    return convertTo01 (id, value, table.rows[(size_t) id].min, table.rows[(size_t) id].max);
 }
 
 float ParametersManager::convertFrom01 (int id, float x) const noexcept
 {
-    return convertFrom01 (id, x, rows[(size_t) id].min, rows[(size_t) id].max);
+    return convertFrom01 (id, x, table.rows[(size_t) id].min, table.rows[(size_t) id].max);
 }
 
 float ParametersManager::convertTo01 (int, float value, float min, float max) noexcept
@@ -235,7 +288,7 @@ juce::String ParametersManager::getParameterTextForHostValue (int id, float x) c
                                                                   : juce::String();
     }
 
-    const auto child = isValidId (id) ? parameterTree.getChild (id) : juce::ValueTree();
+    const auto child = isValidId (id) ? table.parameterTree.getChild (id) : juce::ValueTree();
     const int decimals = child.hasProperty (decimalColumn) ? child[decimalColumn].toString().getIntValue() : 2;
     const auto unit = getColumn (id, unitColumn);
 
@@ -251,7 +304,5 @@ juce::String ParametersManager::getParameterTextForHostValue (int id, float x) c
 
 void ParametersManager::fillTreeWithDefaultValue (juce::ValueTree tree) const
 {
-    for (int id = 0; id < getNumParameters(); ++id)
-        tree.setProperty (juce::Identifier (getParameterName (id)),
-                          (double) convertTo01 (id, getDefaultValue (id)), nullptr);
+    table.fillWithDefaults (tree);
 }

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 /** The parameter table as a value tree, the current value of every parameter in its own
@@ -21,8 +22,9 @@ public:
     static juce::ValueTree createValueTreeFromCsvBinary (const void* data, int size);
 
     int getNumParameters() const noexcept;
-    juce::ValueTree getParameterTree() const      { return parameterTree; }
-    juce::ValueTree getProgramBankTree() const    { return programBankTree; }
+    /** The table and the default program are shared by every manager of the process: read them, never change them. */
+    juce::ValueTree getParameterTree() const;
+    juce::ValueTree getProgramBankTree() const;
 
     juce::String getParameterName (int id) const;
 
@@ -58,13 +60,16 @@ public:
         bool loadsAsChoice = false;       // a stored value is a step index, not a 14-bit value
     };
 
-    const RowInfo& getRowInfo (int id) const noexcept   { return rows[(size_t) id]; }
+    const RowInfo& getRowInfo (int id) const noexcept;
 
     /** The parameter stored in field s of the preset record, -1 for none. */
     int getIdForStructureId (int structureId) const noexcept;
 
     /** The first row with this NRPN number (an empty cell counting as 0), -1 for none. */
     int getIdForNrpn (int msb, int lsb) const noexcept;
+
+    /** Every row's Name with its ID, and the empty name with -1; shared like the table. */
+    const std::unordered_map<juce::String, int>& getIdsByName() const noexcept;
 
     /** The row whose Description this is, -1 for none. */
     int getIdForDescription (const juce::String& description) const;
@@ -79,11 +84,10 @@ private:
     static RowInfo readRow (const juce::ValueTree& row);
     bool isValidId (int id) const noexcept;
 
-    juce::ValueTree parameterTree, programBankTree;
-    std::vector<RowInfo> rows;
-    std::vector<int> idByStructureId;
-    std::map<int, int> idByNrpn;
-    std::map<juce::String, int> idByDescription;
+    struct Table;
+    static const Table& tableFor (const void* tableData, int tableSize);
+
+    const Table& table;
     std::unique_ptr<std::atomic<float>[]> values;
 
     JUCE_DECLARE_NON_COPYABLE (ParametersManager)

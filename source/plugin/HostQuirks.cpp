@@ -2,6 +2,13 @@
 
 HostQuirks HostQuirks::detect()
 {
+    // The host is the process: asked once, not again for every processor it creates.
+    static const HostQuirks ofThisProcess = detectNow();
+    return ofThisProcess;
+}
+
+HostQuirks HostQuirks::detectNow()
+{
     const juce::PluginHostType host;
     HostQuirks quirks;
     quirks.abletonLive = host.isAbletonLive();

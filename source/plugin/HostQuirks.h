@@ -13,4 +13,7 @@ struct HostQuirks
     bool scanner = false;       // a plug-in scanner: no port scan
 
     static HostQuirks detect();
+
+private:
+    static HostQuirks detectNow();
 };

@@ -37,6 +37,7 @@ PluginAudioProcessor::PluginAudioProcessor (Variant v, std::unique_ptr<MidiRoute
       variant (v),
       instanceNumber (v == Variant::standalone ? 1 : instancesCounter + 1),
       parametersManager (BinaryData::ParameterTable_csv, BinaryData::ParameterTable_csvSize),
+      parameterIdByName (parametersManager.getIdsByName()),
       hostQuirks (host),
       bypassParameter (std::make_unique<juce::AudioParameterBool> (juce::ParameterID ("bypass", 1), "Bypass", false,
                                                                    juce::AudioParameterBoolAttributes().withAutomatable (false))),
@@ -58,9 +59,17 @@ PluginAudioProcessor::PluginAudioProcessor (Variant v, std::unique_ptr<MidiRoute
 
     const auto settingsName = variant == Variant::standalone ? DataFolder::standaloneSettingsName
                                                              : DataFolder::pluginSettingsName;
-    keepUnreadableSettingsAside (settingsName);
     DataFolderSetup::writeMissingSettingsFiles (dataFolder, embedded ("DefaultSettings_xml"));
     settingsFile = DataFolderSetup::openSettings (dataFolder, settingsName);
+
+    // The file is read once; only one that did not load is looked at again and set aside.
+    if (! settingsFile->isValidFile())
+    {
+        settingsFile.reset();
+        keepUnreadableSettingsAside (settingsName);
+        DataFolderSetup::writeMissingSettingsFiles (dataFolder, embedded ("DefaultSettings_xml"));
+        settingsFile = DataFolderSetup::openSettings (dataFolder, settingsName);
+    }
     DataFolderSetup::applyEditorDefaults (*settingsFile, dataFolder);
 
     if (midiRoute == nullptr)
@@ -79,7 +88,6 @@ PluginAudioProcessor::PluginAudioProcessor (Variant v, std::unique_ptr<MidiRoute
     abletonLoopFixer = std::make_unique<AbletonVSTAutomationLoopFixer> (this);
     loadControlChangeMap();
     cvSpecialValues = CvDestinationLabels::create();
-    fillParameterNameMap();
     midiRoute->setListener (this);
 
     ports = std::make_unique<InstrumentPorts> (*midiRoute, *settingsFile, hostQuirks, pluginInstanceIsActive,
@@ -149,17 +157,6 @@ void PluginAudioProcessor::loadControlChangeMap()
     }
 }
 
-void PluginAudioProcessor::fillParameterNameMap()
-{
-    parameterIdByName.clear();
-    parameterIdByName[juce::String()] = -1;
-
-    const auto parameters = parametersManager.getParameterTree();
-
-    for (int id = 0; id < parameters.getNumChildren(); ++id)
-        parameterIdByName[parameters.getChild (id).getType().toString()] = id;
-}
-
 int PluginAudioProcessor::getParameterIDFromName (const juce::String& name) const
 {
     const auto found = parameterIdByName.find (name);
@@ -168,7 +165,7 @@ int PluginAudioProcessor::getParameterIDFromName (const juce::String& name) cons
 
 juce::ValueTree PluginAudioProcessor::createValueTreeFromCsvBinary (const void* data, int size)
 {
-    return CsvTableParser::parse (data, size, "DATA", CsvTableParser::DoubledQuotes::collapse);
+    return CsvTableParser::parseEmbedded (data, size, "DATA", CsvTableParser::DoubledQuotes::collapse);
 }
 
 void PluginAudioProcessor::createFileAndFillFromMemory (const juce::String& path, const char* data, size_t size)

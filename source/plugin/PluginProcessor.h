@@ -201,7 +201,7 @@ public:
     std::atomic<bool> followHardwarePresets { true };
     std::atomic<bool> editorNeedsRefresh { false };
     std::atomic<bool> hardwareAnswered { false };
-    std::unordered_map<juce::String, int> parameterIdByName;
+    const std::unordered_map<juce::String, int>& parameterIdByName;
     juce::File dataFolder, presetsLibraryFolder, categoriesFile, presetSelectorFolder;
     juce::ValueTree globalSettingsTree;
     std::atomic<int> bankSelectMsb { 0 }, bankSelectLsb { 0 };
@@ -253,7 +253,6 @@ private:
     static BusesProperties busesFor (Variant);
     void prepareDataFolder();
     void loadControlChangeMap();
-    void fillParameterNameMap();
 
     const HostQuirks hostQuirks;
     ParameterApplier parameterApplier { *this };

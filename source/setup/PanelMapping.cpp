@@ -1,5 +1,7 @@
 #include "PanelMapping.h"
 #include "BinaryData.h"
+#include "ImageStrip.h"
+#include "SteadyComboBox.h"
 #include "CcAssignmentList.h"
 #include "ControllerMapEdit.h"
 #include "CvDestinationLists.h"
@@ -16,11 +18,6 @@ namespace
 
     const juce::Colour pageFill { 32, 32, 32 };
     const juce::Colour ccChooserBackground { 116, 90, 17 };
-
-    juce::Image embeddedImage (const void* data, int size)
-    {
-        return juce::ImageCache::getFromMemory (data, size);
-    }
 
     void setSameImageForEveryState (juce::ImageButton& button, const juce::Image& normal, const juce::Image& down)
     {
@@ -45,7 +42,7 @@ PanelMapping::PanelMapping (PluginAudioProcessor* processorToShow)
     addPushButton (restoreDefaults_k, MappingLayout::restoreButton);
 
     addGridViewport();
-    backgroundImage = embeddedImage (BinaryData::mapping_background_png, BinaryData::mapping_background_pngSize);
+    backgroundImage = ImageStrip::load (BinaryData::mapping_background_png, BinaryData::mapping_background_pngSize);
 
     setSize (MappingLayout::designWidth, MappingLayout::designHeight);
     globalSettingsTable = PluginAudioProcessor::createValueTreeFromCsvBinary (BinaryData::GlobalSettingsTable_csv,
@@ -86,8 +83,8 @@ void PanelMapping::addPushButton (juce::ImageButton& button, const char* name)
 {
     button.setName (name);
     setSameImageForEveryState (button,
-                               embeddedImage (BinaryData::pushbutton_rectangle_off_png, BinaryData::pushbutton_rectangle_off_pngSize),
-                               embeddedImage (BinaryData::pushbutton_rectangle_on_png, BinaryData::pushbutton_rectangle_on_pngSize));
+                               ImageStrip::load (BinaryData::pushbutton_rectangle_off_png, BinaryData::pushbutton_rectangle_off_pngSize),
+                               ImageStrip::load (BinaryData::pushbutton_rectangle_on_png, BinaryData::pushbutton_rectangle_on_pngSize));
     button.addListener (this);
     addAndMakeVisible (button);
 }
@@ -122,7 +119,7 @@ void PanelMapping::addRow (int controller)
     const juce::String number (controller);
 
     auto* frame = ccFrames.add (std::make_unique<juce::ImageButton> (number));
-    const auto window = embeddedImage (BinaryData::window_png, BinaryData::window_pngSize);
+    const auto window = ImageStrip::load (BinaryData::window_png, BinaryData::window_pngSize);
     setSameImageForEveryState (*frame, window, window);
     frame->addListener (this);
     grid->addAndMakeVisible (frame);
@@ -139,7 +136,7 @@ void PanelMapping::addRow (int controller)
 
 std::unique_ptr<juce::ComboBox> PanelMapping::createCcChooser (int controller) const
 {
-    auto chooser = std::make_unique<juce::ComboBox> (juce::String (controller));
+    auto chooser = std::make_unique<SteadyComboBox> (juce::String (controller));
     chooser->setEditableText (false);
     chooser->setJustificationType (juce::Justification::centredLeft);
     chooser->setColour (juce::ComboBox::backgroundColourId, ccChooserBackground);

@@ -2,6 +2,7 @@
 #include "BinaryData.h"
 #include "Dialogs.h"
 #include "ImageStrip.h"
+#include "SteadyComboBox.h"
 #include "PluginProcessor.h"
 #include "Qln52_NumSlider.h"
 #include "SetupLayout.h"
@@ -45,7 +46,7 @@ PanelSetup::PanelSetup (PluginAudioProcessor* processorToUse)
     : processor (processorToUse)
 {
     createControls();
-    backgroundImage = juce::ImageCache::getFromMemory (BinaryData::setup_background_png, BinaryData::setup_background_pngSize);
+    backgroundImage = ImageStrip::load (BinaryData::setup_background_png, BinaryData::setup_background_pngSize);
     setSize (designWidth, designHeight);
 
     for (auto* slider : { lcd_contrast, led_brightness })
@@ -199,7 +200,7 @@ Qln52_NumSlider* PanelSetup::addPressureField (const juce::String& name)
 
 juce::ComboBox* PanelSetup::addChooser (const juce::String& name, const juce::String& nothingSelected)
 {
-    auto* chooser = own (std::make_unique<juce::ComboBox> (name));
+    auto* chooser = own (std::make_unique<SteadyComboBox> (name));
     chooser->setEditableText (false);
     chooser->setJustificationType (juce::Justification::centredLeft);
     chooser->setTextWhenNothingSelected (nothingSelected);

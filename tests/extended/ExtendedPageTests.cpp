@@ -40,8 +40,8 @@ class ExtendedPageTest : public ProcessorTest
 public:
     ExtendedPageTest()
     {
-        session.open();
-        session.run (200);
+        session.openPastFirstRequest();
+        session.run (50);
         processor().addListener (&host);
         page().setSize (PanelExtended::designWidth, PanelExtended::designHeight);
     }

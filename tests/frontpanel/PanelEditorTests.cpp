@@ -41,10 +41,7 @@ class PanelEditorTest : public ProcessorTest
 public:
     PanelEditorTest()
     {
-        session.open();
-        // The editor's first request to the instrument goes out half a second after opening;
-        // the tests count what each control sends, so they start once it is on its way.
-        session.runUntil ([this] { return processor().editor->getStartupConversation().getTicks() >= 1; });
+        session.openPastFirstRequest();
         session.run (50);
         page().currentModifiers = [] { return juce::ModifierKeys(); };
         page().updateParametersFromFilter();

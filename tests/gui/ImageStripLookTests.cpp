@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "BinaryData.h"
 #include "Chickenhead_x4_LookAndFeel.h"
 #include "ImageStrip.h"
 #include "Chickenhead_x6_LookAndFeel.h"
@@ -192,4 +193,14 @@ TEST (ImageStripLooks, EmbeddedStripsDecodeOncePerProcess)
     ASSERT_TRUE (first.image.isValid());
     EXPECT_EQ (first.image.getPixelData(), second.image.getPixelData());
     EXPECT_EQ (first.image.getBounds(), juce::Rectangle<int> (126, 16128));
+
+    // Held by no caller and dropped from the framework's image cache, a strip stays decoded.
+    // An image of its size takes the pixels' place should they have been freed.
+    auto strip = ImageStrip::load (BinaryData::topBar_png, BinaryData::topBar_pngSize);
+    const auto* pixels = strip.getPixelData();
+    const auto size = strip.getBounds();
+    strip = {};
+    juce::ImageCache::releaseUnusedImages();
+    const juce::Image placeTaker (juce::Image::ARGB, size.getWidth(), size.getHeight(), true);
+    EXPECT_EQ (ImageStrip::load (BinaryData::topBar_png, BinaryData::topBar_pngSize).getPixelData(), pixels);
 }

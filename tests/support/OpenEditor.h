@@ -19,6 +19,15 @@ struct OpenEditor
         return *built.processor->editor;
     }
 
+    /** Opens the editor and runs until its first request to the instrument has gone out, so
+        a test counting what a control sends does not count that request as well. */
+    PluginAudioProcessorEditor& openPastFirstRequest()
+    {
+        auto& editor = open();
+        runUntil ([&editor] { return editor.getStartupConversation().getTicks() >= 1; });
+        return editor;
+    }
+
     void close()   { shell.reset(); }
 
     /** Runs the message loop, with the instrument answering whatever it is asked. */

@@ -1,6 +1,8 @@
-// Renders the whole editor, each page folded and unfolded, the Mapping page's whole CC
-// grid, the top bar with a library preset in the selectors, each overlay, and the
-// standalone program's window, to PNG files for people to look at. Usage: qln52_editor_snapshots <output folder>
+// Renders the whole editor with a factory preset loaded: each page folded and unfolded, the
+// Mapping page's whole CC grid, the top bar, the front panel at its design and half size with
+// the value pop-up on either side and open for typing, each overlay (the no-connection one
+// first, as a new user meets it), and the standalone program's window, to PNG files for
+// people to look at. Usage: qln52_editor_snapshots <output folder>
 // It runs with a private, temporary HOME so it never touches the user's own data folder.
 #include <iostream>
 #include "PluginAudioProcessorEditorContainer.h"
@@ -15,9 +17,11 @@ namespace juce { bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMe
 
 namespace
 {
-    void deliverPostedMessages()
+    /** Runs the message loop for a while: the LEDs and labels of the pages follow their
+        values through asynchronous callbacks. */
+    void deliverPostedMessages (int milliseconds = 200)
     {
-        const auto end = juce::Time::getMillisecondCounter() + 200;
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
 
         while (juce::Time::getMillisecondCounter() < end)
             if (! juce::dispatchNextMessageOnSystemQueue (true))
@@ -108,9 +112,10 @@ namespace
         }
     }
 
-    /** A factory preset's sequence, played from step 5 to 12, so that the sequencer page
-        shows real steps and dims the columns outside. */
-    void showFactorySequence (PluginAudioProcessor& processor)
+    /** A factory preset with a sequence, played from step 5 to 12, so that every page shows
+        a real sound, the selectors its name and category, and the sequencer page real steps
+        with the columns outside dimmed. */
+    void loadFactoryPreset (PluginAudioProcessor& processor, PluginAudioProcessorEditor& editor)
     {
         auto presets = processor.presetsLibraryFolder.findChildFiles (juce::File::findFiles, true, "*.syx");
         presets.sort();
@@ -127,22 +132,18 @@ namespace
             }
         }
 
-        for (const auto [id, step] : { std::pair<int, int> { PluginAudioProcessor::sequenceFirstStepId, 4 },
-                                       std::pair<int, int> { PluginAudioProcessor::sequenceLastStepId, 11 } })
+        for (const auto& [id, step] : { std::pair<int, int> { PluginAudioProcessor::sequenceFirstStepId, 4 },
+                                        std::pair<int, int> { PluginAudioProcessor::sequenceLastStepId, 11 } })
             processor.applyParameterNotifyingHost (id, processor.parametersManager.convertTo01 (id, (float) step), false);
-    }
 
-    /** The pages show a factory preset rather than the empty one a new processor holds. */
-    void showFactoryPreset (PluginAudioProcessor& processor, PluginAudioProcessorEditor& editor)
-    {
-        const auto presets = processor.presetsLibraryFolder.findChildFiles (juce::File::findFiles, true, "*.syx");
+        // As if the instrument had announced playing slot 5 of its first bank, so that
+        // the front panel lights one preset button.
+        processor.currentPresetNumber = 4;
 
-        if (presets.isEmpty())
-            return;
-
-        processor.loadPreset (presets.getFirst(), false);
-        editor.frontPanel->updateParametersFromFilter();
-        editor.extendedPage->updateParametersFromFilter();
+        // What the processor's change message does once the loop runs, done at once.
+        editor.changeListenerCallback (&processor);
+        editor.updateCategoryAndPresetSelectorsV1();
+        deliverPostedMessages (300);
     }
 
     /** Global settings as an instrument would have reported them, and an output port that
@@ -167,15 +168,59 @@ namespace
         settings.setValue ("KnobBehavior", "Vertical");
     }
 
-    void renderTopBar (PluginAudioProcessor& processor, PluginAudioProcessorEditor& editor, const juce::File& folder)
+    void renderTopBar (PluginAudioProcessorEditor& editor, const juce::File& folder)
     {
-        const auto presets = processor.presetsLibraryFolder.findChildFiles (juce::File::findFiles, true, "*.syx");
-
-        if (! presets.isEmpty())
-            processor.loadPreset (presets.getFirst(), false);
-
-        editor.updateCategoryAndPresetSelectorsV1();
         write (editor, folder.getChildFile ("top-bar.png"), { 0, 0, editor.getWidth(), juce::roundToInt (0.1197f * (float) editor.getHeight()) });
+    }
+
+    juce::Component* childNamed (juce::Component& parent, const juce::String& name)
+    {
+        for (auto* child : parent.getChildren())
+            if (child->getName() == name)
+                return child;
+
+        return nullptr;
+    }
+
+    /** The front panel's value pop-up as the hover display shows it, beside `controlName`. */
+    void showPopupAt (PluginAudioProcessor& processor, PanelEditor& panel, const juce::String& controlName)
+    {
+        const auto id = processor.getParameterIDFromName (controlName);
+        panel.getPopup().setText (processor.parametersManager.getParameterText (id), id);
+        panel.getPopup().showAt (childNamed (panel, controlName), id);
+    }
+
+    /** The front panel under the editor's top-bar controls, at the editor's design size and
+        at half of it: the pop-up right of a knob in the left half, left of one in the right
+        half, then open for typing. */
+    void renderFrontPanel (PluginAudioProcessor& processor, PluginAudioProcessorEditor& editor, const juce::File& folder)
+    {
+        editor.findButton ("showEditor_k")->setToggleState (true, juce::sendNotificationSync);
+        const auto designBounds = editor.getBounds();
+        auto& panel = *editor.frontPanel;
+
+        for (const auto& [divisor, suffix] : { std::pair<int, const char*> { 1, "" }, std::pair<int, const char*> { 2, "-half" } })
+        {
+            editor.setSize (designBounds.getWidth() / divisor, designBounds.getHeight() / divisor);
+            showPopupAt (processor, panel, "p_LFO1_Rate");
+            write (editor, folder.getChildFile (juce::String ("FrontPanel-popup-right") + suffix + ".png"), panel.getBounds());
+            showPopupAt (processor, panel, "p_Filter_Cutoff");
+            write (editor, folder.getChildFile (juce::String ("FrontPanel-popup-left") + suffix + ".png"), panel.getBounds());
+        }
+
+        panel.openTypedEntry (childNamed (panel, "p_Filter_Resonance"));
+        write (editor, folder.getChildFile ("FrontPanel-popup-typing-half.png"), panel.getBounds());
+        panel.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+        editor.setBounds (designBounds);
+    }
+
+    /** The overlay a new user meets first: no instrument answered. Nothing was asked of
+        it here, so the overlay is called up directly. */
+    void renderNoConnectionOverlay (PluginAudioProcessorEditorContainer& shell, PluginAudioProcessorEditor& editor, const juce::File& folder)
+    {
+        editor.getStartupConversation().onNoConnection();
+        write (shell, folder.getChildFile ("overlay-no-connection.png"));
+        editor.getNoConnectionWindow()->setVisible (false);
     }
 
     /** The share form over the librarian page, then with its upload progress over it. */
@@ -272,11 +317,14 @@ int main (int argc, char* argv[])
         auto& container = dynamic_cast<PluginAudioProcessorEditorContainer&> (*shell);
         auto& editor = *processor.editor;
 
-        showFactoryPreset (processor, editor);
-        showFactorySequence (processor);
+        // The instrument is not asked anything here: the opening conversation stays quiet.
+        editor.getStartupConversation().stop();
+        loadFactoryPreset (processor, editor);
         renderPages (container, editor, folder);
         renderMappingGrid (editor, folder);
-        renderTopBar (processor, editor, folder);
+        renderTopBar (editor, folder);
+        renderFrontPanel (processor, editor, folder);
+        renderNoConnectionOverlay (container, editor, folder);
 
         editor.warnAboutSync();
         write (container, folder.getChildFile ("overlay-sync-warning.png"));
