@@ -1,7 +1,6 @@
 #include "PanelLibrarian.h"
 #include "BinaryData.h"
 #include "CheckedDump.h"
-#include "DataFolder.h"
 #include "Dialogs.h"
 #include "ImageStrip.h"
 #include "InstrumentMessages.h"
