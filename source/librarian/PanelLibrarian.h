@@ -106,6 +106,7 @@ private:
     void bankSlotBecameActive (int slot) override        { setRowActive (slot, -1); }
     void bankSlotsNeedSending() override                 { autoSync(); }
     juce::File presetFileLoaded() const override         { return currentFile; }
+    void bankPresetNamesChanged() override               { selectorDirty = true; }
 
     void autoSendClicked();
 };
