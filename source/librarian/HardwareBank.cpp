@@ -11,7 +11,6 @@
 #include "HardwareBankValueCustomComponent.h"
 #include "ModifiedRows.h"
 #include "PluginProcessor.h"
-#include "PresetFolderListing.h"
 #include "WriteHardwareBankToDisk.h"
 #include "AtomicFile.h"
 
@@ -70,7 +69,10 @@ HardwareBank::HardwareBank (PluginAudioProcessor* processorToUse, Listener* list
     addChildComponent (bankStatus_l);
 
     slotModified = ModifiedRows::fromText (processor->settingsFile->getValue ("modifiedRows"));
-    reloadFolder();
+
+    // The page that listens is still being built: the cells, which ask it for the loaded
+    // file, are made when the table first paints or is refreshed.
+    takeListing (BankListing::of (bankFolder));
 }
 
 HardwareBank::~HardwareBank()
@@ -80,15 +82,27 @@ HardwareBank::~HardwareBank()
 
 void HardwareBank::reloadFolder()
 {
-    files = PresetFolderListing::presetFiles (bankFolder);
-    readers.clear();
+    showListing (BankListing::of (bankFolder));
+}
 
-    for (const auto& file : files)
-        readers.add (new SysexReader (file));
-
-    numRows = files.size();
+void HardwareBank::refreshRows()
+{
+    // The cells keep their colour and face until they are set again.
     table.updateContent();
     table.repaint();
+}
+
+void HardwareBank::takeListing (BankListing listing)
+{
+    files = std::move (listing.files);
+    readers.swapWith (listing.readers);
+    numRows = files.size();
+}
+
+void HardwareBank::showListing (BankListing listing)
+{
+    takeListing (std::move (listing));
+    refreshRows();
 
     if (listener != nullptr)
         listener->bankPresetNamesChanged();

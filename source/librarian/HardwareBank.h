@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <array>
 #include <atomic>
+#include "BankListing.h"
 #include "DragAndDropTableListBox.h"
 #include "SysexReader.h"
 
@@ -46,6 +47,10 @@ public:
 
     /** Re-reads the bank folder into the table. */
     void reloadFolder();
+    /** Redraws the rows after the loaded preset or the modified flags changed. */
+    void refreshRows();
+    /** Shows a listing of the bank folder made beforehand, perhaps on another thread. */
+    void showListing (BankListing listing);
 
     /** Makes the slot the active row and, when the whole bank is mirrored and the slot's
         file exists, loads it into the editor without forwarding it to the instrument.
@@ -148,6 +153,7 @@ public:
     juce::Point<int> dragPosition;
 
 private:
+    void takeListing (BankListing listing);
     void loadOnMessageThread (int slot);
     void dropPresets (const juce::String& description, int row);
     void dropBankRows (const juce::String& description, int row);

@@ -82,4 +82,8 @@ void HardwareBank::ValueCustomComponent::labelTextChanged (juce::Label*)
 void HardwareBank::ValueCustomComponent::timerCallback()
 {
     setInterceptsMouseClicks (isEditing(), false);
+
+    // Other parts set the modified flags and the loaded file directly; the look follows
+    // within a tick (nothing is repainted when it has not changed).
+    applyLook();
 }

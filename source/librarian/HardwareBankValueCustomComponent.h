@@ -34,7 +34,8 @@ public:
     juce::Label label;
 
 private:
-    /** Takes clicks while the editor is open, so they do not reach (and reselect) the row. */
+    /** Takes clicks while the editor is open, so they do not reach (and reselect) the row,
+        and catches up with flags and the loaded file changed behind the bank's back. */
     void timerCallback() override;
     void applyLook();
 

@@ -63,6 +63,10 @@ public:
     static constexpr int bankOutOfStepCommand = BankTransfers::bankOutOfStep;
     static constexpr int rowRepaintTimer = 10;
 
+    /** The preset file loaded last; empty until the first load. Declared before the tables,
+        which ask for it as soon as the page lays them out. */
+    juce::File currentFile;
+
     juce::Component* const presetsbrowser;
     PresetsDisplay* const presetsDisplay;
     HardwareBank* const hardwareBank;
@@ -79,8 +83,6 @@ public:
     /** The editor's warning that the bank is out of step; set by the editor. */
     std::function<void()> onBankOutOfStep;
 
-    /** The preset file loaded last; empty until the first load. */
-    juce::File currentFile;
     /** Asks the editor to rebuild its preset and category selectors. */
     std::atomic<bool> selectorDirty { false };
     std::atomic<bool>& hardwareConnected;

@@ -409,4 +409,11 @@ TEST_F (BankTable, ModifiedSlotsShowInItalicsAgainAfterARestart)
     makeBank();
     EXPECT_FLOAT_EQ (cell (12, 2)->label.getFont().getHeight(), 17.0f);
     EXPECT_FLOAT_EQ (cell (13, 2)->label.getFont().getHeight(), 14.0f);
+
+    // The editor sets flags and the page the loaded file directly; the cells follow on their own.
+    bank->slotModified[13] = true;
+    page.loaded = bank->slotFile (14);
+    pumpMessagesFor (400);
+    EXPECT_FLOAT_EQ (cell (13, 2)->label.getFont().getHeight(), 17.0f);
+    EXPECT_EQ (cell (14, 1)->label.findColour (juce::Label::textColourId), juce::Colour (175, 128, 9));
 }
