@@ -70,8 +70,7 @@ HardwareBank::HardwareBank (PluginAudioProcessor* processorToUse, Listener* list
 
     slotModified = ModifiedRows::fromText (processor->settingsFile->getValue ("modifiedRows"));
 
-    // The page that listens is still being built: the cells, which ask it for the loaded
-    // file, are made when the table first paints or is refreshed.
+    // The page that listens is still being built, so it is not told of this first listing.
     takeListing (BankListing::of (bankFolder));
 }
 
