@@ -1180,6 +1180,53 @@ namespace
     }
 }
 
+namespace
+{
+    /** The folder pane's row icon: an outlined folder, grey for a plain row (frame 0) and
+        amber for the selected one (frame 1). */
+    namespace FolderArt
+    {
+        const Colour outlineGrey { 140, 140, 140 };
+
+        Path folderShape (float width, float height)
+        {
+            const auto left = 2.5f, right = width - 2.5f, top = 3.5f, bottom = height - 3.5f;
+            const auto tabRight = left + (right - left) * 0.42f, bodyTop = top + 4.0f;
+
+            Path shape;
+            shape.startNewSubPath (left, bottom);
+            shape.lineTo (left, top + 1.5f);
+            shape.quadraticTo (left, top, left + 1.5f, top);
+            shape.lineTo (tabRight - 2.0f, top);
+            shape.lineTo (tabRight + 2.0f, bodyTop);
+            shape.lineTo (right - 1.5f, bodyTop);
+            shape.quadraticTo (right, bodyTop, right, bodyTop + 1.5f);
+            shape.lineTo (right, bottom);
+            shape.closeSubPath();
+            return shape;
+        }
+
+        void paint (Graphics& g, float width, float height, int frame, int)
+        {
+            const auto colour = frame == 0 ? outlineGrey : Palette::amber;
+            const auto shape = folderShape (width, height);
+
+            if (frame == 1)
+            {
+                g.setColour (colour.withAlpha (0.25f));
+                g.fillPath (shape);
+            }
+
+            g.setColour (colour);
+            g.strokePath (shape, juce::PathStrokeType (1.6f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+
+            // The front flap's top edge, a little below the tab's line.
+            const auto flapY = 3.5f + 8.5f;
+            g.drawLine (2.5f, flapY, width - 2.5f, flapY, 1.2f);
+        }
+    }
+}
+
 //==============================================================================
 const std::vector<Artwork::Picture>& Artwork::catalogue()
 {
@@ -1286,6 +1333,8 @@ const std::vector<Artwork::Picture>& Artwork::catalogue()
         // The Mapping page.
         { "window.png",                      250,  29,   1, MappingArt::paintWindow },
         { "mapping_background.png",         1440, 328,   1, MappingArt::paintBackground },
+        // The librarian's folder pane.
+        { "folder.png",                       35,  29,   2, FolderArt::paint },
     };
 
     return pictures;

@@ -214,7 +214,7 @@ void TopBarSelectors::loadChosenPreset()
         return;
     }
 
-    const bool tableShowsSelectorFolder = table.folder.isDirectory() && table.folder == processor.presetSelectorFolder;
+    const bool tableShowsSelectorFolder = table.currentFolder.isDirectory() && table.currentFolder == processor.presetSelectorFolder;
     librarian.setRowActive (-1, tableShowsSelectorFolder ? presetSelector.currentId : -1);
 
     if (auto* reader = processor.presetSelectorReaders[index])

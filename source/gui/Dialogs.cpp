@@ -63,6 +63,29 @@ void Dialogs::askYesNo (const juce::String& title, const juce::String& text, std
     ask ({ Kind::yesNo, title, text, {}, {} }, "Yes", "No", std::move (onAnswer));
 }
 
+void Dialogs::askYesNoDefaultingToNo (const juce::String& title, const juce::String& text,
+                                      std::function<void (bool)> onAnswer)
+{
+    Request request { Kind::yesNo, title, text, {}, {} };
+    request.noByDefault = true;
+    askDefaultingToNo (request, std::move (onAnswer));
+}
+
+void Dialogs::askDefaultingToNo (const Request& request, std::function<void (bool)> onAnswer)
+{
+    if (answeredByResponder (request, [onAnswer] (const Answer& answer) { onAnswer (answer.accepted); }))
+        return;
+
+    auto* window = new juce::AlertWindow (request.title, request.text, juce::MessageBoxIconType::QuestionIcon);
+    window->addButton ("Yes", 1);
+    window->addButton ("No", 0, juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::escapeKey));
+
+    window->enterModalState (true, juce::ModalCallbackFunction::create ([onAnswer = std::move (onAnswer)] (int result)
+    {
+        onAnswer (result == 1);
+    }), true);
+}
+
 void Dialogs::ask (const Request& request, const juce::String& yes, const juce::String& no,
                    std::function<void (bool)> onAnswer)
 {
@@ -81,21 +104,57 @@ void Dialogs::ask (const Request& request, const juce::String& yes, const juce::
 void Dialogs::askForText (const juce::String& title, const juce::String& prompt, const juce::String& initialText,
                           std::function<void (bool, const juce::String&)> onAnswer)
 {
-    const Request request { Kind::textEntry, title, prompt, {}, {}, initialText };
+    askForText (title, prompt, initialText, Look::standard, std::move (onAnswer));
+}
+
+void Dialogs::askForText (const juce::String& title, const juce::String& prompt, const juce::String& initialText,
+                          Look look, std::function<void (bool, const juce::String&)> onAnswer)
+{
+    const Request request { Kind::textEntry, title, prompt, {}, {}, initialText, look };
 
     if (answeredByResponder (request, [onAnswer] (const Answer& answer) { onAnswer (answer.accepted, answer.text); }))
         return;
 
-    auto* window = new juce::AlertWindow (title, {}, juce::MessageBoxIconType::NoIcon);
-    window->addTextBlock (prompt);
-    window->addTextEditor ("text", initialText, {}, false);
-    window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
-    window->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));
+    auto* window = createTextEntryWindow (request).release();
 
     window->enterModalState (true, juce::ModalCallbackFunction::create ([window, onAnswer = std::move (onAnswer)] (int result)
     {
         onAnswer (result != 0, window->getTextEditorContents ("text"));
     }), true);
+}
+
+std::unique_ptr<juce::AlertWindow> Dialogs::createTextEntryWindow (const Request& request)
+{
+    auto window = std::make_unique<juce::AlertWindow> (request.title, juce::String(), juce::MessageBoxIconType::NoIcon);
+
+    // The window places its buttons by their sizes whenever a text or field is added, so
+    // the buttons come first and get their look before the rest is laid out.
+    window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+    window->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));
+
+    if (request.look == Look::librarian)
+        giveLibrarianLook (*window);
+
+    window->addTextBlock (request.text);
+    window->addTextEditor ("text", request.initialText, {}, false);
+    return window;
+}
+
+void Dialogs::giveLibrarianLook (juce::Component& window)
+{
+    for (auto* child : window.getChildren())
+    {
+        if (auto* button = dynamic_cast<juce::TextButton*> (child))
+        {
+            const auto isOk = button->getButtonText() == "OK";
+            button->setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight
+                                       | juce::Button::ConnectedOnTop | juce::Button::ConnectedOnBottom);
+            button->setSize (70, 20);
+            button->setColour (juce::TextButton::buttonColourId, isOk ? juce::Colours::grey : juce::Colours::lightgrey);
+            button->setColour (juce::TextButton::textColourOffId, juce::Colours::black);
+            button->setColour (juce::TextButton::textColourOnId, juce::Colours::black);
+        }
+    }
 }
 
 void Dialogs::chooseFileToSave (const juce::String& title, const juce::File& folder, const juce::String& pattern,

@@ -12,6 +12,10 @@ class Dialogs
 public:
     enum class Kind { message, okCancel, yesNo, textEntry, fileToSave, fileToOpen };
 
+    /** How a text entry window looks: the framework's own buttons, or the librarian's square
+        70 x 20 buttons ("Cancel" light grey, "OK" grey, black text). */
+    enum class Look { standard, librarian };
+
     struct Request
     {
         Kind kind;
@@ -19,6 +23,8 @@ public:
         juce::File folder;
         juce::String pattern;
         juce::String initialText;   // textEntry: the text the field starts with
+        Look look = Look::standard;  // textEntry: the window's buttons
+        bool noByDefault = false;    // yesNo: Return answers No, so a hasty key press keeps things
     };
 
     /** accepted: OK or Yes; file: the chosen file, or a default File when cancelled;
@@ -41,9 +47,14 @@ public:
                              std::function<void (bool ok)> onAnswer);
     static void askYesNo (const juce::String& title, const juce::String& text,
                           std::function<void (bool yes)> onAnswer);
-    /** A text field with "OK" and "Cancel"; the text arrives only with OK. */
+    /** The same for a question whose Yes cannot be undone: Return and Escape both answer No. */
+    static void askYesNoDefaultingToNo (const juce::String& title, const juce::String& text,
+                                        std::function<void (bool yes)> onAnswer);
+    /** A text field named "text" with "OK" and "Cancel"; the text arrives only with OK. */
     static void askForText (const juce::String& title, const juce::String& prompt, const juce::String& initialText,
                             std::function<void (bool ok, const juce::String& text)> onAnswer);
+    static void askForText (const juce::String& title, const juce::String& prompt, const juce::String& initialText,
+                            Look look, std::function<void (bool ok, const juce::String& text)> onAnswer);
     static void chooseFileToSave (const juce::String& title, const juce::File& folder, const juce::String& pattern,
                                   std::function<void (const juce::File&)> onChosen);
     /** The same without the chooser's own overwrite question, for a caller that changes the
@@ -52,6 +63,10 @@ public:
                                   std::function<void (const juce::File&)> onChosen);
     static void chooseFileToOpen (const juce::String& title, const juce::File& folder, const juce::String& pattern,
                                   std::function<void (const juce::File&)> onChosen);
+
+    /** Gives every text button of the window the librarian's look: connected on all four
+        edges, 70 x 20, "OK" grey and every other light grey, black text. */
+    static void giveLibrarianLook (juce::Component& window);
 
     /** Answers every later request instead of showing it; the answer still arrives
         asynchronously, as a real one would. An empty responder shows real dialogs again. */
@@ -62,6 +77,10 @@ private:
                                      std::function<void()> onClosed);
     static void ask (const Request&, const juce::String& yes, const juce::String& no,
                      std::function<void (bool)> onAnswer);
+    static void askDefaultingToNo (const Request&, std::function<void (bool)> onAnswer);
+    /** The window a text entry request shows, not yet shown: its field is named "text",
+        "Cancel" returns 0 (Escape) and "OK" 1 (Return). */
+    static std::unique_ptr<juce::AlertWindow> createTextEntryWindow (const Request&);
     static void choose (const Request&, int flags, std::function<void (const juce::File&)> onChosen);
     /** True when a responder took the request; the answer is then on its way. */
     static bool answeredByResponder (const Request&, std::function<void (const Answer&)> deliver);

@@ -18,8 +18,8 @@ namespace
 
 PanelLibrarian::PanelLibrarian (PluginAudioProcessor* processorToShow)
     : PanelPage (processorToShow, "Librarian", designWidth, designHeight),
-      presetsbrowser (&place (std::make_unique<juce::Component> ("Presetsbrowser"), { 25, 80, 338, 602 })),
-      presetsDisplay (&place (std::make_unique<PresetsDisplay>(), { 378, 80, 561, 602 })),
+      presetsbrowser (&place (std::make_unique<Presetsbrowser> (this, processorToShow->settingsFile.get()), { 25, 80, 338, 602 })),
+      presetsDisplay (&place (std::make_unique<PresetsDisplay> (this, processorToShow), { 378, 80, 561, 602 })),
       hardwareBank (&place (std::make_unique<HardwareBank> (processorToShow, static_cast<HardwareBank::Listener*> (this)), { 955, 80, 480, 602 })),
       transfers (*processorToShow, *hardwareBank, progressWindow,
                  { [this] (int id, int ms) { startTimer (id, ms); },

@@ -5,6 +5,7 @@
 #include "HardwareBank.h"
 #include "PanelShare.h"
 #include "PanelPage.h"
+#include "Presetsbrowser.h"
 #include "ProcessorLibrarianListener.h"
 #include "ProgressWindow.h"
 #include "SysexReader.h"
@@ -14,8 +15,10 @@ class PresetsDisplay;
 /** The librarian: the page below the top bar (1440 x 750 at the design size) with the
     folder pane, the preset table of the library and the table of the instrument's bank.
     It sends presets to the instrument and keeps the flags the processor and the editor
-    co-ordinate the bank transfers and the selectors through. */
+    co-ordinate the bank transfers and the selectors through. Rows dragged from one table
+    to another are dragged within the page. */
 class PanelLibrarian : public PanelPage,
+                       public juce::DragAndDropContainer,
                        public juce::MultiTimer,
                        public ProcessorLibrarianListener,
                        private HardwareBank::Listener
@@ -67,7 +70,7 @@ public:
         which ask for it as soon as the page lays them out. */
     juce::File currentFile;
 
-    juce::Component* const presetsbrowser;
+    Presetsbrowser* const presetsbrowser;
     PresetsDisplay* const presetsDisplay;
     HardwareBank* const hardwareBank;
     /** Created by the editor, which parents it; deleted with the page. */

@@ -90,6 +90,12 @@ int PresetFolderRows::fileIdOfRow (int row) const
     return item != nullptr ? item->getIntAttribute ("fileId", -1) : -1;
 }
 
+void PresetFolderRows::replaceReader (int fileId, const SysexReader& reader)
+{
+    if (auto* listed = readers[fileId])
+        *listed = reader;
+}
+
 juce::String PresetFolderRows::getPresetName (int fileId) const
 {
     const auto* reader = readers[fileId];

@@ -41,6 +41,13 @@ public:
     juce::File getFile (int fileId) const           { return files[fileId]; }
     const SysexReader* getReader (int fileId) const { return readers[fileId]; }
     int getNumFiles() const                         { return files.size(); }
+    const juce::OwnedArray<SysexReader>& getReaders() const   { return readers; }
+    const juce::Array<juce::File>& getFiles() const           { return files; }
+
+    /** Puts what was just written to the file of `fileId` in place of its reader, so cells
+        show it at once; the row itself (and so its place in the sort) waits for the next
+        listing. */
+    void replaceReader (int fileId, const SysexReader& reader);
 
     int getSortColumn() const noexcept              { return sortColumn; }
     bool isSortedForwards() const noexcept          { return sortForwards; }

@@ -2,23 +2,149 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <atomic>
-#include "SysexReader.h"
+#include <functional>
+#include "DragAndDropTableListBox.h"
+#include "PresetFolderRows.h"
+#include "TrashOrDelete.h"
 
-/** The librarian's preset table: the presets of one folder of the library, the row of the
-    loaded preset drawn in amber. */
-class PresetsDisplay : public juce::Component
+class PanelLibrarian;
+class PluginAudioProcessor;
+class CategoryColumnCustomComponent;
+class ValueCustomComponent;
+
+/** The librarian's preset table: the presets of one folder of the library in two columns,
+    category and name, searched and sorted by the page's field and arrows. From here presets
+    are loaded into the editor and sent to the instrument, renamed, given a category,
+    copied, pasted, deleted to the desktop's trash and dragged out; bank rows and files
+    dropped here are stored in the folder. No action ever replaces or deletes another file:
+    copies take free names, renames create the new name before the old file goes.
+
+    Every action ends by re-reading the folder, so the rows always show what is on disk. */
+class PresetsDisplay : public juce::Component,
+                       public DragAndDropTableListBoxModel,
+                       public juce::MultiTimer
 {
 public:
-    PresetsDisplay();
+    static constexpr int categoryColumn = PresetFolderRows::categoryColumn, nameColumn = PresetFolderRows::nameColumn;
+    /** One-shot timers: the cell menus open just after the click, the rows follow a delete. */
+    static constexpr int nameMenuTimer = 0, categoryMenuTimer = 1, reloadTimer = 2;
+    static constexpr int reloadAfterDeleteMs = 200;
 
-    /** Re-reads the folder into the table. */
+    enum class CellMenu { name, category };
+    enum MenuItem { changeOrRename = 1, copyItem, pasteItem, revealItem, deleteItem };
+
+    PresetsDisplay (PanelLibrarian* librarian, PluginAudioProcessor* processor);
+    ~PresetsDisplay() override;
+
+    /** Shows `folder` with the current search text and sort; a folder that does not exist
+        leaves the table as it was. */
+    void loadData (const juce::File& folder);
+    /** Re-reads the folder shown, keeping the search text, the sort and the selected row numbers. */
     void reload();
 
-    void paint (juce::Graphics&) override;
+    //==============================================================================
+    /** Copies every preset of copiedFiles into the folder shown, under free names, and
+        empties copiedFiles. */
+    void pastePresets();
+    /** copiedFiles becomes the files of the selected rows, in row order. */
+    void copySelectedPresets();
+    /** Gives the preset a new legal name, in the record and as its file name; a name taken
+        is refused with a warning, a failure keeps the old file. The loaded preset takes the
+        editor's state with it and is loaded and sent again. */
+    void setPresetName (int fileId, const juce::String& newName);
+    /** A rename typed into a name cell: setPresetName, the rows re-read just after. */
+    void nameEdited (int fileId, const juce::String& newName);
+    /** Writes the category into the preset's file, read afresh so no save is lost; for the
+        loaded preset the stored preset is sent and the editor's preset takes the category. */
+    void setCategoryId (int fileId, int categoryId);
+    /** Loads the row's preset into the editor and sends it to the instrument's edit buffer. */
+    void loadPresetOfRow (int row);
 
-    /** The folder shown; the library's own folder at start. */
-    juce::File folder;
-    /** The row of the loaded preset, -1 for none. */
+    void enterEditing (ValueCustomComponent* cell);
+    void exitEditing();
+
+    static juce::PopupMenu cellMenu (CellMenu);
+    /** What a chosen item of a cell menu does; 0 (dismissed) does nothing. */
+    void cellMenuItemChosen (CellMenu, int item, int fileId);
+
+    //==============================================================================
+    juce::String getPresetName (int fileId) const   { return rows.getPresetName (fileId); }
+    int getCategoryId (int fileId) const            { return rows.getCategoryId (fileId); }
+    int fileIdOfRow (int row) const                 { return rows.fileIdOfRow (row); }
+    /** True when file `fileId` is the preset loaded in the editor. */
+    bool rowMatchLoadedFile (int fileId) const;
+    /** Asks the editor to rebuild its preset and category selectors. */
+    void presetNameHasChanged();
+    /** The files of the selected rows, in row order. */
+    juce::Array<juce::File> selectedFiles() const;
+
+    static juce::Colour loadedTextColour()          { return { 175, 128, 9 }; }
+
+    //==============================================================================
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    int getNumRows() override                       { return rows.getNumRows(); }
+    void paintRowBackground (juce::Graphics&, int row, int width, int height, bool isSelected) override;
+    void paintCell (juce::Graphics&, int, int, int, int, bool) override {}
+    void sortOrderChanged (int columnId, bool isForwards) override;
+    juce::Component* refreshComponentForCell (int row, int columnId, bool isRowSelected, juce::Component* existing) override;
+    int getColumnAutoSizeWidth (int columnId) override;
+    void deleteKeyPressed (int lastRowSelected) override;
+    void backgroundClicked (const juce::MouseEvent&) override;
+    void cellClicked (int row, int columnId, const juce::MouseEvent&) override;
+    void cellDoubleClicked (int row, int columnId, const juce::MouseEvent&) override;
+    void returnKeyPressed (int lastRowSelected) override;
+    void timerCallback (int timerId) override;
+    juce::var getDragSourceDescription (const juce::SparseSet<int>& selectedRows) override;
+    void itemDragEnter (const SourceDetails&, int row) override;
+    void itemDragMove (const SourceDetails&, int row) override;
+    void itemDragExit (const SourceDetails&, int row) override;
+    void itemDropped (const SourceDetails&, int row) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+    void selectedRowsChanged (int lastRowSelected) override;
+
+    //==============================================================================
+    PanelLibrarian* const librarian;
+    PresetFolderRows rows;
+    DragAndDropTableListBox table;
+    /** The rows' listing: one reader and one file per listed preset, indexed by "fileId". */
+    const juce::OwnedArray<SysexReader>& readers;
+    const juce::Array<juce::File>& files;
+    const juce::File& currentFolder;
+
+    /** The table's own clipboard: full paths, emptied by a paste. */
+    juce::StringArray copiedFiles;
+    /** Kept here for the page, which re-applies it around reselecting its folder. */
+    juce::SparseSet<int> savedSelection;
+    /** Empty for no filter; applies at the next listing. */
+    juce::String searchText;
+    /** Bank rows are being dragged over the table. */
+    bool bankDragOver = false;
+    /** The row the page marks as active; -1 for none. Written from the MIDI thread too. */
     std::atomic<int> activeRow { -1 };
-    juce::OwnedArray<SysexReader> readers;
+    /** Shared by the name cells, which set its height. */
+    juce::Font nameFont;
+    /** The cell last clicked; the cell menus act on it. */
+    juce::Component::SafePointer<ValueCustomComponent> selectedNameCell;
+    juce::Component::SafePointer<CategoryColumnCustomComponent> selectedCategoryCell;
+
+    /** Set by the page: a drop of bank rows has emptied the search, so its field must too. */
+    std::function<void()> onSearchCleared;
+    /** Set by the page: the sort arrows show the active column. */
+    std::function<void (int columnId)> onSortColumnChanged;
+    /** Set by the page: bank rows move over the table, keep the tint up until the button is released. */
+    std::function<void()> onBankDragMoved;
+    /** How a deleted preset goes to the desktop's trash; tests put in what one file system cannot show. */
+    TrashOrDelete::MoveToTrash moveToTrash = DesktopTrash::moveToTrash;
+
+private:
+    void showCellMenu (CellMenu, juce::Component& cell);
+    void askToDelete (const juce::Array<juce::File>& presets);
+    void deleteEnded();
+    void reloadSoon();
+    void storeBankSlots (const juce::Array<int>& slots);
+    void reportNotCopied (const juce::StringArray& names);
+    void setBankDragOver (bool isOver);
+
+    PluginAudioProcessor& processor;
 };

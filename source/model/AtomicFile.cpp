@@ -19,6 +19,10 @@ bool AtomicFile::write (const juce::File& target, const void* data, size_t size)
             return false;
     }
 
+    // A full disk cuts a write short without any error the stream reports: only the size tells.
+    if (temporary.getFile().getSize() != (juce::int64) size)
+        return false;
+
     return temporary.overwriteTargetFileWithTemporary();
 }
 

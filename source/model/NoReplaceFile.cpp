@@ -63,6 +63,10 @@ Result NoReplaceFile::create (const juce::File& target, const void* data, size_t
             return Result::failed;
     }
 
+    // A full disk cuts a write short without any error the stream reports: only the size tells.
+    if (temporary.getFile().getSize() != (juce::int64) size)
+        return Result::failed;
+
     // The temporary file's destructor removes it when it was not moved into place.
     return renameNoReplace (temporary.getFile(), target) ? Result::done : fromError (errno);
 }

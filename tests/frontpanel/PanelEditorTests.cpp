@@ -42,7 +42,10 @@ public:
     PanelEditorTest()
     {
         session.open();
-        session.run (300);
+        // The editor's first request to the instrument goes out half a second after opening;
+        // the tests count what each control sends, so they start once it is on its way.
+        session.runUntil ([this] { return processor().editor->getStartupConversation().getTicks() >= 1; });
+        session.run (50);
         page().currentModifiers = [] { return juce::ModifierKeys(); };
         page().updateParametersFromFilter();
         sentSoFar = session.instrument.getReceived().size();
@@ -293,11 +296,11 @@ TEST_F (PanelEditorTest, BankButtonAndPresetButtonsChooseBanksAndSlots)
 {
     newlyReceived();
     click (button ("BankOn"));
-    EXPECT_EQ (newlyReceived(), juce::StringArray ({ "B06306", "B06220", "B00600", "B02601" }));
+    EXPECT_EQ (newlyReceived().joinIntoString (" "), "B06306 B06220 B00600 B02601");
 
     click (button ("3"));
     EXPECT_EQ (parameters().getValue (id ("BankNum")), 2.0f);
-    EXPECT_EQ (newlyReceived(), juce::StringArray ({ "B06306", "B06221", "B00600", "B02602", "B06306", "B06220", "B00600", "B02600" }));
+    EXPECT_EQ (newlyReceived().joinIntoString (" "), "B06306 B06221 B00600 B02602 B06306 B06220 B00600 B02600");
     EXPECT_FALSE (button ("BankOn").getToggleState());
     EXPECT_EQ (processor().currentPresetNumber.load(), -1);
     page().updateParametersFromFilter();

@@ -70,6 +70,8 @@ TEST (Artwork, EveryPictureTheInterfaceNamesHasItsSize)
         { "setup_background_png", 1440, 328 },
         // The Mapping page.
         { "window_png", 250, 29 },                { "mapping_background_png", 1440, 328 },
+        // The librarian's folder pane.
+        { "folder_png", 35, 58 },
     };
 
     for (const auto& expected : pictures)

@@ -121,3 +121,48 @@ TEST_F (DialogsTest, AQuestionAskedFromAnAnswerIsAnsweredInTurn)
     ASSERT_EQ (asked.size(), 2u);
     EXPECT_EQ (asked[1].title, "Overwrite");
 }
+
+TEST_F (DialogsTest, ATextEntryTellsTheResponderItsLookAndAnUndoableQuestionDefaultsToNo)
+{
+    answerWith ({ true, {}, "Leads" });
+    juce::StringArray answers;
+
+    Dialogs::askForText ("Rename Folder", "Please enter a new name :", "Bass", Dialogs::Look::librarian,
+                         [&] (bool ok, const juce::String& text) { answers.add (ok ? text : "cancelled"); });
+    Dialogs::askForText ("Rename", "Name:", "Pad", [&] (bool ok, const juce::String& text) { answers.add (ok ? text : "cancelled"); });
+    Dialogs::askYesNoDefaultingToNo ("Delete", "Bass cannot be moved to the trash. Delete it permanently?",
+                                     [&] (bool yes) { answers.add (yes ? "yes" : "no"); });
+
+    pumpMessagesFor (20);
+    EXPECT_EQ (answers, juce::StringArray ({ "Leads", "Leads", "yes" }));
+    ASSERT_EQ (asked.size(), 3u);
+    EXPECT_EQ (asked[0].look, Dialogs::Look::librarian);
+    EXPECT_EQ (asked[0].initialText, "Bass");
+    EXPECT_EQ (asked[1].look, Dialogs::Look::standard);
+    EXPECT_EQ (asked[2].kind, Dialogs::Kind::yesNo);
+    EXPECT_TRUE (asked[2].noByDefault);
+}
+
+TEST (DialogsWindows, TheLibrarianLookGivesSquareSmallGreyButtonsWithBlackText)
+{
+    // The alert window itself goes on the desktop when built, so the look is tried on a stand-in.
+    juce::Component window;
+    juce::TextButton cancel ("Cancel"), ok ("OK");
+    window.addAndMakeVisible (cancel);
+    window.addAndMakeVisible (ok);
+
+    Dialogs::giveLibrarianLook (window);
+
+    struct Expected { juce::TextButton& button; juce::Colour fill; };
+    for (const auto& e : { Expected { cancel, juce::Colours::lightgrey }, Expected { ok, juce::Colours::grey } })
+    {
+        const auto& text = e.button.getButtonText();
+        EXPECT_EQ (e.button.getWidth(), 70) << text;
+        EXPECT_EQ (e.button.getHeight(), 20) << text;
+        EXPECT_TRUE (e.button.isConnectedOnLeft() && e.button.isConnectedOnRight()
+                     && e.button.isConnectedOnTop() && e.button.isConnectedOnBottom()) << text;
+        EXPECT_EQ (e.button.findColour (juce::TextButton::buttonColourId), e.fill) << text;
+        EXPECT_EQ (e.button.findColour (juce::TextButton::textColourOffId), juce::Colours::black) << text;
+        EXPECT_EQ (e.button.findColour (juce::TextButton::textColourOnId), juce::Colours::black) << text;
+    }
+}

@@ -1,5 +1,6 @@
 #include "AtomicFile.h"
 #include "DataFolderSetup.h"
+#include "FileSizeLimit.h"
 #include "ProcessorFixture.h"
 
 namespace
@@ -243,6 +244,13 @@ TEST_F (ProcessorTest, AtomicWritesReplaceWholeFilesOrNothing)
     // A parent that is a file, and a target that is a folder, both fail and change nothing.
     EXPECT_FALSE (AtomicFile::write (target.getChildFile ("below"), first, 5));
     EXPECT_FALSE (AtomicFile::write (target.getParentDirectory(), first, 5));
+
+    {
+        // A write cut short (a full disk) leaves the old file whole.
+        const FileSizeLimit fullDisk (8);
+        EXPECT_FALSE (AtomicFile::write (target, second, sizeof (second) - 1));
+    }
+
     EXPECT_EQ (target.loadFileAsString(), "second version");
     EXPECT_EQ (target.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories
                                                                   | juce::File::ignoreHiddenFiles), 1);

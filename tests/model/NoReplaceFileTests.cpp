@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "FileSizeLimit.h"
 #include "LenientXml.h"
 #include "NoReplaceFile.h"
 #include "PresetFileName.h"
@@ -28,6 +29,14 @@ TEST (NoReplaceFile, CreatesOnlyWhenTheNameIsFreeAndLeavesNoTemporaryFile)
     (folder / "Folder.syx").createDirectory();
     EXPECT_EQ (NoReplaceFile::create (folder / "Folder.syx", "x", 1), NoReplaceFile::Result::taken);
     EXPECT_EQ (NoReplaceFile::create (folder / "missing/Pad.syx", "x", 1), NoReplaceFile::Result::failed);
+
+    {
+        // A write cut short (a full disk) never gets the name, not even as a stub.
+        const FileSizeLimit fullDisk (100);
+        const juce::MemoryBlock preset (756, true);
+        EXPECT_EQ (NoReplaceFile::create (folder / "Cut.syx", preset), NoReplaceFile::Result::failed);
+    }
+
     EXPECT_TRUE (onlyTheseEntries (folder.getFolder(), 2));
 }
 

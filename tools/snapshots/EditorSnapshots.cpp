@@ -63,6 +63,21 @@ namespace
         writePng (image, folder.getChildFile ("Mapping-grid.png"));
     }
 
+    /** The folder pane reads the library in the background: its rows are waited for, then the
+        factory folder is chosen so that the preset table lists presets. */
+    void showLibraryFolders (PanelLibrarian& page)
+    {
+        auto& pane = *page.presetsbrowser;
+        const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+
+        do
+            deliverPostedMessages();
+        while ((pane.isLoading() || pane.tree->getNumRowsInTree() == 0) && juce::Time::getMillisecondCounter() < deadline);
+
+        pane.selectFolder (pane.libraryFolder.getChildFile ("Drel Virid/Factory Presets"));
+        deliverPostedMessages();
+    }
+
     void renderPages (PluginAudioProcessorEditorContainer& shell, PluginAudioProcessorEditor& editor, const juce::File& folder)
     {
         const char* const pages[] = { "showEditor_k", "showSequencer_k", "showSetup_k", "showMapping_k", "showLibrarian_k" };
@@ -78,6 +93,9 @@ namespace
                 editor.setupPage->recallSettingsFromPrefs();
                 deliverPostedMessages();   // the switches and fields redraw their values asynchronously
             }
+
+            if (juce::String (page) == "showLibrarian_k")
+                showLibraryFolders (*editor.librarianPage);
 
             for (bool folded : { false, true })
             {

@@ -1,0 +1,551 @@
+#include "CategoryColumnCustomComponent.h"
+#include "Dialogs.h"
+#include "FileSizeLimit.h"
+#include "HardwareBank.h"
+#include "OpenEditor.h"
+#include "PanelLibrarian.h"
+#include "PresetFiles.h"
+#include "PresetsDisplay.h"
+#include "TemporaryFolder.h"
+#include "ValueCustomComponent.h"
+#include <optional>
+
+namespace
+{
+    const juce::Colour amber (175, 128, 9), plainName (140, 140, 140), plainCategory (148, 148, 148);
+    constexpr int lead = 6, bass = 5, arp = 18, user = 21, woodwind = 8;
+
+    /** The editor open on the emulated instrument, its preset table showing a folder of the
+        library made for the test, and every box answered (and recorded) instead of shown. */
+    struct PresetTable : OpenEditor
+    {
+        PresetTable()
+        {
+            Dialogs::setResponder ([this] (const Dialogs::Request& request) { asked.push_back (request); return answer (request); });
+            open();
+            run (100);
+            folder.deleteRecursively();
+            folder.createDirectory();
+            table().setBounds (0, 0, 561, 602);
+        }
+
+        ~PresetTable()
+        {
+            close();
+            Dialogs::setResponder ({});
+        }
+
+        PanelLibrarian& page()      { return *built.processor->editor->librarianPage; }
+        PresetsDisplay& table()     { return *page().presetsDisplay; }
+        PluginAudioProcessor& processor()   { return *built.processor; }
+
+        juce::File write (const juce::String& fileName, const juce::String& presetName, int category = 0)
+        {
+            return PresetFiles::write (folder, fileName, presetName, category);
+        }
+
+        void show()   { table().loadData (folder); }
+
+        /** The row showing the preset of this name ("(empty)" for a nameless one), -1 for none. */
+        int rowOf (const juce::String& presetName)
+        {
+            for (int row = 0; row < table().getNumRows(); ++row)
+                if (table().rows.getRow (row)->getStringAttribute ("name") == presetName)
+                    return row;
+
+            return -1;
+        }
+
+        juce::StringArray rowNames()
+        {
+            juce::StringArray names;
+
+            for (int row = 0; row < table().getNumRows(); ++row)
+                names.add (table().rows.getRow (row)->getStringAttribute ("name"));
+
+            return names;
+        }
+
+        ValueCustomComponent* nameCell (int row)
+        {
+            return dynamic_cast<ValueCustomComponent*> (table().table.getCellComponent (PresetsDisplay::nameColumn, row));
+        }
+
+        CategoryColumnCustomComponent* categoryCell (int row)
+        {
+            return dynamic_cast<CategoryColumnCustomComponent*> (table().table.getCellComponent (PresetsDisplay::categoryColumn, row));
+        }
+
+        /** The edit-buffer dumps the instrument received since the last call. */
+        std::vector<juce::MidiMessage> takeEditBufferDumps()
+        {
+            built.processor->flushMessagesToInstrument();
+            instrument.deliverPendingReplies();
+            std::vector<juce::MidiMessage> dumps;
+
+            for (const auto& m : instrument.getReceived())
+                if (m.isSysEx() && m.getRawDataSize() == 756 && m.getRawData()[3] == 0x04 && m.getRawData()[4] == 0x05)
+                    dumps.push_back (m);
+
+            std::vector<juce::MidiMessage> fresh (dumps.begin() + (long) juce::jmin (dumps.size(), dumpsSeen), dumps.end());
+            dumpsSeen = dumps.size();
+            return fresh;
+        }
+
+        juce::MouseEvent mouseEvent (juce::ModifierKeys mods = {}, juce::Point<float> at = {}, int clicks = 1)
+        {
+            auto& source = table().table;
+            return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at, mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                     &source, &source, juce::Time::getCurrentTime(), at, juce::Time::getCurrentTime(), clicks, false);
+        }
+
+        int messagesTitled (const juce::String& title) const
+        {
+            return (int) std::count_if (asked.begin(), asked.end(), [&title] (const auto& r) { return r.title == title; });
+        }
+
+        std::function<Dialogs::Answer (const Dialogs::Request&)> answer = [] (const Dialogs::Request&) { return Dialogs::Answer(); };
+        std::vector<Dialogs::Request> asked;
+        size_t dumpsSeen = 0;
+        const juce::File folder = DataFolder::presetsLibrary().getChildFile ("Table Test");
+    };
+
+    juce::StringArray fileNamesIn (const juce::File& folder)
+    {
+        juce::StringArray names;
+
+        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
+            names.add (entry.getFile().getFileName());
+
+        names.sort (true);
+        return names;
+    }
+
+    Dialogs::Answer answerOf (bool accepted)
+    {
+        Dialogs::Answer answer;
+        answer.accepted = accepted;
+        return answer;
+    }
+
+    bool interceptsClicks (const juce::Component& component)
+    {
+        bool self = false, children = false;
+        component.getInterceptsMouseClicks (self, children);
+        return self;
+    }
+
+    juce::DragAndDropTarget::SourceDetails dragOf (const juce::String& description)
+    {
+        return { description, nullptr, {} };
+    }
+}
+
+//==============================================================================
+TEST_F (ProcessorTest, PresetTableListsSearchesAndSortsWithRowsReachingTheirPresetsByFileId)
+{
+    PresetTable t;
+    // File order (natural, case ignored): Bass 2, bass 3, Bass 10, Lead, Pad.
+    t.write ("Bass 10.syx", "Zed", lead);
+    t.write ("bass 3.syx", "Bass One", bass);
+    t.write ("Bass 2.syx", "BRASS 2", arp);
+    t.write ("Lead.syx", "Lead", user);
+    t.write ("Pad.SYX", "", woodwind);
+    t.folder.getChildFile ("Long.syx").replaceWithData (juce::MemoryBlock (757, true).getData(), 757);
+    t.folder.getChildFile (".syx").replaceWithData (juce::MemoryBlock (756, true).getData(), 756);
+    t.folder.getChildFile ("Pad.txt").replaceWithData (juce::MemoryBlock (756, true).getData(), 756);
+    t.folder.getChildFile ("Sub").createDirectory();
+    PresetFiles::write (t.folder.getChildFile ("Sub"), "Deep.syx", "Deep");
+    t.page().selectorDirty = false;
+    t.show();
+
+    EXPECT_TRUE (t.page().selectorDirty.load()) << "the editor's selectors must pick up what changed";
+    EXPECT_EQ (t.table().currentFolder, t.folder);
+    EXPECT_EQ (t.rowNames(), juce::StringArray ({ "(empty)", "Bass One", "BRASS 2", "Lead", "Zed" })) << "sorted by name";
+    EXPECT_EQ (t.table().files[t.table().fileIdOfRow (0)].getFileName(), "Pad.SYX");
+    EXPECT_EQ (t.table().fileIdOfRow (4), 2) << "Zed is Bass 10.syx, the third file";
+
+    // Each cell shows its own row's preset, whatever its place among the files.
+    const std::pair<int, const char*> shown[] = { { 0, "(no name)" }, { 1, "Bass One" }, { 4, "Zed" } };
+
+    for (const auto& [row, name] : shown)
+    {
+        ASSERT_NE (t.nameCell (row), nullptr) << row;
+        EXPECT_EQ (t.nameCell (row)->label.getText(), name);
+        EXPECT_EQ (t.nameCell (row)->label.findColour (juce::Label::textColourId), plainName);
+    }
+
+    EXPECT_EQ (t.categoryCell (4)->comboBox.getText(), "LEAD");
+    EXPECT_EQ (t.categoryCell (0)->comboBox.getText(), "WOODWIND");
+
+    // Sorting by category orders by the category's name; the selection stays on its row numbers.
+    t.table().table.selectRow (1);
+    t.table().sortOrderChanged (PresetsDisplay::categoryColumn, true);
+    EXPECT_EQ (t.rowNames(), juce::StringArray ({ "BRASS 2", "Bass One", "Zed", "Lead", "(empty)" })) << "ARP, BASS, LEAD, USER, WOODWIND";
+    EXPECT_TRUE (t.table().table.isRowSelected (1));
+    EXPECT_EQ (t.categoryCell (1)->comboBox.findColour (juce::ComboBox::arrowColourId), juce::Colour (255, 182, 50)) << "arrow on the selected row";
+    EXPECT_TRUE (t.categoryCell (2)->comboBox.findColour (juce::ComboBox::arrowColourId).isTransparent());
+
+    // A search keeps only matching names, without paths; clearing it brings everything back.
+    t.table().searchText = "ass";
+    t.table().reload();
+    EXPECT_EQ (t.rowNames(), juce::StringArray ({ "BRASS 2", "Bass One" }));
+    EXPECT_FALSE (t.table().rows.getRow (0)->hasAttribute ("path"));
+    EXPECT_EQ (t.table().files.size(), 5) << "hidden presets keep their file ids";
+    t.table().searchText.clear();
+    t.table().reload();
+    EXPECT_EQ (t.table().getNumRows(), 5);
+    EXPECT_EQ (t.table().rows.getRow (0)->getStringAttribute ("path"), t.folder.getChildFile ("Bass 2.syx").getFullPathName());
+
+    // The loaded preset's row is amber in both cells.
+    t.table().loadPresetOfRow (t.rowOf ("Lead"));
+    t.table().reload();
+    EXPECT_EQ (t.nameCell (t.rowOf ("Lead"))->label.findColour (juce::Label::textColourId), amber);
+    EXPECT_EQ (t.categoryCell (t.rowOf ("Lead"))->comboBox.findColour (juce::ComboBox::textColourId), amber);
+    EXPECT_EQ (t.categoryCell (t.rowOf ("Zed"))->comboBox.findColour (juce::ComboBox::textColourId), plainCategory);
+
+    // A folder that does not exist leaves the table as it was.
+    t.table().loadData (t.folder.getChildFile ("Missing"));
+    EXPECT_EQ (t.table().currentFolder, t.folder);
+    EXPECT_EQ (t.table().getNumRows(), 5);
+}
+
+TEST_F (ProcessorTest, PresetTableLoadsByDoubleClickInEitherColumnOrReturnAndSendsOneDumpEachTime)
+{
+    PresetTable t;
+    t.write ("A.syx", "Alpha", lead);
+    const auto beta = t.write ("B.syx", "Beta", bass);
+    t.show();
+    t.takeEditBufferDumps();
+
+    const int row = t.rowOf ("Beta");
+    auto* rowComponent = t.table().table.getComponentForRowNumber (row);
+    ASSERT_NE (rowComponent, nullptr);
+    const auto nameColumnX = (float) t.table().table.getHeader().getColumnPosition (1).getCentreX();
+    EXPECT_EQ (rowComponent->getComponentAt (juce::Point<int> ((int) nameColumnX, 5)), rowComponent) << "the cells let clicks through";
+
+    for (const float x : { 10.0f, nameColumnX })
+    {
+        rowComponent->mouseDoubleClick (t.mouseEvent ({}, { x, 5.0f }, 2).getEventRelativeTo (rowComponent));
+        const auto dumps = t.takeEditBufferDumps();
+        EXPECT_EQ (dumps.size(), 1u) << x;
+        EXPECT_EQ (t.instrument.editBuffer.getPresetName(), "Beta");
+        EXPECT_FALSE (t.nameCell (row)->label.isBeingEdited()) << "a double-click never opens the name field";
+    }
+
+    EXPECT_EQ (t.processor().copyOfCurrentPreset().getPresetName(), "Beta");
+    EXPECT_EQ (t.page().currentFile, beta);
+    EXPECT_EQ (t.table().activeRow, row);
+    EXPECT_EQ (t.page().hardwareBank->activeRow, -1);
+    EXPECT_EQ (t.processor().settingsFile->getValue ("PresetSelectorFolder"), t.folder.getFullPathName());
+
+    t.table().table.selectRow (t.rowOf ("Alpha"));
+    t.table().table.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    EXPECT_EQ (t.takeEditBufferDumps().size(), 1u);
+    EXPECT_EQ (t.instrument.editBuffer.getPresetName(), "Alpha");
+}
+
+TEST_F (ProcessorTest, PresetTableRenamesByCreatingTheNewNameFirstAndNeverReplacesOrLosesAFile)
+{
+    struct Case
+    {
+        const char* typed;
+        const char* expectedFile;    // the renamed preset's file, "" when nothing may change
+        const char* expectedName;
+        const char* expectedBox;     // title of the box shown, "" for none
+        bool writesFail = false;
+    };
+
+    const Case cases[] = {
+        { "My.Sound/1", "My_Sound#1.syx", "My_Sound#1", "" },
+        { "Taken", "", "Old", "Warning : Drel Quillatern 52" },
+        { "...", "___.syx", "___", "" },
+        { "\"\"", "", "Old", "" },
+        { "A name of thirty characters ok", "A name of thirty characters ok.syx", "A name of thirty charact", "" },
+        { "Anything", "", "Old", "Error", true },
+    };
+
+    for (const auto& c : cases)
+    {
+        PresetTable t;
+        const auto old = t.write ("Old.syx", "Old", bass);
+        const auto taken = t.write ("Taken.syx", "Was Taken", lead);
+        t.show();
+
+        // Typed into the name cell and committed, as Return does.
+        auto* cell = t.nameCell (t.rowOf ("Old"));
+        ASSERT_NE (cell, nullptr);
+
+        {
+            std::optional<FileSizeLimit> fullDisk;
+
+            if (c.writesFail)
+                fullDisk.emplace (500);
+
+            cell->label.setText (c.typed, juce::sendNotificationSync);
+        }
+
+        pumpMessagesFor (50);
+
+        EXPECT_EQ (PresetFiles::nameIn (taken), "Was Taken") << c.typed;
+        EXPECT_EQ (t.asked.size(), juce::String (c.expectedBox).isEmpty() ? 0u : 1u) << c.typed;
+
+        if (! t.asked.empty())
+        {
+            EXPECT_EQ (t.asked[0].title, c.expectedBox) << c.typed;
+        }
+
+        if (juce::String (c.expectedFile).isEmpty())
+        {
+            EXPECT_EQ (PresetFiles::nameIn (old), "Old") << c.typed;
+            EXPECT_EQ (fileNamesIn (t.folder), juce::StringArray ({ "Old.syx", "Taken.syx" })) << c.typed;
+        }
+        else
+        {
+            EXPECT_FALSE (old.exists()) << c.typed;
+            EXPECT_EQ (PresetFiles::nameIn (t.folder.getChildFile (c.expectedFile)), c.expectedName) << c.typed;
+            EXPECT_EQ (SysexReader (t.folder.getChildFile (c.expectedFile)).getPresetCategory(), bass) << c.typed;
+        }
+
+        EXPECT_NE (t.rowOf (c.expectedName), -1) << "the rows show the folder as it now is: " << c.typed;
+    }
+}
+
+TEST_F (ProcessorTest, RenamingTheLoadedPresetKeepsItsEditsLoadsAndSendsItAndEscapeAbandonsARename)
+{
+    PresetTable t;
+    const auto loaded = t.write ("Loaded.syx", "Loaded", bass);
+    t.write ("Other.syx", "Other", lead);
+    t.show();
+    t.table().loadPresetOfRow (t.rowOf ("Loaded"));
+    t.processor().editCurrentPreset ([] (SysexReader& p) { p.setPresetCategory (arp); });
+    t.takeEditBufferDumps();
+
+    t.table().setPresetName (t.table().fileIdOfRow (t.rowOf ("Loaded")), "Edited");
+
+    const auto renamed = t.folder.getChildFile ("Edited.syx");
+    EXPECT_FALSE (loaded.exists());
+    EXPECT_EQ (SysexReader (renamed).getPresetCategory(), arp) << "the editor's state went into the file";
+    EXPECT_EQ (t.page().currentFile, renamed) << "and the renamed file is the loaded one";
+    const auto dumps = t.takeEditBufferDumps();
+    ASSERT_EQ (dumps.size(), 1u);
+    EXPECT_EQ (t.instrument.editBuffer.getPresetName(), "Edited");
+    EXPECT_EQ (t.instrument.editBuffer.getPresetCategory(), arp);
+
+    // A pop-up click asks for the cell's menu a moment later (stopped here: no menu on the desktop).
+    t.table().reload();
+    const int other = t.rowOf ("Other");
+    t.table().cellClicked (other, PresetsDisplay::nameColumn, t.mouseEvent (juce::ModifierKeys::rightButtonModifier));
+    EXPECT_TRUE (t.table().isTimerRunning (PresetsDisplay::nameMenuTimer));
+    t.table().stopTimer (PresetsDisplay::nameMenuTimer);
+    EXPECT_EQ (PresetsDisplay::cellMenu (PresetsDisplay::CellMenu::name).getNumItems(), 5);
+
+    // An Alt-click opens the name field; Escape closes it and renames nothing.
+    auto* cell = t.nameCell (other);
+    t.table().cellClicked (other, PresetsDisplay::nameColumn, t.mouseEvent (juce::ModifierKeys::altModifier));
+    ASSERT_TRUE (cell->label.isBeingEdited());
+    EXPECT_TRUE (interceptsClicks (*cell)) << "clicks in the open field stay out of the row";
+    cell->label.getCurrentTextEditor()->setText ("Abandoned");
+    cell->label.getCurrentTextEditor()->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    pumpMessagesFor (20);
+    EXPECT_FALSE (cell->label.isBeingEdited());
+    EXPECT_EQ (fileNamesIn (t.folder), juce::StringArray ({ "Edited.syx", "Other.syx" }));
+    EXPECT_FALSE (interceptsClicks (*cell)) << "idle again: clicks reach the row";
+}
+
+TEST_F (ProcessorTest, CategoryChangeRereadsTheFileAndSendsTheStoredLoadedPreset)
+{
+    PresetTable t;
+    const auto file = t.write ("Keys.syx", "Keys", lead);
+    t.show();
+    t.table().loadPresetOfRow (0);
+    t.processor().editCurrentPreset ([] (SysexReader& p) { p.setPresetName ("Unsaved"); });
+    t.write ("Keys.syx", "Saved Since", lead);   // saved from the editor after the listing
+    t.takeEditBufferDumps();
+
+    t.categoryCell (0)->comboBox.setSelectedId (arp + 1, juce::sendNotificationSync);
+
+    EXPECT_EQ (SysexReader (file).getPresetCategory(), arp);
+    EXPECT_EQ (PresetFiles::nameIn (file), "Saved Since") << "the save since the listing survives";
+    ASSERT_EQ (t.takeEditBufferDumps().size(), 1u);
+    EXPECT_EQ (t.instrument.editBuffer.getPresetName(), "Saved Since") << "the stored preset is sent, not the editor's";
+    EXPECT_EQ (t.instrument.editBuffer.getPresetCategory(), arp);
+    EXPECT_EQ (t.processor().copyOfCurrentPreset().getPresetCategory(), arp);
+    EXPECT_EQ (t.processor().copyOfCurrentPreset().getPresetName(), "Unsaved");
+    EXPECT_EQ (t.categoryCell (0)->comboBox.getText(), "ARP");
+
+    // A file that cannot be written keeps its category, says so, and the cell shows it again.
+    {
+        const FileSizeLimit fullDisk (500);
+        t.categoryCell (0)->comboBox.setSelectedId (user + 1, juce::sendNotificationSync);
+    }
+
+    pumpMessagesFor (50);
+    EXPECT_EQ (SysexReader (file).getPresetCategory(), arp);
+    EXPECT_EQ (t.messagesTitled ("Error"), 1);
+    EXPECT_EQ (t.categoryCell (0)->comboBox.getText(), "ARP");
+
+    // The list opens from the arrow at the combo box's right end only.
+    const int width = t.categoryCell (0)->comboBox.getWidth();
+    const std::pair<double, bool> clicks[] = { { 0.5, false }, { 0.89, false }, { 0.91, true }, { 1.01, true }, { 1.03, false } };
+
+    for (const auto& [fraction, opens] : clicks)
+        EXPECT_EQ (t.categoryCell (0)->isOnArrow ((int) (fraction * width)), opens) << fraction;
+}
+
+TEST_F (ProcessorTest, PasteTakesFreeNamesAndEmptiesTheClipboard)
+{
+    PresetTable t;
+    const auto source = DataFolder::presetsLibrary().getChildFile ("Source");
+    source.createDirectory();
+    PresetFiles::write (source, "Bass.syx", "Bass");
+    PresetFiles::write (source, "Lead copy 3.syx", "Lead");
+    PresetFiles::write (source, "Arp.syx", "Arp");
+    t.write ("Bass.syx", "Bass here");
+    t.write ("Bass copy 1.syx", "Bass copy here");
+    t.write ("Lead copy 3.syx", "Lead here");
+
+    // Copy two of the three rows of the source folder, then paste into the test folder.
+    t.table().loadData (source);
+    t.table().table.selectRow (t.rowOf ("Bass"));
+    t.table().table.selectRow (t.rowOf ("Lead"), false, false);
+    t.table().cellMenuItemChosen (PresetsDisplay::CellMenu::name, PresetsDisplay::copyItem, 0);
+    juce::StringArray copied;
+    copied.add (source.getChildFile ("Bass.syx").getFullPathName());
+    copied.add (source.getChildFile ("Lead copy 3.syx").getFullPathName());
+    EXPECT_EQ (t.table().copiedFiles, copied) << "in row order";
+    t.show();
+    t.table().pastePresets();
+
+    EXPECT_EQ (fileNamesIn (t.folder), juce::StringArray ({ "Bass copy 1.syx", "Bass copy 2.syx", "Bass.syx",
+                                                            "Lead copy 1.syx", "Lead copy 3.syx" }));
+    EXPECT_EQ (PresetFiles::nameIn (t.folder.getChildFile ("Bass.syx")), "Bass here");
+    EXPECT_EQ (PresetFiles::nameIn (t.folder.getChildFile ("Lead copy 3.syx")), "Lead here");
+    EXPECT_EQ (PresetFiles::nameIn (t.folder.getChildFile ("Bass copy 2.syx")), "Bass");
+    EXPECT_TRUE (t.table().copiedFiles.isEmpty());
+    EXPECT_EQ (t.table().getNumRows(), 5);
+
+    t.table().pastePresets();
+    EXPECT_EQ (fileNamesIn (t.folder).size(), 5) << "a second paste has nothing to paste";
+    EXPECT_TRUE (t.asked.empty());
+
+    // A paste the disk cannot take says which preset stayed out, and leaves no stub.
+    t.table().copiedFiles.add (source.getChildFile ("Arp.syx").getFullPathName());
+    {
+        const FileSizeLimit fullDisk (500);
+        t.table().pastePresets();
+    }
+    pumpMessagesFor (20);
+    ASSERT_EQ (t.asked.size(), 1u);
+    EXPECT_EQ (t.asked[0].title, "Error");
+    EXPECT_TRUE (t.asked[0].text.contains ("Arp.syx"));
+    EXPECT_EQ (fileNamesIn (t.folder).size(), 5);
+    EXPECT_TRUE (t.table().copiedFiles.isEmpty());
+}
+
+TEST_F (ProcessorTest, DropsStoreBankRowsAndOutsideFilesUnderFreeNamesAndLeaveTheTablesOwnRows)
+{
+    PresetTable t;
+    auto& bank = *t.page().hardwareBank;
+    PresetFiles::write (bank.bankFolder, "005.syx", "");
+    PresetFiles::write (bank.bankFolder, "007.syx", "Bass");
+    PresetFiles::write (bank.bankFolder, "009.syx", "Live/Set.1");
+    bank.reloadFolder();
+    bank.activeRow = 9;
+    t.write ("Bass.syx", "Bass here");
+    t.write ("Bass copy 1.syx", "Bass copy here");
+    t.table().searchText = "here";
+    bool searchFieldCleared = false;
+    t.table().onSearchCleared = [&] { searchFieldCleared = true; };
+    t.show();
+    t.table().activeRow = 1;
+
+    // Slot 3 has no file and 300 is no slot: both are skipped.
+    t.table().itemDropped (dragOf ("HardwareBank3 HardwareBank5 HardwareBank7 HardwareBank9 HardwareBank300"), 0);
+
+    EXPECT_EQ (fileNamesIn (t.folder), juce::StringArray ({ "Bass copy 1.syx", "Bass copy 2.syx", "Bass.syx",
+                                                            "Live#Set_1.syx", "Untitled.syx" }));
+    EXPECT_EQ (PresetFiles::nameIn (t.folder.getChildFile ("Bass copy 2.syx")), "Bass");
+    EXPECT_TRUE (searchFieldCleared);
+    EXPECT_EQ (t.table().getNumRows(), 5) << "the search went with the drop";
+    EXPECT_EQ (t.table().activeRow, -1);
+    EXPECT_EQ (bank.activeRow, 9) << "the bank keeps its active row";
+    EXPECT_TRUE (t.asked.empty());
+
+    // Rows of this table dropped on it change nothing.
+    juce::SparseSet<int> firstTwoRows;
+    firstTwoRows.addRange ({ 0, 2 });
+    const auto ownRows = t.table().getDragSourceDescription (firstTwoRows).toString();
+    EXPECT_TRUE (ownRows.startsWith ("\"PresetsDisplay:" + t.folder.getFullPathName()));
+    t.table().activeRow = 2;
+    t.table().itemDropped (dragOf (ownRows), 0);
+    EXPECT_EQ (fileNamesIn (t.folder).size(), 5);
+    EXPECT_EQ (t.table().activeRow, -1);
+
+    // An outside file twice: the second is a copy; a file inside the folder is not copied.
+    TemporaryFolder outside ("qln52-outside-");
+    const auto patch = PresetFiles::write (outside.getFolder(), "patch.syx", "Patch");
+    t.table().activeRow = 3;
+    t.table().filesDropped ({ patch.getFullPathName() }, 10, 10);
+    EXPECT_EQ (t.table().activeRow, -1);
+    EXPECT_EQ (bank.activeRow, 9);
+    t.table().filesDropped ({ patch.getFullPathName(), t.folder.getChildFile ("Bass.syx").getFullPathName() }, 10, 10);
+    EXPECT_EQ (fileNamesIn (t.folder), juce::StringArray ({ "Bass copy 1.syx", "Bass copy 2.syx", "Bass.syx", "Live#Set_1.syx",
+                                                            "patch copy 1.syx", "patch.syx", "Untitled.syx" }));
+    EXPECT_EQ (t.table().getNumRows(), 7);
+    EXPECT_TRUE (t.asked.empty());
+}
+
+TEST_F (ProcessorTest, DeleteAsksThenMovesTheSelectedPresetsToTheTrashAndCancelStillDeselects)
+{
+    TemporaryFolder dataHome ("qln52-data-", "XDG_DATA_HOME");
+    PresetTable t;
+    const auto alpha = t.write ("A.syx", "Alpha");
+    const auto beta = t.write ("B.syx", "Beta");
+    const auto gamma = t.write ("C.syx", "Gamma");
+    t.show();
+
+    // Cancel: nothing goes, the rows are deselected and re-read.
+    t.answer = [] (const Dialogs::Request&) { return answerOf (false); };
+    t.table().table.selectRow (t.rowOf ("Beta"));
+    t.page().selectorDirty = false;
+    t.table().table.keyPressed (juce::KeyPress (juce::KeyPress::deleteKey));
+    ASSERT_TRUE (t.runUntil ([&] { return t.table().table.getNumSelectedRows() == 0 && t.page().selectorDirty; }));
+    ASSERT_EQ (t.asked.size(), 1u);
+    EXPECT_EQ (t.asked[0].kind, Dialogs::Kind::okCancel);
+    EXPECT_EQ (t.asked[0].title, "Warning");
+    EXPECT_EQ (t.asked[0].text, "The selected preset/s will be deleted.\n\nAre you sure ?");
+    EXPECT_TRUE (alpha.existsAsFile() && beta.existsAsFile() && gamma.existsAsFile());
+
+    // OK with Backspace: both selected presets are in the trash, each with its restore record.
+    t.answer = [] (const Dialogs::Request&) { return answerOf (true); };
+    t.table().table.selectRow (t.rowOf ("Alpha"));
+    t.table().table.selectRow (t.rowOf ("Gamma"), false, false);
+    t.table().table.keyPressed (juce::KeyPress (juce::KeyPress::backspaceKey));
+    ASSERT_TRUE (t.runUntil ([&] { return t.table().getNumRows() == 1; }));
+    const auto trash = dataHome / "Trash";
+
+    for (const auto& gone : { alpha, gamma })
+    {
+        EXPECT_FALSE (gone.exists());
+        EXPECT_EQ (PresetFiles::nameIn (trash.getChildFile ("files").getChildFile (gone.getFileName())), gone == alpha ? "Alpha" : "Gamma");
+        EXPECT_TRUE (trash.getChildFile ("info").getChildFile (gone.getFileName() + ".trashinfo").loadFileAsString()
+                         .contains ("Path=" + DesktopTrash::encodePath (gone.getFullPathName())));
+    }
+
+    EXPECT_EQ (t.table().table.getNumSelectedRows(), 0);
+
+    // A preset the trash cannot take: asked about, No by default, and No keeps it.
+    t.table().moveToTrash = [] (const juce::File&) { return DesktopTrash::Result::otherFileSystem; };
+    t.answer = [] (const Dialogs::Request& r) { return answerOf (r.kind == Dialogs::Kind::okCancel); };
+    t.asked.clear();
+    t.table().table.selectRow (0);
+    t.table().deleteKeyPressed (0);
+    ASSERT_TRUE (t.runUntil ([&] { return t.asked.size() == 2 && t.table().table.getNumSelectedRows() == 0; }));
+    EXPECT_EQ (t.asked[1].kind, Dialogs::Kind::yesNo);
+    EXPECT_TRUE (t.asked[1].noByDefault);
+    EXPECT_EQ (t.asked[1].text, TrashOrDelete::questionFor (beta));
+    EXPECT_TRUE (beta.existsAsFile());
+    pumpMessagesFor (PresetsDisplay::reloadAfterDeleteMs + 100);
+    EXPECT_EQ (t.table().getNumRows(), 1);
+}

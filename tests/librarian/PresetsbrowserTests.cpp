@@ -1,0 +1,484 @@
+#include "DesktopTrash.h"
+#include "Dialogs.h"
+#include "DragDescription.h"
+#include "HardwareBank.h"
+#include "MessagePump.h"
+#include "PanelLibrarian.h"
+#include "PresetFiles.h"
+#include "PresetsDisplay.h"
+#include "ProcessorFixture.h"
+#include "TemporaryFolder.h"
+
+namespace
+{
+    /** A librarian page on a fresh data folder, its folder pane read to the end, a private
+        trash and a responder that answers every dialog and keeps what was asked. */
+    class PresetsbrowserTest : public ProcessorTest
+    {
+    protected:
+        void SetUp() override
+        {
+            library.getChildFile ("Bass/Deep").createDirectory();
+            library.getChildFile ("Leads").createDirectory();
+            built = build();
+            page = std::make_unique<PanelLibrarian> (built.processor.get());
+            page->setBounds (0, 0, PanelLibrarian::designWidth, PanelLibrarian::designHeight);
+            answerTextWith ({});
+            ASSERT_TRUE (waitFor ([this] { return hasRow (library.getChildFile ("Bass/Deep")) && hasRow (library.getChildFile ("User")); }))
+                << "rows: " << rowNames();
+        }
+
+        void TearDown() override
+        {
+            Dialogs::setResponder ({});
+            juce::ModifierKeys::currentModifiers = {};
+        }
+
+        Presetsbrowser& pane()          { return *page->presetsbrowser; }
+        FileTreeBrowser& tree()         { return *pane().tree; }
+        PresetsDisplay& table()         { return *page->presetsDisplay; }
+        juce::String remembered()       { return built.processor->settingsFile->getValue (Presetsbrowser::folderSettingKey, "(absent)"); }
+
+        /** OK with `text` for text entries; `ok` for every question. */
+        void answerTextWith (const juce::String& text, bool ok = true)
+        {
+            Dialogs::setResponder ([this, text, ok] (const Dialogs::Request& request)
+            {
+                asked.push_back (request);
+                return Dialogs::Answer { ok, {}, text };
+            });
+        }
+
+        static bool waitFor (const std::function<bool()>& condition, int milliseconds = 10000)
+        {
+            for (int waited = 0; waited < milliseconds; waited += 10)
+            {
+                if (condition())
+                    return true;
+
+                pumpMessagesFor (10);
+            }
+
+            return condition();
+        }
+
+        juce::TreeViewItem* itemOf (const juce::File& folder)
+        {
+            for (int row = 0; row < tree().getNumRowsInTree(); ++row)
+                if (auto* item = tree().getItemOnRow (row); item != nullptr && item->getUniqueName() == folder.getFullPathName())
+                    return item;
+
+            return nullptr;
+        }
+
+        std::string rowNames()
+        {
+            juce::StringArray names;
+            for (int row = 0; row < tree().getNumRowsInTree(); ++row)
+                names.add (tree().getItemOnRow (row)->getUniqueName().fromLastOccurrenceOf ("/", false, false));
+            return names.joinIntoString (", ").toStdString();
+        }
+
+        bool hasRow (const juce::File& folder)   { return itemOf (folder) != nullptr; }
+
+        /** The middle of the folder's row, in tree coordinates. */
+        juce::Point<int> rowCentre (const juce::File& folder)
+        {
+            auto* item = itemOf (folder);
+            // The item's own position spans its open sub-folders too.
+            return item != nullptr ? item->getItemPosition (true).withHeight (item->getItemHeight()).getCentre() : juce::Point<int>();
+        }
+
+        void clickRow (const juce::File& folder, juce::ModifierKeys mods = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier))
+        {
+            auto* rows = tree().getViewport()->getViewedComponent();
+            const auto at = rows->getLocalPoint (&tree(), rowCentre (folder)).toFloat();
+            const auto now = juce::Time::getCurrentTime();
+            juce::MouseEvent event (juce::Desktop::getInstance().getMainMouseSource(), at, mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                    rows, rows, now, at, now, 1, false);
+            rows->mouseDown (event);
+            rows->mouseUp (event);
+        }
+
+        juce::MouseEvent paneClick (juce::ModifierKeys mods)
+        {
+            const auto now = juce::Time::getCurrentTime();
+            const juce::Point<float> at (100.0f, 590.0f);
+            return { juce::Desktop::getInstance().getMainMouseSource(), at, mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                     &pane(), &pane(), now, at, now, 1, false };
+        }
+
+        juce::DragAndDropTarget::SourceDetails dragOnto (const juce::String& description, juce::Point<int> at)
+        {
+            return { description, &table(), at };
+        }
+
+        juce::Point<int> belowTheRows()   { return { 100, tree().getHeight() - 5 }; }
+
+        static juce::StringArray itemsOf (const juce::PopupMenu& menu)
+        {
+            juce::StringArray texts;
+
+            for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+                texts.add (it.getItem().text);
+
+            return texts;
+        }
+
+        static juce::StringArray namesIn (const juce::File& folder)
+        {
+            juce::StringArray names;
+
+            for (const auto& entry : folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*"))
+                names.add (entry.getFileName());
+
+            names.sort (true);
+            return names;
+        }
+
+        TemporaryFolder dataHome { "qln52-data-", "XDG_DATA_HOME" };
+        const juce::File library = DataFolder::presetsLibrary();
+        Built built;
+        std::unique_ptr<PanelLibrarian> page;
+        std::vector<Dialogs::Request> asked;
+    };
+}
+
+TEST_F (PresetsbrowserTest, TheTreeShowsEveryFolderOpenAndNoFileAndStartsWithNothingSelected)
+{
+    EXPECT_EQ (tree().getSelectedFile(), juce::File());
+    EXPECT_EQ (table().currentFolder, library);
+    EXPECT_TRUE (hasRow (library.getChildFile ("Drel Virid/Factory Presets")));
+    EXPECT_TRUE (hasRow (library.getChildFile ("Leads")));
+    EXPECT_FALSE (hasRow (library)) << "the library itself is the hidden root";
+
+    for (int row = 0; row < tree().getNumRowsInTree(); ++row)
+        EXPECT_TRUE (juce::File (tree().getItemOnRow (row)->getUniqueName()).isDirectory()) << row;
+
+    // 27 units high at the pane's design width, in proportion otherwise.
+    EXPECT_EQ (tree().getWidth(), 336);
+    EXPECT_EQ (tree().getItemHeight(), 27);
+    EXPECT_EQ (Presetsbrowser (nullptr, nullptr).thread.getThreadName(), "thread");
+}
+
+TEST_F (PresetsbrowserTest, ChoosingAFolderShowsItInTheTableAndRemembersIt)
+{
+    const auto bass = library.getChildFile ("Bass"), deep = library.getChildFile ("Bass/Deep");
+
+    clickRow (bass);
+    EXPECT_EQ (tree().getSelectedFile(), bass);
+    EXPECT_EQ (table().currentFolder, bass);
+    EXPECT_EQ (remembered(), bass.getFullPathName());
+
+    pane().selectFolder (deep);
+    EXPECT_EQ (table().currentFolder, deep);
+    EXPECT_EQ (remembered(), deep.getFullPathName());
+
+    // Control-click (the command click here): no folder, the library shown, the setting kept.
+    clickRow (deep, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier));
+    EXPECT_EQ (tree().getSelectedFile(), juce::File());
+    EXPECT_EQ (table().currentFolder, library);
+    EXPECT_EQ (remembered(), deep.getFullPathName());
+
+    // A click on the empty area below the rows empties the setting.
+    clickRow (bass);
+    ASSERT_EQ (pane().getComponentAt (100, 590), &pane()) << "the empty area is the pane's";
+    pane().mouseDown (paneClick (juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier)));
+    EXPECT_EQ (tree().getSelectedFile(), juce::File());
+    EXPECT_EQ (table().currentFolder, library);
+    EXPECT_EQ (remembered(), "");
+}
+
+TEST_F (PresetsbrowserTest, AFolderThatCannotBeFoundLeavesNoFolderSelected)
+{
+    const auto leads = library.getChildFile ("Leads");
+    pane().selectFolder (leads);
+    ASSERT_EQ (tree().getSelectedFile(), leads);
+
+    for (const auto& missing : { library.getChildFile ("Gone"), juce::File ("/tmp"), juce::File() })
+    {
+        pane().selectFolder (leads);
+        pane().selectFolder (missing);
+        EXPECT_EQ (tree().getSelectedFile(), juce::File()) << missing.getFullPathName();
+        EXPECT_EQ (table().currentFolder, library) << missing.getFullPathName();
+    }
+}
+
+TEST_F (PresetsbrowserTest, ARememberedFolderDeletedBeforeStartIsNotSelected)
+{
+    const auto gone = library.getChildFile ("Leads");
+    built.processor->settingsFile->setValue (Presetsbrowser::folderSettingKey, gone.getFullPathName());
+    page.reset();
+    gone.deleteRecursively();
+    page = std::make_unique<PanelLibrarian> (built.processor.get());
+    ASSERT_TRUE (waitFor ([this] { return ! pane().isLoading() && hasRow (library.getChildFile ("Bass")); }));
+
+    pane().selectFolder (juce::File (remembered()));
+    EXPECT_EQ (tree().getSelectedFile(), juce::File());
+    EXPECT_EQ (table().currentFolder, library);
+}
+
+TEST_F (PresetsbrowserTest, EveryFolderMenuOffersDeleteExceptForTheProtectedOnesAndPasteOnlyAfterACopy)
+{
+    const juce::StringArray plain { "New Folder", "Rename", "Open Folder Location", "Delete" };
+    const juce::StringArray protectedOne { "New Folder", "Rename", "Open Folder Location" };
+    struct Case { juce::File folder; juce::StringArray items; };
+    const Case cases[] = {
+        { library.getChildFile ("Bass"), plain },
+        { library.getChildFile ("User"), protectedOne },
+        { library.getChildFile ("Drel Virid/Factory Presets"), protectedOne },
+        { library.getChildFile ("Bass/User"), protectedOne },
+        { library.getChildFile ("Bass/user"), plain },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (itemsOf (pane().folderMenu (c.folder)), c.items) << c.folder.getFullPathName();
+
+    const auto copied = PresetFiles::write (library.getChildFile ("Leads"), "Bass.syx", "Bass");
+    table().copiedFiles.add (copied.getFullPathName());
+    EXPECT_EQ (itemsOf (pane().folderMenu (library.getChildFile ("User"))),
+               juce::StringArray ({ "New Folder", "Rename", "Open Folder Location", "Paste" }));
+
+    // The clicked row is selected before its menu opens, so the paste goes into it.
+    clickRow (library.getChildFile ("Bass"));
+    pane().folderMenuItemChosen (Presetsbrowser::pasteItem, library.getChildFile ("Bass"));
+    EXPECT_TRUE (library.getChildFile ("Bass/Bass.syx").existsAsFile());
+    EXPECT_TRUE (copied.existsAsFile());
+    EXPECT_TRUE (table().copiedFiles.isEmpty());
+    EXPECT_EQ (itemsOf (Presetsbrowser::backgroundMenu()), juce::StringArray { "New Folder" });
+
+    // The menu's New Folder is the page's dialog.
+    int newFolderAsked = 0;
+    pane().onNewFolder = [&] { ++newFolderAsked; };
+    pane().folderMenuItemChosen (Presetsbrowser::newFolderItem, library.getChildFile ("Bass"));
+    EXPECT_EQ (newFolderAsked, 1);
+}
+
+TEST_F (PresetsbrowserTest, RenamingGivesALegalNameAndNeverRemovesAnEntryThatHoldsSomething)
+{
+    struct Case { const char* what; const char* typed; const char* existing; bool existingIsFile; bool hasPreset;
+                  const char* afterwards; bool error; };
+    const Case cases[] = {
+        { "legal name",         "A.B",   nullptr,  false, false, "A_B",   false },
+        { "onto presets",       "Pads",  "Pads",   false, true,  "Pads",  true },
+        { "onto a file",        "Pads",  "Pads",   true,  false, "Pads",  true },
+        { "onto an empty one",  "Pads",  "Pads",   false, false, "Pads",  false },
+        { "same name",          "Keys",  nullptr,  false, false, "Keys",  false },
+        { "empty name",         "",      nullptr,  false, false, "Keys",  false },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto keys = library.getChildFile ("Keys");
+        keys.createDirectory();
+        PresetFiles::write (keys, "Organ.syx", "Organ");
+        const auto existing = c.existing != nullptr ? library.getChildFile (c.existing) : juce::File();
+
+        if (c.existingIsFile)
+            existing.replaceWithText ("not a folder");
+        else if (c.existing != nullptr)
+            existing.createDirectory();
+
+        if (c.hasPreset)
+            PresetFiles::write (existing, "Pad.syx", "Pad");
+
+        pane().refreshFolders();
+        ASSERT_TRUE (waitFor ([&] { return ! pane().isLoading() && hasRow (keys); })) << c.what;
+        pane().selectFolder (keys);
+        ASSERT_EQ (table().currentFolder, keys) << c.what;
+        asked.clear();
+        answerTextWith (c.typed);
+        pane().folderMenuItemChosen (Presetsbrowser::renameItem, keys);
+        pumpMessagesFor (30);
+
+        ASSERT_GE (asked.size(), 1u) << c.what;
+        EXPECT_EQ (asked[0].title, "Rename Folder") << c.what;
+        EXPECT_EQ (asked[0].text, "Please enter a new name :") << c.what;
+        EXPECT_EQ (asked[0].initialText, "Keys") << c.what;
+        EXPECT_EQ (asked[0].look, Dialogs::Look::librarian) << c.what;
+        EXPECT_EQ (asked.size() == 2 && asked[1].title == "Error", c.error) << c.what;
+
+        const auto renamed = library.getChildFile (c.afterwards);
+        const auto moved = ! c.error;
+        EXPECT_EQ (renamed.getChildFile ("Organ.syx").existsAsFile(), moved) << c.what;
+        EXPECT_EQ (keys.getChildFile ("Organ.syx").existsAsFile(), ! moved || renamed == keys) << c.what;
+        if (c.hasPreset)
+            EXPECT_TRUE (existing.getChildFile ("Pad.syx").existsAsFile()) << c.what;
+        if (c.existingIsFile)
+            EXPECT_EQ (existing.loadFileAsString(), "not a folder") << c.what;
+        if (moved)
+            EXPECT_EQ (table().currentFolder, renamed) << c.what << ": the table follows the folder";
+
+        for (const auto* name : { "Keys", "A_B", "Pads" })
+            library.getChildFile (name).deleteRecursively();
+        library.getChildFile ("Pads").deleteFile();
+    }
+}
+
+TEST_F (PresetsbrowserTest, DeletingAsksFirstAndPutsTheFolderInTheTrash)
+{
+    const auto leads = library.getChildFile ("Leads");
+    PresetFiles::write (leads, "Saw.syx", "Saw");
+
+    for (const bool ok : { false, true })
+    {
+        asked.clear();
+        answerTextWith ({}, ok);
+        pane().folderMenuItemChosen (Presetsbrowser::deleteItem, leads);
+        pumpMessagesFor (30);
+
+        ASSERT_FALSE (asked.empty());
+        EXPECT_EQ (asked[0].kind, Dialogs::Kind::okCancel);
+        EXPECT_EQ (asked[0].title, "Warning");
+        EXPECT_EQ (asked[0].text, "\nThe selected folder will be deleted.\n\nAre you sure  ?");
+        EXPECT_EQ (leads.isDirectory(), ! ok);
+    }
+
+    EXPECT_TRUE ((dataHome / "Trash/files/Leads/Saw.syx").existsAsFile());
+    EXPECT_TRUE ((dataHome / "Trash/info/Leads.trashinfo").loadFileAsString().contains ("Path=" + DesktopTrash::encodePath (leads.getFullPathName())));
+    EXPECT_TRUE (waitFor ([&] { return ! hasRow (leads); }));
+
+    // The protected folders are never deleted, whatever asks.
+    answerTextWith ({}, true);
+    pane().folderMenuItemChosen (Presetsbrowser::deleteItem, library.getChildFile ("User"));
+    pumpMessagesFor (30);
+    EXPECT_TRUE (library.getChildFile ("User").isDirectory());
+}
+
+TEST_F (PresetsbrowserTest, PresetsDroppedOnARowMoveOrWithAltOrControlCopyWithoutReplacing)
+{
+    const auto user = library.getChildFile ("User"), leads = library.getChildFile ("Leads");
+    const auto saw = PresetFiles::write (user, "Saw.syx", "Saw"), sub = PresetFiles::write (user, "Sub.syx", "Sub");
+    PresetFiles::write (user, "Pad.syx", "Pad");
+    PresetFiles::write (leads, "Saw.syx", "Older saw");
+    const auto drag = DragDescription::forPresets ({ saw, sub });
+
+    tree().itemDropped (dragOnto (drag, rowCentre (leads)));
+    EXPECT_EQ (namesIn (leads), juce::StringArray ({ "Saw copy 1.syx", "Saw.syx", "Sub.syx" }));
+    EXPECT_EQ (PresetFiles::nameIn (leads.getChildFile ("Saw.syx")), "Older saw") << "never replaced";
+    EXPECT_EQ (namesIn (user), juce::StringArray ({ "Pad.syx" }));
+    EXPECT_EQ (table().currentFolder, leads) << "the row dropped on is selected";
+
+    for (const auto modifier : { juce::ModifierKeys::altModifier, juce::ModifierKeys::ctrlModifier })
+    {
+        juce::ModifierKeys::currentModifiers = juce::ModifierKeys (modifier);
+        tree().itemDropped (dragOnto (DragDescription::forPresets ({ user.getChildFile ("Pad.syx") }), rowCentre (leads)));
+        juce::ModifierKeys::currentModifiers = {};
+    }
+
+    EXPECT_TRUE (user.getChildFile ("Pad.syx").existsAsFile()) << "copied, not moved";
+    EXPECT_TRUE (leads.getChildFile ("Pad.syx").existsAsFile());
+    EXPECT_TRUE (leads.getChildFile ("Pad copy 1.syx").existsAsFile());
+
+    // On the empty area below the rows: into the library itself.
+    pane().itemDropped (dragOnto (DragDescription::forPresets ({ leads.getChildFile ("Sub.syx") }), belowTheRows()));
+    EXPECT_TRUE (library.getChildFile ("Sub.syx").existsAsFile());
+    EXPECT_FALSE (leads.getChildFile ("Sub.syx").exists());
+    EXPECT_FALSE (tree().draggedOverBackground);
+    EXPECT_TRUE (asked.empty());
+}
+
+TEST_F (PresetsbrowserTest, BankSlotsAreCopiedAsPresetFilesNamedAfterTheirPresets)
+{
+    const auto bankFolder = DataFolder::hardwareBank();
+    bankFolder.createDirectory();
+
+    for (int slot = 0; slot < 4; ++slot)
+        PresetFiles::write (bankFolder, DataFolder::bankSlot (bankFolder, slot).getFileName(), slot == 1 ? "" : (slot == 2 ? "Lead/1" : "Bass"));
+
+    page->hardwareBank->reloadFolder();
+    const auto leads = library.getChildFile ("Leads");
+    PresetFiles::write (leads, "Bass.syx", "Old bass");
+    PresetFiles::write (leads, "Bass copy 1.syx", "Old bass 2");
+    pane().selectFolder (leads);
+
+    tree().itemDropped (dragOnto (DragDescription::forBankRows ({ 0, 1, 2, 300 }), rowCentre (leads)));
+
+    EXPECT_EQ (namesIn (leads), juce::StringArray ({ "Bass copy 1.syx", "Bass copy 2.syx", "Bass.syx", "Lead#1.syx", "Untitled.syx" }));
+    EXPECT_EQ (PresetFiles::nameIn (leads.getChildFile ("Bass copy 2.syx")), "Bass");
+    EXPECT_EQ (PresetFiles::nameIn (leads.getChildFile ("Bass.syx")), "Old bass");
+    EXPECT_TRUE (DataFolder::bankSlot (bankFolder, 0).existsAsFile()) << "copied, never moved";
+    EXPECT_FALSE (table().bankDragOver);
+}
+
+TEST_F (PresetsbrowserTest, OutsideFilesAreCopiedUnderFreeNamesAndFoldersAreNamedAsLeftOut)
+{
+    TemporaryFolder desktop { "qln52-desktop-" };
+    const auto patch = PresetFiles::write (desktop.getFolder(), "patch.syx", "Patch");
+    const auto notes = desktop.writeBytes ("notes.txt", 12);
+    const auto folder = desktop.writeBytes ("Pack/a.syx", 756).getParentDirectory();
+    const auto leads = library.getChildFile ("Leads");
+
+    tree().filesDropped ({ patch.getFullPathName(), notes.getFullPathName() }, 10, rowCentre (leads).y);
+    EXPECT_TRUE (asked.empty());
+    tree().filesDropped ({ patch.getFullPathName(), folder.getFullPathName() }, 10, rowCentre (leads).y);
+
+    EXPECT_EQ (namesIn (leads), juce::StringArray ({ "notes.txt", "patch copy 1.syx", "patch.syx" }));
+    EXPECT_TRUE (patch.existsAsFile());
+    ASSERT_EQ (asked.size(), 1u);
+    EXPECT_EQ (asked[0].title, "Error");
+    EXPECT_TRUE (asked[0].text.contains ("Pack")) << asked[0].text;
+
+    // On the empty area: into the library.
+    pane().filesDropped ({ notes.getFullPathName() }, 100, belowTheRows().y);
+    EXPECT_TRUE (library.getChildFile ("notes.txt").existsAsFile());
+}
+
+TEST_F (PresetsbrowserTest, DragFeedbackTintsTheTreeAndHoverSelectsTheRow)
+{
+    const auto look = [this] { return tree().look.findColour (juce::DirectoryContentsDisplayComponent::highlightColourId); };
+    const auto bass = library.getChildFile ("Bass"), leads = library.getChildFile ("Leads");
+    const juce::DragAndDropTarget::SourceDetails overLeads { "x", &table(), rowCentre (leads) };
+    EXPECT_EQ (look(), juce::Colours::lightyellow.withAlpha (0.15f));
+
+    tree().itemDragEnter (overLeads);
+    EXPECT_EQ (look(), juce::Colours::lightcoral.withAlpha (0.2f));
+    tree().itemDragMove (overLeads);
+    EXPECT_EQ (table().currentFolder, leads);
+    tree().itemDragMove ({ "x", &table(), rowCentre (bass) });
+    EXPECT_EQ (table().currentFolder, bass);
+    EXPECT_EQ (remembered(), bass.getFullPathName());
+    tree().itemDragExit (overLeads);
+    EXPECT_EQ (look(), juce::Colours::lightyellow.withAlpha (0.2f));
+
+    pane().itemDragEnter ({ "x", &table(), belowTheRows() });
+    EXPECT_EQ (tree().getSelectedFile(), juce::File());
+    EXPECT_EQ (table().currentFolder, library);
+    EXPECT_TRUE (tree().draggedOverBackground);
+    pane().itemDragExit ({ "x", &table(), belowTheRows() });
+    EXPECT_FALSE (tree().draggedOverBackground);
+}
+
+TEST_F (PresetsbrowserTest, ThePaneIsDrawnWithItsFoldersAndTheSelectedOneInAmber)
+{
+    pane().selectFolder (library.getChildFile ("Leads"));
+    pumpMessagesFor (50);
+    const auto image = pane().createComponentSnapshot (pane().getLocalBounds(), true, 1.0f);
+
+    if (const auto folder = juce::SystemStats::getEnvironmentVariable ("QLN52_SNAPSHOT_DIR", {}); folder.isNotEmpty())
+    {
+        juce::FileOutputStream out (juce::File (folder).getChildFile ("folder-pane.png"));
+        out.setPosition (0);
+        out.truncate();
+        // Seen over a dark page, as in the librarian.
+        juce::Image onPage (juce::Image::RGB, image.getWidth(), image.getHeight(), true);
+        juce::Graphics g (onPage);
+        g.fillAll (juce::Colour (0xff1f2024));
+        g.drawImageAt (image, 0, 0);
+        juce::PNGImageFormat().writeImageToStream (onPage, out);
+    }
+
+    // The selected row's icon is amber, the others' grey, on the page's own background.
+    const auto selectedTop = rowCentre (library.getChildFile ("Leads")).y - 13 + 1;   // the tree is inset by one
+    bool amberFound = false;
+
+    for (int x = 1; x < 34; ++x)
+        for (int y = selectedTop; y < selectedTop + 26; ++y)
+        {
+            const auto pixel = image.getPixelAt (x, y);
+            amberFound = amberFound || (pixel.getAlpha() > 128 && pixel.getRed() > 150 && pixel.getBlue() < 90);
+        }
+
+    EXPECT_TRUE (amberFound);
+    EXPECT_EQ (image.getPixelAt (200, image.getHeight() - 3).getAlpha(), 0) << "no background of its own";
+}
