@@ -84,7 +84,7 @@ void PanelLibrarian::setRowActive (int bankRow, int presetRow)
 
 void PanelLibrarian::repaintRowActive()
 {
-    hardwareBank->table.repaint();
+    hardwareBank->refreshRows();
     presetsDisplay->repaint();
 }
 

@@ -66,6 +66,10 @@ public:
     static constexpr int bankOutOfStepCommand = BankTransfers::bankOutOfStep;
     static constexpr int rowRepaintTimer = 10;
 
+    /** The preset file loaded last; empty until the first load. Declared before the tables,
+        which ask for it as soon as the page lays them out. */
+    juce::File currentFile;
+
     Presetsbrowser* const presetsbrowser;
     PresetsDisplay* const presetsDisplay;
     HardwareBank* const hardwareBank;
@@ -82,8 +86,6 @@ public:
     /** The editor's warning that the bank is out of step; set by the editor. */
     std::function<void()> onBankOutOfStep;
 
-    /** The preset file loaded last; empty until the first load. */
-    juce::File currentFile;
     /** Asks the editor to rebuild its preset and category selectors. */
     std::atomic<bool> selectorDirty { false };
     std::atomic<bool>& hardwareConnected;
@@ -109,6 +111,7 @@ private:
     void bankSlotBecameActive (int slot) override        { setRowActive (slot, -1); }
     void bankSlotsNeedSending() override                 { autoSync(); }
     juce::File presetFileLoaded() const override         { return currentFile; }
+    void bankPresetNamesChanged() override               { selectorDirty = true; }
 
     void autoSendClicked();
 };
