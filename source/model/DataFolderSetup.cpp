@@ -1,6 +1,7 @@
 #include "DataFolderSetup.h"
 #include "AtomicFile.h"
 #include "DataFolder.h"
+#include "Utf8Text.h"
 
 namespace
 {
@@ -20,7 +21,7 @@ namespace
                            || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (text)))
             return true;
 
-        return juce::CharPointer_UTF8::isValidString (text, (int) size);
+        return Utf8Text::isWellFormed (text, size);
     }
 }
 

@@ -38,16 +38,20 @@ namespace
 
 // Text that is not UTF-8 was decoded as it came, and stepping through it (as the client does
 // to find "numBytesSoFar::" and its count) walked past the end of the text; the fuzzer found
-// it with this frame.
-TEST (PipeMessage, TheFuzzedTextThatIsNotUtf8IsNoReply)
+// it with the first frame. The second carries an overlong terminator, which the framework's
+// own check lets through and which made taking the count write past a copy of the text.
+TEST (PipeMessage, TheFuzzedTextsThatAreNotUtf8AreNoReply)
 {
-    const auto payloads = payloadsReadFrom (FuzzRegressions::input ("pipe-frames-non-utf8-text"));
-    ASSERT_EQ (payloads.size(), 1u);
-    ASSERT_TRUE (PipeMessage::hasKind (payloads[0], PipeMessageKind::text));
+    for (const auto* name : { "pipe-frames-non-utf8-text", "pipe-frames-overlong-text" })
+    {
+        const auto payloads = payloadsReadFrom (FuzzRegressions::input (name));
+        ASSERT_EQ (payloads.size(), 1u) << name;
+        ASSERT_TRUE (PipeMessage::hasKind (payloads[0], PipeMessageKind::text)) << name;
 
-    const auto text = PipeMessage::textOf (payloads[0]);
-    EXPECT_TRUE (text.isEmpty());
-    EXPECT_TRUE (text.fromFirstOccurrenceOf ("numBytesSoFar::", false, false).isEmpty());
+        const auto text = PipeMessage::textOf (payloads[0]);
+        EXPECT_TRUE (text.isEmpty()) << name;
+        EXPECT_TRUE (text.fromFirstOccurrenceOf ("numBytesSoFar::", false, false).isEmpty()) << name;
+    }
 }
 
 TEST (PipeMessage, TextThatIsNotUtf8IsNoReply)
@@ -56,6 +60,7 @@ TEST (PipeMessage, TextThatIsNotUtf8IsNoReply)
                                  "\xf1\xf1\xf1\xf1numBytesSoFar::1",
                                  "\x8a\x8a\x8a",                           // continuation bytes alone
                                  "openMidiIn-\xc3(OK",
+                                 "numBytesSoFar::\xc0\x80" "AAAAAAAAAAAAAAAAAAAA", // an overlong terminator
                                  "\xf4\x90\x80\x80" })                     // beyond the last code point
         EXPECT_TRUE (PipeMessage::textOf (textPayloadOf (foreign)).isEmpty())
             << juce::String::toHexString (foreign, (int) std::strlen (foreign));

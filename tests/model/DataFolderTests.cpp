@@ -262,6 +262,7 @@ TEST_F (ProcessorTest, UnreadableSettingsAreKeptAsideAndTheFullDefaultsWritten)
         { "garbage",    "\x01\x02 not a document \xff" },
         { "wrong root", "<SETTINGS><VALUE name=\"KnobBehavior\" val=\"Rotary\"/></SETTINGS>" },
         { "not UTF-8",  "<?xml version=\"1.0\"?>\n<PROPERTIES><VALUE name=\"KnobBehavior\" val=\"\xc3\xc3\"/></PROPERTIES>" },
+        { "overlong",   "<?xml version=\"1.0\"?>\n<PROPERTIES><VALUE name=\"KnobBehavior\" val=\"\xc0\x80" "AAAAAAAAAAAAAAAAAAAA\"/></PROPERTIES>" },
     };
 
     for (const auto& [what, text] : unreadable)

@@ -51,6 +51,7 @@ TEST (LenientXml, ADocumentWithBytesThatAreNotUtf8IsNoDocument)
                                  "<R a=\"x\xf1\"/>",                             // a lead byte cut short
                                  "<R a=\"\xf1\xf1\xf1\xf1\xf1\xf1\xf1\xf1\"/>",
                                  "<R a=\"\xf4\x90\x80\x80\"/>",                  // beyond the last code point
+                                 "<R a=\"\xc0\x80" "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA\"/>", // an overlong terminator
                                  "<R><!-- \xc3 --><1 Name=\"A\"/></R>",           // in a comment
                                  "<R>\xe2\x82</R>",                              // in text between elements
                                  "<R/>\n\xc3" })                                 // after the root, at the end
