@@ -383,8 +383,11 @@ TEST_F (PresetsbrowserTest, BankSlotsAreCopiedAsPresetFilesNamedAfterTheirPreset
     const auto bankFolder = DataFolder::hardwareBank();
     bankFolder.createDirectory();
 
-    for (int slot = 0; slot < 4; ++slot)
-        PresetFiles::write (bankFolder, DataFolder::bankSlot (bankFolder, slot).getFileName(), slot == 1 ? "" : (slot == 2 ? "Lead/1" : "Bass"));
+    // Slot 1 has no file, so from slot 2 on the bank's rows are not its slots: drags name slots.
+    const std::pair<int, const char*> slots[] = { { 0, "Bass" }, { 2, "" }, { 3, "Pad" }, { 5, "Lead/1" } };
+
+    for (const auto& [slot, name] : slots)
+        PresetFiles::write (bankFolder, DataFolder::bankSlot (bankFolder, slot).getFileName(), name);
 
     page->hardwareBank->reloadFolder();
     const auto leads = library.getChildFile ("Leads");
@@ -392,13 +395,14 @@ TEST_F (PresetsbrowserTest, BankSlotsAreCopiedAsPresetFilesNamedAfterTheirPreset
     PresetFiles::write (leads, "Bass copy 1.syx", "Old bass 2");
     pane().selectFolder (leads);
 
-    tree().itemDropped (dragOnto (DragDescription::forBankRows ({ 0, 1, 2, 300 }), rowCentre (leads)));
+    tree().itemDropped (dragOnto (DragDescription::forBankRows ({ 0, 1, 2, 5, 300 }), rowCentre (leads)));
 
     EXPECT_EQ (namesIn (leads), juce::StringArray ({ "Bass copy 1.syx", "Bass copy 2.syx", "Bass.syx", "Lead#1.syx", "Untitled.syx" }));
     EXPECT_EQ (PresetFiles::nameIn (leads.getChildFile ("Bass copy 2.syx")), "Bass");
     EXPECT_EQ (PresetFiles::nameIn (leads.getChildFile ("Bass.syx")), "Old bass");
     EXPECT_TRUE (DataFolder::bankSlot (bankFolder, 0).existsAsFile()) << "copied, never moved";
     EXPECT_FALSE (table().bankDragOver);
+    EXPECT_TRUE (asked.empty()) << "a slot without a file is skipped";
 }
 
 TEST_F (PresetsbrowserTest, OutsideFilesAreCopiedUnderFreeNamesAndFoldersAreNamedAsLeftOut)
