@@ -189,6 +189,46 @@ TEST_F (PresetsbrowserTest, ChoosingAFolderShowsItInTheTableAndRemembersIt)
     EXPECT_EQ (remembered(), "");
 }
 
+TEST_F (PresetsbrowserTest, EveryClickOnARowSortsTheTableAgainByThePagesBrighterArrow)
+{
+    const auto bass = library.getChildFile ("Bass");
+    // By name Arp comes first, by category (ARP before BASS) Zed does.
+    PresetFiles::write (bass, "1.syx", "Arp", 5);
+    PresetFiles::write (bass, "2.syx", "Zed", 18);
+    juce::ToggleButton nameSort, categorySort;
+    pane().setSortButtons (&nameSort, &categorySort);
+
+    const auto plain = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    const auto control = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier);
+    struct Case { float nameAlpha, categoryAlpha; bool nameOn, categoryOn; juce::ModifierKeys mods; int column; bool forwards; const char* firstRow; };
+    const Case cases[] = {
+        { 1.0f, 0.4f, false, true,  plain,   PresetsDisplay::nameColumn,     false, "Zed" },
+        { 0.4f, 1.0f, true,  false, plain,   PresetsDisplay::categoryColumn, false, "Arp" },
+        { 1.0f, 1.0f, true,  true,  plain,   PresetsDisplay::categoryColumn, true,  "Zed" },
+        { 1.0f, 0.4f, true,  false, control, PresetsDisplay::nameColumn,     true,  nullptr },
+    };
+
+    for (const auto& c : cases)
+    {
+        // The table sorted otherwise beforehand, so only the click can have sorted it.
+        table().sortOrderChanged (c.column == PresetsDisplay::nameColumn ? PresetsDisplay::categoryColumn : PresetsDisplay::nameColumn, ! c.forwards);
+        nameSort.setAlpha (c.nameAlpha);
+        categorySort.setAlpha (c.categoryAlpha);
+        nameSort.setToggleState (c.nameOn, juce::dontSendNotification);
+        categorySort.setToggleState (c.categoryOn, juce::dontSendNotification);
+        clickRow (bass, c.mods);
+
+        EXPECT_EQ (table().rows.getSortColumn(), c.column) << c.nameAlpha << " " << c.categoryAlpha;
+        EXPECT_EQ (table().rows.isSortedForwards(), c.forwards) << c.nameAlpha << " " << c.categoryAlpha;
+
+        if (c.firstRow != nullptr)
+        {
+            ASSERT_EQ (table().currentFolder, bass);
+            EXPECT_EQ (table().rows.getRow (0)->getStringAttribute ("name"), c.firstRow);
+        }
+    }
+}
+
 TEST_F (PresetsbrowserTest, AFolderThatCannotBeFoundLeavesNoFolderSelected)
 {
     const auto leads = library.getChildFile ("Leads");
@@ -443,6 +483,15 @@ TEST_F (PresetsbrowserTest, DragFeedbackTintsTheTreeAndHoverSelectsTheRow)
     EXPECT_EQ (table().currentFolder, bass);
     EXPECT_EQ (remembered(), bass.getFullPathName());
     tree().itemDragExit (overLeads);
+    EXPECT_EQ (look(), juce::Colours::lightyellow.withAlpha (0.2f));
+
+    // Files dragged in from the desktop select the rows they hover too.
+    tree().fileDragEnter ({ "/tmp/x.syx" }, 10, rowCentre (leads).y);
+    EXPECT_EQ (look(), juce::Colours::lightcoral.withAlpha (0.2f));
+    tree().fileDragMove ({ "/tmp/x.syx" }, 10, rowCentre (leads).y);
+    EXPECT_EQ (table().currentFolder, leads);
+    EXPECT_EQ (remembered(), leads.getFullPathName());
+    tree().fileDragExit ({ "/tmp/x.syx" });
     EXPECT_EQ (look(), juce::Colours::lightyellow.withAlpha (0.2f));
 
     pane().itemDragEnter ({ "x", &table(), belowTheRows() });
