@@ -534,7 +534,9 @@ TEST_F (ProcessorTest, DropsStoreBankRowsAndOutsideFilesUnderFreeNamesAndLeaveTh
     t.table().filesDropped ({ patch.getFullPathName() }, 10, 10);
     EXPECT_EQ (t.table().activeRow, -1);
     EXPECT_EQ (bank.activeRow, 9);
-    t.table().filesDropped ({ patch.getFullPathName(), t.folder.getChildFile ("Bass.syx").getFullPathName() }, 10, 10);
+    t.folder.getChildFile ("Sub").createDirectory();
+    const auto below = PresetFiles::write (t.folder.getChildFile ("Sub"), "Deep.syx", "Deep");
+    t.table().filesDropped ({ patch.getFullPathName(), t.folder.getChildFile ("Bass.syx").getFullPathName(), below.getFullPathName() }, 10, 10);
     EXPECT_EQ (fileNamesIn (t.folder), juce::StringArray ({ "Bass copy 1.syx", "Bass copy 2.syx", "Bass.syx", "Live#Set_1.syx",
                                                             "patch copy 1.syx", "patch.syx", "Untitled.syx" }));
     EXPECT_EQ (t.table().getNumRows(), 7);
