@@ -6,6 +6,7 @@
 #include "PanelLibrarian.h"
 #include "PresetFiles.h"
 #include "PresetsDisplay.h"
+#include "ReadOnlyFolder.h"
 #include "TemporaryFolder.h"
 #include "ValueCustomComponent.h"
 #include <optional>
@@ -272,7 +273,7 @@ TEST_F (ProcessorTest, PresetTableRenamesByCreatingTheNewNameFirstAndNeverReplac
         const char* expectedFile;    // the renamed preset's file, "" when nothing may change
         const char* expectedName;
         const char* expectedBox;     // title of the box shown, "" for none
-        bool writesFail = false;
+        enum Failure { none, fullDisk, readOnlyFolder } failure = none;
     };
 
     const Case cases[] = {
@@ -281,7 +282,8 @@ TEST_F (ProcessorTest, PresetTableRenamesByCreatingTheNewNameFirstAndNeverReplac
         { "...", "___.syx", "___", "" },
         { "\"\"", "", "Old", "" },
         { "A name of thirty characters ok", "A name of thirty characters ok.syx", "A name of thirty charact", "" },
-        { "Anything", "", "Old", "Error", true },
+        { "Anything", "", "Old", "Error", Case::fullDisk },
+        { "Anything", "", "Old", "Error", Case::readOnlyFolder },
     };
 
     for (const auto& c : cases)
@@ -297,9 +299,13 @@ TEST_F (ProcessorTest, PresetTableRenamesByCreatingTheNewNameFirstAndNeverReplac
 
         {
             std::optional<FileSizeLimit> fullDisk;
+            std::optional<ReadOnlyFolder> readOnly;
 
-            if (c.writesFail)
+            if (c.failure == Case::fullDisk)
                 fullDisk.emplace (500);
+
+            if (c.failure == Case::readOnlyFolder && ! readOnly.emplace (t.folder).isLocked())
+                continue;   // no way to lock a folder here
 
             cell->label.setText (c.typed, juce::sendNotificationSync);
         }
