@@ -359,6 +359,7 @@ TEST_F (PresetsbrowserTest, DeletingAsksFirstAndPutsTheFolderInTheTrash)
 {
     const auto leads = library.getChildFile ("Leads");
     PresetFiles::write (leads, "Saw.syx", "Saw");
+    pane().selectFolder (leads);
 
     for (const bool ok : { false, true })
     {
@@ -377,6 +378,7 @@ TEST_F (PresetsbrowserTest, DeletingAsksFirstAndPutsTheFolderInTheTrash)
     EXPECT_TRUE ((dataHome / "Trash/files/Leads/Saw.syx").existsAsFile());
     EXPECT_TRUE ((dataHome / "Trash/info/Leads.trashinfo").loadFileAsString().contains ("Path=" + DesktopTrash::encodePath (leads.getFullPathName())));
     EXPECT_TRUE (waitFor ([&] { return ! hasRow (leads); }));
+    EXPECT_EQ (table().currentFolder, library) << "the table no longer shows the folder that went";
 
     // The protected folders are never deleted, whatever asks.
     answerTextWith ({}, true);
