@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "HardwareBank.h"
 #include "InstrumentMessages.h"
+#include "ModifiedRows.h"
 #include "PluginProcessor.h"
 #include "ProgressWindow.h"
 #include "SysexDumps.h"
@@ -104,7 +105,10 @@ void BankTransfers::handleCommand (int command)
         case transferEnded:
             bank.bankStatus_l.setVisible (false);
             hideOverlay();
-            bank.reloadFolder();
+
+            // A bank just written comes with its listing, read on the writing thread.
+            if (! std::exchange (listingIsFresh, false))
+                bank.reloadFolder();
             break;
 
         case instrumentAnswered:
@@ -257,6 +261,15 @@ void BankTransfers::writeBankToDisk()
     page.stopTimer (readTimer);
     showOverlay ("Writing to disk...", {}, 0.0);
     writer = std::make_unique<WriteHardwareBankToDisk> (bank.bankFolder, bankDump);
+
+    // The settings file is synced to the disk when saved, which can take tens of milliseconds
+    // on a busy disk: the cleared flags are saved by the writer, so the message thread only
+    // finds them stored already.
+    writer->afterWriting = [settings = processor.settingsFile.get()]
+    {
+        settings->setValue ("modifiedRows", ModifiedRows::toText ({}));
+        settings->saveIfNeeded();
+    };
     writer->startThread (juce::Thread::Priority::normal);
     page.startTimer (writeTimer, 50);
 }
@@ -277,6 +290,13 @@ void BankTransfers::writeTick()
 
     page.stopTimer (writeTimer);
     const auto result = writer->getResult();
+
+    if (result == WriteHardwareBankToDisk::Result::written)
+    {
+        bank.showListing (writer->takeListing());
+        listingIsFresh = true;
+    }
+
     writer.reset();
     bankWriteEnded (result == WriteHardwareBankToDisk::Result::written, result == WriteHardwareBankToDisk::Result::cancelled);
 }

@@ -83,7 +83,7 @@ private:
     std::unique_ptr<ProgressWindow>& progressWindow;
     Page page;
     std::unique_ptr<WriteHardwareBankToDisk> writer;
-    bool bankQueued = false, bankLeft = false;
+    bool bankQueued = false, bankLeft = false, listingIsFresh = false;
     juce::int64 bankTicket = 0;
     int ticksSinceBankLeft = 0;
     std::shared_ptr<bool> alive = std::make_shared<bool> (true);

@@ -1,8 +1,6 @@
 #include "FolderDrops.h"
 #include "CopyNaming.h"
 #include "NoReplaceFile.h"
-#include "PresetFileName.h"
-#include "SysexReader.h"
 
 namespace
 {
@@ -39,24 +37,6 @@ juce::StringArray FolderDrops::movePresets (const juce::Array<juce::File>& prese
                                  : moveUnderFreeName (preset, folder);
         if (! stored)
             notStored.add (preset.getFileName());
-    }
-
-    return notStored;
-}
-
-juce::StringArray FolderDrops::copyBankSlots (const juce::Array<int>& slots, const juce::Array<juce::File>& slotFiles,
-                                              const juce::OwnedArray<SysexReader>& readers, const juce::File& folder)
-{
-    juce::StringArray notStored;
-
-    for (const auto slot : slots)
-    {
-        const auto* reader = readers[slot];
-        const auto slotFile = slotFiles[slot];
-        const auto name = PresetFileName::forCopy (reader != nullptr ? reader->getPresetName() : juce::String());
-
-        if (! slotFile.existsAsFile() || CopyNaming::copyInto (slotFile, folder, name + ".syx") == juce::File())
-            notStored.add (name);
     }
 
     return notStored;

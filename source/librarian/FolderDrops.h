@@ -2,20 +2,14 @@
 
 #include <juce_core/juce_core.h>
 
-class SysexReader;
-
 /** What a drop on the folder pane does to the files: presets from the preset table are moved
-    (or copied) into a folder, bank slots are copied in as preset files named after their
-    presets, files from outside are copied in. Nothing is ever replaced: a name already taken
+    (or copied) into a folder, files from outside are copied in (bank slots are stored as the
+    preset table stores them, by PresetCopies). Nothing is ever replaced: a name already taken
     gets the next free "<name> copy <n>". Each returns the names of what it could not store. */
 struct FolderDrops
 {
     /** A preset already in `folder` stays as it is. */
     static juce::StringArray movePresets (const juce::Array<juce::File>& presets, const juce::File& folder, bool copy);
-
-    /** Slot `slots[i]` is `slotFiles[slots[i]]`, named by its reader's preset name, "Untitled" when empty. */
-    static juce::StringArray copyBankSlots (const juce::Array<int>& slots, const juce::Array<juce::File>& slotFiles,
-                                            const juce::OwnedArray<SysexReader>& readers, const juce::File& folder);
 
     /** Folders from outside are not copied: their contents are not looked through. */
     static juce::StringArray copyOutsideFiles (const juce::StringArray& paths, const juce::File& folder);

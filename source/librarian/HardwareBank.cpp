@@ -7,9 +7,10 @@
 #include "DragDescription.h"
 #include "DrelConverters.h"
 #include "EmbeddedFonts.h"
+#include "HardwareBankScrollIfNeeded.h"
+#include "HardwareBankValueCustomComponent.h"
 #include "ModifiedRows.h"
 #include "PluginProcessor.h"
-#include "PresetFolderListing.h"
 #include "WriteHardwareBankToDisk.h"
 #include "AtomicFile.h"
 
@@ -17,7 +18,9 @@ namespace
 {
     constexpr int bankNumParameterId = 174;   // BankNum: the bank of the loaded slot, 16 slots a bank
     constexpr int slotColumn = 1, nameColumn = 2;
-    const juce::Colour cellText (140, 140, 140), loadedText (175, 128, 9);
+    constexpr int renameItem = 1;
+    const juce::String dropErrorText ("Couldn't copy file.\n\nPlease click the GET button to have the library synced "
+                                      "with your Quillatern 52, then try again.");
 
     juce::File createdBankFolder()
     {
@@ -41,7 +44,7 @@ namespace
 
 HardwareBank::HardwareBank (PluginAudioProcessor* processorToUse, Listener* listenerToTell)
     : bankFolder (createdBankFolder()), cellFont (EmbeddedFonts::sans (12.0f)), italicFont (EmbeddedFonts::italic (12.0f)),
-      processor (processorToUse), listener (listenerToTell)
+      scrollIfNeeded (std::make_unique<ScrollIfNeeded> (*this)), processor (processorToUse), listener (listenerToTell)
 {
     setName ("HardwareBank");
     table.setModel (this);
@@ -66,7 +69,9 @@ HardwareBank::HardwareBank (PluginAudioProcessor* processorToUse, Listener* list
     addChildComponent (bankStatus_l);
 
     slotModified = ModifiedRows::fromText (processor->settingsFile->getValue ("modifiedRows"));
-    reloadFolder();
+
+    // The page that listens is still being built, so it is not told of this first listing.
+    takeListing (BankListing::of (bankFolder));
 }
 
 HardwareBank::~HardwareBank()
@@ -76,15 +81,30 @@ HardwareBank::~HardwareBank()
 
 void HardwareBank::reloadFolder()
 {
-    files = PresetFolderListing::presetFiles (bankFolder);
-    readers.clear();
+    showListing (BankListing::of (bankFolder));
+}
 
-    for (const auto& file : files)
-        readers.add (new SysexReader (file));
-
-    numRows = files.size();
+void HardwareBank::refreshRows()
+{
+    // The cells keep their colour and face until they are set again.
     table.updateContent();
     table.repaint();
+}
+
+void HardwareBank::takeListing (BankListing listing)
+{
+    files = std::move (listing.files);
+    readers.swapWith (listing.readers);
+    numRows = files.size();
+}
+
+void HardwareBank::showListing (BankListing listing)
+{
+    takeListing (std::move (listing));
+    refreshRows();
+
+    if (listener != nullptr)
+        listener->bankPresetNamesChanged();
 }
 
 juce::File HardwareBank::slotFile (int slot) const
@@ -273,22 +293,120 @@ void HardwareBank::paintRowBackground (juce::Graphics& g, int row, int width, in
         g.fillAll (juce::Colour (0xFFF08080).withAlpha (0.2f));
 }
 
-void HardwareBank::paintCell (juce::Graphics& g, int row, int columnId, int width, int height, bool)
+juce::String HardwareBank::rowLabel (int row) const
+{
+    const int slot = slotOfRow (row);
+    return slot >= 0 ? slotLabel (slot) : files[row].getFileNameWithoutExtension();
+}
+
+juce::String HardwareBank::shownPresetName (int row) const
 {
     const auto* reader = readers[row];
-    const int slot = slotOfRow (row);
+    const auto name = reader != nullptr ? reader->getPresetName() : juce::String();
+    return name.isEmpty() ? juce::String ("(no name)") : name;
+}
 
-    if (reader == nullptr)
+bool HardwareBank::rowMatchLoadedFile (int row) const
+{
+    return juce::isPositiveAndBelow (row, files.size()) && isLoadedFile (files[row]);
+}
+
+bool HardwareBank::isRowModified (int row) const
+{
+    const int slot = slotOfRow (row);
+    return slot >= 0 && slotModified[(size_t) slot];
+}
+
+juce::Component* HardwareBank::refreshComponentForCell (int row, int columnId, bool, juce::Component* existing)
+{
+    if (! juce::isPositiveAndBelow (row, readers.size()) || (columnId != slotColumn && columnId != nameColumn))
+    {
+        delete existing;
+        return nullptr;
+    }
+
+    auto* cell = dynamic_cast<ValueCustomComponent*> (existing);
+
+    if (cell == nullptr)
+    {
+        delete existing;
+        cell = new ValueCustomComponent (*this);
+    }
+
+    cell->setRowAndColumn (row, columnId);
+    return cell;
+}
+
+void HardwareBank::cellClicked (int row, int columnId, const juce::MouseEvent& event)
+{
+    auto* cell = dynamic_cast<ValueCustomComponent*> (table.getCellComponent (columnId, row));
+
+    if (cell == nullptr)
         return;
 
-    auto name = reader->getPresetName();
-    const bool modified = slot >= 0 && slotModified[(size_t) slot];
+    if (event.mods.isPopupMenu())
+    {
+        juce::PopupMenu menu;
+        menu.addItem (renameItem, "Rename");
+        menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (cell),
+                            [bank = juce::WeakReference<HardwareBank> (this), cellShown = juce::Component::SafePointer<ValueCustomComponent> (cell)] (int chosen)
+        {
+            if (chosen == renameItem && bank != nullptr && cellShown != nullptr)
+                bank->enterEditing (cellShown.getComponent());
+        });
+    }
+    else if (event.mods.isAltDown())
+    {
+        enterEditing (cell);
+    }
+}
 
-    g.setColour (isLoadedFile (files[row]) ? loadedText : cellText);
-    g.setFont (modified ? italicFont.withHeight ((float) height * 17.0f / 20.0f) : cellFont.withHeight ((float) height * 14.0f / 20.0f));
-    g.drawText (columnId == slotColumn ? (slot >= 0 ? slotLabel (slot) : files[row].getFileNameWithoutExtension())
-                                       : (name.isEmpty() ? juce::String ("(no name)") : name),
-                4, 0, width - 4, height, juce::Justification::centredLeft, true);
+void HardwareBank::enterEditing (ValueCustomComponent* cell)
+{
+    exitEditing();
+    cell->startEditing();
+}
+
+void HardwareBank::exitEditing()
+{
+    for (int row = 0; row < numRows; ++row)
+        for (const int column : { slotColumn, nameColumn })
+            if (auto* cell = dynamic_cast<ValueCustomComponent*> (table.getCellComponent (column, row)))
+                cell->stopEditing();
+}
+
+void HardwareBank::selectedRowsChanged (int)
+{
+    exitEditing();
+}
+
+int HardwareBank::getColumnAutoSizeWidth (int columnId)
+{
+    return columnId == nameColumn ? table.getWidth() - 40 : 20;
+}
+
+void HardwareBank::renameInPlace (int row, const juce::String& typedName)
+{
+    const int slot = slotOfRow (row);
+
+    if (slot < 0)
+        return;
+
+    // An empty name is refused without a word, as typing nothing is no rename; the slot is
+    // still marked, so the user sees that the edit was taken.
+    const bool renamable = readerOfSlot (slot) != nullptr && DrelConverters::createLegalPresetName (typedName).isNotEmpty();
+
+    if (renamable && ! setPresetName (slot, typedName))
+    {
+        Dialogs::showMessage ("Error", "Couldn't rename the preset:\n" + slotFile (slot).getFullPathName()
+                                           + " could not be written.\n\nThe preset was left as it was.");
+        reloadFolder();
+        return;
+    }
+
+    setSlotModified (slot, true);
+    panelLibrarianAutoSync();
+    reloadFolder();
 }
 
 void HardwareBank::cellDoubleClicked (int row, int, const juce::MouseEvent&)
@@ -324,50 +442,81 @@ juce::var HardwareBank::getDragSourceDescription (const juce::SparseSet<int>& se
     return DragDescription::forBankRows (slots);
 }
 
+void HardwareBank::itemDragEnter (const SourceDetails& details, int)
+{
+    dragPosition = details.localPosition;
+    scrollIfNeeded->start();
+}
+
+void HardwareBank::itemDragMove (const SourceDetails& details, int)
+{
+    dragPosition = details.localPosition;
+}
+
+void HardwareBank::itemDragExit (const SourceDetails&, int)
+{
+    scrollIfNeeded->stop();
+}
+
 void HardwareBank::itemDropped (const SourceDetails& details, int row)
 {
+    scrollIfNeeded->stop();
     const auto description = details.description.toString();
-    const int destination = slotOfRow (row);
+    const auto source = DragDescription::sourceOf (description);
 
-    if (DragDescription::sourceOf (description) == DragDescription::Source::presetTable)
-    {
-        const auto presets = DragDescription::presetFiles (description, processor->presetsLibraryFolder);
-
-        for (int i = 0; i < presets.size() && (destination < 0 || destination + i < numSlots); ++i)
-        {
-            const auto dump = CheckedDump::readPreset (presets[i]);
-            const auto target = slotFile (destination + i);
-
-            if (destination >= 0 && dump && target.existsAsFile() && AtomicFile::write (target, *dump))
-                setSlotModified (destination + i, true);
-            else
-                Dialogs::showMessage ("Error", "Couldn't copy file.\n\nPlease click the GET button to have the library synced "
-                                               "with your Quillatern 52, then try again.");
-        }
-    }
-    else if (DragDescription::sourceOf (description) == DragDescription::Source::hardwareBank)
-    {
-        juce::Array<int> swapped;
-
-        if (BankRowSwap::swap (bankFolder, DragDescription::bankRows (description, numSlots), destination, swapped)
-                == BankRowSwap::Result::failed)
-            Dialogs::showMessage ("Error", "Couldn't swap the presets: the bank was left as it was.");
-
-        for (const int slot : swapped)
-            slotModified[(size_t) slot] = true;
-
-        storeModifiedFlags();
-    }
+    if (source == DragDescription::Source::presetTable)
+        dropPresets (description, row);
+    else if (source == DragDescription::Source::hardwareBank)
+        dropBankRows (description, row);
     else
-    {
         return;
-    }
 
     panelLibrarianAutoSync();
     reloadFolder();
 
-    if (destination >= 0 && destination == activeRow)
+    if (const int destination = slotOfRow (row); destination >= 0 && destination == activeRow)
         loadHardwarePreset (destination);
+}
+
+void HardwareBank::dropPresets (const juce::String& description, int row)
+{
+    const int destination = slotOfRow (row);
+
+    // Below the last row there is no slot to copy onto: one box for the whole drop.
+    if (destination < 0)
+    {
+        Dialogs::showMessage ("Error", dropErrorText);
+        return;
+    }
+
+    // Token i goes onto slot destination + i, whether or not an earlier token could be copied.
+    const auto tokens = DragDescription::tokens (description);
+
+    for (int i = 0; i < tokens.size() && destination + i < numSlots; ++i)
+    {
+        const auto preset = DragDescription::presetFiles (tokens[i], processor->presetsLibraryFolder);
+        const auto dump = preset.isEmpty() ? std::optional<juce::MemoryBlock>() : CheckedDump::readPreset (preset.getFirst());
+        const auto target = slotFile (destination + i);
+
+        if (dump && target.existsAsFile() && AtomicFile::write (target, *dump))
+            setSlotModified (destination + i, true);
+        else
+            Dialogs::showMessage ("Error", dropErrorText);
+    }
+}
+
+void HardwareBank::dropBankRows (const juce::String& description, int row)
+{
+    juce::Array<int> swapped;
+
+    if (BankRowSwap::swap (bankFolder, DragDescription::bankRows (description, numSlots), slotOfRow (row), swapped)
+            == BankRowSwap::Result::failed)
+        Dialogs::showMessage ("Error", "Couldn't swap the presets: the bank was left as it was.");
+
+    for (const int slot : swapped)
+        slotModified[(size_t) slot] = true;
+
+    storeModifiedFlags();
 }
 
 void HardwareBank::resized()

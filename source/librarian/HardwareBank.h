@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <array>
 #include <atomic>
+#include "BankListing.h"
 #include "DragAndDropTableListBox.h"
 #include "SysexReader.h"
 
@@ -33,7 +34,12 @@ public:
         virtual void bankSlotsNeedSending() = 0;
         /** The preset file loaded last: a rename of its slot goes through the current preset. */
         virtual juce::File presetFileLoaded() const = 0;
+        /** Preset names in the bank may have changed; the editor's selectors follow. */
+        virtual void bankPresetNamesChanged() = 0;
     };
+
+    class ValueCustomComponent;
+    class ScrollIfNeeded;
 
     /** Without a listener the bank works on its own and tells nobody. */
     HardwareBank (PluginAudioProcessor* processor, Listener* listener);
@@ -41,6 +47,10 @@ public:
 
     /** Re-reads the bank folder into the table. */
     void reloadFolder();
+    /** Redraws the rows after the loaded preset or the modified flags changed. */
+    void refreshRows();
+    /** Shows a listing of the bank folder made beforehand, perhaps on another thread. */
+    void showListing (BankListing listing);
 
     /** Makes the slot the active row and, when the whole bank is mirrored and the slot's
         file exists, loads it into the editor without forwarding it to the instrument.
@@ -66,6 +76,15 @@ public:
     /** Sends the modified slots when AUTO SEND is on. */
     void panelLibrarianAutoSync();
 
+    /** What a cell's editor committed for the row: the slot's preset takes the name (an
+        empty one is refused), the slot is flagged modified and AUTO SEND runs. A file that
+        cannot be written is reported and nothing changes. */
+    void renameInPlace (int row, const juce::String& typedName);
+    /** Opens the cell's editor, closing any other first. */
+    void enterEditing (ValueCustomComponent* cell);
+    /** Closes every open cell editor, keeping the old names. */
+    void exitEditing();
+
     /** The slot's file by its name, whether it exists or not. */
     juce::File slotFile (int slot) const;
     /** The listed row of the slot's file, -1 when it is not listed. */
@@ -79,14 +98,29 @@ public:
     /** The slots flagged modified, in ascending order. */
     juce::Array<int> modifiedSlots() const;
 
+    /** What a row shows: its slot's label ("B01-P01"), or the file's own name when it names
+        no slot; its preset's name, "(no name)" when that is empty. */
+    juce::String rowLabel (int row) const;
+    juce::String shownPresetName (int row) const;
+    /** The row's file is the preset loaded in the editor. */
+    bool rowMatchLoadedFile (int row) const;
+    bool isRowModified (int row) const;
+
     // Table model
     int getNumRows() override   { return numRows; }
     void paintRowBackground (juce::Graphics&, int row, int width, int height, bool isSelected) override;
-    void paintCell (juce::Graphics&, int row, int columnId, int width, int height, bool isSelected) override;
+    void paintCell (juce::Graphics&, int, int, int, int, bool) override {}
+    juce::Component* refreshComponentForCell (int row, int columnId, bool isRowSelected, juce::Component* existing) override;
+    void cellClicked (int row, int columnId, const juce::MouseEvent&) override;
     void cellDoubleClicked (int row, int columnId, const juce::MouseEvent&) override;
     void returnKeyPressed (int lastRowSelected) override;
     juce::var getDragSourceDescription (const juce::SparseSet<int>& selectedRows) override;
     void itemDropped (const SourceDetails& details, int row) override;
+    void itemDragEnter (const SourceDetails& details, int row) override;
+    void itemDragMove (const SourceDetails& details, int row) override;
+    void itemDragExit (const SourceDetails& details, int row) override;
+    int getColumnAutoSizeWidth (int columnId) override;
+    void selectedRowsChanged (int lastRowSelected) override;
 
     void paint (juce::Graphics&) override {}
     void resized() override;
@@ -112,9 +146,17 @@ public:
     juce::Label bankStatus_l;
     /** The cells' face, and the italic of modified slots. */
     const juce::Font cellFont, italicFont;
+    /** Scrolls the table while a drag is near its edges. */
+    const std::unique_ptr<ScrollIfNeeded> scrollIfNeeded;
+    /** Where the drag over the table was last, in the table's coordinates; the edge scrolling
+        reads it, so it follows the table moving under a mouse that stays still. */
+    juce::Point<int> dragPosition;
 
 private:
+    void takeListing (BankListing listing);
     void loadOnMessageThread (int slot);
+    void dropPresets (const juce::String& description, int row);
+    void dropBankRows (const juce::String& description, int row);
     /** Loads the row's slot into the editor and selects it on the instrument, keeping the
         instrument's own reports from moving the row for a moment. */
     void loadAndSelectRow (int row);

@@ -325,8 +325,7 @@ void PanelLibrarian::repaintRowActive()
     refreshWithoutActiveRow (bank, hardwareBank->activeRow);
     refreshWithoutActiveRow (presets, presetsDisplay->activeRow);
 
-    bank.updateContent();
-    bank.repaint();
+    hardwareBank->refreshRows();
     scrollBankToActiveRow();
 
     presets.updateContent();

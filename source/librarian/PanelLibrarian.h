@@ -110,6 +110,12 @@ private:
     }
 
 public:
+    /** The preset file loaded last; empty until the first load. Declared before the tables,
+        which ask for it as soon as the page lays them out. */
+    juce::File currentFile;
+    /** Asks the editor to rebuild its preset and category selectors; the bank table raises
+        it while it is built. */
+    std::atomic<bool> selectorDirty { false };
     /** Created by the editor, which parents it; deleted with the page, after its children. */
     std::unique_ptr<ProgressWindow> progressWindow;
 
@@ -134,10 +140,6 @@ public:
 
     BankTransfers transfers;
 
-    /** The preset file loaded last; empty until the first load. */
-    juce::File currentFile;
-    /** Asks the editor to rebuild its preset and category selectors. */
-    std::atomic<bool> selectorDirty { false };
     std::atomic<bool>& hardwareConnected;
     std::atomic<bool>& transferCancelled;
     std::atomic<bool>& restoreRunning;
@@ -161,6 +163,7 @@ private:
     void bankSlotBecameActive (int slot) override        { setRowActive (slot, -1); }
     void bankSlotsNeedSending() override                 { autoSync(); }
     juce::File presetFileLoaded() const override         { return currentFile; }
+    void bankPresetNamesChanged() override               { selectorDirty = true; }
 
     void textEditorTextChanged (juce::TextEditor&) override    { updateSearch(); }
 

@@ -6,6 +6,7 @@
 #include "FolderReveal.h"
 #include "HardwareBank.h"
 #include "PanelLibrarian.h"
+#include "PresetCopies.h"
 #include "PresetFolderRows.h"
 #include "PresetsDisplay.h"
 #include "TrashOrDelete.h"
@@ -360,11 +361,10 @@ void Presetsbrowser::storeDroppedItems (const SourceDetails& details)
 
         case DragDescription::Source::hardwareBank:
         {
-            const auto& bank = *librarian->hardwareBank;
+            // The drag names slots; the bank's rows skip the slots it has no file for.
             const auto selected = getSelectedFolder();
             const auto folder = selected.isDirectory() ? selected : table->currentFolder;
-            const auto rows = DragDescription::bankRows (description, juce::jmin (bank.files.size(), bank.readers.size()));
-            notStored = FolderDrops::copyBankSlots (rows, bank.files, bank.readers, folder);
+            notStored = PresetCopies::storeSlots (*librarian->hardwareBank, DragDescription::bankRows (description, HardwareBank::numSlots), folder);
             break;
         }
 

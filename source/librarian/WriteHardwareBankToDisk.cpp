@@ -31,7 +31,17 @@ WriteHardwareBankToDisk::~WriteHardwareBankToDisk()
 
 void WriteHardwareBankToDisk::run()
 {
-    result = writeAll();
+    const auto outcome = writeAll();
+
+    if (outcome == Result::written)
+    {
+        listing = BankListing::of (bankFolder);
+
+        if (afterWriting != nullptr)
+            afterWriting();
+    }
+
+    result = outcome;
 }
 
 WriteHardwareBankToDisk::Result WriteHardwareBankToDisk::writeAll()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include "BankListing.h"
 #include <atomic>
 #include <functional>
 
@@ -23,10 +24,17 @@ public:
     Result getResult() const noexcept    { return result.load(); }
     /** 0 to 1: the share of slot files written. */
     double getProgress() const noexcept  { return progress.load(); }
+    /** Once the bank is written and the thread has ended: the new mirror, read on this
+        thread so the message thread does not have to. */
+    BankListing takeListing()            { return std::move (listing); }
 
     /** Removes what a write interrupted by a crash left beside the bank folder, and puts the
         old mirror back when the crash came between the two renames. */
     static void tidyAfterCrash (const juce::File& bankFolder);
+
+    /** Runs on the writing thread once the new mirror is in place, for what should reach the
+        disk with it without making the message thread wait for the disk. */
+    std::function<void()> afterWriting;
 
     /** How one slot file is written; tests replace it to make a write fail or wait. */
     static std::function<bool (const juce::File& slotFile, const juce::MemoryBlock& dump)> writeSlotFile;
@@ -40,4 +48,5 @@ private:
     const juce::MemoryBlock bankDump;
     std::atomic<Result> result { Result::running };
     std::atomic<double> progress { 0.0 };
+    BankListing listing;
 };

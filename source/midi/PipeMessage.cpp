@@ -1,4 +1,5 @@
 #include "PipeMessage.h"
+#include "Utf8Text.h"
 
 namespace
 {
@@ -40,8 +41,8 @@ juce::String PipeMessage::textOf (const juce::MemoryBlock& payload)
 
     // Text that is not UTF-8 is no reply: decoding it would read past the payload.
     const auto* text = static_cast<const char*> (payload.getData()) + 1;
-    const auto size = (int) payload.getSize() - 1;
-    return juce::CharPointer_UTF8::isValidString (text, size) ? juce::String::fromUTF8 (text, size) : juce::String();
+    const auto size = payload.getSize() - 1;
+    return Utf8Text::isWellFormed (text, size) ? juce::String::fromUTF8 (text, (int) size) : juce::String();
 }
 
 juce::MidiMessage PipeMessage::midiOf (const juce::MemoryBlock& payload)

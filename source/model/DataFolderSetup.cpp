@@ -1,6 +1,29 @@
 #include "DataFolderSetup.h"
 #include "AtomicFile.h"
 #include "DataFolder.h"
+#include "Utf8Text.h"
+
+namespace
+{
+    /** The framework's XML reader walks a file's bytes as UTF-8 unchecked (UTF-16 it converts
+        first): bytes that are not UTF-8 make it step past the end of the text it loaded. */
+    bool holdsTextTheXmlReaderCanWalk (const juce::File& file)
+    {
+        juce::MemoryBlock bytes;
+
+        if (! file.loadFileAsData (bytes))
+            return false;
+
+        const auto* text = static_cast<const char*> (bytes.getData());
+        const auto size = bytes.getSize();
+
+        if (size >= 2 && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (text)
+                           || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (text)))
+            return true;
+
+        return Utf8Text::isWellFormed (text, size);
+    }
+}
 
 void DataFolderSetup::createFolders (const juce::File& dataFolder, EmbeddedFile categories)
 {
@@ -39,7 +62,7 @@ juce::File DataFolderSetup::setAsideUnreadableSettings (const juce::File& settin
     if (! settingsFile.existsAsFile())
         return {};
 
-    if (auto document = juce::parseXMLIfTagMatches (settingsFile, "PROPERTIES"))
+    if (holdsTextTheXmlReaderCanWalk (settingsFile) && juce::parseXMLIfTagMatches (settingsFile, "PROPERTIES"))
         return {};
 
     const auto stamp = juce::Time::getCurrentTime().formatted ("%Y-%m-%d %H-%M-%S");

@@ -1,4 +1,5 @@
 #include "LenientXml.h"
+#include "Utf8Text.h"
 #include <cstring>
 #include <string>
 
@@ -221,7 +222,7 @@ std::optional<LenientXml::Element> LenientXml::parse (const juce::String& text)
     // past the end of the buffer sized for them, so such a file is no document.
     const auto* bytes = text.toRawUTF8();
 
-    if (! juce::CharPointer_UTF8::isValidString (bytes, (int) std::strlen (bytes)))
+    if (! Utf8Text::isWellFormed (bytes, std::strlen (bytes)))
         return std::nullopt;
 
     return Parser (text).document();

@@ -3,6 +3,7 @@
 #include "BankTransfers.h"
 #include "Dialogs.h"
 #include "HardwareBank.h"
+#include "ModifiedRows.h"
 #include "OpenEditor.h"
 #include "PanelLibrarian.h"
 #include "PresetFiles.h"
@@ -91,6 +92,17 @@ namespace
         return files;
     }
 
+    /** The value the settings file holds on the disk, whatever is held in memory. */
+    juce::String storedSetting (const juce::PropertiesFile& settings, const juce::String& key)
+    {
+        if (const auto xml = juce::parseXML (settings.getFile()))
+            for (const auto* value : xml->getChildWithTagNameIterator ("VALUE"))
+                if (value->getStringAttribute ("name") == key)
+                    return value->getStringAttribute ("val");
+
+        return {};
+    }
+
     void writeSlots (const juce::File& folder, int count, int skippedSlot = -1)
     {
         for (int slot = 0; slot < count; ++slot)
@@ -147,7 +159,11 @@ TEST_F (ProcessorTest, GetWritesExactlyTheSlotFilesOfTheBankAndKeepsTheUsersFile
     }
 
     EXPECT_EQ (PresetFiles::nameIn (bank.slotFile (7)), "Instrument 7");
+    EXPECT_EQ (bank.readerOfSlot (7)->getPresetName(), "Instrument 7") << "the table lists the new mirror";
     EXPECT_TRUE (bank.modifiedSlots().isEmpty());
+    EXPECT_FALSE (ModifiedRows::fromText (c.built.processor->settingsFile->getValue ("modifiedRows"))[7]);
+    EXPECT_FALSE (ModifiedRows::fromText (storedSetting (*c.built.processor->settingsFile, "modifiedRows"))[7])
+        << "the cleared flags are on the disk";
     EXPECT_TRUE (bank.bankInSync);
     EXPECT_EQ (bank.getNumRows(), 256);
     EXPECT_FALSE (c.overlay().isVisible());

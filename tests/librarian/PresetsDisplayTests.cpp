@@ -6,6 +6,7 @@
 #include "PanelLibrarian.h"
 #include "PresetFiles.h"
 #include "PresetsDisplay.h"
+#include "ReadOnlyFolder.h"
 #include "TemporaryFolder.h"
 #include "ValueCustomComponent.h"
 #include <optional>
@@ -135,6 +136,14 @@ namespace
         return self;
     }
 
+    /** Opens a combo box's list as a child of `parent` instead of a window on the display. */
+    struct ListsInside : juce::LookAndFeel_V4
+    {
+        explicit ListsInside (juce::Component& parentToUse) : parent (parentToUse) {}
+        juce::Component* getParentComponentForMenuOptions (const juce::PopupMenu::Options&) override   { return &parent; }
+        juce::Component& parent;
+    };
+
     juce::DragAndDropTarget::SourceDetails dragOf (const juce::String& description)
     {
         return { description, nullptr, {} };
@@ -185,10 +194,21 @@ TEST_F (ProcessorTest, PresetTableListsSearchesAndSortsWithRowsReachingTheirPres
     EXPECT_TRUE (t.table().table.isRowSelected (1));
     EXPECT_EQ (t.categoryCell (1)->comboBox.findColour (juce::ComboBox::arrowColourId), juce::Colour (255, 182, 50)) << "arrow on the selected row";
     EXPECT_TRUE (t.categoryCell (2)->comboBox.findColour (juce::ComboBox::arrowColourId).isTransparent());
+    t.table().table.selectRow (4, false, false);
+    t.table().sortOrderChanged (PresetsDisplay::categoryColumn, false);
+    EXPECT_EQ (t.rowNames(), juce::StringArray ({ "(empty)", "Lead", "Zed", "Bass One", "BRASS 2" }));
+    EXPECT_TRUE (t.table().table.isRowSelected (1) && t.table().table.isRowSelected (4)) << "the places stay, not the presets";
 
     // A search keeps only matching names, without paths; clearing it brings everything back.
+    // A reload keeps the selected row numbers that still exist, and tells the editor's selectors.
     t.table().searchText = "ass";
+    t.page().selectorDirty = false;
     t.table().reload();
+    EXPECT_TRUE (t.page().selectorDirty.load());
+    EXPECT_EQ (t.rowNames(), juce::StringArray ({ "Bass One", "BRASS 2" }));
+    EXPECT_EQ (t.table().table.getSelectedRows().size(), 1);
+    EXPECT_TRUE (t.table().table.isRowSelected (1));
+    t.table().sortOrderChanged (PresetsDisplay::categoryColumn, true);
     EXPECT_EQ (t.rowNames(), juce::StringArray ({ "BRASS 2", "Bass One" }));
     EXPECT_FALSE (t.table().rows.getRow (0)->hasAttribute ("path"));
     EXPECT_EQ (t.table().files.size(), 5) << "hidden presets keep their file ids";
@@ -253,7 +273,7 @@ TEST_F (ProcessorTest, PresetTableRenamesByCreatingTheNewNameFirstAndNeverReplac
         const char* expectedFile;    // the renamed preset's file, "" when nothing may change
         const char* expectedName;
         const char* expectedBox;     // title of the box shown, "" for none
-        bool writesFail = false;
+        enum Failure { none, fullDisk, readOnlyFolder } failure = none;
     };
 
     const Case cases[] = {
@@ -262,7 +282,8 @@ TEST_F (ProcessorTest, PresetTableRenamesByCreatingTheNewNameFirstAndNeverReplac
         { "...", "___.syx", "___", "" },
         { "\"\"", "", "Old", "" },
         { "A name of thirty characters ok", "A name of thirty characters ok.syx", "A name of thirty charact", "" },
-        { "Anything", "", "Old", "Error", true },
+        { "Anything", "", "Old", "Error", Case::fullDisk },
+        { "Anything", "", "Old", "Error", Case::readOnlyFolder },
     };
 
     for (const auto& c : cases)
@@ -278,9 +299,13 @@ TEST_F (ProcessorTest, PresetTableRenamesByCreatingTheNewNameFirstAndNeverReplac
 
         {
             std::optional<FileSizeLimit> fullDisk;
+            std::optional<ReadOnlyFolder> readOnly;
 
-            if (c.writesFail)
+            if (c.failure == Case::fullDisk)
                 fullDisk.emplace (500);
+
+            if (c.failure == Case::readOnlyFolder && ! readOnly.emplace (t.folder).isLocked())
+                continue;   // no way to lock a folder here
 
             cell->label.setText (c.typed, juce::sendNotificationSync);
         }
@@ -335,10 +360,18 @@ TEST_F (ProcessorTest, RenamingTheLoadedPresetKeepsItsEditsLoadsAndSendsItAndEsc
     // A pop-up click asks for the cell's menu a moment later (stopped here: no menu on the desktop).
     t.table().reload();
     const int other = t.rowOf ("Other");
-    t.table().cellClicked (other, PresetsDisplay::nameColumn, t.mouseEvent (juce::ModifierKeys::rightButtonModifier));
-    EXPECT_TRUE (t.table().isTimerRunning (PresetsDisplay::nameMenuTimer));
-    t.table().stopTimer (PresetsDisplay::nameMenuTimer);
+    const std::pair<int, int> menuTimers[] = { { PresetsDisplay::nameColumn, PresetsDisplay::nameMenuTimer },
+                                               { PresetsDisplay::categoryColumn, PresetsDisplay::categoryMenuTimer } };
+
+    for (const auto& [column, timer] : menuTimers)
+    {
+        t.table().cellClicked (other, column, t.mouseEvent (juce::ModifierKeys::rightButtonModifier));
+        EXPECT_TRUE (t.table().isTimerRunning (timer)) << column;
+        t.table().stopTimer (timer);
+    }
+
     EXPECT_EQ (PresetsDisplay::cellMenu (PresetsDisplay::CellMenu::name).getNumItems(), 5);
+    EXPECT_EQ (PresetsDisplay::cellMenu (PresetsDisplay::CellMenu::category).getNumItems(), 5);
 
     // An Alt-click opens the name field; Escape closes it and renames nothing.
     auto* cell = t.nameCell (other);
@@ -391,6 +424,24 @@ TEST_F (ProcessorTest, CategoryChangeRereadsTheFileAndSendsTheStoredLoadedPreset
 
     for (const auto& [fraction, opens] : clicks)
         EXPECT_EQ (t.categoryCell (0)->isOnArrow ((int) (fraction * width)), opens) << fraction;
+
+    // Clicked: a plain click left of the arrow only selects; on the arrow, or with Alt anywhere, the list opens.
+    // The list opens inside the table here, never as a window of its own.
+    auto& combo = t.categoryCell (0)->comboBox;
+    ListsInside listsInside (t.table());
+    combo.setLookAndFeel (&listsInside);
+    struct Click { double fraction; juce::ModifierKeys mods; bool opens; };
+    const Click cellClicks[] = { { 0.5, {}, false }, { 0.95, {}, true }, { 0.5, juce::ModifierKeys::altModifier, true } };
+
+    for (const auto& click : cellClicks)
+    {
+        t.table().cellClicked (0, PresetsDisplay::categoryColumn, t.mouseEvent (click.mods, { (float) (click.fraction * width), 5.0f }));
+        EXPECT_EQ (combo.isPopupActive(), click.opens) << click.fraction;
+        combo.hidePopup();
+        pumpMessagesFor (20);
+    }
+
+    combo.setLookAndFeel (&t.categoryCell (0)->comboLook);
 }
 
 TEST_F (ProcessorTest, PasteTakesFreeNamesAndEmptiesTheClipboard)
@@ -489,7 +540,9 @@ TEST_F (ProcessorTest, DropsStoreBankRowsAndOutsideFilesUnderFreeNamesAndLeaveTh
     t.table().filesDropped ({ patch.getFullPathName() }, 10, 10);
     EXPECT_EQ (t.table().activeRow, -1);
     EXPECT_EQ (bank.activeRow, 9);
-    t.table().filesDropped ({ patch.getFullPathName(), t.folder.getChildFile ("Bass.syx").getFullPathName() }, 10, 10);
+    t.folder.getChildFile ("Sub").createDirectory();
+    const auto below = PresetFiles::write (t.folder.getChildFile ("Sub"), "Deep.syx", "Deep");
+    t.table().filesDropped ({ patch.getFullPathName(), t.folder.getChildFile ("Bass.syx").getFullPathName(), below.getFullPathName() }, 10, 10);
     EXPECT_EQ (fileNamesIn (t.folder), juce::StringArray ({ "Bass copy 1.syx", "Bass copy 2.syx", "Bass.syx", "Live#Set_1.syx",
                                                             "patch copy 1.syx", "patch.syx", "Untitled.syx" }));
     EXPECT_EQ (t.table().getNumRows(), 7);

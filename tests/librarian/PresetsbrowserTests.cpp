@@ -189,6 +189,46 @@ TEST_F (PresetsbrowserTest, ChoosingAFolderShowsItInTheTableAndRemembersIt)
     EXPECT_EQ (remembered(), "");
 }
 
+TEST_F (PresetsbrowserTest, EveryClickOnARowSortsTheTableAgainByThePagesBrighterArrow)
+{
+    const auto bass = library.getChildFile ("Bass");
+    // By name Arp comes first, by category (ARP before BASS) Zed does.
+    PresetFiles::write (bass, "1.syx", "Arp", 5);
+    PresetFiles::write (bass, "2.syx", "Zed", 18);
+    juce::ToggleButton nameSort, categorySort;
+    pane().setSortButtons (&nameSort, &categorySort);
+
+    const auto plain = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    const auto control = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier);
+    struct Case { float nameAlpha, categoryAlpha; bool nameOn, categoryOn; juce::ModifierKeys mods; int column; bool forwards; const char* firstRow; };
+    const Case cases[] = {
+        { 1.0f, 0.4f, false, true,  plain,   PresetsDisplay::nameColumn,     false, "Zed" },
+        { 0.4f, 1.0f, true,  false, plain,   PresetsDisplay::categoryColumn, false, "Arp" },
+        { 1.0f, 1.0f, true,  true,  plain,   PresetsDisplay::categoryColumn, true,  "Zed" },
+        { 1.0f, 0.4f, true,  false, control, PresetsDisplay::nameColumn,     true,  nullptr },
+    };
+
+    for (const auto& c : cases)
+    {
+        // The table sorted otherwise beforehand, so only the click can have sorted it.
+        table().sortOrderChanged (c.column == PresetsDisplay::nameColumn ? PresetsDisplay::categoryColumn : PresetsDisplay::nameColumn, ! c.forwards);
+        nameSort.setAlpha (c.nameAlpha);
+        categorySort.setAlpha (c.categoryAlpha);
+        nameSort.setToggleState (c.nameOn, juce::dontSendNotification);
+        categorySort.setToggleState (c.categoryOn, juce::dontSendNotification);
+        clickRow (bass, c.mods);
+
+        EXPECT_EQ (table().rows.getSortColumn(), c.column) << c.nameAlpha << " " << c.categoryAlpha;
+        EXPECT_EQ (table().rows.isSortedForwards(), c.forwards) << c.nameAlpha << " " << c.categoryAlpha;
+
+        if (c.firstRow != nullptr)
+        {
+            ASSERT_EQ (table().currentFolder, bass);
+            EXPECT_EQ (table().rows.getRow (0)->getStringAttribute ("name"), c.firstRow);
+        }
+    }
+}
+
 TEST_F (PresetsbrowserTest, AFolderThatCannotBeFoundLeavesNoFolderSelected)
 {
     const auto leads = library.getChildFile ("Leads");
@@ -319,6 +359,7 @@ TEST_F (PresetsbrowserTest, DeletingAsksFirstAndPutsTheFolderInTheTrash)
 {
     const auto leads = library.getChildFile ("Leads");
     PresetFiles::write (leads, "Saw.syx", "Saw");
+    pane().selectFolder (leads);
 
     for (const bool ok : { false, true })
     {
@@ -337,6 +378,7 @@ TEST_F (PresetsbrowserTest, DeletingAsksFirstAndPutsTheFolderInTheTrash)
     EXPECT_TRUE ((dataHome / "Trash/files/Leads/Saw.syx").existsAsFile());
     EXPECT_TRUE ((dataHome / "Trash/info/Leads.trashinfo").loadFileAsString().contains ("Path=" + DesktopTrash::encodePath (leads.getFullPathName())));
     EXPECT_TRUE (waitFor ([&] { return ! hasRow (leads); }));
+    EXPECT_EQ (table().currentFolder, library) << "the table no longer shows the folder that went";
 
     // The protected folders are never deleted, whatever asks.
     answerTextWith ({}, true);
@@ -383,8 +425,11 @@ TEST_F (PresetsbrowserTest, BankSlotsAreCopiedAsPresetFilesNamedAfterTheirPreset
     const auto bankFolder = DataFolder::hardwareBank();
     bankFolder.createDirectory();
 
-    for (int slot = 0; slot < 4; ++slot)
-        PresetFiles::write (bankFolder, DataFolder::bankSlot (bankFolder, slot).getFileName(), slot == 1 ? "" : (slot == 2 ? "Lead/1" : "Bass"));
+    // Slot 1 has no file, so from slot 2 on the bank's rows are not its slots: drags name slots.
+    const std::pair<int, const char*> slots[] = { { 0, "Bass" }, { 2, "" }, { 3, "Pad" }, { 5, "Lead/1" } };
+
+    for (const auto& [slot, name] : slots)
+        PresetFiles::write (bankFolder, DataFolder::bankSlot (bankFolder, slot).getFileName(), name);
 
     page->hardwareBank->reloadFolder();
     const auto leads = library.getChildFile ("Leads");
@@ -392,13 +437,14 @@ TEST_F (PresetsbrowserTest, BankSlotsAreCopiedAsPresetFilesNamedAfterTheirPreset
     PresetFiles::write (leads, "Bass copy 1.syx", "Old bass 2");
     pane().selectFolder (leads);
 
-    tree().itemDropped (dragOnto (DragDescription::forBankRows ({ 0, 1, 2, 300 }), rowCentre (leads)));
+    tree().itemDropped (dragOnto (DragDescription::forBankRows ({ 0, 1, 2, 5, 300 }), rowCentre (leads)));
 
     EXPECT_EQ (namesIn (leads), juce::StringArray ({ "Bass copy 1.syx", "Bass copy 2.syx", "Bass.syx", "Lead#1.syx", "Untitled.syx" }));
     EXPECT_EQ (PresetFiles::nameIn (leads.getChildFile ("Bass copy 2.syx")), "Bass");
     EXPECT_EQ (PresetFiles::nameIn (leads.getChildFile ("Bass.syx")), "Old bass");
     EXPECT_TRUE (DataFolder::bankSlot (bankFolder, 0).existsAsFile()) << "copied, never moved";
     EXPECT_FALSE (table().bankDragOver);
+    EXPECT_TRUE (asked.empty()) << "a slot without a file is skipped";
 }
 
 TEST_F (PresetsbrowserTest, OutsideFilesAreCopiedUnderFreeNamesAndFoldersAreNamedAsLeftOut)
@@ -439,6 +485,15 @@ TEST_F (PresetsbrowserTest, DragFeedbackTintsTheTreeAndHoverSelectsTheRow)
     EXPECT_EQ (table().currentFolder, bass);
     EXPECT_EQ (remembered(), bass.getFullPathName());
     tree().itemDragExit (overLeads);
+    EXPECT_EQ (look(), juce::Colours::lightyellow.withAlpha (0.2f));
+
+    // Files dragged in from the desktop select the rows they hover too.
+    tree().fileDragEnter ({ "/tmp/x.syx" }, 10, rowCentre (leads).y);
+    EXPECT_EQ (look(), juce::Colours::lightcoral.withAlpha (0.2f));
+    tree().fileDragMove ({ "/tmp/x.syx" }, 10, rowCentre (leads).y);
+    EXPECT_EQ (table().currentFolder, leads);
+    EXPECT_EQ (remembered(), leads.getFullPathName());
+    tree().fileDragExit ({ "/tmp/x.syx" });
     EXPECT_EQ (look(), juce::Colours::lightyellow.withAlpha (0.2f));
 
     pane().itemDragEnter ({ "x", &table(), belowTheRows() });

@@ -1,7 +1,9 @@
 #include "AtomicFile.h"
 #include "DataFolderSetup.h"
 #include "FileSizeLimit.h"
+#include "FuzzRegressions.h"
 #include "ProcessorFixture.h"
+#include "TemporaryFolder.h"
 
 namespace
 {
@@ -267,6 +269,8 @@ TEST_F (ProcessorTest, UnreadableSettingsAreKeptAsideAndTheFullDefaultsWritten)
         { "truncated",  "<?xml version=\"1.0\"?>\n<PROPERTIES><VALUE name=\"CCMAPPING\" val=\"&lt;MAP" },
         { "garbage",    "\x01\x02 not a document \xff" },
         { "wrong root", "<SETTINGS><VALUE name=\"KnobBehavior\" val=\"Rotary\"/></SETTINGS>" },
+        { "not UTF-8",  "<?xml version=\"1.0\"?>\n<PROPERTIES><VALUE name=\"KnobBehavior\" val=\"\xc3\xc3\"/></PROPERTIES>" },
+        { "overlong",   "<?xml version=\"1.0\"?>\n<PROPERTIES><VALUE name=\"KnobBehavior\" val=\"\xc0\x80" "AAAAAAAAAAAAAAAAAAAA\"/></PROPERTIES>" },
     };
 
     for (const auto& [what, text] : unreadable)
@@ -292,4 +296,23 @@ TEST_F (ProcessorTest, UnreadableSettingsAreKeptAsideAndTheFullDefaultsWritten)
     ASSERT_TRUE (settings.existsAsFile());
     EXPECT_FALSE (DataFolderSetup::setAsideUnreadableSettings (settings).exists()) << "a readable file stays where it is";
     EXPECT_TRUE (settings.existsAsFile());
+}
+
+// The framework's XML reader walks a file's text as UTF-8 unchecked: bytes that are not UTF-8
+// made it read past the end of the buffer it had loaded them into.
+TEST (DataFolderSetup, TheFuzzedSettingsFileThatIsNotUtf8IsKeptAside)
+{
+    const auto content = FuzzRegressions::fileContentOf (FuzzRegressions::input ("file-readers-non-utf8-settings"));
+    ASSERT_GT (content.getSize(), 0u);
+
+    TemporaryFolder folder;
+    const auto settings = folder / "Quillatern 52 Editor.prefs";
+    ASSERT_TRUE (settings.replaceWithData (content.getData(), content.getSize()));
+
+    const auto aside = DataFolderSetup::setAsideUnreadableSettings (settings);
+
+    EXPECT_FALSE (settings.exists());
+    juce::MemoryBlock kept;
+    EXPECT_TRUE (aside.loadFileAsData (kept));
+    EXPECT_EQ (kept, content);
 }

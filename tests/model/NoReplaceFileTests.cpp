@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include "FileSizeLimit.h"
-#include "LenientXml.h"
 #include "NoReplaceFile.h"
 #include "PresetFileName.h"
 #include "TemporaryFolder.h"
@@ -91,18 +90,4 @@ TEST (PresetFileName, OneLegalNameForEveryFileAndFolder)
         EXPECT_EQ (PresetFileName::fromName (c.typed), c.fileName) << c.typed;
         EXPECT_EQ (PresetFileName::forCopy (c.typed), c.copyName) << c.typed;
     }
-}
-
-TEST (LenientXml, ReadsDigitNamesEntitiesAndRefusesBrokenDocuments)
-{
-    const auto root = LenientXml::parse ("<?xml version=\"1.0\"?>\n<!-- note -->\n<R a='1'>\n  <1 Name=\"A &amp; B\"/>\n  <2 Name=\"&#67;\"></2>\n</R>\n");
-    ASSERT_TRUE (root.has_value());
-    EXPECT_EQ (root->name, "R");
-    EXPECT_EQ (root->attribute ("a").value_or (""), "1");
-    ASSERT_EQ (root->children.size(), 2u);
-    EXPECT_EQ (root->children[0].attribute ("Name").value_or (""), "A & B");
-    EXPECT_EQ (root->children[1].attribute ("Name").value_or (""), "C");
-
-    for (const char* broken : { "", "<R>", "<R a=1/>", "<R></S>", "<R/><S/>", "<R><1 Name=\"x\"></R>", "not xml" })
-        EXPECT_FALSE (LenientXml::parse (broken).has_value()) << broken;
 }

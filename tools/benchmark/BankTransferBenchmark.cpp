@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdio>
 #include <thread>
+#include <time.h>
 #include "BankDump.h"
 #include "BankTransfers.h"
 #include "Dialogs.h"
@@ -58,21 +59,35 @@ namespace
         void releaseOutput() override       {}
     };
 
-    /** The longest gap between the ticks of a 1 ms timer on the message thread. */
+    /** The message thread's own processor time so far. */
+    double threadCpuSeconds()
+    {
+        timespec now {};
+        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+        return (double) now.tv_sec + (double) now.tv_nsec * 1.0e-9;
+    }
+
+    /** The longest gap between the ticks of a 1 ms timer on the message thread, and the
+        longest stretch of processor time the thread spent between two ticks. On a loaded
+        machine the gap also holds the time the thread waited to be scheduled (and the X
+        server to answer); the processor time is the work the thread did. */
     struct StallProbe : private juce::Timer
     {
-        StallProbe()    { last = Clock::now(); startTimer (1); }
+        StallProbe()    { last = Clock::now(); lastCpu = threadCpuSeconds(); startTimer (1); }
         ~StallProbe() override   { stopTimer(); }
 
         void timerCallback() override
         {
             const auto now = Clock::now();
+            const auto cpu = threadCpuSeconds();
             longest = std::max (longest, std::chrono::duration<double> (now - last).count());
+            longestBusy = std::max (longestBusy, cpu - lastCpu);
             last = now;
+            lastCpu = cpu;
         }
 
         Clock::time_point last;
-        double longest = 0.0;
+        double lastCpu = 0.0, longest = 0.0, longestBusy = 0.0;
     };
 
     bool runMessageLoopUntil (const std::function<bool()>& done, double deadlineSeconds)
@@ -108,15 +123,16 @@ namespace
         return bank;
     }
 
-    void printFigures (const char* what, bool finished, double seconds, double longestStall)
+    void printFigures (const char* what, bool finished, double seconds, const StallProbe& probe)
     {
         const double wireSeconds = BankDump::size / cableBytesPerSecond;
 
         if (! finished)
             std::printf ("%-32s did not finish\n", what);
         else
-            std::printf ("%-32s %8.2f s   wire %6.2f s   ratio %5.3f x   longest message-thread stall %5.1f ms\n",
-                         what, seconds, wireSeconds, seconds / wireSeconds, longestStall * 1000.0);
+            std::printf ("%-32s %8.2f s   wire %6.2f s   ratio %5.3f x   longest message-thread stall %5.1f ms"
+                         " (busy %5.1f ms of it)\n",
+                         what, seconds, wireSeconds, seconds / wireSeconds, probe.longest * 1000.0, probe.longestBusy * 1000.0);
     }
 }
 
@@ -146,7 +162,7 @@ void printBankTransferCosts()
         page.timerCallback (BankTransfers::restoreTimer);
         const auto ticket = processor.bytesQueuedToInstrument();
         const bool left = runMessageLoopUntil ([&] { return processor.bytesSentToInstrument() >= ticket; }, 200.0);
-        printFigures ("bank restore (203800 bytes)", left, secondsSince (start), probe.longest);
+        printFigures ("bank restore (203800 bytes)", left, secondsSince (start), probe);
     }
 
     page.restoreRunning = false;
@@ -160,7 +176,7 @@ void printBankTransferCosts()
         const bool listed = runMessageLoopUntil ([&] { return page.hardwareBank->files.size() == BankDump::numSlots; }, 200.0);
         const auto seconds = secondsSince (start);
         instrument.join();
-        printFigures ("bank read (GET, 203800 bytes)", listed, seconds, probe.longest);
+        printFigures ("bank read (GET, 203800 bytes)", listed, seconds, probe);
     }
 
     Dialogs::setResponder ({});

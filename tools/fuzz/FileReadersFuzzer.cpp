@@ -7,11 +7,10 @@
 
 #include <juce_events/juce_events.h>
 #include <cstdint>
-#include <cstdlib>
-#include <string>
 #include "BankDump.h"
 #include "DataFolder.h"
 #include "DataFolderSetup.h"
+#include "FuzzHome.h"
 #include "PresetCategories.h"
 #include "PresetFolderRows.h"
 #include "SequenceFile.h"
@@ -23,14 +22,7 @@ namespace
     {
         Harness()
         {
-            // Before JUCE starts, so that nothing resolves the real user's folders.
-            std::string pattern = "/tmp/qln52-fuzz-files-XXXXXX";
-
-            if (mkdtemp (pattern.data()) == nullptr)
-                std::abort();
-
-            setenv ("HOME", pattern.c_str(), 1);
-            unsetenv ("XDG_CONFIG_HOME");
+            FuzzHome::make ("qln52-fuzz-files-");
             juce = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
             dataFolder = DataFolder::get();
             DataFolder::hardwareBank (dataFolder).createDirectory();

@@ -19,10 +19,9 @@
 #include <juce_audio_basics/midi/juce_MidiDataConcatenator.h>
 #include <juce_events/juce_events.h>
 #include <cstdint>
-#include <cstdlib>
-#include <string>
 #include "BankDump.h"
 #include "DataFolder.h"
+#include "FuzzHome.h"
 #include "MemoryMidiRoute.h"
 #include "PluginProcessor.h"
 #include "PresetFolderRows.h"
@@ -71,6 +70,9 @@ namespace
         void slotArriving (const juce::File&, const juce::String&) override {}
         void slotWritten (int slot) override                        { readSlot (slot); }
         void instrumentPortOpened() override                        {}
+        // Bank transfers belong to the librarian's page (its table and progress window).
+        void instrumentMessageArrived (const juce::MidiMessage&) override {}
+        void transferWasCancelled() override                        {}
 
         void readSlot (int slot)
         {
@@ -96,14 +98,7 @@ namespace
     {
         Harness()
         {
-            // Before JUCE starts, so that nothing resolves the real user's folders.
-            std::string pattern = "/tmp/qln52-fuzz-XXXXXX";
-
-            if (mkdtemp (pattern.data()) == nullptr)
-                std::abort();
-
-            setenv ("HOME", pattern.c_str(), 1);
-            unsetenv ("XDG_CONFIG_HOME");
+            FuzzHome::make ("qln52-fuzz-");
             juce = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
 
             // No output port: what the processor answers has nowhere to pile up.

@@ -264,9 +264,9 @@ namespace
             preset.writePresetToFile (bank.slotFile (slot));
         }
 
-        bank.reloadFolder();
         bank.slotModified[2] = bank.slotModified[5] = true;
         page.currentFile = bank.slotFile (1);
+        bank.reloadFolder();
         editor.findButton ("showLibrarian_k")->setToggleState (true, juce::sendNotificationSync);
         bank.bankStatus_l.setVisible (false);
         write (shell, folder.getChildFile ("Librarian-seeded-bank.png"));

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+#include <cstring>
+#include <string>
+#include "FuzzRegressions.h"
+#include "LenientXml.h"
+#include "SequenceFile.h"
+#include "TemporaryFolder.h"
+
+namespace
+{
+    /** The text a reader makes of a file's bytes: unchecked, as MemoryBlock::toString does. */
+    juce::String asFileText (const char* bytes)
+    {
+        return juce::MemoryBlock (bytes, std::strlen (bytes)).toString();
+    }
+}
+
+TEST (LenientXml, ReadsDigitNamesEntitiesAndRefusesBrokenDocuments)
+{
+    const auto root = LenientXml::parse ("<?xml version=\"1.0\"?>\n<!-- note -->\n<R a='1'>\n  <1 Name=\"A &amp; B\"/>\n  <2 Name=\"&#67;\"></2>\n</R>\n");
+    ASSERT_TRUE (root.has_value());
+    EXPECT_EQ (root->name, "R");
+    EXPECT_EQ (root->attribute ("a").value_or (""), "1");
+    ASSERT_EQ (root->children.size(), 2u);
+    EXPECT_EQ (root->children[0].attribute ("Name").value_or (""), "A & B");
+    EXPECT_EQ (root->children[1].attribute ("Name").value_or (""), "C");
+
+    for (const char* broken : { "", "<R>", "<R a=1/>", "<R></S>", "<R/><S/>", "<R><1 Name=\"x\"></R>", "not xml" })
+        EXPECT_FALSE (LenientXml::parse (broken).has_value()) << broken;
+}
+
+// Decoding bytes that are not UTF-8 sized the decoded text by one count of characters and
+// wrote another, past the end of its buffer; the fuzzer found it with a sequence file.
+TEST (LenientXml, TheFuzzedSequenceFileThatIsNotUtf8IsRefused)
+{
+    const auto content = FuzzRegressions::fileContentOf (FuzzRegressions::input ("file-readers-non-utf8-sequence"));
+    ASSERT_GT (content.getSize(), 0u);
+
+    TemporaryFolder folder;
+    const auto file = folder / "fuzzed.seq";
+    ASSERT_TRUE (file.replaceWithData (content.getData(), content.getSize()));
+
+    EXPECT_FALSE (SequenceFile::read (file).has_value());
+    EXPECT_FALSE (LenientXml::parse (content.toString()).has_value());
+}
+
+TEST (LenientXml, ADocumentWithBytesThatAreNotUtf8IsNoDocument)
+{
+    // Each would be well-formed if its bytes were decoded leniently.
+    for (const char* foreign : { "<R a=\"\x8a\x8a\x8a\x8a\x8a\"/>",              // the fuzzed file's bytes
+                                 "<R a=\"x\xf1\"/>",                             // a lead byte cut short
+                                 "<R a=\"\xf1\xf1\xf1\xf1\xf1\xf1\xf1\xf1\"/>",
+                                 "<R a=\"\xf4\x90\x80\x80\"/>",                  // beyond the last code point
+                                 "<R a=\"\xc0\x80" "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA\"/>", // an overlong terminator
+                                 "<R><!-- \xc3 --><1 Name=\"A\"/></R>",           // in a comment
+                                 "<R>\xe2\x82</R>",                              // in text between elements
+                                 "<R/>\n\xc3" })                                 // after the root, at the end
+        EXPECT_FALSE (LenientXml::parse (asFileText (foreign)).has_value()) << juce::String::toHexString (foreign, (int) std::strlen (foreign));
+}
+
+TEST (LenientXml, Utf8BeyondAsciiIsDecodedExactly)
+{
+    const char* name = "B\xc3\xa4sse \xe2\x99\xaa \xf0\x9d\x84\x9e";   // two, three and four bytes a character
+    const auto document = std::string ("<CATEGORY><1 Name=\"") + name + "\"/></CATEGORY>";
+    const auto root = LenientXml::parse (asFileText (document.c_str()));
+
+    ASSERT_TRUE (root.has_value());
+    ASSERT_EQ (root->children.size(), 1u);
+    const auto decoded = root->children[0].attribute ("Name").value_or ("");
+    EXPECT_EQ (decoded, juce::String (juce::CharPointer_UTF8 (name)));
+    EXPECT_EQ (decoded.length(), 9);
+}
