@@ -96,7 +96,8 @@ void Presetsbrowser::selectFolder (const juce::File& folder)
 
     tree->setSelectedFile (folder);
 
-    // A folder in a sub-folder still being read is selected once it is read.
+    // JUCE keeps the old selection while a sub-folder is still being read and selects the
+    // folder itself once it is read; until then nothing stale stays selected.
     if (getSelectedFolder() != folder)
         deselectAllFolders();
 }
