@@ -80,6 +80,9 @@ namespace
                        .findChildFiles (juce::File::findDirectories, false, "qln52-share-??????").size();
         }
 
+        // The sharing copies go to the temporary folder; a private one keeps another test
+        // process sharing at the same moment out of the count.
+        TemporaryFolder temporaryFolder { "qln52-share-tmp-", "TMPDIR" };
         Built built;
         std::vector<Dialogs::Request> asked;
         TemporaryFolder serverFolder { "qln52-share-server-" }, library { "qln52-share-library-" };
