@@ -240,9 +240,9 @@ bool HardwareBank::setPresetName (int slot, const juce::String& name)
 
 void HardwareBank::setRowModified (int slot, bool modified)
 {
-    auto& settings = *processor->settingsFile;
-    settings.setValue ("modifiedRows", ModifiedRows::withRow (settings.getValue ("modifiedRows"), slot, modified));
-    settings.saveIfNeeded();
+    // The flags the rows show and the stored ones are one set: storing only the setting would
+    // be undone by the next store of the flags.
+    setSlotModified (slot, modified);
 }
 
 void HardwareBank::setSlotModified (int slot, bool modified)

@@ -66,7 +66,7 @@ public:
         could not be written. */
     bool setPresetName (int slot, const juce::String& name);
 
-    /** Remembers the slot's modified flag in the settings ("modifiedRows"). */
+    /** The same as setSlotModified: the flag shown and the stored one never part. */
     void setRowModified (int slot, bool modified);
     /** Sets the flag and stores every flag at once, so a crash loses none. */
     void setSlotModified (int slot, bool modified);

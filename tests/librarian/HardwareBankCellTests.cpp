@@ -403,6 +403,19 @@ TEST_F (BankTable, DraggingNearAnEdgeScrollsRowByRowFasterAndFaster)
     EXPECT_EQ (scroll.stepCount, 0);
 }
 
+TEST_F (BankTable, AFlagRememberedThroughTheSettingsShowsAndOutlivesTheNextStore)
+{
+    // A rename of the loaded slot from the top bar remembers its flag this way; a later change
+    // of another slot stores every flag again and must not drop it.
+    bank->setRowModified (30, true);
+    bank->setSlotModified (31, true);
+    EXPECT_FLOAT_EQ (cell (30, 2)->label.getFont().getHeight(), 17.0f);
+
+    makeBank();
+    EXPECT_TRUE (bank->slotModified[30]);
+    EXPECT_TRUE (bank->slotModified[31]);
+}
+
 TEST_F (BankTable, ModifiedSlotsShowInItalicsAgainAfterARestart)
 {
     bank->setSlotModified (12, true);
