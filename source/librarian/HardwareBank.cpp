@@ -499,10 +499,13 @@ void HardwareBank::dropPresets (const juce::String& description, int row)
         const auto target = slotFile (destination + i);
 
         if (dump && target.existsAsFile() && AtomicFile::write (target, *dump))
-            setSlotModified (destination + i, true);
+            slotModified[(size_t) (destination + i)] = true;
         else
             Dialogs::showMessage ("Error", dropErrorText);
     }
+
+    // One save of the settings for the whole drop, not one per preset.
+    storeModifiedFlags();
 }
 
 void HardwareBank::dropBankRows (const juce::String& description, int row)
