@@ -381,7 +381,9 @@ void BankTransfers::sendModifiedSlots()
     if (! unsendable.isEmpty())
         Dialogs::showMessage (errorTitle, "These slot files were not sent to the Quillatern 52:\n" + unsendable.joinIntoString ("\n"));
 
-    bank.reloadFolder();
+    // Sending changes no slot file, only the flags the rows show: re-reading the 256 files
+    // here would be repeated by every caller that changed a file and reloads afterwards.
+    bank.refreshRows();
 }
 
 //==============================================================================
