@@ -59,11 +59,13 @@ void HardwareBank::ValueCustomComponent::startEditing()
 void HardwareBank::ValueCustomComponent::stopEditing()
 {
     label.hideEditor (true);
-    setInterceptsMouseClicks (false, false);
 }
 
 void HardwareBank::ValueCustomComponent::editorShown (juce::Label*, juce::TextEditor& editor)
 {
+    // From the first click on, not a timer tick later: a click that reached the row would
+    // select it and close the editor just opened.
+    setInterceptsMouseClicks (true, false);
     editor.setColour (juce::TextEditor::textColourId, editingText);
     editor.setColour (juce::TextEditor::highlightedTextColourId, editingText);
     editor.setColour (juce::TextEditor::highlightColourId, editorHighlight);
@@ -71,9 +73,13 @@ void HardwareBank::ValueCustomComponent::editorShown (juce::Label*, juce::TextEd
     editor.applyColourToAllText (editingText);
 }
 
-void HardwareBank::ValueCustomComponent::labelTextChanged (juce::Label*)
+void HardwareBank::ValueCustomComponent::editorHidden (juce::Label*, juce::TextEditor&)
 {
     setInterceptsMouseClicks (false, false);
+}
+
+void HardwareBank::ValueCustomComponent::labelTextChanged (juce::Label*)
+{
     // The bank reloads its rows, which sets this cell again; the text is copied first.
     const auto typed = label.getText();
     bank.renameInPlace (row, typed);
@@ -81,8 +87,6 @@ void HardwareBank::ValueCustomComponent::labelTextChanged (juce::Label*)
 
 void HardwareBank::ValueCustomComponent::timerCallback()
 {
-    setInterceptsMouseClicks (isEditing(), false);
-
     // Other parts set the modified flags and the loaded file directly; the look follows
     // within a tick (nothing is repainted when it has not changed).
     applyLook();

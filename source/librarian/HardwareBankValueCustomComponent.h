@@ -27,15 +27,17 @@ public:
 
     void resized() override;
     void labelTextChanged (juce::Label*) override;
+    /** The cell takes clicks exactly while the editor is open, so they do not reach (and
+        reselect) the row. */
     void editorShown (juce::Label*, juce::TextEditor&) override;
+    void editorHidden (juce::Label*, juce::TextEditor&) override;
 
     int getRow() const      { return row; }
     int getColumn() const   { return columnId; }
     juce::Label label;
 
 private:
-    /** Takes clicks while the editor is open, so they do not reach (and reselect) the row,
-        and catches up with flags and the loaded file changed behind the bank's back. */
+    /** Catches up with flags and the loaded file changed behind the bank's back. */
     void timerCallback() override;
     void applyLook();
 

@@ -262,8 +262,10 @@ TEST_F (BankTable, ThePopupClickOffersRenameAndSelectingAnotherRowClosesTheEdito
     EXPECT_FALSE (c->isEditing());
     EXPECT_EQ (PresetFiles::nameIn (bank->slotFile (40)), "Slot 40");
 
-    // While the editor is open the cell keeps clicks from the row, within a tick of its timer.
+    // While the editor is open the cell keeps clicks from the row, from the moment it opens:
+    // a quick click into the text must not reach the row and close the editor.
     bank->enterEditing (c);
+    EXPECT_TRUE (takesClicks (*c)) << "at once, not a timer tick later";
     pumpMessagesFor (400);
     EXPECT_TRUE (takesClicks (*c));
     c->label.getCurrentTextEditor()->setText ("Named From Label", false);
