@@ -77,6 +77,8 @@ public:
     void presetNameHasChanged();
     /** The files of the selected rows, in row order. */
     juce::Array<juce::File> selectedFiles() const;
+    /** The files of these rows, in row order; rows without a readable preset are left out. */
+    juce::Array<juce::File> filesOfRows (const juce::SparseSet<int>& rowNumbers) const;
 
     static juce::Colour loadedTextColour()          { return { 175, 128, 9 }; }
 
