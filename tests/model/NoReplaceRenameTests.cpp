@@ -2,6 +2,7 @@
 #include "NoReplaceRename.h"
 #include "TemporaryFolder.h"
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace
 {
@@ -48,5 +49,30 @@ TEST (NoReplaceRename, MovesFilesAndFoldersOnlyToAFreeName)
         EXPECT_TRUE (way.rename (folder / "Old", folder / "New"));
         EXPECT_TRUE ((folder / "New/Bass.syx").existsAsFile());
         EXPECT_FALSE ((folder / "Old").exists());
+    }
+}
+
+TEST (NoReplaceRename, SaysSoWhenTheTargetIsOnAnotherFileSystem)
+{
+    TemporaryFolder folder;
+    const juce::File memoryFolder ("/dev/shm");
+    struct stat here {}, there {};
+    ::stat (folder.getFolder().getFullPathName().toRawUTF8(), &here);
+
+    if (! memoryFolder.hasWriteAccess() || ::stat ("/dev/shm", &there) != 0 || here.st_dev == there.st_dev)
+        GTEST_SKIP() << "no second file system to rename onto";
+
+    const auto source = folder / "Lead.syx";
+    source.replaceWithText ("lead");
+    const auto target = memoryFolder.getNonexistentChildFile ("qln52-rename-test", ".syx");
+
+    for (const auto& way : ways)
+    {
+        SCOPED_TRACE (way.name);
+        errno = 0;
+        EXPECT_FALSE (way.rename (source, target));
+        EXPECT_EQ (errno, EXDEV);
+        EXPECT_TRUE (source.existsAsFile());
+        EXPECT_FALSE (target.exists());
     }
 }
