@@ -4,7 +4,8 @@
 #include "ImageStrip.h"
 
 LibrarianFileTreeLookAndFeel::LibrarianFileTreeLookAndFeel()
-    : rowFont (EmbeddedFonts::sans (14.0f))
+    : folderImage (ImageStrip::load (BinaryData::folder_png, BinaryData::folder_pngSize)),
+      rowFont (EmbeddedFonts::sans (14.0f))
 {
 }
 
@@ -24,7 +25,6 @@ void LibrarianFileTreeLookAndFeel::drawFileBrowserRow (juce::Graphics& g, int wi
 
     // The icon and the text scale with the row, which scales with the pane: 22 units high at design size.
     const auto k = 22.0f / (float) height;
-    folderImage = ImageStrip::load (BinaryData::folder_png, BinaryData::folder_pngSize);
     const auto frameHeight = ImageStrip::frameHeight (folderImage, 2);
 
     if (isItemSelected)

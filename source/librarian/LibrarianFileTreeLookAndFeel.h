@@ -14,7 +14,8 @@ public:
                              const juce::String& fileTimeDescription, bool isDirectory, bool isItemSelected,
                              int itemIndex, juce::DirectoryContentsDisplayComponent&) override;
 
+private:
     /** The icon's strip: the plain folder above the selected one. */
-    juce::Image folderImage;
-    juce::Font rowFont;
+    const juce::Image folderImage;
+    const juce::Font rowFont;
 };

@@ -120,11 +120,15 @@ void PresetsDisplay::presetNameHasChanged()
 
 juce::Array<juce::File> PresetsDisplay::selectedFiles() const
 {
-    juce::Array<juce::File> result;
-    const auto selected = table.getSelectedRows();
+    return filesOfRows (table.getSelectedRows());
+}
 
-    for (int i = 0; i < selected.size(); ++i)
-        if (const int fileId = fileIdOfRow (selected[i]); readers[fileId] != nullptr)
+juce::Array<juce::File> PresetsDisplay::filesOfRows (const juce::SparseSet<int>& rowNumbers) const
+{
+    juce::Array<juce::File> result;
+
+    for (int i = 0; i < rowNumbers.size(); ++i)
+        if (const int fileId = fileIdOfRow (rowNumbers[i]); readers[fileId] != nullptr)
             result.add (files[fileId]);
 
     return result;
@@ -508,13 +512,7 @@ void PresetsDisplay::deleteEnded()
 //==============================================================================
 juce::var PresetsDisplay::getDragSourceDescription (const juce::SparseSet<int>& selectedRows)
 {
-    juce::Array<juce::File> dragged;
-
-    for (int i = 0; i < selectedRows.size(); ++i)
-        if (const int fileId = fileIdOfRow (selectedRows[i]); readers[fileId] != nullptr)
-            dragged.add (files[fileId]);
-
-    return DragDescription::forPresets (dragged);
+    return DragDescription::forPresets (filesOfRows (selectedRows));
 }
 
 void PresetsDisplay::setBankDragOver (bool isOver)

@@ -59,6 +59,8 @@ public:
     void setCategoryId (int fileId, int categoryId);
     /** Loads the row's preset into the editor and sends it to the instrument's edit buffer. */
     void loadPresetOfRow (int row);
+    /** Tints the table while bank rows are dragged over it or the folder pane. */
+    void setBankDragOver (bool isOver);
 
     void enterEditing (ValueCustomComponent* cell);
     void exitEditing();
@@ -77,6 +79,8 @@ public:
     void presetNameHasChanged();
     /** The files of the selected rows, in row order. */
     juce::Array<juce::File> selectedFiles() const;
+    /** The files of these rows, in row order; rows without a readable preset are left out. */
+    juce::Array<juce::File> filesOfRows (const juce::SparseSet<int>& rowNumbers) const;
 
     static juce::Colour loadedTextColour()          { return { 175, 128, 9 }; }
 
@@ -144,7 +148,6 @@ private:
     void reloadSoon();
     void storeBankSlots (const juce::Array<int>& slots);
     void reportNotCopied (const juce::StringArray& names);
-    void setBankDragOver (bool isOver);
 
     PluginAudioProcessor& processor;
 };

@@ -373,8 +373,7 @@ void Presetsbrowser::storeDroppedItems (const SourceDetails& details)
             break;
     }
 
-    table->bankDragOver = false;
-    table->repaint();
+    table->setBankDragOver (false);
     table->reload();
     reportNotStored (notStored);
 }
@@ -387,8 +386,7 @@ void Presetsbrowser::storeDroppedFiles (const juce::StringArray& files)
         return;
 
     const auto notStored = FolderDrops::copyOutsideFiles (files, dropFolder());
-    table->bankDragOver = false;
-    table->repaint();
+    table->setBankDragOver (false);
     table->reload();
     refreshFolders();
     reportNotStored (notStored);

@@ -1,13 +1,9 @@
 #include "DesktopTrash.h"
+#include "NoReplaceRename.h"
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#ifndef RENAME_NOREPLACE
- #define RENAME_NOREPLACE (1 << 0)
-#endif
 
 namespace
 {
@@ -71,25 +67,6 @@ namespace
         return Claim::failed;
     }
 
-    /** Renames without replacing; where the file system cannot promise that, renames only
-        when the name is still free. Sets errno on failure. */
-    bool renameNoReplace (const juce::File& source, const juce::File& target)
-    {
-        if (::renameat2 (AT_FDCWD, path (source), AT_FDCWD, path (target), RENAME_NOREPLACE) == 0)
-            return true;
-
-        if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
-            return false;
-
-        if (entryExists (target))
-        {
-            errno = EEXIST;
-            return false;
-        }
-
-        return ::rename (path (source), path (target)) == 0;
-    }
-
     bool isInside (const juce::File& inner, const juce::File& outer)
     {
         return inner == outer || inner.isAChildOf (outer);
@@ -150,7 +127,7 @@ Result DesktopTrash::moveToTrash (const juce::File& item)
         if (claim == Claim::taken)
             continue;
 
-        if (renameNoReplace (item, files.getChildFile (name)))
+        if (NoReplaceRename::rename (item, files.getChildFile (name)))
             return Result::moved;
 
         const auto error = errno;

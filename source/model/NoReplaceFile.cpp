@@ -1,39 +1,12 @@
 #include "NoReplaceFile.h"
+#include "NoReplaceRename.h"
 #include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
-
-#ifndef RENAME_NOREPLACE
- #define RENAME_NOREPLACE (1 << 0)
-#endif
 
 namespace
 {
     using Result = NoReplaceFile::Result;
 
-    const char* path (const juce::File& file)   { return file.getFullPathName().toRawUTF8(); }
-
-    /** A file system that cannot rename without replacing says so with these. */
-    bool noReplaceUnsupported (int error)   { return error == EINVAL || error == ENOSYS || error == ENOTSUP; }
-
     Result fromError (int error)   { return error == EEXIST ? Result::taken : Result::failed; }
-
-    /** Renames without replacing, falling back to a hard link and an unlink. Sets errno on failure. */
-    bool renameNoReplace (const juce::File& source, const juce::File& target)
-    {
-        if (::renameat2 (AT_FDCWD, path (source), AT_FDCWD, path (target), RENAME_NOREPLACE) == 0)
-            return true;
-
-        if (! noReplaceUnsupported (errno))
-            return false;
-
-        if (::link (path (source), path (target)) != 0)
-            return false;
-
-        ::unlink (path (source));
-        return true;
-    }
 
     bool entryExists (const juce::File& file)
     {
@@ -68,7 +41,7 @@ Result NoReplaceFile::create (const juce::File& target, const void* data, size_t
         return Result::failed;
 
     // The temporary file's destructor removes it when it was not moved into place.
-    return renameNoReplace (temporary.getFile(), target) ? Result::done : fromError (errno);
+    return NoReplaceRename::rename (temporary.getFile(), target) ? Result::done : fromError (errno);
 }
 
 Result NoReplaceFile::create (const juce::File& target, const juce::MemoryBlock& data)
@@ -94,7 +67,7 @@ Result NoReplaceFile::move (const juce::File& source, const juce::File& target)
     if (entryExists (target))
         return Result::taken;
 
-    if (renameNoReplace (source, target))
+    if (NoReplaceRename::rename (source, target))
         return Result::done;
 
     if (errno != EXDEV || ! source.existsAsFile())

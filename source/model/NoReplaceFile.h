@@ -23,8 +23,7 @@ struct NoReplaceFile
     /** Copies the file `source` to `target`. */
     static Result copy (const juce::File& source, const juce::File& target);
 
-    /** Moves the file or folder `source` to `target`: one rename where the file system allows
-        it, else a link and an unlink; across file systems an exclusive copy of a file, the
-        source removed only after the copy is complete. */
+    /** Moves the file or folder `source` to `target` with one NoReplaceRename; across file
+        systems an exclusive copy of a file, the source removed only after the copy is complete. */
     static Result move (const juce::File& source, const juce::File& target);
 };
