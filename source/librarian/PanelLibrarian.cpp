@@ -398,10 +398,9 @@ void PanelLibrarian::clearDropHighlight()
         return;
 
     stopTimer (dropHighlightTimer);
-    presetsDisplay->bankDragOver = false;
+    presetsDisplay->setBankDragOver (false);
     presetsbrowser->tree->setItemUseSpecialHighlightColor (false);
     presetsbrowser->tree->setIsDraggedOverBackground (false);
-    presetsDisplay->repaint();
     presetsbrowser->repaint();
 }
 
