@@ -1,5 +1,4 @@
 #include "PresetActions.h"
-#include "DataFolder.h"
 #include "Dialogs.h"
 #include "DrelConverters.h"
 #include "FactoryContent.h"
@@ -271,7 +270,7 @@ void PresetActions::renameActiveSlot (int slot, const juce::String& name)
     auto& bank = *librarian.hardwareBank;
 
     if (! bank.setPresetName (slot, name))   // marks the slot modified
-        return reportFailedSave (DataFolder::bankSlot (bank.bankFolder, slot));
+        return reportFailedSave (bank.slotFile (slot));
 
     bank.setRowModified (slot, true);
     bank.panelLibrarianAutoSync();

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -112,17 +111,8 @@ juce::File PresencePipeEndpoint::folder()
     if (pipes == juce::File())
         return {};
 
-    // Looked at without following it: only a plain folder of this user is shut to others,
-    // never the target of a link standing in its place.
     const auto endpoints = pipes.getChildFile (folderName);
-    const auto* name = endpoints.getFullPathName().toRawUTF8();
-    struct stat info;
-    ::mkdir (name, S_IRWXU);
-
-    if (::lstat (name, &info) == 0 && S_ISDIR (info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 07777) != S_IRWXU)
-        ::chmod (name, S_IRWXU);
-
-    return PrivatePipeFolder::isPrivate (endpoints) ? endpoints : juce::File();
+    return PrivatePipes::makeOwnerOnlyFolder (endpoints) && PrivatePipeFolder::isPrivate (endpoints) ? endpoints : juce::File();
 }
 
 juce::StringArray PresencePipeEndpoint::listEndpoints()

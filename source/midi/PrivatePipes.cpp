@@ -5,30 +5,24 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace
+bool PrivatePipes::makeOwnerOnlyFolder (const juce::File& path)
 {
-    /** Makes path a folder only this user may enter. Whatever is already there is looked at
-        without following it, and only a plain folder of this user is ever changed: a link
-        in its place must not have its target opened up or shut. */
-    bool makeOwnerOnlyFolder (const juce::File& path)
-    {
-        const auto* name = path.getFullPathName().toRawUTF8();
-        ::mkdir (name, S_IRWXU);   // fails, changing nothing, when something is there already
+    const auto* name = path.getFullPathName().toRawUTF8();
+    ::mkdir (name, S_IRWXU);   // fails, changing nothing, when something is there already
 
-        const int folder = ::open (name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int folder = ::open (name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 
-        if (folder < 0)
-            return false;
+    if (folder < 0)
+        return false;
 
-        struct stat info;
-        const bool ours = ::fstat (folder, &info) == 0 && S_ISDIR (info.st_mode) && info.st_uid == ::geteuid();
+    struct stat info;
+    const bool ours = ::fstat (folder, &info) == 0 && S_ISDIR (info.st_mode) && info.st_uid == ::geteuid();
 
-        if (ours && (info.st_mode & 07777) != S_IRWXU)
-            ::fchmod (folder, S_IRWXU);
+    if (ours && (info.st_mode & 07777) != S_IRWXU)
+        ::fchmod (folder, S_IRWXU);
 
-        ::close (folder);
-        return ours;
-    }
+    ::close (folder);
+    return ours;
 }
 
 juce::File PrivatePipes::folder()

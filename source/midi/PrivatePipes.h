@@ -11,4 +11,9 @@ struct PrivatePipes
     static juce::String pathFor (const juce::String& pipeName);
 
     static juce::File folder();
+
+    /** Makes path a folder only this user may enter. Whatever is already there is looked at
+        without following it, and only a plain folder of this user is ever changed: a link
+        in its place must not have its target opened up or shut. */
+    static bool makeOwnerOnlyFolder (const juce::File& path);
 };

@@ -3,28 +3,6 @@
 #include "DataFolder.h"
 #include "Utf8Text.h"
 
-namespace
-{
-    /** The framework's XML reader walks a file's bytes as UTF-8 unchecked (UTF-16 it converts
-        first): bytes that are not UTF-8 make it step past the end of the text it loaded. */
-    bool holdsTextTheXmlReaderCanWalk (const juce::File& file)
-    {
-        juce::MemoryBlock bytes;
-
-        if (! file.loadFileAsData (bytes))
-            return false;
-
-        const auto* text = static_cast<const char*> (bytes.getData());
-        const auto size = bytes.getSize();
-
-        if (size >= 2 && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (text)
-                           || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (text)))
-            return true;
-
-        return Utf8Text::isWellFormed (text, size);
-    }
-}
-
 void DataFolderSetup::createFolders (const juce::File& dataFolder, EmbeddedFile categories)
 {
     if (! dataFolder.exists())
@@ -55,6 +33,23 @@ void DataFolderSetup::writeMissingSettingsFiles (const juce::File& dataFolder, E
 {
     for (auto* name : { DataFolder::standaloneSettingsName, DataFolder::pluginSettingsName })
         writeWhenMissing (DataFolder::settingsFile (name, dataFolder), defaultSettings);
+}
+
+bool DataFolderSetup::holdsTextTheXmlReaderCanWalk (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+
+    if (! file.loadFileAsData (bytes))
+        return false;
+
+    const auto* text = static_cast<const char*> (bytes.getData());
+    const auto size = bytes.getSize();
+
+    if (size >= 2 && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (text)
+                       || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (text)))
+        return true;
+
+    return Utf8Text::isWellFormed (text, size);
 }
 
 juce::File DataFolderSetup::setAsideUnreadableSettings (const juce::File& settingsFile)

@@ -20,6 +20,11 @@ struct DataFolderSetup
     /** Writes both settings files from the embedded default where they are missing. */
     static void writeMissingSettingsFiles (const juce::File& dataFolder, EmbeddedFile defaultSettings);
 
+    /** The framework's XML reader walks a file's bytes as UTF-8 unchecked (UTF-16 it converts
+        first): bytes that are not UTF-8 make it step past the end of the text it loaded, so
+        they must never reach it. False too for a file that cannot be read. */
+    static bool holdsTextTheXmlReaderCanWalk (const juce::File&);
+
     /** A settings file that is not a readable properties document would be read as empty and
         then overwritten with the defaults alone, losing the control-change map and every
         mirrored setting. Such a file is renamed aside, with the date and time in its name,

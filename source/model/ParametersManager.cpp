@@ -21,7 +21,7 @@ namespace
 struct ParametersManager::Table
 {
     Table (const void* tableData, int tableSize)
-        : parameterTree (CsvTableParser::parse (tableData, tableSize, "PARAMETERS", CsvTableParser::DoubledQuotes::keep)),
+        : parameterTree (createValueTreeFromCsvBinary (tableData, tableSize)),
           programBankTree ("PROGRAMS")
     {
         idByName[juce::String()] = -1;

@@ -60,10 +60,13 @@ PluginAudioProcessor::PluginAudioProcessor (Variant v, std::unique_ptr<MidiRoute
     const auto settingsName = variant == Variant::standalone ? DataFolder::standaloneSettingsName
                                                              : DataFolder::pluginSettingsName;
     DataFolderSetup::writeMissingSettingsFiles (dataFolder, embedded ("DefaultSettings_xml"));
-    settingsFile = DataFolderSetup::openSettings (dataFolder, settingsName);
 
-    // The file is read once; only one that did not load is looked at again and set aside.
-    if (! settingsFile->isValidFile())
+    // Bytes the XML reader cannot walk never reach it; a good file is parsed once, and only
+    // one that did not load is looked at again and set aside.
+    if (DataFolderSetup::holdsTextTheXmlReaderCanWalk (DataFolder::settingsFile (settingsName, dataFolder)))
+        settingsFile = DataFolderSetup::openSettings (dataFolder, settingsName);
+
+    if (settingsFile == nullptr || ! settingsFile->isValidFile())
     {
         settingsFile.reset();
         keepUnreadableSettingsAside (settingsName);

@@ -28,6 +28,19 @@ namespace
             run (250);
         }
 
+        /** Fills every bank slot with a preset file and makes one slot the bank's active row. */
+        HardwareBank& bankWithSlotSelected (int activeSlot)
+        {
+            auto& bank = *built.processor->librarian->hardwareBank;
+
+            for (int slot = 0; slot < HardwareBank::numSlots; ++slot)
+                PresetFiles::write (bank.bankFolder, juce::String (slot).paddedLeft ('0', 3) + ".syx", "Slot");
+
+            bank.reloadFolder();
+            bank.activeRow = activeSlot;
+            return bank;
+        }
+
         int questionsOf (Dialogs::Kind kind) const
         {
             return (int) std::count_if (asked.begin(), asked.end(), [kind] (const auto& r) { return r.kind == kind; });
@@ -72,13 +85,7 @@ TEST_F (ProcessorTest, SaveWritesTheInstrumentsEditBufferIntoTheLoadedFile)
 TEST_F (ProcessorTest, SaveIntoABankSlotReachesTheInstrumentWithAutoSendOff)
 {
     ActionsTest t;
-    auto& bank = *t.built.processor->librarian->hardwareBank;
-
-    for (int slot = 0; slot < HardwareBank::numSlots; ++slot)
-        PresetFiles::write (bank.bankFolder, juce::String (slot).paddedLeft ('0', 3) + ".syx", "Slot");
-
-    bank.reloadFolder();
-    bank.activeRow = 7;
+    auto& bank = t.bankWithSlotSelected (7);
     t.built.processor->librarian->autoSend_k.setToggleState (false, juce::dontSendNotification);
     t.instrument.editBuffer.setPresetName ("Into Slot 7");
 
@@ -311,13 +318,7 @@ TEST_F (ProcessorTest, RenamingASoundWithoutAFileNamesOnlyTheSound)
 TEST_F (ProcessorTest, AFailedRenameOfABankSlotIsShownAsAnError)
 {
     ActionsTest t;
-    auto& bank = *t.built.processor->librarian->hardwareBank;
-
-    for (int slot = 0; slot < HardwareBank::numSlots; ++slot)
-        PresetFiles::write (bank.bankFolder, juce::String (slot).paddedLeft ('0', 3) + ".syx", "Slot");
-
-    bank.reloadFolder();
-    bank.activeRow = 7;
+    auto& bank = t.bankWithSlotSelected (7);
     t.built.processor->settingsFile->setValue ("PresetSelectorFolder", bank.bankFolder.getFullPathName());
 
     // The slot's file can no longer be replaced: a folder took its place.

@@ -275,3 +275,29 @@ TEST_F (ProcessorTest, AnUnreadableSettingsFileIsKeptAsideAndTheFirstEditorIsTol
     again.processor->setEditorListener (nullptr);
     EXPECT_TRUE (third.warnings.isEmpty());
 }
+
+// The framework's XML reader walks bytes that are not UTF-8 past the end of their buffer and
+// takes some of them for text: such a file is set aside before the settings are opened at all.
+TEST_F (ProcessorTest, SettingsThatAreNotUtf8AreKeptAsideBeforeTheyAreRead)
+{
+    const auto dataFolder = DataFolder::get();
+    dataFolder.createDirectory();
+    const auto settings = DataFolder::settingsFile (DataFolder::pluginSettingsName, dataFolder);
+    const char text[] = "<?xml version=\"1.0\"?>\n<PROPERTIES><VALUE name=\"KnobBehavior\" val=\"\xc3\xc3\"/></PROPERTIES>";
+    const juce::MemoryBlock bytes (text, sizeof (text) - 1);
+    ASSERT_TRUE (settings.replaceWithData (bytes.getData(), bytes.getSize()));
+
+    auto built = build();
+    const auto kept = dataFolder.findChildFiles (juce::File::findFiles, false, "* (unreadable *).prefs");
+    ASSERT_EQ (kept.size(), 1) << "the file is kept aside";
+    juce::MemoryBlock keptBytes;
+    kept[0].loadFileAsData (keptBytes);
+    EXPECT_EQ (keptBytes, bytes) << "byte for byte";
+    EXPECT_EQ (built.processor->settingsFile->getValue ("KnobBehavior"), "Vertical") << "the defaults, not the garbled value";
+
+    EditorEar ear;
+    built.processor->setEditorListener (&ear);
+    built.processor->setEditorListener (nullptr);
+    ASSERT_EQ (ear.warnings.size(), 1);
+    EXPECT_TRUE (ear.warnings[0].contains (kept[0].getFullPathName()));
+}
