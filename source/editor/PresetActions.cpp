@@ -272,9 +272,8 @@ void PresetActions::renameActiveSlot (int slot, const juce::String& name)
     if (! bank.setPresetName (slot, name))   // marks the slot modified
         return reportFailedSave (bank.slotFile (slot));
 
-    bank.setRowModified (slot, true);
+    bank.setSlotModified (slot, true);
     bank.panelLibrarianAutoSync();
-    bank.reloadFolder();
 }
 
 void PresetActions::nameCurrentSoundOnly (const juce::String& name)

@@ -1,4 +1,5 @@
 #include "BankDump.h"
+#include "DataFolder.h"
 #include "InstrumentMessages.h"
 #include <algorithm>
 #include <array>
@@ -54,7 +55,7 @@ bool BankDump::isValid (const juce::MemoryBlock& bank)
 
 juce::String BankDump::slotFileName (int slot)
 {
-    return juce::String (slot).paddedLeft ('0', 3) + ".syx";
+    return DataFolder::bankSlotFileName (slot);
 }
 
 juce::MemoryBlock BankDump::slotDump (const juce::MemoryBlock& bank, int slot)

@@ -238,13 +238,6 @@ bool HardwareBank::setPresetName (int slot, const juce::String& name)
     return written;
 }
 
-void HardwareBank::setRowModified (int slot, bool modified)
-{
-    // The flags the rows show and the stored ones are one set: storing only the setting would
-    // be undone by the next store of the flags.
-    setSlotModified (slot, modified);
-}
-
 void HardwareBank::setSlotModified (int slot, bool modified)
 {
     if (! juce::isPositiveAndBelow (slot, numSlots))

@@ -66,9 +66,8 @@ public:
         could not be written. */
     bool setPresetName (int slot, const juce::String& name);
 
-    /** The same as setSlotModified: the flag shown and the stored one never part. */
-    void setRowModified (int slot, bool modified);
-    /** Sets the flag and stores every flag at once, so a crash loses none. */
+    /** Sets the flag the row shows and stores every flag at once, so the two never part and
+        a crash loses none. */
     void setSlotModified (int slot, bool modified);
     /** Clears the flags of these slots, stored at once. */
     void clearSlotsModified (const juce::Array<int>& slots);

@@ -12,11 +12,9 @@ struct DataFolder
     static juce::File presetsLibrary (const juce::File& dataFolder = get())   { return dataFolder.getChildFile ("Presets Library"); }
     static juce::File userPresets (const juce::File& dataFolder = get())      { return presetsLibrary (dataFolder).getChildFile ("User"); }
     static juce::File factoryPresets (const juce::File& dataFolder = get())   { return presetsLibrary (dataFolder).getChildFile ("Drel Virid"); }
-    /** The file that mirrors one of the instrument's bank slots: "000.syx" .. "255.syx". */
-    static juce::File bankSlot (const juce::File& bankFolder, int slot)
-    {
-        return bankFolder.getChildFile (juce::String (slot).paddedLeft ('0', 3) + ".syx");
-    }
+    /** The name of the file that mirrors one of the instrument's bank slots: "000.syx" .. "255.syx". */
+    static juce::String bankSlotFileName (int slot)   { return juce::String (slot).paddedLeft ('0', 3) + ".syx"; }
+    static juce::File bankSlot (const juce::File& bankFolder, int slot)   { return bankFolder.getChildFile (bankSlotFileName (slot)); }
 
     static juce::File categoriesFile (const juce::File& dataFolder = get())   { return dataFolder.getChildFile ("PresetCategories.xml"); }
 

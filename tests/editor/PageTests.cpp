@@ -578,9 +578,9 @@ TEST_F (PageTest, ActiveRowsAreSetAtOnceAndTheTransferEndHidesTheOverlay)
 TEST_F (PageTest, ModifiedFlagsAreStoredPerSlotInTheSettings)
 {
     PanelLibrarian page (&processor());
-    page.hardwareBank->setRowModified (7, true);
-    page.hardwareBank->setRowModified (250, true);
-    page.hardwareBank->setRowModified (7, false);
+    page.hardwareBank->setSlotModified (7, true);
+    page.hardwareBank->setSlotModified (250, true);
+    page.hardwareBank->setSlotModified (7, false);
 
     const auto rows = processor().settingsFile->getXmlValue ("modifiedRows");
     ASSERT_NE (rows, nullptr);

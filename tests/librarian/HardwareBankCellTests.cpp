@@ -409,7 +409,7 @@ TEST_F (BankTable, AFlagRememberedThroughTheSettingsShowsAndOutlivesTheNextStore
 {
     // A rename of the loaded slot from the top bar remembers its flag this way; a later change
     // of another slot stores every flag again and must not drop it.
-    bank->setRowModified (30, true);
+    bank->setSlotModified (30, true);
     bank->setSlotModified (31, true);
     EXPECT_FLOAT_EQ (cell (30, 2)->label.getFont().getHeight(), 17.0f);
 
