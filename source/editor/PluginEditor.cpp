@@ -369,7 +369,6 @@ void PluginAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster
     librarianPage->repaintRowActive();
     // A load's file and rows settle a moment later: the lists are redrawn again then.
     librarianPage->startTimer (PanelLibrarian::rowRepaintTimer, 1000);
-    sequencerPage->updateSequencer();
     refreshPagesFromModel();
     processor->editorNeedsRefresh = false;
 }

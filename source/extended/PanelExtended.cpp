@@ -3,6 +3,7 @@
 #include "BinaryData.h"
 #include "Extended_AttackCurve.h"
 #include "ImageStrip.h"
+#include "KnobBehaviour.h"
 #include "SteadyComboBox.h"
 #include "PluginProcessor.h"
 #include "Qln52Slider.h"
@@ -28,21 +29,6 @@ namespace
         { "p_LFO1_Clk_Div", "p_LFO1_Sync", "p_LFO1_Rate" },
         { "p_LFO2_Clk_Div", "p_LFO2_Sync", "p_LFO2_Rate" },
     };
-
-    bool isRotary (juce::Slider::SliderStyle style)
-    {
-        return style == juce::Slider::Rotary || style == juce::Slider::RotaryHorizontalDrag
-            || style == juce::Slider::RotaryVerticalDrag;
-    }
-
-    /** The rotary style the setting "KnobBehavior" asks for; the current one for anything else. */
-    juce::Slider::SliderStyle knobStyleFor (const juce::String& behaviour, juce::Slider::SliderStyle current)
-    {
-        if (behaviour == "Rotary")       return juce::Slider::Rotary;
-        if (behaviour == "Vertical")     return juce::Slider::RotaryVerticalDrag;
-        if (behaviour == "Horizontal")   return juce::Slider::RotaryHorizontalDrag;
-        return current;
-    }
 
     juce::Slider::SliderStyle styleOf (Kind kind)
     {
@@ -354,6 +340,5 @@ void PanelExtended::showSliderValue (juce::Slider& slider, int id, float value, 
     if (popValue->getParamId() == id)
         popValue->setText (processor->parametersManager.getParameterText (id), id);
 
-    if (isRotary (slider.getSliderStyle()))
-        slider.setSliderStyle (knobStyleFor (knobBehaviour, slider.getSliderStyle()));
+    KnobBehaviour::apply (slider, knobBehaviour);
 }

@@ -1,6 +1,7 @@
 #include "PanelSequencer.h"
 #include "BinaryData.h"
 #include "ImageStrip.h"
+#include "KnobBehaviour.h"
 #include "PluginProcessor.h"
 #include "SequenceRandomizer.h"
 #include "SequencerDestinations.h"
@@ -18,19 +19,6 @@ namespace
         field.setRange (minimum, maximum, 1.0);
         field.setSliderStyle (juce::Slider::RotaryVerticalDrag);
         field.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-    }
-
-    juce::Slider::SliderStyle styleForKnobBehaviour (const juce::String& behaviour, juce::Slider::SliderStyle current)
-    {
-        if (behaviour == "Rotary")      return juce::Slider::Rotary;
-        if (behaviour == "Vertical")    return juce::Slider::RotaryVerticalDrag;
-        if (behaviour == "Horizontal")  return juce::Slider::RotaryHorizontalDrag;
-        return current;
-    }
-
-    bool isRotary (juce::Slider::SliderStyle style)
-    {
-        return style == juce::Slider::Rotary || style == juce::Slider::RotaryHorizontalDrag || style == juce::Slider::RotaryVerticalDrag;
     }
 }
 
@@ -206,8 +194,7 @@ void PanelSequencer::updateParametersFromFilter()
         {
             slider->setValue (value, juce::dontSendNotification);
 
-            if (isRotary (slider->getSliderStyle()))
-                slider->setSliderStyle (styleForKnobBehaviour (behaviour, slider->getSliderStyle()));
+            KnobBehaviour::apply (*slider, behaviour);
         }
         else if (auto* button = dynamic_cast<juce::Button*> (child))
             button->setToggleState (juce::roundToInt (value) != 0, juce::dontSendNotification);
@@ -216,8 +203,7 @@ void PanelSequencer::updateParametersFromFilter()
     }
 
     // A host that moves the first or last step is shown here too, with the dimming that follows.
-    showFirstAndLast();
-    showSteps (processor->copyOfCurrentPreset().sequence);
+    updateSequencer();
 }
 
 //==============================================================================

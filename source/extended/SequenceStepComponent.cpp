@@ -146,6 +146,11 @@ void SequenceStepComponent::showStep (const SysexReader::CArpeg& sequence)
 
 void SequenceStepComponent::setEnabledColours (bool inRange)
 {
+    // Every refresh asks again; only a first..last that moved across this step repaints it.
+    if (colouredInRange == inRange)
+        return;
+
+    colouredInRange = inRange;
     stepNumber_l.setColour (juce::Label::textColourId, inRange ? stepNumberColour : juce::Colours::darkgrey);
 
     for (auto* note : { &pitch1_k, &pitch2_k })

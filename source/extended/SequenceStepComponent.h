@@ -3,6 +3,7 @@
 #include "KeySlider.h"
 #include "Qln52_NumSlider.h"
 #include "SysexReader.h"
+#include <optional>
 
 class PluginAudioProcessor;
 
@@ -52,6 +53,7 @@ private:
 
     int stepID = 0;
     PluginAudioProcessor* const processor;
+    std::optional<bool> colouredInRange;
 
     KeySlider pitch1_k, pitch2_k;
     juce::Label stepNumber_l { "new label" };

@@ -6,6 +6,7 @@
 #include "Glide_Osc_k.h"
 #include "Glide_Type_k.h"
 #include "ImageStrip.h"
+#include "KnobBehaviour.h"
 #include "Mod_Dest_k.h"
 #include "Mod_Pitch_Dest_k.h"
 #include "Osc2_KB_Ctrl_k.h"
@@ -24,12 +25,6 @@ namespace
         follows the knob while the sync is on. */
     struct SyncedRate { int rate, sync, clockDivision; bool switchingSyncOnCopies; };
     constexpr SyncedRate syncedRates[] = { { 2, 3, 12, false }, { 22, 24, 26, true }, { 47, 49, 51, true } };
-
-    bool isRotary (juce::Slider::SliderStyle style)
-    {
-        return style == juce::Slider::Rotary || style == juce::Slider::RotaryHorizontalDrag
-               || style == juce::Slider::RotaryVerticalDrag;
-    }
 
     std::unique_ptr<juce::Slider> createLedSelector (Kind kind, const juce::String& name)
     {
@@ -342,12 +337,7 @@ void PanelEditor::updateParametersFromFilter()
             if (popup->getParamId() == id)
                 popup->setText (parameters.getParameterText (id), id);
 
-            if (isRotary (slider->getSliderStyle()))
-            {
-                if (knobBehavior == "Rotary")           slider->setSliderStyle (juce::Slider::Rotary);
-                else if (knobBehavior == "Vertical")    slider->setSliderStyle (juce::Slider::RotaryVerticalDrag);
-                else if (knobBehavior == "Horizontal")  slider->setSliderStyle (juce::Slider::RotaryHorizontalDrag);
-            }
+            KnobBehaviour::apply (*slider, knobBehavior);
         }
         else if (auto* button = dynamic_cast<juce::Button*> (child))
         {

@@ -71,7 +71,6 @@ private:
     void copySyncedRate (int rateId);
     void copyRateIntoClockDivisionOnSync (int syncId);
     void lightPresetButton();
-    void applyKnobBehavior (juce::Slider&);
     void sendToggle (int id, bool on);
 
     PluginAudioProcessor* const processor;

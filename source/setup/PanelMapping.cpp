@@ -45,8 +45,6 @@ PanelMapping::PanelMapping (PluginAudioProcessor* processorToShow)
     backgroundImage = ImageStrip::load (BinaryData::mapping_background_png, BinaryData::mapping_background_pngSize);
 
     setSize (MappingLayout::designWidth, MappingLayout::designHeight);
-    globalSettingsTable = PluginAudioProcessor::createValueTreeFromCsvBinary (BinaryData::GlobalSettingsTable_csv,
-                                                                              BinaryData::GlobalSettingsTable_csvSize);
     buildComboboxes();
 }
 
@@ -353,7 +351,7 @@ int PanelMapping::keyOfLabel (const juce::String& label) const
 
 void PanelMapping::sendSetting (const juce::String& name, int valueHigh, int valueLow)
 {
-    const auto row = globalSettingsTable.getChildWithProperty ("Name", name);
+    const auto row = processor->globalSettingsTree.getChildWithProperty ("Name", name);
     const auto sysexId = row["SysexID"].toString();
 
     if (row.isValid() && sysexId.isNotEmpty())
@@ -394,7 +392,7 @@ void PanelMapping::recallSettingsFromPrefs()
     selected; a key without a label leaves the chooser empty. */
 void PanelMapping::showStoredDestination (juce::ComboBox& chooser)
 {
-    if (! globalSettingsTable.getChildWithProperty ("Name", chooser.getName()).isValid())
+    if (! processor->globalSettingsTree.getChildWithProperty ("Name", chooser.getName()).isValid())
         return;
 
     const auto key = processor->settingsFile->getIntValue (chooser.getName(), 0);
@@ -405,7 +403,7 @@ void PanelMapping::showStoredToggle (juce::Button& toggle)
 {
     const auto stored = processor->settingsFile->getValue (toggle.getName());
 
-    if (globalSettingsTable.getChildWithProperty ("Name", toggle.getName()).isValid() && stored.isNotEmpty())
+    if (processor->globalSettingsTree.getChildWithProperty ("Name", toggle.getName()).isValid() && stored.isNotEmpty())
         toggle.setToggleState (stored.getIntValue() != 0, juce::dontSendNotification);
 }
 

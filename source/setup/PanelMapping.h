@@ -65,7 +65,6 @@ private:
     juce::OwnedArray<juce::ComboBox> ccComboboxes;
     juce::OwnedArray<juce::Label> ccLabels;
     juce::OwnedArray<juce::ImageButton> ccFrames;
-    juce::ValueTree globalSettingsTable;
     bool recallBlocked = false, refreshSkipped = false;
 
 public:

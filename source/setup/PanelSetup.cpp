@@ -54,8 +54,6 @@ PanelSetup::PanelSetup (PluginAudioProcessor* processorToUse)
 
     sliderIsDragging = false;
     settingsFile = processor->settingsFile.get();
-    globalSettingsTable = PluginAudioProcessor::createValueTreeFromCsvBinary (BinaryData::GlobalSettingsTable_csv,
-                                                                             BinaryData::GlobalSettingsTable_csvSize);
     // Not connected until the instrument has answered this editor.
     saveSetting ("HardwareIsConnected", false);
     setUpButtons();
@@ -309,7 +307,7 @@ void PanelSetup::timerCallback (int timerId)
 juce::ValueTree PanelSetup::rowOf (const juce::String& controlName) const
 {
     if (controlName.isNotEmpty())
-        for (const auto& row : globalSettingsTable)
+        for (const auto& row : processor->globalSettingsTree)
             if (row["Name"].toString() == controlName)
                 return row;
 

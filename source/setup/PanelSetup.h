@@ -60,7 +60,6 @@ public:
     static constexpr int designWidth = 1440, designHeight = 328;
 
     PluginAudioProcessor* const processor;
-    juce::ValueTree globalSettingsTable;
     juce::PropertiesFile* settingsFile = nullptr;
 
 private:

@@ -173,6 +173,12 @@ namespace
                      what, editorSeconds * 1.0e9, other, otherSeconds * 1.0e9, editorSeconds / otherSeconds);
     }
 
+    /** A cost that recurs on the message thread, against the editor's 50 ms poll it shares. */
+    void printShareOfPoll (const char* what, double seconds)
+    {
+        std::printf ("%-32s %14.1f us   share of the 50 ms poll %8.3f %%\n", what, seconds * 1.0e6, seconds / 0.050 * 100.0);
+    }
+
     //==============================================================================
     // 31250 baud with a start and a stop bit around every byte.
     constexpr double wireBytesPerSecond = 3125.0;
@@ -496,11 +502,9 @@ namespace
         std::printf ("%-32s goal: ratio within 3\n", "");
 
         const auto refresh = secondsPerRefresh (processor);
-        std::printf ("%-32s %14.1f us   share of the 50 ms poll %8.3f %%\n",
-                     "refresh after a change", refresh * 1.0e6, refresh / 0.050 * 100.0);
+        printShareOfPoll ("refresh after a change", refresh);
 
-        std::printf ("%-32s %14.1f us   share of the 50 ms poll %8.3f %%\n",
-                     "refresh after a panel sound", afterSound * 1.0e6, afterSound / 0.050 * 100.0);
+        printShareOfPoll ("refresh after a panel sound", afterSound);
         std::printf ("%-32s goal: share under 5 %%\n", "");
     }
 }
@@ -632,11 +636,9 @@ namespace
                 editor.timerCallback (PluginAudioProcessorEditor::standaloneTimer);
         }) / presenceTicksPerRound;
 
-        std::printf ("%-32s %14.1f us   share of the 50 ms poll %8.3f %%\n",
-                     "presence-poll tick", tick * 1.0e6, tick / 0.050 * 100.0);
+        printShareOfPoll ("presence-poll tick", tick);
         const auto blocking = secondsPerBlockingConnect();
-        std::printf ("%-32s %14.1f us   share of the 50 ms poll %8.3f %%\n",
-                     "  (a blocking connect)", blocking * 1.0e6, blocking / 0.050 * 100.0);
+        printShareOfPoll ("  (a blocking connect)", blocking);
     }
 
     constexpr int sequencerRefreshesPerRound = 50, sequencerRounds = 15;
@@ -679,10 +681,8 @@ namespace
         }) / sequencerRefreshesPerRound;
 
         file.deleteFile();
-        std::printf ("%-32s %14.1f us   share of the 50 ms poll %8.3f %%\n",
-                     "sequencer after a dump", afterDump * 1.0e6, afterDump / 0.050 * 100.0);
-        std::printf ("%-32s %14.1f us   share of the 50 ms poll %8.3f %%\n",
-                     "sequencer after a file load", afterFile * 1.0e6, afterFile / 0.050 * 100.0);
+        printShareOfPoll ("sequencer after a dump", afterDump);
+        printShareOfPoll ("sequencer after a file load", afterFile);
     }
 }
 
@@ -730,8 +730,7 @@ namespace
             }
         }) / extendedRefreshesPerRound;
 
-        std::printf ("%-32s %14.1f us   share of the 50 ms poll %8.3f %%\n",
-                     "extended page refresh", refresh * 1.0e6, refresh / 0.050 * 100.0);
+        printShareOfPoll ("extended page refresh", refresh);
     }
 
     /** The Setup page's recall after a whole global dump has been mirrored into the settings,
@@ -749,8 +748,7 @@ namespace
 
         PanelSetup page (&processor);
         const auto recall = fastestRoundSeconds (editorRounds, [&] { page.recallSettingsFromPrefs(); });
-        std::printf ("%-32s %14.1f us   share of the 50 ms poll %8.3f %%\n",
-                     "Setup recall after a dump", recall * 1.0e6, recall / 0.050 * 100.0);
+        printShareOfPoll ("Setup recall after a dump", recall);
     }
 }
 
@@ -793,8 +791,7 @@ namespace
                 page.recallSettingsFromPrefs();
         }) / mappingRefreshesPerRound;
 
-        std::printf ("%-32s %14.1f us   share of the 50 ms poll %8.3f %%\n",
-                     "mapping refresh, 119 CCs", refresh * 1.0e6, refresh / 0.050 * 100.0);
+        printShareOfPoll ("mapping refresh, 119 CCs", refresh);
 
         // The page's share of the editor's opening: its 119 rows are built with it.
         const auto build = fastestRoundSeconds (mappingRounds, [&] { PanelMapping another (&processor); });
