@@ -1,19 +1,20 @@
-# A sanitized build for a build directory of its own: -DQLN52_SANITIZE=thread, address or
-# undefined instruments every target, JUCE inside qln52_core included, so that a race or a
+# A sanitized build for a build directory of its own: -DQLN52_SANITIZE=thread, address,
+# undefined or address,undefined instruments every target, JUCE inside qln52_core included, so that a race or a
 # memory fault is caught wherever it happens. Include before any target is defined.
-set(QLN52_SANITIZE "" CACHE STRING "Instrument everything with this sanitizer: thread, address or undefined")
-set_property(CACHE QLN52_SANITIZE PROPERTY STRINGS "" thread address undefined)
+set(QLN52_SANITIZE "" CACHE STRING "Instrument everything with this sanitizer: thread, address, undefined or address,undefined")
+set_property(CACHE QLN52_SANITIZE PROPERTY STRINGS "" thread address undefined "address,undefined")
 
 if(QLN52_SANITIZE)
-    if(NOT QLN52_SANITIZE MATCHES "^(thread|address|undefined)$")
-        message(FATAL_ERROR "QLN52_SANITIZE must be thread, address or undefined, not '${QLN52_SANITIZE}'")
+    if(NOT QLN52_SANITIZE MATCHES "^(thread|address|undefined|address,undefined)$")
+        message(FATAL_ERROR "QLN52_SANITIZE must be thread, address, undefined or address,undefined, not '${QLN52_SANITIZE}'")
     endif()
 
     # Frame pointers and line tables make the reports' stacks readable.
     add_compile_options(-fsanitize=${QLN52_SANITIZE} -fno-omit-frame-pointer -g)
     add_link_options(-fsanitize=${QLN52_SANITIZE})
 
-    if(QLN52_SANITIZE STREQUAL "undefined")
+    # An undefined-behaviour report stops the test that caused it instead of scrolling by.
+    if(QLN52_SANITIZE MATCHES "undefined")
         add_compile_options(-fno-sanitize-recover=undefined)
     endif()
 endif()
