@@ -246,7 +246,7 @@ private:
     void applyPendingHostChanges();
 
     void resyncLibrarianAfterPortOpened (bool syncLibrarian);
-    void keepUnreadableSettingsAside (const juce::String& settingsName);
+    void warnAboutSettingsKeptAside (const juce::File& keptAs);
     void askForStateAfterPortChange();
     void showPortWarning (const juce::String& title, const juce::String& text);
 
