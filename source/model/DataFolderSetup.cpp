@@ -13,31 +13,8 @@ namespace
         return size >= 2 && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (text)
                               || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (text));
     }
-
-    /** The settings file parses every value it saves as XML, to store it as an element when it
-        is one. The framework's reader can nest no deeper than the number of '<' it meets, a
-        document type aside; past that a value must be a plain document within the limit. */
-    bool valueTheXmlReaderCanWalk (const juce::String& value)
-    {
-        const auto openings = value.length() - value.removeCharacters ("<").length();
-
-        return (openings <= DataFolderSetup::maximumSettingsDepth && ! value.contains ("<!DOCTYPE"))
-            || XmlDepthCheck::isPlainDocumentWithin (value, DataFolderSetup::maximumSettingsDepth);
-    }
-
-    bool valuesTheXmlReaderCanWalk (const juce::XmlElement& element)
-    {
-        for (int i = 0; i < element.getNumAttributes(); ++i)
-            if (! valueTheXmlReaderCanWalk (element.getAttributeValue (i)))
-                return false;
-
-        for (const auto* child : element.getChildIterator())
-            if (! valuesTheXmlReaderCanWalk (*child))
-                return false;
-
-        return true;
-    }
 }
+
 
 void DataFolderSetup::createFolders (const juce::File& dataFolder, EmbeddedFile categories)
 {
@@ -84,13 +61,7 @@ bool DataFolderSetup::holdsTextTheXmlReaderCanWalk (const juce::File& file)
     if (! isUtf16 (text, size) && ! Utf8Text::isWellFormed (text, size))
         return false;
 
-    const auto decoded = juce::String::createStringFromData (text, (int) size);
-
-    if (! XmlDepthCheck::isPlainDocumentWithin (decoded, maximumSettingsDepth))
-        return false;
-
-    const auto document = juce::parseXML (decoded);
-    return document != nullptr && valuesTheXmlReaderCanWalk (*document);
+    return XmlDepthCheck::isPlainDocumentWithin (juce::String::createStringFromData (text, (int) size), maximumSettingsDepth);
 }
 
 juce::File DataFolderSetup::setAsideUnreadableSettings (const juce::File& settingsFile)

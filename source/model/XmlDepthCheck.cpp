@@ -1,5 +1,8 @@
 #include "XmlDepthCheck.h"
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <utility>
 
 namespace
 {
@@ -8,7 +11,8 @@ namespace
     class Walker
     {
     public:
-        Walker (const char* utf8, int limit) : p (utf8), maximumDepth (limit) {}
+        Walker (const char* utf8, int limit, bool checkValues)
+            : p (utf8), maximumDepth (limit), checksValues (checkValues) {}
 
         bool document()
         {
@@ -80,15 +84,26 @@ namespace
             return true;
         }
 
-        /** Only the forms the reader consumes up to their semicolon and no further. */
-        bool entity()
+        static void append (std::string* out, char c)
+        {
+            if (out != nullptr)
+                out->push_back (c);
+        }
+
+        /** Only the forms the reader consumes up to their semicolon and no further; what the
+            entity stands for is appended to out when there is one. A character beyond ASCII
+            never shapes a document, so a character that is no name character stands for it. */
+        bool entity (std::string* out)
         {
             ++p;
+            constexpr std::pair<const char*, char> named[] = { { "amp;", '&' }, { "quot;", '"' }, { "apos;", '\'' },
+                                                               { "lt;", '<' }, { "gt;", '>' } };
 
-            for (const char* named : { "amp;", "quot;", "apos;", "lt;", "gt;" })
-                if (juce::CharPointer_UTF8 (p).compareIgnoreCaseUpTo (juce::CharPointer_ASCII (named), (int) std::strlen (named)) == 0)
+            for (const auto& [name, character] : named)
+                if (juce::CharPointer_UTF8 (p).compareIgnoreCaseUpTo (juce::CharPointer_ASCII (name), (int) std::strlen (name)) == 0)
                 {
-                    p += std::strlen (named);
+                    p += std::strlen (name);
+                    append (out, character);
                     return true;
                 }
 
@@ -97,38 +112,64 @@ namespace
 
             const bool hexadecimal = *p == 'x' || *p == 'X';
             p += hexadecimal ? 1 : 0;
+            juce::int64 code = 0;
             int digits = 0;
 
-            for (; hexadecimal ? juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) *p) >= 0
-                               : (*p >= '0' && *p <= '9'); ++p)
-                ++digits;
+            for (;; ++p, ++digits)
+            {
+                const auto value = hexadecimal ? juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) *p)
+                                               : (*p >= '0' && *p <= '9' ? *p - '0' : -1);
 
-            return *p++ == ';' && digits <= (hexadecimal ? 8 : 12) && (hexadecimal || digits > 0);
+                if (value < 0 || digits > 12)
+                    break;
+
+                code = code * (hexadecimal ? 16 : 10) + value;
+            }
+
+            if (*p++ != ';' || digits > (hexadecimal ? 8 : 12) || (! hexadecimal && digits == 0))
+                return false;
+
+            if (code != 0)
+                append (out, code < 128 ? (char) code : '\x01');
+
+            return true;
         }
 
         /** One character, or one entity; false at the end of the text. */
-        bool characterOrEntity()
+        bool characterOrEntity (std::string* out)
         {
             if (*p == 0)
                 return false;
 
             if (*p == '&')
-                return entity();
+                return entity (out);
 
-            ++p;
+            append (out, *p++);
             return true;
+        }
+
+        /** The reader given a value as a document of its own nests no deeper than the number of
+            '<' it meets, a document type aside; past that it must be a plain document within
+            the limit. */
+        bool isValueTheReaderCanWalk (const std::string& value) const
+        {
+            const auto openings = std::count (value.begin(), value.end(), '<');
+
+            return (openings <= maximumDepth && value.find ("<!DOCTYPE") == std::string::npos)
+                || Walker (value.c_str(), maximumDepth, false).document();
         }
 
         bool quotedValue()
         {
             const auto quote = *p++;
+            std::string value;
 
             while (*p != quote)
-                if (! characterOrEntity())
+                if (! characterOrEntity (checksValues ? &value : nullptr))
                     return false;
 
             ++p;
-            return true;
+            return ! checksValues || isValueTheReaderCanWalk (value);
         }
 
         /** From '<' to the end of the start tag; a tag that closes itself leaves the depth as it was. */
@@ -169,7 +210,7 @@ namespace
         bool text()
         {
             while (*p != '<')
-                if (! characterOrEntity())
+                if (! characterOrEntity (nullptr))
                     return false;
 
             return true;
@@ -210,6 +251,7 @@ namespace
 
         const char* p;
         const int maximumDepth;
+        const bool checksValues;
         int depth = 0;
         bool instructionsAllowed = true;
     };
@@ -217,5 +259,5 @@ namespace
 
 bool XmlDepthCheck::isPlainDocumentWithin (const juce::String& text, int maximumDepth)
 {
-    return Walker (text.toRawUTF8(), maximumDepth).document();
+    return Walker (text.toRawUTF8(), maximumDepth, true).document();
 }

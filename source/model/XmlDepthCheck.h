@@ -12,5 +12,7 @@
     would read in some other way is refused. */
 struct XmlDepthCheck
 {
+    /** Attribute values are checked too: a settings file gives each of its values to the
+        reader as a document of its own when it saves. */
     static bool isPlainDocumentWithin (const juce::String& text, int maximumDepth);
 };

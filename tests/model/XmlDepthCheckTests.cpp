@@ -20,6 +20,8 @@ TEST (XmlDepthCheck, PassesPlainDocumentsWithinTheLimit)
             "  <VALUE name='b'><MAP 0=\"1\" x = \"2\"><![CDATA[ </a></a> ]]>text &quot;here&quot;<!-- </a> --></MAP></VALUE>\n</PROPERTIES>\n",
         "<R a=\"<\" b=\"/>\"></R>",
         "< R></R>",
+        "<R path=\"/home/a&lt;b/&#60;c\" map=\"&lt;a&gt;&lt;b/&gt;&lt;/a&gt;\"/>",
+        "<R map=\"" + juce::String::repeatedString ("&lt;a&gt;", limit) + juce::String::repeatedString ("&lt;/a&gt;", limit) + "\"/>",
     };
 
     for (const auto& text : plain)
@@ -49,6 +51,9 @@ TEST (XmlDepthCheck, RefusesDeeperDocumentsAndWhatTheReaderWouldReadOtherwise)
         "<R><a></a>",
         "<R a=\"open/>",
         "<R><\xc3\xa4/></R>",
+        // A value the settings file gives the reader as a document of its own when it saves.
+        "<R map=\"" + juce::String::repeatedString ("&lt;a&gt;", 20) + "\"/>",
+        "<R map=\"" + juce::String::repeatedString ("&#60;a>", 20) + "\"/>",
     };
 
     for (const auto& text : refused)
