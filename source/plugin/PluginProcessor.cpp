@@ -77,7 +77,7 @@ PluginAudioProcessor::PluginAudioProcessor (Variant v, std::unique_ptr<MidiRoute
         DataFolderSetup::unpackFactoryPresets (FactoryContent::presetArchive(), presetsLibraryFolder);
 
     // Everything that incoming MIDI can reach exists before the first port opens.
-    currentPreset = std::make_unique<SysexReader>();
+    currentPreset = std::make_unique<SysexReader> (parametersManager.createFreshSound());
     automationTimers = std::make_unique<AutomationTimers> (this);
     abletonLoopFixer = std::make_unique<AbletonVSTAutomationLoopFixer> (this);
     loadControlChangeMap();
@@ -297,7 +297,10 @@ void PluginAudioProcessor::applyPendingHostChanges()
 void PluginAudioProcessor::timerCallback (int timerId)
 {
     if (timerId == hostChangesTimer)
+    {
         applyPendingHostChanges();
+        hostState.reportRestoredValuesWhenDue();
+    }
     else if (timerId == followPresetsTimer)
     {
         stopTimer (followPresetsTimer);
@@ -341,6 +344,11 @@ void PluginAudioProcessor::applySequenceSteps (const SysexReader::CArpeg& sequen
 {
     applyParameterNotifyingHost (sequenceFirstStepId, parametersManager.convertTo01 (sequenceFirstStepId, sequence.firstStep), false);
     applyParameterNotifyingHost (sequenceLastStepId, parametersManager.convertTo01 (sequenceLastStepId, sequence.lastStep), false);
+}
+
+void PluginAudioProcessor::reportEveryParameterToHost()
+{
+    parameterApplier.reportEveryValueToHost();
 }
 
 void PluginAudioProcessor::loadPreset (SysexReader reader, bool send)
