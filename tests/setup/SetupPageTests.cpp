@@ -343,25 +343,17 @@ TEST_F (SetupPageTest, FactoryRestoreAsksFirstThenRequestsTheSettingsAMomentLate
     instrument.changeSetting (50, 3);
     answerAll();
     takeSent (built);
-    built.route->sentAtMs.clear();
+    // The sending thread keeps sending while the test looks: the times are read under the route's lock.
+    built.route->forgetSendTimes();
     AnsweringDialogs ok (true);
     page->restoreGlobals_k->triggerClick();
 
-    const auto sentAt = [this] (const char* hexStart)
-    {
-        for (size_t i = 0; i < built.route->sent.size(); ++i)
-            if (hexOf (built.route->sent[i]).startsWith (hexStart))
-                return built.route->sentAtMs[i];
-
-        return 0.0;
-    };
-
     const auto end = juce::Time::getMillisecondCounter() + 3000;
 
-    while (sentAt ("F0040C0604") == 0.0 && juce::Time::getMillisecondCounter() < end)
+    while (built.route->whenSent ("F0040C0604") == 0.0 && juce::Time::getMillisecondCounter() < end)
         pumpMessagesFor (5);
 
-    const auto restoreSent = sentAt ("F0040C1DF7"), requestSent = sentAt ("F0040C0604");
+    const auto restoreSent = built.route->whenSent ("F0040C1DF7"), requestSent = built.route->whenSent ("F0040C0604");
     EXPECT_EQ (ok.asked, juce::StringArray ("Warning: This will restore all global settings to factory default values.\n\nAre you sure ?"));
     ASSERT_GT (restoreSent, 0.0);
     ASSERT_GT (requestSent, 0.0);

@@ -3,6 +3,7 @@
 #include "MidiRoute.h"
 #include <functional>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 /** A MIDI route with made-up ports: it records what is opened and sent, and delivers
@@ -46,9 +47,28 @@ public:
         sendHook = std::move (hook);
     }
 
+    /** The millisecond counter when the first message beginning with these bytes (as upper-case
+        hex) left since the last forgetSendTimes(); 0 when none has. Safe while the sending
+        thread is still sending, which `sent` is not. */
+    double whenSent (const juce::String& hexStart) const
+    {
+        const std::lock_guard<std::mutex> lock (timesMutex);
+
+        for (const auto& [start, atMs] : sendTimes)
+            if (start.startsWith (hexStart))
+                return atMs;
+
+        return 0.0;
+    }
+
+    void forgetSendTimes()
+    {
+        const std::lock_guard<std::mutex> lock (timesMutex);
+        sendTimes.clear();
+    }
+
     juce::StringArray inputNames, outputNames;
     std::vector<juce::MidiMessage> sent;
-    std::vector<double> sentAtMs;   // the millisecond counter when each of `sent` left
 
 private:
     static size_t index (Input input)   { return input == Input::instrument ? 0 : 1; }
@@ -56,7 +76,7 @@ private:
     bool sendNow (const juce::MidiMessage& message) override
     {
         sent.push_back (message);
-        sentAtMs.push_back (juce::Time::getMillisecondCounterHiRes());
+        recordSendTime (message);
         const std::lock_guard<std::mutex> lock (hookMutex);
 
         if (sendHook)
@@ -73,8 +93,17 @@ private:
 
     void releaseOutput() override   { openOutput = -1; }
 
+    void recordSendTime (const juce::MidiMessage& message)
+    {
+        const auto start = juce::String::toHexString (message.getRawData(), juce::jmin (message.getRawDataSize(), 16), 0).toUpperCase();
+        const std::lock_guard<std::mutex> lock (timesMutex);
+        sendTimes.emplace_back (start, juce::Time::getMillisecondCounterHiRes());
+    }
+
     int openInputs[2] { -1, -1 };
     int openOutput = -1;
+    mutable std::mutex timesMutex;
+    std::vector<std::pair<juce::String, double>> sendTimes;
     std::mutex hookMutex;
     std::function<void (const juce::MidiMessage&)> sendHook;
 };
