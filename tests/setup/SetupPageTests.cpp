@@ -346,19 +346,33 @@ TEST_F (SetupPageTest, FactoryRestoreAsksFirstThenRequestsTheSettingsAMomentLate
     // The sending thread keeps sending while the test looks: the times are read under the route's lock.
     built.route->forgetSendTimes();
     AnsweringDialogs ok (true);
+
+    const auto pumpUntil = [] (const std::function<bool()>& condition)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + 3000;
+
+        while (! condition() && juce::Time::getMillisecondCounter() < end)
+            pumpMessagesFor (1);
+    };
+
+    // A port slow to take messages holds the restore in the queue: the instrument's moment
+    // starts only once the restore has left.
+    const auto queuedBefore = processor().bytesQueuedToInstrument();
+    built.route->holdSending (true);
     page->restoreGlobals_k->triggerClick();
+    pumpUntil ([&] { return processor().bytesQueuedToInstrument() > queuedBefore; });
+    const auto restoreQueued = processor().bytesQueuedToInstrument();
+    pumpMessagesFor (50);
+    EXPECT_EQ (processor().bytesQueuedToInstrument(), restoreQueued) << "no request while the restore waits";
+    built.route->holdSending (false);
 
-    const auto end = juce::Time::getMillisecondCounter() + 3000;
-
-    while (built.route->whenSent ("F0040C0604") == 0.0 && juce::Time::getMillisecondCounter() < end)
-        pumpMessagesFor (5);
+    pumpUntil ([&] { return built.route->whenSent ("F0040C0604") != 0.0; });
 
     const auto restoreSent = built.route->whenSent ("F0040C1DF7"), requestSent = built.route->whenSent ("F0040C0604");
     EXPECT_EQ (ok.asked, juce::StringArray ("Warning: This will restore all global settings to factory default values.\n\nAre you sure ?"));
     ASSERT_GT (restoreSent, 0.0);
     ASSERT_GT (requestSent, 0.0);
-    // 10 ms on the message thread; the sending thread's own latency may take a little off.
-    EXPECT_GE (requestSent - restoreSent, 5.0);
+    EXPECT_GE (requestSent - restoreSent, 10.0) << "on the wire, as the instrument sees it";
 
     answerAll();
     page->recallSettingsFromPrefs();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MidiRoute.h"
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <utility>
@@ -67,6 +68,19 @@ public:
         sendTimes.clear();
     }
 
+    /** While held, the sending thread waits before each message, as with a port slow to take
+        it: nothing more leaves until the hold ends. Release before the processor goes, and do
+        not flush from the test's thread meanwhile. */
+    void holdSending (bool shouldHold)
+    {
+        {
+            const std::lock_guard<std::mutex> lock (holdMutex);
+            held = shouldHold;
+        }
+
+        holdEnded.notify_all();
+    }
+
     juce::StringArray inputNames, outputNames;
     std::vector<juce::MidiMessage> sent;
 
@@ -75,6 +89,11 @@ private:
 
     bool sendNow (const juce::MidiMessage& message) override
     {
+        {
+            std::unique_lock<std::mutex> lock (holdMutex);
+            holdEnded.wait (lock, [this] { return ! held; });
+        }
+
         sent.push_back (message);
         recordSendTime (message);
         const std::lock_guard<std::mutex> lock (hookMutex);
@@ -104,6 +123,8 @@ private:
     int openOutput = -1;
     mutable std::mutex timesMutex;
     std::vector<std::pair<juce::String, double>> sendTimes;
-    std::mutex hookMutex;
+    std::mutex hookMutex, holdMutex;
+    std::condition_variable holdEnded;
+    bool held = false;
     std::function<void (const juce::MidiMessage&)> sendHook;
 };
