@@ -343,7 +343,8 @@ TEST_F (SetupPageTest, FactoryRestoreAsksFirstThenRequestsTheSettingsAMomentLate
     instrument.changeSetting (50, 3);
     answerAll();
     takeSent (built);
-    built.route->sentAtMs.clear();
+    // The sending thread keeps sending while the test looks: the times are read under the route's lock.
+    built.route->forgetSendTimes();
     AnsweringDialogs ok (true);
 
     const auto pumpUntil = [] (const std::function<bool()>& condition)
@@ -365,18 +366,9 @@ TEST_F (SetupPageTest, FactoryRestoreAsksFirstThenRequestsTheSettingsAMomentLate
     EXPECT_EQ (processor().bytesQueuedToInstrument(), restoreQueued) << "no request while the restore waits";
     built.route->holdSending (false);
 
-    const auto sentAt = [this] (const char* hexStart)
-    {
-        for (size_t i = 0; i < built.route->sent.size(); ++i)
-            if (hexOf (built.route->sent[i]).startsWith (hexStart))
-                return built.route->sentAtMs[i];
+    pumpUntil ([&] { return built.route->whenSent ("F0040C0604") != 0.0; });
 
-        return 0.0;
-    };
-
-    pumpUntil ([&] { return sentAt ("F0040C0604") != 0.0; });
-
-    const auto restoreSent = sentAt ("F0040C1DF7"), requestSent = sentAt ("F0040C0604");
+    const auto restoreSent = built.route->whenSent ("F0040C1DF7"), requestSent = built.route->whenSent ("F0040C0604");
     EXPECT_EQ (ok.asked, juce::StringArray ("Warning: This will restore all global settings to factory default values.\n\nAre you sure ?"));
     ASSERT_GT (restoreSent, 0.0);
     ASSERT_GT (requestSent, 0.0);
