@@ -16,6 +16,7 @@ public:
 
     juce::StringArray getInputNames() override   { return inputNames; }
     juce::StringArray getOutputNames() override  { return outputNames; }
+    bool hasMidiSystem() override                { return midiSystem; }
 
     bool openInput (Input input, int portIndex) override
     {
@@ -61,6 +62,7 @@ public:
     }
 
     juce::StringArray inputNames, outputNames;
+    bool midiSystem = true;
     std::vector<juce::MidiMessage> sent;
     std::vector<double> sentAtMs;   // the millisecond counter when each of `sent` left
 
