@@ -88,7 +88,9 @@ TEST_F (ProcessorTest, NoConnectionOverlayAppearsWhenAPortIsMissing)
         EXPECT_EQ (isShown (editor.getNoConnectionWindow()), c.shown);
 
         if (c.shown)
+        {
             EXPECT_EQ (editor.getNoConnectionWindow()->messageLabel.getText(), c.message);
+        }
     }
 }
 
