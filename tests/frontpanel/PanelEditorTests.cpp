@@ -184,8 +184,12 @@ TEST_F (PanelEditorTest, BoundsFollowTheLayoutTableAtDesignAndHalfSize)
         EXPECT_TRUE (page().getLocalBounds().contains (box)) << entries[i].name;
 
         for (const auto& size : sizes)
+        {
             if (size.kind == entries[i].kind)
+            {
                 EXPECT_EQ (box.getWidth() * 1000 + box.getHeight(), size.w * 1000 + size.h) << entries[i].name;
+            }
+        }
     }
 
     const float presetFx[] = { 0.1528f, 0.1917f, 0.2306f, 0.2694f, 0.3090f, 0.3479f, 0.3868f, 0.4257f,
@@ -421,9 +425,13 @@ TEST_F (PanelEditorTest, TheInstrumentsChangesAreShownSilentlyAtTheNextPoll)
         const auto paramId = id (c->getName());
 
         if (auto* s = dynamic_cast<juce::Slider*> (c); s != nullptr && paramId >= 0)
+        {
             EXPECT_EQ (s->getValue(), parameters().getValue (paramId)) << c->getName();
+        }
         else if (auto* b = dynamic_cast<juce::Button*> (c); b != nullptr && paramId >= 0)
+        {
             EXPECT_EQ (b->getToggleState(), std::roundf (parameters().getValue (paramId)) != 0.0f) << c->getName();
+        }
     }
 
     for (const auto& line : newlyReceived())

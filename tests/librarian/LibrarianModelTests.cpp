@@ -34,13 +34,6 @@ namespace
 
         return values;
     }
-
-    juce::String entriesIn (const juce::File& folder)
-    {
-        auto entries = namesOf (folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*"));
-        entries.sort (true);
-        return entries.joinIntoString (", ");
-    }
 }
 
 //==============================================================================

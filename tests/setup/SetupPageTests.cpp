@@ -302,6 +302,33 @@ TEST_F (SetupPageTest, AnAbsentPortShowsRedUntilARefillListsIt)
     EXPECT_EQ (missingInputs, 1);
 }
 
+TEST_F (SetupPageTest, WithoutAMidiSystemThePortChoosersSaySoUntilOneAppears)
+{
+    for (auto* chooser : { page->midiInput_k, page->kbControllerInput_k, page->midiOutput_k })
+        EXPECT_EQ (chooser->getTextWhenNothingSelected(), "Please choose...");
+
+    built.route->midiSystem = false;
+    page->midiInput_k->setText ({}, juce::dontSendNotification);
+    page->fillMidiPortCombos();
+
+    for (auto* chooser : { page->midiInput_k, page->kbControllerInput_k, page->midiOutput_k })
+    {
+        EXPECT_EQ (chooser->getTextWhenNothingSelected(), "No MIDI system found") << chooser->getName();
+        EXPECT_EQ (chooser->getTextWhenNoChoicesAvailable(), "No MIDI system found") << chooser->getName();
+    }
+
+    EXPECT_TRUE (showsWarningLook (*page->midiInput_k)) << "no port chosen: the warning look";
+
+    built.route->midiSystem = true;
+    page->fillMidiPortCombos();
+
+    for (auto* chooser : { page->midiInput_k, page->kbControllerInput_k, page->midiOutput_k })
+    {
+        EXPECT_EQ (chooser->getTextWhenNothingSelected(), "Please choose...") << chooser->getName();
+        EXPECT_EQ (chooser->getTextWhenNoChoicesAvailable(), "(no choices)") << chooser->getName();
+    }
+}
+
 TEST (SetupPageInEditor, AMissingMainInputShowsOnTheLibrarian)
 {
     OpenEditor session;

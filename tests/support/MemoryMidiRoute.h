@@ -17,6 +17,7 @@ public:
 
     juce::StringArray getInputNames() override   { return inputNames; }
     juce::StringArray getOutputNames() override  { return outputNames; }
+    bool hasMidiSystem() override                { return midiSystem; }
 
     bool openInput (Input input, int portIndex) override
     {
@@ -82,6 +83,7 @@ public:
     }
 
     juce::StringArray inputNames, outputNames;
+    bool midiSystem = true;
     std::vector<juce::MidiMessage> sent;
 
 private:
