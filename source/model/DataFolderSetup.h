@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_data_structures/juce_data_structures.h>
+#include "SettingsFile.h"
 
 /** First-start work on the data folder: its sub-folders, the default files that are
     missing, the settings file with the editor's default keys, and the factory presets.
@@ -14,11 +15,13 @@ struct DataFolderSetup
     };
 
     /** Creates the data folder with "Hardware bank" and "Presets Library/User", and
-        writes the categories file when nothing stands at its path. */
-    static void createFolders (const juce::File& dataFolder, EmbeddedFile categories);
+        writes the categories file when nothing stands at its path (true when it did).
+        Like every default file, it is written without waiting for the disk: whoever writes
+        default files calls AtomicFile::syncFileSystemOf once after them. */
+    static bool createFolders (const juce::File& dataFolder, EmbeddedFile categories);
 
-    /** Writes both settings files from the embedded default where they are missing. */
-    static void writeMissingSettingsFiles (const juce::File& dataFolder, EmbeddedFile defaultSettings);
+    /** Writes both settings files from the embedded default where they are missing; true when it wrote one. */
+    static bool writeMissingSettingsFiles (const juce::File& dataFolder, EmbeddedFile defaultSettings);
 
     /** The framework's XML reader walks a file's bytes as UTF-8 unchecked (UTF-16 it converts
         first): bytes that are not UTF-8 make it step past the end of the text it loaded, so
@@ -32,11 +35,11 @@ struct DataFolderSetup
         non-existent File when there was nothing to do. */
     static juce::File setAsideUnreadableSettings (const juce::File& settingsFile);
 
-    static std::unique_ptr<juce::PropertiesFile> openSettings (const juce::File& dataFolder,
-                                                               const juce::String& applicationName);
+    static std::unique_ptr<SettingsFile> openSettings (const juce::File& dataFolder,
+                                                       const juce::String& applicationName);
 
     /** Adds every editor setting that is absent, then marks the instrument as not connected. */
-    static void applyEditorDefaults (juce::PropertiesFile& settings, const juce::File& dataFolder);
+    static void applyEditorDefaults (SettingsFile& settings, const juce::File& dataFolder);
 
     /** True when the factory folder is missing or holds no sub-folder. */
     static bool factoryPresetsNeedUnpacking (const juce::File& factoryFolder);
@@ -45,6 +48,6 @@ struct DataFolderSetup
         the first entry that cannot be written. Returns false when it stopped early. */
     static bool unpackFactoryPresets (EmbeddedFile archive, const juce::File& presetsLibraryFolder);
 
-    /** Writes data to path unless something already stands there. */
+    /** Writes data to path unless something already stands there; true when it wrote. */
     static bool writeWhenMissing (const juce::File& file, EmbeddedFile contents);
 };

@@ -54,12 +54,12 @@ PluginAudioProcessor::PluginAudioProcessor (Variant v, std::unique_ptr<MidiRoute
         ++instancesCounter;
     }
 
-    prepareDataFolder();
+    bool wroteDefaultFiles = prepareDataFolder();
     programBank = parametersManager.getProgramBankTree();
 
     const auto settingsName = variant == Variant::standalone ? DataFolder::standaloneSettingsName
                                                              : DataFolder::pluginSettingsName;
-    DataFolderSetup::writeMissingSettingsFiles (dataFolder, embedded ("DefaultSettings_xml"));
+    wroteDefaultFiles = DataFolderSetup::writeMissingSettingsFiles (dataFolder, embedded ("DefaultSettings_xml")) || wroteDefaultFiles;
 
     // Bytes the XML reader cannot walk never reach it; a good file is parsed once, and only
     // one that did not load is looked at again and set aside.
@@ -70,7 +70,7 @@ PluginAudioProcessor::PluginAudioProcessor (Variant v, std::unique_ptr<MidiRoute
     {
         settingsFile.reset();
         keepUnreadableSettingsAside (settingsName);
-        DataFolderSetup::writeMissingSettingsFiles (dataFolder, embedded ("DefaultSettings_xml"));
+        wroteDefaultFiles = DataFolderSetup::writeMissingSettingsFiles (dataFolder, embedded ("DefaultSettings_xml")) || wroteDefaultFiles;
         settingsFile = DataFolderSetup::openSettings (dataFolder, settingsName);
     }
     DataFolderSetup::applyEditorDefaults (*settingsFile, dataFolder);
@@ -79,11 +79,18 @@ PluginAudioProcessor::PluginAudioProcessor (Variant v, std::unique_ptr<MidiRoute
         midiRoute = InstrumentPorts::createRoute (variant == Variant::standalone, *settingsFile, hostQuirks,
                                                   dataFolder, portHandlerWarning);
 
-    globalSettingsTree = CsvTableParser::parseEmbedded (BinaryData::GlobalSettingsTable_csv, BinaryData::GlobalSettingsTable_csvSize,
-                                                        "DATA", CsvTableParser::DoubledQuotes::collapse);
+    globalSettingsTree = CsvTableParser::sharedEmbedded (BinaryData::GlobalSettingsTable_csv, BinaryData::GlobalSettingsTable_csvSize,
+                                                         "DATA", CsvTableParser::DoubledQuotes::collapse);
 
     if (DataFolderSetup::factoryPresetsNeedUnpacking (DataFolder::factoryPresets (dataFolder)))
+    {
         DataFolderSetup::unpackFactoryPresets (FactoryContent::presetArchive(), presetsLibraryFolder);
+        wroteDefaultFiles = true;
+    }
+
+    // One wait for the disk after all the default files, rather than one for each of them.
+    if (wroteDefaultFiles)
+        AtomicFile::syncFileSystemOf (dataFolder);
 
     // Everything that incoming MIDI can reach exists before the first port opens.
     currentPreset = std::make_unique<SysexReader>();
@@ -131,12 +138,12 @@ PluginAudioProcessor::~PluginAudioProcessor()
     midiRoute->closeOutput();
 }
 
-void PluginAudioProcessor::prepareDataFolder()
+bool PluginAudioProcessor::prepareDataFolder()
 {
     dataFolder = DataFolder::get();
-    DataFolderSetup::createFolders (dataFolder, embedded ("PresetCategories_xml"));
     presetsLibraryFolder = DataFolder::presetsLibrary (dataFolder);
     categoriesFile = DataFolder::categoriesFile (dataFolder);
+    return DataFolderSetup::createFolders (dataFolder, embedded ("PresetCategories_xml"));
 }
 
 void PluginAudioProcessor::keepUnreadableSettingsAside (const juce::String& settingsName)
