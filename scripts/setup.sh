@@ -12,7 +12,7 @@ packages=(
     juce-modules-source
     libasound2-dev libfreetype-dev libfontconfig1-dev libcurl4-openssl-dev
     libx11-dev libxcomposite-dev libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev
-    libgtest-dev libgmock-dev
+    libgtest-dev libgmock-dev liblilv-dev lv2-dev
     xvfb xauth
     python3 openssl
     fonts-dseg fonts-manrope fonts-liberation2

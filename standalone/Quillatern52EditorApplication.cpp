@@ -45,7 +45,8 @@ Quillatern52EditorApplication::MainWindow::MainWindow (std::unique_ptr<MidiRoute
 
 Quillatern52EditorApplication::MainWindow::~MainWindow()
 {
-    clearContentComponent();
+    // Still inside the window, so the place the container stores is the window's on the
+    // screen; it leaves the window as it goes.
     editorContainer.reset();
 }
 

@@ -118,10 +118,7 @@ void PluginAudioProcessorEditorContainer::applyConstraints (int leastFoldedHeigh
 //==============================================================================
 void PluginAudioProcessorEditorContainer::resized()
 {
-    const auto width = getWidth();
-    const auto buttonWidth = juce::roundToInt (0.0882 * width), buttonHeight = juce::roundToInt (0.016 * width);
-    foldButton->setBounds (juce::roundToInt (0.4522 * width), getHeight() - buttonHeight, buttonWidth, buttonHeight);
-
+    placeFoldButton();
     applyConstraints (minimumFoldedLayoutHeight, display());
     startTimer (refreshTimer, 100);
 
@@ -155,6 +152,17 @@ void PluginAudioProcessorEditorContainer::childBoundsChanged (juce::Component* c
     startTimer (refreshTimer, 100);
 }
 
+/** The editor draws the handle at the bottom of the window's shown part. A host that keeps
+    its own window size leaves the shell taller than that once folded, so the button goes
+    where the handle is drawn, not to the shell's bottom. */
+void PluginAudioProcessorEditorContainer::placeFoldButton()
+{
+    const auto width = getWidth();
+    const auto buttonWidth = juce::roundToInt (0.0882 * width), buttonHeight = juce::roundToInt (0.016 * width);
+    const auto bottom = juce::jmin (getHeight(), window->getBottom());
+    foldButton->setBounds (juce::roundToInt (0.4522 * width), bottom - buttonHeight, buttonWidth, buttonHeight);
+}
+
 /** The editor keeps the full aspect ratio at the window's width; the shell shows as much
     of it as the fold state allows, never wider than the design. */
 void PluginAudioProcessorEditorContainer::followWindow()
@@ -176,6 +184,8 @@ void PluginAudioProcessorEditorContainer::followWindow()
         resizeLibrarianPanes (0.8027);
         setSize (width, clampToPixels (window->getHeight(), 0, fullDesignHeight) - 1);
     }
+
+    placeFoldButton();
 }
 
 /** One host lets the window grow past the design width; it goes back to the design size. */

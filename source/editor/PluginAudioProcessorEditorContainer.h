@@ -55,6 +55,7 @@ private:
     /** Limits, aspect ratio and border for the fold state, at the window's current width. */
     void applyConstraints (int leastFoldedHeight, juce::Rectangle<int> maximumSize);
     void followWindow();
+    void placeFoldButton();
     void snapBackToDesignSize();
     void resizeLibrarianPanes (double heightShare);
     void showAlwaysOnTopMenu();

@@ -58,7 +58,7 @@ const std::vector<PanelEditorLayout::Entry>& PanelEditorLayout::entries()
         { "p_A_EG_Sustain", Kind::knob, 0.8819f, 0.5798f, 0.0500f, 0.1486f, "SUSTAIN", CaptionSide::above },
         { "p_A_EG_Release", Kind::knob, 0.9333f, 0.5798f, 0.0500f, 0.1486f, "RELEASE", CaptionSide::above },
         { "p_Arp_Sync", Kind::roundToggle, 0.0681f, 0.3080f, 0.0181f, 0.0495f, "SYNC", CaptionSide::above },
-        { "p_Osc1_Octave", Kind::switch4, 0.4333f, 0.2319f, 0.0528f, 0.1651f, "OSC 1", CaptionSide::above },
+        { "p_Osc1_Octave", Kind::switch4, 0.4333f, 0.2586f, 0.0528f, 0.1651f, "OSC 1", CaptionSide::above },
         { "p_Osc2_Octave", Kind::switch4, 0.4333f, 0.5095f, 0.0528f, 0.1651f, "OSC 2", CaptionSide::above },
         { "p_Filter_Slope", Kind::filterSlope, 0.6708f, 0.6787f, 0.0819f, 0.0472f, "SLOPE", CaptionSide::below },
         { "p_Glide_Type", Kind::glideType, 0.0972f, 0.5665f, 0.0472f, 0.0684f, "GLIDE TYPE", CaptionSide::below },

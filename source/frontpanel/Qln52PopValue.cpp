@@ -72,7 +72,10 @@ void Qln52PopValue::showAt (juce::Component* control)
         repaint();
     }
 
-    // At once and at full opacity: a bubble that faded in would lag behind the hover.
+    // At once and at full opacity: a bubble that faded in would lag behind the hover. A fade
+    // still running would hide it again when it ends, and a finished one leaves it transparent.
+    animator.cancelAnimation (this, false);
+    setAlpha (1.0f);
     setVisible (true);
     ticks = 0;
     startTimer (tickMilliseconds);

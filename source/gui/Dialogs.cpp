@@ -137,6 +137,10 @@ std::unique_ptr<juce::AlertWindow> Dialogs::createTextEntryWindow (const Request
 
     window->addTextBlock (request.text);
     window->addTextEditor ("text", request.initialText, {}, false);
+    // The buttons come first in the window's focus order, so the keys typed would go to
+    // "Cancel"; put the field, which is above them, level with them so the window hands it
+    // the focus, with its text selected, however and whenever the window is focused.
+    window->getTextEditor ("text")->setExplicitFocusOrder (1);
     return window;
 }
 

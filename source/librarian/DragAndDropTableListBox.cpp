@@ -5,6 +5,29 @@ DragAndDropTableListBox::DragAndDropTableListBox()
 {
 }
 
+namespace
+{
+    juce::TextEditor* openTextFieldIn (juce::Component& parent)
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (auto* field = dynamic_cast<juce::TextEditor*> (child); field != nullptr && field->isShowing())
+                return field;
+
+            if (auto* field = openTextFieldIn (*child))
+                return field;
+        }
+
+        return nullptr;
+    }
+}
+
+void DragAndDropTableListBox::focusGained (FocusChangeType)
+{
+    if (auto* field = openTextFieldIn (*this))
+        field->grabKeyboardFocus();
+}
+
 DragAndDropTableListBoxModel* DragAndDropTableListBox::dragModel() const
 {
     return dynamic_cast<DragAndDropTableListBoxModel*> (getModel());

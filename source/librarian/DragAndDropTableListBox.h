@@ -8,7 +8,11 @@
 
     The model is called before the state is set on an enter or a move, so it still sees the
     state of before; on a drop the state is cleared first, so the model may repaint freely.
-    A drag leaving the list always reports row 0. */
+    A drag leaving the list always reports row 0.
+
+    While a text field is open in one of its cells (a rename), the field keeps the keys: focus
+    coming back to the list, as when its window is focused again after a menu, goes on to the
+    field, so no key meant for the field acts on the rows. */
 class DragAndDropTableListBox : public juce::TableListBox,
                                 public juce::DragAndDropTarget,
                                 public juce::FileDragAndDropTarget
@@ -29,6 +33,8 @@ public:
     void fileDragMove (const juce::StringArray& files, int x, int y) override;
     void fileDragExit (const juce::StringArray& files) override;
     void filesDropped (const juce::StringArray& files, int x, int y) override;
+
+    void focusGained (FocusChangeType) override;
 
 private:
     DragAndDropTableListBoxModel* dragModel() const;

@@ -7,8 +7,11 @@
     default file's digit names ("<1 Name="MISC"/>") and hand-edited files read alike. */
 struct PresetCategories
 {
+    /** A larger file is no categories file (the default one is under 1 KB). */
+    static constexpr size_t maximumSize = 1024 * 1024;
+
     /** One entry per child of the root, "" for a child without "Name"; empty when the file
-        is missing or cannot be parsed. Read afresh on every call, so hand edits show at once. */
+        is missing, no regular file, larger than maximumSize or cannot be parsed. Read afresh on every call, so hand edits show at once. */
     static juce::StringArray read (const juce::File& file);
 
     /** Entry `category` of the names, "" when there is none. */

@@ -139,6 +139,7 @@ ShareService::Reply ShareService::perform (const juce::String& path, const std::
     curl_easy_setopt (curl, CURLOPT_CONNECTTIMEOUT_MS, (long) config.connectTimeoutMs);
     curl_easy_setopt (curl, CURLOPT_LOW_SPEED_LIMIT, (long) config.lowSpeedBytesPerSecond);
     curl_easy_setopt (curl, CURLOPT_LOW_SPEED_TIME, (long) config.lowSpeedSeconds);
+    curl_easy_setopt (curl, CURLOPT_TIMEOUT, (long) config.totalTimeoutSeconds);
     curl_easy_setopt (curl, CURLOPT_WRITEFUNCTION, &Transfer::collect);
     curl_easy_setopt (curl, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt (curl, CURLOPT_NOPROGRESS, 0L);

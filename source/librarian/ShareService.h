@@ -6,7 +6,7 @@
 
 /** The two calls of the preset sharing service, made with libcurl's easy interface: only
     HTTPS, the peer's certificate and host name checked, at most five redirects and only to
-    HTTPS, a bounded wait for a silent server, and replies no longer than 64 KiB. A call
+    HTTPS, a bounded wait for a silent server and for the whole request, and replies no longer than 64 KiB. A call
     blocks its thread; it gives up within about a second once shouldStop says so. */
 class ShareService
 {

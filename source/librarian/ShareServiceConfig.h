@@ -17,6 +17,9 @@ struct ShareServiceConfig
         server that stops answering cannot hold the sharing forever. */
     int lowSpeedBytesPerSecond = 1;
     int lowSpeedSeconds = 30;
+    /** No request takes longer than this in all, so a server that trickles its reply just
+        above the low-speed limit cannot hold the sharing either. */
+    int totalTimeoutSeconds = 120;
     /** Lets a test talk plain HTTP to a server of its own on 127.0.0.1, and nowhere else.
         The product never sets it. */
     bool allowPlainHttpToLoopback = false;

@@ -1,7 +1,20 @@
 #include "DataFolderSetup.h"
 #include "AtomicFile.h"
 #include "DataFolder.h"
+#include "RegularFileReader.h"
+#include "SettingsWriterLeftovers.h"
 #include "Utf8Text.h"
+#include "XmlDepthCheck.h"
+
+namespace
+{
+    bool isUtf16 (const char* text, size_t size)
+    {
+        return size >= 2 && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (text)
+                              || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (text));
+    }
+}
+
 
 bool DataFolderSetup::createFolders (const juce::File& dataFolder, EmbeddedFile categories)
 {
@@ -43,24 +56,24 @@ bool DataFolderSetup::writeMissingSettingsFiles (const juce::File& dataFolder, E
 
 bool DataFolderSetup::holdsTextTheXmlReaderCanWalk (const juce::File& file)
 {
-    juce::MemoryBlock bytes;
+    const auto bytes = RegularFileReader::read (file, maximumSettingsSize);
 
-    if (! file.loadFileAsData (bytes))
+    if (! bytes)
         return false;
 
-    const auto* text = static_cast<const char*> (bytes.getData());
-    const auto size = bytes.getSize();
+    const auto* text = static_cast<const char*> (bytes->getData());
+    const auto size = bytes->getSize();
 
-    if (size >= 2 && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (text)
-                       || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (text)))
-        return true;
+    if (! isUtf16 (text, size) && ! Utf8Text::isWellFormed (text, size))
+        return false;
 
-    return Utf8Text::isWellFormed (text, size);
+    return XmlDepthCheck::isPlainDocumentWithin (juce::String::createStringFromData (text, (int) size), maximumSettingsDepth);
 }
 
 juce::File DataFolderSetup::setAsideUnreadableSettings (const juce::File& settingsFile)
 {
-    if (! settingsFile.existsAsFile())
+    // A folder, a FIFO or a device at the file's place is as unreadable as a broken file.
+    if (! settingsFile.exists())
         return {};
 
     if (holdsTextTheXmlReaderCanWalk (settingsFile) && juce::parseXMLIfTagMatches (settingsFile, "PROPERTIES"))
@@ -73,6 +86,40 @@ juce::File DataFolderSetup::setAsideUnreadableSettings (const juce::File& settin
                                    .getNonexistentSibling();
 
     return settingsFile.moveFileTo (aside) ? aside : juce::File();
+}
+
+DataFolderSetup::OpenedSettings DataFolderSetup::openReadableSettings (const juce::File& dataFolder,
+                                                                       const juce::String& applicationName,
+                                                                       EmbeddedFile defaultSettings)
+{
+    const auto file = DataFolder::settingsFile (applicationName, dataFolder);
+    OpenedSettings opened;
+
+    if (holdsTextTheXmlReaderCanWalk (file))
+        opened.settings = openSettings (dataFolder, applicationName);
+
+    if (opened.settings == nullptr || ! opened.settings->isValidFile())
+    {
+        opened.settings.reset();
+        opened.keptAside = setAsideUnreadableSettings (file);
+        writeWhenMissing (file, defaultSettings);
+        opened.settings = openSettings (dataFolder, applicationName);
+    }
+
+    return opened;
+}
+
+void DataFolderSetup::removeSettingsWriterLeftovers (const juce::File& dataFolder)
+{
+    const auto aMinuteAgo = juce::Time::getCurrentTime() - juce::RelativeTime::minutes (1);
+
+    for (const auto& name : SettingsWriterLeftovers::namesIn (dataFolder))
+    {
+        const auto leftover = dataFolder.getChildFile (name);
+
+        if (leftover.getLastModificationTime() < aMinuteAgo)
+            leftover.deleteFile();
+    }
 }
 
 std::unique_ptr<SettingsFile> DataFolderSetup::openSettings (const juce::File& dataFolder,

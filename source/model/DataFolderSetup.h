@@ -23,9 +23,16 @@ struct DataFolderSetup
     /** Writes both settings files from the embedded default where they are missing; true when it wrote one. */
     static bool writeMissingSettingsFiles (const juce::File& dataFolder, EmbeddedFile defaultSettings);
 
+    /** Far more than a settings file holds (a few kilobytes) or nests (four levels). */
+    static constexpr size_t maximumSettingsSize = 1024 * 1024;
+    static constexpr int maximumSettingsDepth = 256;
+
     /** The framework's XML reader walks a file's bytes as UTF-8 unchecked (UTF-16 it converts
         first): bytes that are not UTF-8 make it step past the end of the text it loaded, so
-        they must never reach it. False too for a file that cannot be read. */
+        they must never reach it. It calls itself for every level of nesting, of the file and
+        of each value it later parses, so a document or value nesting deeper than
+        maximumSettingsDepth must not reach it either. False too for a file that is larger
+        than maximumSettingsSize, is no regular file or cannot be read. */
     static bool holdsTextTheXmlReaderCanWalk (const juce::File&);
 
     /** A settings file that is not a readable properties document would be read as empty and
@@ -34,6 +41,25 @@ struct DataFolderSetup
         so that the defaults can be written afresh. Returns the set-aside file, or a
         non-existent File when there was nothing to do. */
     static juce::File setAsideUnreadableSettings (const juce::File& settingsFile);
+
+    struct OpenedSettings
+    {
+        std::unique_ptr<SettingsFile> settings;
+        juce::File keptAside;   // where an unreadable file was set aside; a non-existent File when none was
+    };
+
+    /** The settings file of that name, read when it can be; one that cannot is set aside (only
+        this file: the other program may be reading its own right now) and the defaults are
+        written afresh. Bytes the XML reader cannot walk never reach it, and a good file is
+        parsed once. */
+    static OpenedSettings openReadableSettings (const juce::File& dataFolder, const juce::String& applicationName,
+                                                EmbeddedFile defaultSettings);
+
+    /** A settings writer killed between writing its temporary file and renaming it leaves the
+        temporary beside the settings file, named after it with "_temp" and hexadecimal digits.
+        Such files of either settings file are removed once they are a minute old, so that a
+        save in progress in another program is left alone. */
+    static void removeSettingsWriterLeftovers (const juce::File& dataFolder);
 
     static std::unique_ptr<SettingsFile> openSettings (const juce::File& dataFolder,
                                                        const juce::String& applicationName);

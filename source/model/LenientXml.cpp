@@ -149,7 +149,20 @@ namespace
             }
         }
 
+        /** Each level of nesting takes a frame of the stack: deeper documents are refused
+            before they could exhaust it. */
         std::optional<LenientXml::Element> element()
+        {
+            if (depth == LenientXml::maximumDepth)
+                return std::nullopt;
+
+            ++depth;
+            auto result = elementAtThisDepth();
+            --depth;
+            return result;
+        }
+
+        std::optional<LenientXml::Element> elementAtThisDepth()
         {
             if (peek() != '<')
                 return std::nullopt;
@@ -204,6 +217,7 @@ namespace
         const Characters text;
         const int end;
         int position = 0;
+        int depth = 0;
     };
 }
 

@@ -21,7 +21,12 @@ struct LenientXml
         std::optional<juce::String> attribute (const juce::String& attributeName) const;
     };
 
-    /** The root element, or nullopt when the text is not one well-formed element. */
+    /** Far deeper than any document of ours nests (two or three levels); a deeper one is
+        refused as not well-formed. */
+    static constexpr int maximumDepth = 256;
+
+    /** The root element, or nullopt when the text is not one well-formed element or nests
+        deeper than maximumDepth. */
     static std::optional<Element> parse (const juce::String& text);
 
     /** The text with & < > " ' written as entities, for attribute values. */

@@ -92,8 +92,10 @@ ParametersManager::ParametersManager (const void* tableData, int tableSize)
     : table (tableFor (tableData, tableSize)),
       values (new std::atomic<float>[(size_t) juce::jmax (1, getNumParameters())])
 {
-    for (int id = 0; id < juce::jmax (1, getNumParameters()); ++id)
-        values[(size_t) id].store (0.0f);
+    values[0].store (0.0f);
+
+    for (int id = 0; id < getNumParameters(); ++id)
+        values[(size_t) id].store (getFreshValue (id));
 }
 
 ParametersManager::~ParametersManager() = default;
@@ -205,6 +207,31 @@ bool ParametersManager::setHostValue (int id, float x) noexcept
 float ParametersManager::getDefaultValue (int id) const noexcept
 {
     return isValidId (id) ? table.rows[(size_t) id].defaultValue : 0.0f;
+}
+
+float ParametersManager::getFreshValue (int id) const noexcept
+{
+    // A value outside its range would be a step the instrument does not have, and a host
+    // choosing the first step would change nothing it can see.
+    const auto& row = table.rows[(size_t) id];
+    return row.min > 0.0f && row.min <= row.max ? row.min : 0.0f;
+}
+
+SysexReader ParametersManager::createFreshSound() const
+{
+    SysexReader fresh;
+
+    for (int id = 0; id < getNumParameters(); ++id)
+    {
+        const auto& row = table.rows[(size_t) id];
+
+        if (row.type != Type::continuous && juce::isPositiveAndBelow (row.structureId, SysexReader::numFields)
+             && getIdForStructureId (row.structureId) == id)
+            fresh.preset[row.structureId] = (juce::uint16) getFreshValue (id);
+    }
+
+    fresh.fillMemoryFromPreset();
+    return fresh;
 }
 
 float ParametersManager::convertTo01 (int id, float value) const noexcept

@@ -6,6 +6,7 @@
 #include <memory>
 #include <unordered_map>
 #include <vector>
+#include "SysexReader.h"
 
 /** The parameter table as a value tree, the current value of every parameter in its own
     units, the 0..1 conversions the host works with, and the display texts.
@@ -33,6 +34,10 @@ public:
     float getHostValue (int id) const noexcept;
     bool setHostValue (int id, float x) noexcept;
     float getDefaultValue (int id) const noexcept;
+    /** Where a fresh instance starts: 0, or the row's Min where its range starts above 0. */
+    float getFreshValue (int id) const noexcept;
+    /** A fresh instance's sound: every stepped field at its row's fresh value, the rest 0. */
+    SysexReader createFreshSound() const;
 
     float convertTo01 (int id, float value) const noexcept;
     float convertFrom01 (int id, float x) const noexcept;

@@ -1,5 +1,6 @@
 #include "SequenceFile.h"
 #include "LenientXml.h"
+#include "RegularFileReader.h"
 
 namespace
 {
@@ -13,7 +14,9 @@ namespace
         of its range rather than read as some small one. */
     int leadingInteger (const juce::String& text)
     {
-        auto p = text.trimStart().getCharPointer();
+        // The trimmed copy must outlive the pointer that walks it.
+        const auto trimmed = text.trimStart();
+        auto p = trimmed.getCharPointer();
         const bool negative = *p == '-';
 
         if (*p == '-' || *p == '+')
@@ -140,13 +143,6 @@ std::optional<SequenceFile::Contents> SequenceFile::parse (const juce::String& t
 
 std::optional<SequenceFile::Contents> SequenceFile::read (const juce::File& file)
 {
-    if (! file.existsAsFile() || file.getSize() > maximumSize)
-        return std::nullopt;
-
-    juce::MemoryBlock bytes;
-
-    if (! file.loadFileAsData (bytes) || (juce::int64) bytes.getSize() > maximumSize)
-        return std::nullopt;
-
-    return parse (bytes.toString());
+    const auto bytes = RegularFileReader::read (file, (size_t) maximumSize);
+    return bytes ? parse (bytes->toString()) : std::nullopt;
 }

@@ -37,6 +37,7 @@ struct SequenceFile
         that declares a document type or entities (nothing is ever loaded from outside). */
     static std::optional<Contents> parse (const juce::String& text);
 
-    /** parse on the file's text, refusing a file that is too large or cannot be read. */
+    /** parse on the file's text, refusing a file that is too large, cannot be read or is no
+        regular file. */
     static std::optional<Contents> read (const juce::File&);
 };

@@ -28,16 +28,20 @@ void HostState::write (juce::MemoryBlock& destData) const
     destData.append (settings.getData(), settings.getSize());
 }
 
-bool HostState::isSoundOfAFreshInstance (const juce::uint8* presetDump)
+bool HostState::isSoundOfAFreshInstance (const juce::uint8* presetDump) const
 {
-    static const auto fresh = []
+    // Earlier builds started with 0 in the fields whose range starts above 0: their untouched
+    // states still count as untouched.
+    static const auto fresh = processor.parametersManager.createFreshSound().sysexData;
+    static const auto freshOfEarlierBuilds = []
     {
         SysexReader untouched;
         untouched.fillMemoryFromPreset();
         return untouched.sysexData;
     }();
 
-    return fresh.matches (presetDump, (size_t) SysexDumps::presetDumpSize);
+    return fresh.matches (presetDump, (size_t) SysexDumps::presetDumpSize)
+        || freshOfEarlierBuilds.matches (presetDump, (size_t) SysexDumps::presetDumpSize);
 }
 
 bool HostState::claimActiveRole()
@@ -99,4 +103,26 @@ void HostState::restore (const void* data, int sizeInBytes)
     }
 
     processor.editorNeedsRefresh = true;
+    reportRestoredValuesLater();
+}
+
+void HostState::reportRestoredValuesLater()
+{
+    // The restore's own report goes out in the next run; an LV2 host loading a session may run
+    // the plug-in once with no room on its control output (the framework's wrapper then drops
+    // the report), so the values are reported once more when the host runs normally again.
+    constexpr int ticksBeforeReportingAgain = 3;
+
+    if (processor.wrapperType == juce::AudioProcessor::wrapperType_LV2)
+        ticksUntilValuesAreReportedAgain = ticksBeforeReportingAgain;
+}
+
+void HostState::reportRestoredValuesWhenDue()
+{
+    auto ticks = ticksUntilValuesAreReportedAgain.load();
+
+    while (ticks > 0 && ! ticksUntilValuesAreReportedAgain.compare_exchange_weak (ticks, ticks - 1)) {}
+
+    if (ticks == 1)
+        processor.reportEveryParameterToHost();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <atomic>
 
 class PluginAudioProcessor;
 
@@ -18,15 +19,21 @@ public:
     void write (juce::MemoryBlock& destData) const;
     void restore (const void* data, int sizeInBytes);
 
+    /** Called on every tick of the processor's host-changes timer: a few ticks after a restore
+        into an LV2 host, every parameter is reported to the host once more. */
+    void reportRestoredValuesWhenDue();
+
     /** The settings block that follows the preset dump. */
     static juce::MemoryBlock settingsBlock (bool instanceIsActive);
 
 private:
-    static bool isSoundOfAFreshInstance (const juce::uint8* presetDump);
+    bool isSoundOfAFreshInstance (const juce::uint8* presetDump) const;
     bool claimActiveRole();
     void restoreActiveFlag (const juce::uint8* settings, int size);
+    void reportRestoredValuesLater();
 
     PluginAudioProcessor& processor;
+    std::atomic<int> ticksUntilValuesAreReportedAgain { 0 };
 
     JUCE_DECLARE_NON_COPYABLE (HostState)
 };

@@ -91,8 +91,9 @@ void ParameterApplier::storeField (int field, juce::uint16 value)
 
 void ParameterApplier::storeUnchangedStepOfRangeAboveZero (int index, float value)
 {
-    // A fresh record holds 0 in fields whose range starts at 1 while the host already sees the
-    // first step: a host choosing that step must still get it stored. A legal step is stored
+    // A record from a file or an earlier build's state may hold 0 in fields whose range starts
+    // at 1 while the host already sees the first step: a host choosing that step must still get
+    // it stored. A legal step is stored
     // back as it was, so nothing else changes.
     const auto& manager = processor.parametersManager;
 
@@ -143,8 +144,19 @@ void ParameterApplier::applyAndReportToHost (int index, float value, bool forwar
 
     // Reported even when the value stayed: some hosts (LV2 ones) know a value only once the
     // plug-in has reported it, so after a restore they would show none at all.
+    reportToHost (index);
+}
+
+void ParameterApplier::reportToHost (int index)
+{
     if (auto* parameter = processor.getParameters()[index])
         parameter->sendValueChangedMessageToListeners (parameter->getValue());
+}
+
+void ParameterApplier::reportEveryValueToHost()
+{
+    for (int index = 0; index < processor.parametersManager.getNumParameters(); ++index)
+        reportToHost (index);
 }
 
 void ParameterApplier::loadPreset (const SysexReader& reader, bool send)

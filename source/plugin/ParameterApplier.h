@@ -21,6 +21,7 @@ public:
     /** Writes what the host changed from other threads into the current preset. */
     void applyPendingHostChanges();
     void loadPreset (const SysexReader& reader, bool send);
+    void reportEveryValueToHost();
 
 private:
     juce::uint16 fieldForHostValue (int index, float value) const;
@@ -30,6 +31,7 @@ private:
     void storeUnchangedStepOfRangeAboveZero (int index, float value);
     void forward (int index, float value);
     void applyAndReportToHost (int index, float value, bool forward);
+    void reportToHost (int index);
 
     PluginAudioProcessor& processor;
     PendingHostChanges pendingHostChanges;

@@ -59,20 +59,12 @@ PluginAudioProcessor::PluginAudioProcessor (Variant v, std::unique_ptr<MidiRoute
 
     const auto settingsName = variant == Variant::standalone ? DataFolder::standaloneSettingsName
                                                              : DataFolder::pluginSettingsName;
+    DataFolderSetup::removeSettingsWriterLeftovers (dataFolder);
     wroteDefaultFiles = DataFolderSetup::writeMissingSettingsFiles (dataFolder, embedded ("DefaultSettings_xml")) || wroteDefaultFiles;
-
-    // Bytes the XML reader cannot walk never reach it; a good file is parsed once, and only
-    // one that did not load is looked at again and set aside.
-    if (DataFolderSetup::holdsTextTheXmlReaderCanWalk (DataFolder::settingsFile (settingsName, dataFolder)))
-        settingsFile = DataFolderSetup::openSettings (dataFolder, settingsName);
-
-    if (settingsFile == nullptr || ! settingsFile->isValidFile())
-    {
-        settingsFile.reset();
-        keepUnreadableSettingsAside (settingsName);
-        wroteDefaultFiles = DataFolderSetup::writeMissingSettingsFiles (dataFolder, embedded ("DefaultSettings_xml")) || wroteDefaultFiles;
-        settingsFile = DataFolderSetup::openSettings (dataFolder, settingsName);
-    }
+    auto opened = DataFolderSetup::openReadableSettings (dataFolder, settingsName, embedded ("DefaultSettings_xml"));
+    settingsFile = std::move (opened.settings);
+    wroteDefaultFiles = wroteDefaultFiles || opened.keptAside != juce::File();
+    warnAboutSettingsKeptAside (opened.keptAside);
     DataFolderSetup::applyEditorDefaults (*settingsFile, dataFolder);
 
     if (midiRoute == nullptr)
@@ -93,7 +85,7 @@ PluginAudioProcessor::PluginAudioProcessor (Variant v, std::unique_ptr<MidiRoute
         AtomicFile::syncFileSystemOf (dataFolder);
 
     // Everything that incoming MIDI can reach exists before the first port opens.
-    currentPreset = std::make_unique<SysexReader>();
+    currentPreset = std::make_unique<SysexReader> (parametersManager.createFreshSound());
     automationTimers = std::make_unique<AutomationTimers> (this);
     abletonLoopFixer = std::make_unique<AbletonVSTAutomationLoopFixer> (this);
     loadControlChangeMap();
@@ -146,11 +138,8 @@ bool PluginAudioProcessor::prepareDataFolder()
     return DataFolderSetup::createFolders (dataFolder, embedded ("PresetCategories_xml"));
 }
 
-void PluginAudioProcessor::keepUnreadableSettingsAside (const juce::String& settingsName)
+void PluginAudioProcessor::warnAboutSettingsKeptAside (const juce::File& keptAs)
 {
-    // Only this processor's own file: the other program may be reading its own right now.
-    const auto keptAs = DataFolderSetup::setAsideUnreadableSettings (DataFolder::settingsFile (settingsName, dataFolder));
-
     if (keptAs != juce::File())
         settingsWarning = "The settings file could not be read. It was kept as\n" + keptAs.getFullPathName()
                         + "\n\nThe default settings are used from now on.";
@@ -316,7 +305,10 @@ void PluginAudioProcessor::applyPendingHostChanges()
 void PluginAudioProcessor::timerCallback (int timerId)
 {
     if (timerId == hostChangesTimer)
+    {
         applyPendingHostChanges();
+        hostState.reportRestoredValuesWhenDue();
+    }
     else if (timerId == followPresetsTimer)
     {
         stopTimer (followPresetsTimer);
@@ -360,6 +352,11 @@ void PluginAudioProcessor::applySequenceSteps (const SysexReader::CArpeg& sequen
 {
     applyParameterNotifyingHost (sequenceFirstStepId, parametersManager.convertTo01 (sequenceFirstStepId, sequence.firstStep), false);
     applyParameterNotifyingHost (sequenceLastStepId, parametersManager.convertTo01 (sequenceLastStepId, sequence.lastStep), false);
+}
+
+void PluginAudioProcessor::reportEveryParameterToHost()
+{
+    parameterApplier.reportEveryValueToHost();
 }
 
 void PluginAudioProcessor::loadPreset (SysexReader reader, bool send)

@@ -97,6 +97,8 @@ public:
         each to the host (never to the instrument unless send is set). */
     void loadPreset (SysexReader reader, bool send);
     void loadPreset (const juce::File& file, bool send);
+    /** Tells the host every parameter's value as it stands, changed or not. */
+    void reportEveryParameterToHost();
     /** Sets the sequence's first and last step parameters, telling the host, not the instrument. */
     void applySequenceSteps (const SysexReader::CArpeg& sequence);
 
@@ -247,7 +249,7 @@ private:
     void applyPendingHostChanges();
 
     void resyncLibrarianAfterPortOpened (bool syncLibrarian);
-    void keepUnreadableSettingsAside (const juce::String& settingsName);
+    void warnAboutSettingsKeptAside (const juce::File& keptAs);
     void askForStateAfterPortChange();
     void showPortWarning (const juce::String& title, const juce::String& text);
 

@@ -298,9 +298,12 @@ void PanelSetup::resized()
 //==============================================================================
 void PanelSetup::timerCallback (int timerId)
 {
+    if (timerId == restoreRequestTimer)
+        return requestSettingsOnceTheRestoreHasSettled();
+
     stopTimer (timerId);
 
-    if (timerId == globalRequestTimer || timerId == restoreRequestTimer)
+    if (timerId == globalRequestTimer)
         processor->requestGlobal();
 }
 
@@ -447,13 +450,38 @@ void PanelSetup::askToRestoreFactorySettings()
     Dialogs::askOkCancel ("Warning", "This will restore all global settings to factory default values.\n\nAre you sure ?",
                           [page] (bool ok)
                           {
-                              if (page == nullptr || ! ok)
-                                  return;
-
-                              page->processor->createAndSendSysex ("F0 04 0C 1D F7");
-                              // The instrument needs a moment before it can report what it restored.
-                              page->startTimer (restoreRequestTimer, restoreRequestDelayMs);
+                              if (page != nullptr && ok)
+                                  page->restoreFactorySettings();
                           });
+}
+
+void PanelSetup::restoreFactorySettings()
+{
+    processor->createAndSendSysex ("F0 04 0C 1D F7");
+    restoreTicket = processor->bytesQueuedToInstrument();
+    restoreLeftAtMs = 0.0;
+    startTimer (restoreRequestTimer, restoreWatchMs);
+}
+
+void PanelSetup::requestSettingsOnceTheRestoreHasSettled()
+{
+    // The instrument needs a moment after the restore before it can report what it restored;
+    // the moment is counted from when the restore left, since the queue may hold it back.
+    const auto now = juce::Time::getMillisecondCounterHiRes();
+
+    if (restoreLeftAtMs == 0.0)
+    {
+        if (processor->bytesSentToInstrument() >= restoreTicket)
+            restoreLeftAtMs = now;
+
+        return;
+    }
+
+    if (now - restoreLeftAtMs >= restoreRequestDelayMs)
+    {
+        stopTimer (restoreRequestTimer);
+        processor->requestGlobal();
+    }
 }
 
 void PanelSetup::calibrationToggled()

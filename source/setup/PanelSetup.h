@@ -57,6 +57,8 @@ public:
 
     static constexpr int editGuardTimer = 1, globalRequestTimer = 2, restoreRequestTimer = 3;
     static constexpr int editGuardMs = 1000, firstGlobalRequestMs = 2500, restoreRequestDelayMs = 10;
+    /** How often the page looks whether the factory restore has left for the instrument. */
+    static constexpr int restoreWatchMs = 1;
     static constexpr const char* versionString = "1.1.0";
     static constexpr int designWidth = 1440, designHeight = 328;
 
@@ -126,6 +128,8 @@ private:
     void choosePort (juce::ComboBox* chooser);
     void storeChannel (juce::ComboBox* chooser);
     void askToRestoreFactorySettings();
+    void restoreFactorySettings();
+    void requestSettingsOnceTheRestoreHasSettled();
     void calibrationToggled();
     void stepPressureField (juce::Button* arrow);
     bool markPort (juce::ComboBox* chooser);
@@ -136,6 +140,10 @@ private:
 
     std::vector<std::unique_ptr<juce::Component>> controls;
     juce::Image backgroundImage;
+    /** The bytes queued for the instrument up to the factory restore, and when the page saw
+        the restore leave (0 until then). */
+    juce::int64 restoreTicket = 0;
+    double restoreLeftAtMs = 0.0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PanelSetup)
 };

@@ -153,6 +153,38 @@ TEST_F (WindowShellTest, TheFoldButtonTogglesTheFoldState)
     EXPECT_FALSE (shell->isFolded());
 }
 
+TEST_F (WindowShellTest, InAHostThatKeepsItsWindowSizeTheDrawnHandleStillUnfolds)
+{
+    // Like a toolkit host window that does not shrink when its plug-in asks it to.
+    struct HostWindowOfFixedSize : public juce::Component
+    {
+        void childBoundsChanged (juce::Component* child) override   { child->setSize (1440, 851); }
+    };
+
+    const auto shell = open();
+    HostWindowOfFixedSize host;
+    host.setSize (1440, 851);
+    host.addAndMakeVisible (*shell);
+
+    shell->getFoldButton().triggerClick();
+    pumpMessagesFor (20);
+    ASSERT_TRUE (shell->isFolded());
+    ASSERT_EQ (shell->getHeight(), 851) << "the host kept its size";
+
+    // The frame draws the handle at the bottom of the window's shown part.
+    const auto handleBottom = shell->getWindow().getBottom();
+    EXPECT_EQ (handleBottom, 536);
+    const juce::Point<int> onTheHandle (shell->getWidth() / 2, handleBottom - 4);
+    ASSERT_EQ (shell->getComponentAt (onTheHandle), &shell->getFoldButton()) << "a click on the handle reaches the button";
+
+    shell->getFoldButton().triggerClick();
+    pumpMessagesFor (20);
+    EXPECT_FALSE (shell->isFolded());
+    EXPECT_EQ (shell->getWindow().getBottom(), 852);
+    EXPECT_EQ (shell->getFoldButton().getBottom(), 851);
+    host.removeChildComponent (shell.get());
+}
+
 TEST_F (WindowShellTest, DragsKeepTheAspectRatioAndTheLimits)
 {
     struct Case { bool folded; int dragWidth; juce::Rectangle<int> window, shell; };

@@ -186,6 +186,8 @@ TEST_F (PanelEditorTest, BoundsFollowTheLayoutTableAtDesignAndHalfSize)
                    juce::Point<int> (juce::roundToInt (presetFx[n - 1] * 1440.0f), 488)) << n;
 
     EXPECT_EQ (child ("BankOn").getBounds().getTopLeft(), juce::Point<int> (123, 488));
+    EXPECT_EQ (child ("p_Osc1_Octave").getY(), 136) << "beside its wave knob";
+    EXPECT_EQ (child ("p_Osc2_Octave").getY(), 268);
     EXPECT_EQ (page().getPopup().getBounds(), juce::Rectangle<int> (1248, 40, 60, 41));
 
     // Half size: the table again, and the looks chosen at the design size stay.

@@ -126,3 +126,45 @@ TEST (PopValue, TheLabelFillsTheUpperPartAndTheBubbleIsPainted)
         EXPECT_EQ (image.getPixelAt (30, 35), juce::Colour (54, 35, 20)) << mirrored;
     }
 }
+
+TEST (PopValue, AShowDuringOrAfterAFadeStaysAndPaintsTheValue)
+{
+    // Shown again while the old bubble still dissolves, or after it has gone.
+    for (int pause : { 100, 500 })
+    {
+        Page p;
+        p.page.addToDesktop (0);   // the fade runs only for a bubble on screen
+        p.page.setVisible (true);
+        juce::Component other;
+        p.page.addAndMakeVisible (other);
+        other.setBounds (300, 100, 40, 40);
+        p.control.setBounds (100, 100, 40, 40);
+        p.popup.setText ("8.88", 5);
+
+        const auto textPixelsShown = [&p]
+        {
+            const auto image = p.page.createComponentSnapshot (p.popup.getBounds(), true, 1.0f);
+            int count = 0;
+
+            for (int y = 0; y < image.getHeight(); ++y)
+                for (int x = 0; x < image.getWidth(); ++x)
+                    if (image.getPixelAt (x, y).getRed() > 150)   // the amber text; the bubble is dark
+                        ++count;
+
+            return count;
+        };
+
+        p.popup.showAt (&p.control, 5);
+        const auto firstShow = textPixelsShown();
+        ASSERT_GT (firstShow, 20);
+
+        p.popup.hide();
+        pumpMessagesFor (pause);
+        p.popup.showAt (&other, 5);
+        pumpMessagesFor (400);   // past the end of any fade
+        EXPECT_TRUE (p.popup.isVisible()) << pause;
+        EXPECT_EQ (p.popup.getAlpha(), 1.0f) << pause;
+        EXPECT_EQ (p.popup.getX(), other.getRight()) << pause;
+        EXPECT_EQ (textPixelsShown(), firstShow) << pause;
+    }
+}

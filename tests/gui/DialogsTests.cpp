@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "Dialogs.h"
+#include "KeyboardInput.h"
 #include "MessagePump.h"
 
 namespace
@@ -164,5 +165,35 @@ TEST (DialogsWindows, TheLibrarianLookGivesSquareSmallGreyButtonsWithBlackText)
         EXPECT_EQ (e.button.findColour (juce::TextButton::buttonColourId), e.fill) << text;
         EXPECT_EQ (e.button.findColour (juce::TextButton::textColourOffId), juce::Colours::black) << text;
         EXPECT_EQ (e.button.findColour (juce::TextButton::textColourOnId), juce::Colours::black) << text;
+    }
+}
+
+TEST (DialogsWindows, ATextEntryOpensWithItsFieldFocusedAndItsTextSelected)
+{
+    for (auto look : { Dialogs::Look::standard, Dialogs::Look::librarian })
+    {
+        juce::StringArray answers;
+        Dialogs::askForText ("Rename Folder", "Please enter a new name :", "Bass", look,
+                             [&] (bool ok, const juce::String& text) { answers.add (ok ? text : "cancelled"); });
+        pumpMessagesFor (50);
+
+        auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        auto* field = dynamic_cast<juce::TextEditor*> (focused);
+        EXPECT_NE (field, nullptr) << "the keys go to " << (focused != nullptr ? focused->getName() : "nothing");
+        EXPECT_EQ (field != nullptr ? field->getName() : "", "text");
+        EXPECT_EQ (field != nullptr ? field->getHighlightedRegion() : juce::Range<int>(), juce::Range<int> (0, 4));
+
+        KeyboardInput::press (KeyboardInput::selectAll);
+        KeyboardInput::type ("Leads");
+        KeyboardInput::press (KeyboardInput::returnKey);
+        pumpMessagesFor (50);
+        EXPECT_EQ (answers.joinIntoString ("|"), "Leads");
+
+        if (auto* window = juce::Component::getCurrentlyModalComponent())
+        {
+            ADD_FAILURE() << "the window is still open";
+            window->exitModalState (0);
+            pumpMessagesFor (50);
+        }
     }
 }

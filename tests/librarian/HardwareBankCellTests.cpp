@@ -4,6 +4,7 @@
 #include "HardwareBank.h"
 #include "HardwareBankScrollIfNeeded.h"
 #include "HardwareBankValueCustomComponent.h"
+#include "KeyboardInput.h"
 #include "MessagePump.h"
 #include "ModifiedRows.h"
 #include "PresetFiles.h"
@@ -275,6 +276,30 @@ TEST_F (BankTable, ThePopupClickOffersRenameAndSelectingAnotherRowClosesTheEdito
     EXPECT_EQ (cell (40, 1)->label.getText(), "B03-P09");
     pumpMessagesFor (400);
     EXPECT_FALSE (takesClicks (*cell (40, 1)));
+}
+
+TEST_F (BankTable, AnOpenRenameKeepsTheKeysWhenTheFocusComesBackToTheTable)
+{
+    bank->addToDesktop (0);
+    bank->setVisible (true);
+    bank->table.selectRow (40);
+    auto* c = cell (40, 2);
+    bank->table.grabKeyboardFocus();   // as the right-click on the row does
+
+    // The menu's window takes the focus, Rename is chosen, the bank's window gets it back.
+    auto* peer = bank->getPeer();
+    peer->handleFocusLoss();
+    bank->enterEditing (c);
+    peer->handleFocusGain();
+
+    ASSERT_TRUE (c->isEditing());
+    EXPECT_EQ (juce::Component::getCurrentlyFocusedComponent(), c->label.getCurrentTextEditor());
+    KeyboardInput::press (KeyboardInput::selectAll);
+    EXPECT_EQ (bank->table.getNumSelectedRows(), 1) << "Ctrl+A selects the field's text, not the rows";
+    KeyboardInput::type ("Typed Name");
+    KeyboardInput::press (KeyboardInput::returnKey);
+    pumpMessagesFor (20);
+    EXPECT_EQ (PresetFiles::nameIn (bank->slotFile (40)), "Typed Name");
 }
 
 TEST_F (BankTable, PresetRowsDroppedOnTheBankAreCopiedOntoConsecutiveSlots)

@@ -2,6 +2,7 @@
 #include "Dialogs.h"
 #include "FileSizeLimit.h"
 #include "HardwareBank.h"
+#include "KeyboardInput.h"
 #include "OpenEditor.h"
 #include "PanelLibrarian.h"
 #include "PresetFiles.h"
@@ -601,4 +602,45 @@ TEST_F (ProcessorTest, DeleteAsksThenMovesTheSelectedPresetsToTheTrashAndCancelS
     EXPECT_TRUE (beta.existsAsFile());
     pumpMessagesFor (PresetsDisplay::reloadAfterDeleteMs + 100);
     EXPECT_EQ (t.table().getNumRows(), 1);
+}
+
+TEST_F (ProcessorTest, RenameFromTheMenuTakesTheKeysAndNoneReachesTheTable)
+{
+    PresetTable t;
+    t.write ("Alpha.syx", "Alpha", lead);
+    t.write ("Beta.syx", "Beta", bass);
+    t.show();
+    t.shell->addToDesktop (0);
+    t.shell->setVisible (true);
+    t.page().setVisible (true);
+    auto* peer = t.shell->getPeer();
+    ASSERT_NE (peer, nullptr);
+
+    const auto loadedBefore = t.page().currentFile;
+    const int row = t.rowOf ("Beta");
+    t.table().table.selectRow (row);
+    t.table().table.grabKeyboardFocus();   // as the right-click on the row does
+    t.table().cellClicked (row, PresetsDisplay::nameColumn, t.mouseEvent (juce::ModifierKeys::rightButtonModifier));
+    t.table().stopTimer (PresetsDisplay::nameMenuTimer);
+
+    // The menu's window takes the focus, Rename is chosen, the editor's window gets it back.
+    peer->handleFocusLoss();
+    t.table().cellMenuItemChosen (PresetsDisplay::CellMenu::name, PresetsDisplay::changeOrRename, t.table().fileIdOfRow (row));
+    peer->handleFocusGain();
+
+    auto* cell = t.nameCell (row);
+    ASSERT_TRUE (cell->label.isBeingEdited());
+    auto* field = cell->label.getCurrentTextEditor();
+    EXPECT_EQ (juce::Component::getCurrentlyFocusedComponent(), field);
+    EXPECT_EQ (field->getHighlightedRegion(), juce::Range<int> (0, 4));
+
+    KeyboardInput::press (KeyboardInput::selectAll);
+    EXPECT_EQ (t.table().table.getNumSelectedRows(), 1) << "Ctrl+A selects the field's text, not the rows";
+    KeyboardInput::type ("Gamma");
+    KeyboardInput::press (KeyboardInput::returnKey);
+    t.run (100);
+
+    EXPECT_TRUE (t.takeEditBufferDumps().empty()) << "Return renames and loads nothing";
+    EXPECT_EQ (t.page().currentFile, loadedBefore);
+    EXPECT_EQ (fileNamesIn (t.folder).joinIntoString ("|"), "Alpha.syx|Gamma.syx");
 }

@@ -208,6 +208,25 @@ TEST_F (ShareServiceTest, AServerThatStopsAnsweringIsGivenUpWhileTheMessageLoopR
     EXPECT_EQ (server.getRequests().size(), 1u);
 }
 
+TEST_F (ShareServiceTest, AServerTricklingItsReplyIsGivenUpAtTheTotalTimeLimit)
+{
+    LocalShareServer server (folder.getFolder(), Behaviour::trickle);
+    ASSERT_TRUE (server.isRunning());
+    auto config = configFor (server);
+    config.lowSpeedSeconds = 1;
+    config.totalTimeoutSeconds = 2;
+
+    RecordingListener listener;
+    UploadSysexThread worker (config, copiesOf ({ "Bass.syx" }), "userEmail=a", listener);
+    const auto started = juce::Time::getMillisecondCounter();
+    ASSERT_TRUE (worker.start());
+
+    ASSERT_TRUE (runUntilEnded (worker, listener, 30000));
+    EXPECT_EQ (*listener.outcome, Outcome::failed);
+    EXPECT_LE (juce::Time::getMillisecondCounter() - started, 10000u);   // two seconds, and room for a busy machine
+    EXPECT_EQ (server.getRequests().size(), 1u);
+}
+
 TEST_F (ShareServiceTest, CancelEndsAHangingUploadWithinASecond)
 {
     LocalShareServer server (folder.getFolder(), Behaviour::hang);

@@ -3,6 +3,7 @@
 #include <string>
 #include "FuzzRegressions.h"
 #include "LenientXml.h"
+#include "PresetCategories.h"
 #include "SequenceFile.h"
 #include "TemporaryFolder.h"
 
@@ -69,4 +70,27 @@ TEST (LenientXml, Utf8BeyondAsciiIsDecodedExactly)
     const auto decoded = root->children[0].attribute ("Name").value_or ("");
     EXPECT_EQ (decoded, juce::String (juce::CharPointer_UTF8 (name)));
     EXPECT_EQ (decoded.length(), 9);
+}
+
+namespace
+{
+    juce::String nestedElements (int depth)
+    {
+        return juce::String::repeatedString ("<a>", depth) + juce::String::repeatedString ("</a>", depth);
+    }
+}
+
+// The reader called itself once per level: a sequence file 50,000 levels deep (350 KB, inside
+// the size cap) or a categories file 20,000 deep ended the process on a full stack.
+TEST (LenientXml, NestingIsReadUpToTheLimitAndRefusedBeyondIt)
+{
+    EXPECT_TRUE (LenientXml::parse (nestedElements (LenientXml::maximumDepth)).has_value());
+    EXPECT_FALSE (LenientXml::parse (nestedElements (LenientXml::maximumDepth + 1)).has_value());
+
+    EXPECT_FALSE (SequenceFile::parse ("<QLN_52_SEQUENCE>" + nestedElements (50000) + "</QLN_52_SEQUENCE>").has_value());
+
+    TemporaryFolder folder;
+    const auto categories = folder / "PresetCategories.xml";
+    ASSERT_TRUE (categories.replaceWithText ("<CATEGORY><1 Name=\"A\">" + nestedElements (20000) + "</1></CATEGORY>"));
+    EXPECT_TRUE (PresetCategories::read (categories).isEmpty());
 }

@@ -209,8 +209,9 @@ TEST (ParametersManagerValues, StoreClampAndReject)
     ParametersManager fresh (BinaryData::ParameterTable_csv, BinaryData::ParameterTable_csvSize);
 
     EXPECT_EQ (fresh.getValue (98), 0.0f);
-    EXPECT_EQ (fresh.getHostValue (23), -1.0f);
-    EXPECT_EQ (fresh.getParameterText (23), "");
+    EXPECT_EQ (fresh.getValue (23), 1.0f) << "a range that starts above 0 starts at its Min";
+    EXPECT_EQ (fresh.getHostValue (23), 0.0f);
+    EXPECT_EQ (fresh.getParameterText (23), "Mid");
 
     EXPECT_TRUE (fresh.setHostValue (98, 1.5f));
     EXPECT_EQ (fresh.getValue (98), 16383.0f);

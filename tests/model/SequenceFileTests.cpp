@@ -132,6 +132,21 @@ TEST (SequenceFile, KeepsWhatItReadsWithinTheRangesEveryoneShares)
     }
 }
 
+// The number was read through a pointer into a trimmed copy already freed: any value with a
+// leading blank, as hand-edited files have, read freed memory.
+TEST (SequenceFile, ValuesWithLeadingBlanksAreRead)
+{
+    const auto contents = SequenceFile::parse ("<QLN_52_SEQUENCE firstStep=\" 3\" lastStep=\"\t 12\" p_Seq_Mod_Amt=\"  -7\">"
+                                               "<0 note=\" 60\" vel=\"  +100\" rest=\" 1\"/></QLN_52_SEQUENCE>");
+    ASSERT_TRUE (contents.has_value());
+    EXPECT_EQ (contents->settings.firstStep, 3);
+    EXPECT_EQ (contents->settings.lastStep, 12);
+    EXPECT_EQ (contents->settings.modAmount, 0);
+    EXPECT_EQ (contents->sequence.steps[0].note, 60);
+    EXPECT_EQ (contents->sequence.steps[0].vel, 100);
+    EXPECT_EQ (contents->sequence.steps[0].rest, 1);
+}
+
 TEST (SequenceFile, RefusesWhatIsNoSequenceFile)
 {
     const juce::String refused[] = {

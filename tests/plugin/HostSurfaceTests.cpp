@@ -27,6 +27,16 @@ namespace
         return state;
     }
 
+    juce::MemoryBlock untouchedStateOfAnEarlierBuild()
+    {
+        SysexReader earlierFresh;
+        earlierFresh.fillMemoryFromPreset();
+        auto state = earlierFresh.sysexData;
+        const auto settings = HostState::settingsBlock (true);
+        state.append (settings.getData(), settings.getSize());
+        return state;
+    }
+
     void restore (ProcessorTest::Built& built, const juce::MemoryBlock& state)
     {
         built.processor->setStateInformation (state.getData(), (int) state.getSize());
@@ -304,6 +314,37 @@ TEST_F (ProcessorTest, AudioPassesOrStaysSilentAndHostMidiIsKept)
     }
 }
 
+TEST_F (ProcessorTest, AFreshSoundHoldsEveryFieldInsideItsRowsRangeAndTheHostSeesThatValue)
+{
+    auto built = connected();
+    auto& p = *built.processor;
+    const auto& manager = p.parametersManager;
+    SysexReader saved;
+    ASSERT_TRUE (saved.fillPresetFromMemory (juce::MemoryBlock (stateOf (p).getData(), 756)));
+
+    for (int id = 0; id < manager.getNumParameters(); ++id)
+    {
+        const auto& row = manager.getRowInfo (id);
+
+        if (row.structureId < 0 || manager.getIdForStructureId (row.structureId) != id)
+            continue;
+
+        const float stored = saved.preset[row.structureId];
+        const float shown = p.getParameters()[id]->getValue();
+        EXPECT_EQ (manager.getHostValue (id), shown) << "parameter " << id << " is held where the host sees it";
+
+        if (row.type == ParametersManager::Type::continuous)
+        {
+            EXPECT_NEAR (shown, stored / 16383.0f, 0.5f / 16383.0f) << "parameter " << id;
+            continue;
+        }
+
+        EXPECT_GE (stored, row.min) << "parameter " << id;
+        EXPECT_LE (stored, row.max) << "parameter " << id;
+        EXPECT_FLOAT_EQ (shown, manager.convertTo01 (id, stored)) << "parameter " << id;
+    }
+}
+
 TEST_F (ProcessorTest, AHostChoosingTheFirstStepOfARangeAboveZeroStoresIt)
 {
     auto built = connected();
@@ -339,16 +380,20 @@ TEST_F (ProcessorTest, ANamelessStateComesBackWhenItsSoundWasChanged)
     ASSERT_EQ (sent.size(), 1) << "the sound goes to the instrument's edit buffer, and nothing else";
     EXPECT_TRUE (sent[0].startsWith ("F0040C0405"));
 
-    // A state saved by an instance nobody touched restores nothing, whatever was set since.
+    // A state saved by an instance nobody touched restores nothing, whatever was set since; nor
+    // does one an earlier build saved untouched, with 0 in the fields whose range starts at 1.
     auto fresh = connected();
-    const auto untouched = stateOf (*fresh.processor);
-    auto other = connected();
-    other.processor->setParameter (98, 0.75f);
-    takeSent (other);
-    restore (other, untouched);
-    EXPECT_NEAR (other.processor->parametersManager.getValue (98), 0.75f * 16383.0f, 1.0f);
-    EXPECT_TRUE (takeSent (other).isEmpty());
-    EXPECT_FALSE (other.processor->hasBeenActive);
+
+    for (const auto& untouched : { stateOf (*fresh.processor), untouchedStateOfAnEarlierBuild() })
+    {
+        auto other = connected();
+        other.processor->setParameter (98, 0.75f);
+        takeSent (other);
+        restore (other, untouched);
+        EXPECT_NEAR (other.processor->parametersManager.getValue (98), 0.75f * 16383.0f, 1.0f);
+        EXPECT_TRUE (takeSent (other).isEmpty());
+        EXPECT_FALSE (other.processor->hasBeenActive);
+    }
 }
 
 TEST_F (ProcessorTest, ARestoreReportsEveryParameterItSetsToTheHost)

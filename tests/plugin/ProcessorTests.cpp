@@ -1,5 +1,6 @@
 #include "ProcessorFixture.h"
 #include "DataFolderSetup.h"
+#include "OddFiles.h"
 #include <set>
 #include <thread>
 
@@ -274,6 +275,130 @@ TEST_F (ProcessorTest, AnUnreadableSettingsFileIsKeptAsideAndTheFirstEditorIsTol
     again.processor->setEditorListener (&third);
     again.processor->setEditorListener (nullptr);
     EXPECT_TRUE (third.warnings.isEmpty());
+}
+
+namespace
+{
+    /** A settings file as it stands, or a note of what stood there when it is no file. */
+    juce::String contentOf (const juce::File& settings)
+    {
+        struct stat status {};
+
+        if (::lstat (settings.getFullPathName().toRawUTF8(), &status) != 0)
+            return "nothing";
+
+        if (S_ISDIR (status.st_mode))
+            return "folder holding " + settings.getChildFile ("mine").loadFileAsString();
+
+        return S_ISREG (status.st_mode) ? settings.loadFileAsString() : juce::String ("no regular file");
+    }
+
+    /** Starts a processor on what stands at the settings file's place and checks that it
+        was kept aside as it was, that the complete defaults were written and read, and that
+        the first editor alone was told. */
+    void expectKeptAsideOnStart (const juce::String& what, const std::function<bool (const juce::File&)>& makeSettings)
+    {
+        const auto dataFolder = DataFolder::get();
+        dataFolder.deleteRecursively();
+        ASSERT_TRUE (dataFolder.createDirectory());
+        const auto settings = DataFolder::settingsFile (DataFolder::pluginSettingsName, dataFolder);
+        ASSERT_TRUE (makeSettings (settings)) << what;
+        const auto before = contentOf (settings);
+
+        auto built = ProcessorTest::build();
+        auto& p = *built.processor;
+        const auto kept = dataFolder.findChildFiles (juce::File::findFilesAndDirectories, false, "* (unreadable *).prefs");
+        ASSERT_EQ (kept.size(), 1) << what << ": kept aside";
+        EXPECT_EQ (contentOf (kept[0]), before) << what << ": as it was";
+        EXPECT_TRUE (settings.existsAsFile()) << what;
+        EXPECT_TRUE (p.settingsFile->isValidFile()) << what;
+        EXPECT_TRUE (p.settingsFile->containsKey ("CCMAPPING")) << what << ": the complete defaults";
+
+        EditorEar first, second;
+        p.setEditorListener (&first);
+        p.setEditorListener (&second);
+        p.setEditorListener (nullptr);
+        EXPECT_EQ (first.warnings.size(), 1) << what;
+        EXPECT_TRUE (second.warnings.isEmpty()) << what << ": said once";
+    }
+
+    bool writeText (const juce::File& file, const juce::String& text)   { return file.replaceWithText (text); }
+
+    juce::String settingsHolding (const juce::String& values)
+    {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>" + values + "</PROPERTIES>\n";
+    }
+}
+
+// The framework's reader calls itself for each level: a settings file 100,000 levels deep
+// (0.7 MB) overflowed the stack in the processor's constructor, at every start or host scan.
+TEST_F (ProcessorTest, SettingsNestingTooDeepOrTooLargeAreKeptAsideOnStart)
+{
+    const auto deep = juce::String::repeatedString ("<a>", 100000) + juce::String::repeatedString ("</a>", 100000);
+    const auto deepEscaped = juce::String::repeatedString ("&lt;a&gt;", 100000);
+
+    expectKeptAsideOnStart ("a file 100,000 deep", [&] (const juce::File& f)
+        { return writeText (f, settingsHolding ("<VALUE name=\"CCMAPPING\">" + deep + "</VALUE>")); });
+    expectKeptAsideOnStart ("a value 100,000 deep", [&] (const juce::File& f)
+        { return writeText (f, settingsHolding ("<VALUE name=\"CCMAPPING\" val=\"" + deepEscaped + "\"/>")); });
+    expectKeptAsideOnStart ("a file over 1 MiB", [] (const juce::File& f)
+        { return writeText (f, settingsHolding ("<VALUE name=\"KnobBehavior\" val=\"" + juce::String::repeatedString ("x", 1100000) + "\"/>")); });
+}
+
+// A FIFO in its place held the constructor until a writer came; a folder left the settings
+// unsaved for ever, without a word.
+TEST_F (ProcessorTest, AFolderOrAFifoAtTheSettingsPlaceIsKeptAsideOnStart)
+{
+    expectKeptAsideOnStart ("a folder", [] (const juce::File& f)
+        { return f.createDirectory().wasOk() && f.getChildFile ("mine").replaceWithText ("notes"); });
+
+    const OddFiles::FifoReleaser releaser (DataFolder::settingsFile (DataFolder::pluginSettingsName, DataFolder::get()),
+                                           std::chrono::seconds (3));
+    expectKeptAsideOnStart ("a FIFO", [] (const juce::File& f) { return OddFiles::make (OddFiles::Kind::fifo, f); });
+    EXPECT_FALSE (releaser.wasNeeded()) << "the start waited on the FIFO";
+}
+
+// A settings writer killed between writing its temporary file and renaming it left
+// "..._temp<hex>.prefs" beside the settings file for ever.
+TEST_F (ProcessorTest, AStartRemovesTheSettingsWritersLeftoversAndNothingElse)
+{
+    const auto dataFolder = DataFolder::get();
+    ASSERT_TRUE (dataFolder.createDirectory());
+    const auto longAgo = juce::Time::getCurrentTime() - juce::RelativeTime::hours (1);
+    const char* leftovers[] = { "Quillatern 52 Editor_temp1a2b3c4d.prefs", "Quillatern 52 Editor Standalone_tempf.prefs",
+                                ".Quillatern 52 Editor_tempdeadbeef.prefs" };
+    const char* kept[] = { "Quillatern 52 Editor_temp1a2b3c4d.prefs.bak", "Quillatern 52 Editor_tempXYZ.prefs",
+                           "Quillatern 52 Editor_temp123456789.prefs", "Quillatern 52 Editor_temp.prefs",
+                           "My notes_temp12.prefs", "Quillatern 52 Editor X_temp12.prefs", "..Quillatern 52 Editor_temp12.prefs" };
+
+    for (auto* name : leftovers)
+        ASSERT_TRUE (dataFolder.getChildFile (name).replaceWithText ("half")) << name;
+
+    for (auto* name : kept)
+        ASSERT_TRUE (dataFolder.getChildFile (name).replaceWithText ("mine")) << name;
+
+    const auto folderLikeOne = dataFolder.getChildFile ("Quillatern 52 Editor_temp99.prefs");
+    const auto linkLikeOne = dataFolder.getChildFile ("Quillatern 52 Editor_temp98.prefs");
+    const auto fresh = dataFolder.getChildFile ("Quillatern 52 Editor_temp97.prefs");
+    ASSERT_TRUE (folderLikeOne.createDirectory());
+    ASSERT_TRUE (dataFolder.getChildFile (kept[0]).createSymbolicLink (linkLikeOne, true));
+    ASSERT_TRUE (fresh.replaceWithText ("another program is saving"));
+
+    for (const auto& file : dataFolder.findChildFiles (juce::File::findFiles, false, "*"))
+        if (file != fresh)
+            file.setLastModificationTime (longAgo);
+
+    build();
+
+    for (auto* name : leftovers)
+        EXPECT_FALSE (dataFolder.getChildFile (name).exists()) << name;
+
+    for (auto* name : kept)
+        EXPECT_TRUE (dataFolder.getChildFile (name).existsAsFile()) << name;
+
+    EXPECT_TRUE (folderLikeOne.isDirectory());
+    EXPECT_TRUE (linkLikeOne.isSymbolicLink());
+    EXPECT_TRUE (fresh.existsAsFile()) << "a save still in progress";
 }
 
 // The framework's XML reader walks bytes that are not UTF-8 past the end of their buffer and

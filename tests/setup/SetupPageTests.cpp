@@ -345,7 +345,25 @@ TEST_F (SetupPageTest, FactoryRestoreAsksFirstThenRequestsTheSettingsAMomentLate
     takeSent (built);
     built.route->sentAtMs.clear();
     AnsweringDialogs ok (true);
+
+    const auto pumpUntil = [] (const std::function<bool()>& condition)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + 3000;
+
+        while (! condition() && juce::Time::getMillisecondCounter() < end)
+            pumpMessagesFor (1);
+    };
+
+    // A port slow to take messages holds the restore in the queue: the instrument's moment
+    // starts only once the restore has left.
+    const auto queuedBefore = processor().bytesQueuedToInstrument();
+    built.route->holdSending (true);
     page->restoreGlobals_k->triggerClick();
+    pumpUntil ([&] { return processor().bytesQueuedToInstrument() > queuedBefore; });
+    const auto restoreQueued = processor().bytesQueuedToInstrument();
+    pumpMessagesFor (50);
+    EXPECT_EQ (processor().bytesQueuedToInstrument(), restoreQueued) << "no request while the restore waits";
+    built.route->holdSending (false);
 
     const auto sentAt = [this] (const char* hexStart)
     {
@@ -356,17 +374,13 @@ TEST_F (SetupPageTest, FactoryRestoreAsksFirstThenRequestsTheSettingsAMomentLate
         return 0.0;
     };
 
-    const auto end = juce::Time::getMillisecondCounter() + 3000;
-
-    while (sentAt ("F0040C0604") == 0.0 && juce::Time::getMillisecondCounter() < end)
-        pumpMessagesFor (5);
+    pumpUntil ([&] { return sentAt ("F0040C0604") != 0.0; });
 
     const auto restoreSent = sentAt ("F0040C1DF7"), requestSent = sentAt ("F0040C0604");
     EXPECT_EQ (ok.asked, juce::StringArray ("Warning: This will restore all global settings to factory default values.\n\nAre you sure ?"));
     ASSERT_GT (restoreSent, 0.0);
     ASSERT_GT (requestSent, 0.0);
-    // 10 ms on the message thread; the sending thread's own latency may take a little off.
-    EXPECT_GE (requestSent - restoreSent, 5.0);
+    EXPECT_GE (requestSent - restoreSent, 10.0) << "on the wire, as the instrument sees it";
 
     answerAll();
     page->recallSettingsFromPrefs();

@@ -9,6 +9,7 @@
 #include <vector>
 #include "DataFolder.h"
 #include "PortHandlerProgram.h"
+#include "WindowManagerAtoms.h"
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -115,18 +116,7 @@ namespace
     public:
         DisplayConnection() : display (::XOpenDisplay (nullptr))
         {
-            // With no window manager running these atoms do not exist yet, and the framework
-            // asks for them only if they exist: intern them as a window manager would.
-            for (auto* name : { "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_STATE", "WM_TAKE_FOCUS", "WM_CHANGE_STATE",
-                                "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR",
-                                "_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_MAXIMIZED_VERT",
-                                "_NET_WM_PING", "_NET_WM_PID", "_NET_WM_ICON", "_NET_WM_USER_TIME", "_NET_FRAME_EXTENTS",
-                                "_NET_ACTIVE_WINDOW", "_NET_WORKAREA", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL",
-                                "_NET_WM_WINDOW_TYPE_COMBO", "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_CLOSE",
-                                "_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_FULLSCREEN",
-                                "_MOTIF_WM_HINTS", "_XEMBED", "_XEMBED_INFO" })
-                ::XInternAtom (display, name, False);
-            ::XSync (display, False);
+            WindowManagerAtoms::intern (display);
         }
 
         ~DisplayConnection()   { ::XCloseDisplay (display); }

@@ -90,6 +90,21 @@ TEST_F (ProcessorTest, MainWindowOpensWhereTheSettingsSay)
     EXPECT_EQ (window.getPosition(), juce::Point<int> (50, 1000));
 }
 
+TEST_F (ProcessorTest, MainWindowRemembersWhereItWasMovedWhenItCloses)
+{
+    {
+        MainWindow window (nullptr, false);
+        window.setTopLeftPosition (312, 421);
+    }
+
+    const auto settings = DataFolderSetup::openSettings (DataFolder::get(), DataFolder::standaloneSettingsName);
+    EXPECT_EQ (settings->getValue ("previousX"), "312");
+    EXPECT_EQ (settings->getValue ("previousY"), "421");
+
+    MainWindow reopened (nullptr, false);
+    EXPECT_EQ (reopened.getPosition(), juce::Point<int> (312, 421));
+}
+
 TEST (WindowIcon, EverySizeIsEmbedded)
 {
     for (int pixels : WindowIcon::sizes)

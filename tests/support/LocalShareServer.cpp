@@ -33,12 +33,24 @@ class Handler(BaseHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(body)
 
+    def trickle(self):
+        # Two bytes a second, above any low-speed limit, for at most a minute.
+        self.send_response(200)
+        self.send_header('Content-Length', '1000')
+        self.end_headers()
+        for _ in range(120):
+            self.wfile.write(b'u')
+            self.wfile.flush()
+            time.sleep(0.5)
+
     def handle_any(self):
         length = int(self.headers.get('Content-Length', '0'))
         self.record(self.rfile.read(length) if length else b'')
         upload = self.path.startswith('/upload.php')
         if behaviour == 'hang':
             time.sleep(3600)
+        elif behaviour == 'trickle':
+            self.trickle()
         elif behaviour == 'redirect':
             self.answer(302, b'', [('Location', location)])
         elif behaviour == 'refuse' and upload:
@@ -72,6 +84,7 @@ server.serve_forever()
             case LocalShareServer::Behaviour::hang:       return "hang";
             case LocalShareServer::Behaviour::oversized:  return "oversized";
             case LocalShareServer::Behaviour::redirect:   return "redirect";
+            case LocalShareServer::Behaviour::trickle:    return "trickle";
         }
 
         return "accept";

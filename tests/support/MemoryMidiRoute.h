@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MidiRoute.h"
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -46,6 +47,19 @@ public:
         sendHook = std::move (hook);
     }
 
+    /** While held, the sending thread waits before each message, as with a port slow to take
+        it: nothing more leaves until the hold ends. Release before the processor goes, and do
+        not flush from the test's thread meanwhile. */
+    void holdSending (bool shouldHold)
+    {
+        {
+            const std::lock_guard<std::mutex> lock (holdMutex);
+            held = shouldHold;
+        }
+
+        holdEnded.notify_all();
+    }
+
     juce::StringArray inputNames, outputNames;
     std::vector<juce::MidiMessage> sent;
     std::vector<double> sentAtMs;   // the millisecond counter when each of `sent` left
@@ -55,6 +69,11 @@ private:
 
     bool sendNow (const juce::MidiMessage& message) override
     {
+        {
+            std::unique_lock<std::mutex> lock (holdMutex);
+            holdEnded.wait (lock, [this] { return ! held; });
+        }
+
         sent.push_back (message);
         sentAtMs.push_back (juce::Time::getMillisecondCounterHiRes());
         const std::lock_guard<std::mutex> lock (hookMutex);
@@ -75,6 +94,8 @@ private:
 
     int openInputs[2] { -1, -1 };
     int openOutput = -1;
-    std::mutex hookMutex;
+    std::mutex hookMutex, holdMutex;
+    std::condition_variable holdEnded;
+    bool held = false;
     std::function<void (const juce::MidiMessage&)> sendHook;
 };

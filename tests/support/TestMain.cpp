@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 #include "TemporaryHome.h"
+#include "WindowManagerAtoms.h"
 
 int main (int argc, char** argv)
 {
     // Before JUCE starts, so that nothing ever resolves the real user's folders; it goes
     // after JUCE has, so nothing of the run is left behind.
     const IsolatedTestProcess isolated;
+    // Before the framework reads which atoms exist, so windows of tests may go on the desktop.
+    const WindowManagerAtoms::KeptForTheRun atoms;
 
     int result = 0;
     {

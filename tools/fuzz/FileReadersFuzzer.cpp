@@ -3,11 +3,13 @@
 // Built with -DQLN52_FUZZ=ON (clang); see README.md for the command that runs it.
 //
 // The first byte chooses the reader; the rest is the file's content, written into a
-// temporary data folder under the name that reader looks for.
+// temporary data folder under the name that reader looks for. tools/fuzz/make-file-seeds.py
+// writes a seed corpus: each kind of file as we write it, and one nested far too deep.
 
 #include <juce_events/juce_events.h>
 #include <cstdint>
 #include "BankDump.h"
+#include "BinaryData.h"
 #include "DataFolder.h"
 #include "DataFolderSetup.h"
 #include "FuzzHome.h"
@@ -65,24 +67,33 @@ namespace
         rows.loadData (bank);
     }
 
+    /** As a start leaves the categories file (kept when present) and the top bar reads it. */
     void readCategories (const juce::File& folder, const juce::MemoryBlock& content)
     {
         const auto file = DataFolder::categoriesFile (folder);
         file.replaceWithData (content.getData(), content.getSize());
+        DataFolderSetup::createFolders (folder, {});
         const auto names = PresetCategories::read (file);
         PresetCategories::nameOf (names, 3);
     }
 
+    /** As the processor opens its settings at start: set aside when unreadable, the defaults,
+        the control-change map parsed from its value, and a save. */
     void readSettings (const juce::File& folder, const juce::MemoryBlock& content)
     {
         const auto file = DataFolder::settingsFile ("Fuzzed", folder);
         file.replaceWithData (content.getData(), content.getSize());
 
-        if (const auto setAside = DataFolderSetup::setAsideUnreadableSettings (file); setAside.existsAsFile())
-            setAside.deleteFile();
+        int size = 0;
+        const auto* defaults = BinaryData::getNamedResource ("DefaultSettings_xml", size);
+        auto opened = DataFolderSetup::openReadableSettings (folder, "Fuzzed", { defaults, (size_t) size });
+        DataFolderSetup::applyEditorDefaults (*opened.settings, folder);
 
-        auto settings = DataFolderSetup::openSettings (folder, "Fuzzed");
-        DataFolderSetup::applyEditorDefaults (*settings, folder);
+        if (const auto map = opened.settings->getXmlValue ("CCMAPPING"))
+            juce::ValueTree::fromXml (*map);
+
+        opened.settings.reset();
+        opened.keptAside.deleteRecursively();
         file.deleteFile();
     }
 

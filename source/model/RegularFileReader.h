@@ -1,0 +1,16 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+#include <optional>
+
+/** Reads the whole of a file that the user may have replaced by anything: a FIFO would block
+    the reading thread until a writer came, a device such as /dev/zero would be read without
+    end. The file is opened without blocking and looked at through the opened descriptor
+    itself, so that what is read is what was checked; only a regular file within the size
+    given is read. */
+struct RegularFileReader
+{
+    /** The file's bytes, or nullopt when it is missing, is no regular file, holds more than
+        maximumSize bytes or cannot be read. */
+    static std::optional<juce::MemoryBlock> read (const juce::File&, size_t maximumSize);
+};

@@ -1,0 +1,62 @@
+#include "SettingsWriterLeftovers.h"
+#include "DataFolder.h"
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace
+{
+    /** Past "prefix" when the text starts with it, else nullptr. */
+    const char* after (const char* text, const char* prefix)
+    {
+        const auto length = std::strlen (prefix);
+        return std::strncmp (text, prefix, length) == 0 ? text + length : nullptr;
+    }
+
+    bool isLeftoverOf (const char* name, const char* settingsName)
+    {
+        const auto* rest = after (name, settingsName);
+
+        if (rest == nullptr || (rest = after (rest, "_temp")) == nullptr)
+            return false;
+
+        const auto* digits = rest;
+
+        while ((*rest >= '0' && *rest <= '9') || (*rest >= 'a' && *rest <= 'f'))
+            ++rest;
+
+        const auto count = rest - digits;
+        return count >= 1 && count <= 8 && std::strcmp (rest, ".prefs") == 0;
+    }
+
+    bool isRegularFileIn (DIR* folder, const char* name)
+    {
+        struct stat status {};
+        return ::fstatat (::dirfd (folder), name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG (status.st_mode);
+    }
+}
+
+bool SettingsWriterLeftovers::isLeftoverName (const char* name)
+{
+    const auto* visible = name[0] == '.' ? name + 1 : name;
+
+    return isLeftoverOf (visible, DataFolder::pluginSettingsName)
+        || isLeftoverOf (visible, DataFolder::standaloneSettingsName);
+}
+
+juce::StringArray SettingsWriterLeftovers::namesIn (const juce::File& folder)
+{
+    juce::StringArray names;
+    auto* directory = ::opendir (folder.getFullPathName().toRawUTF8());
+
+    if (directory == nullptr)
+        return names;
+
+    while (const auto* entry = ::readdir (directory))
+        if (isLeftoverName (entry->d_name) && isRegularFileIn (directory, entry->d_name))
+            names.add (entry->d_name);
+
+    ::closedir (directory);
+    return names;
+}
