@@ -98,7 +98,8 @@ void PluginAudioProcessorEditorContainer::rememberSize()
     settings.setValue ("previousWidth", clampToPixels (window->getWidth(), minimumWidth, maximumWidth));
     settings.setValue ("previousHeight", clampToPixels (window->getHeight(), minimumFoldedHeight, fullDesignHeight));
     settings.setValue ("isFolded", folded);
-    settings.saveIfNeeded();
+    // The window closes: what it leaves is on the disk before anything can read the file.
+    settings.saveAndWait();
 }
 
 /** The construction and the layout differ only in the least folded height. */

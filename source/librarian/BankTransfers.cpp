@@ -276,7 +276,7 @@ void BankTransfers::writeBankToDisk()
     writer->afterWriting = [settings = processor.settingsFile.get()]
     {
         settings->setValue ("modifiedRows", ModifiedRows::toText ({}));
-        settings->saveIfNeeded();
+        settings->saveAndWait();
     };
     writer->startThread (juce::Thread::Priority::normal);
     page.startTimer (writeTimer, 50);

@@ -6,7 +6,7 @@ namespace
 }
 
 MidiMessageRing::MidiMessageRing (int capacityBytes)
-    : fifo (capacityBytes), ring ((size_t) capacityBytes)
+    : fifo (capacityBytes), ring (new juce::uint8[(size_t) capacityBytes])
 {
     message.reserve (1024);
 }
@@ -39,10 +39,10 @@ void MidiMessageRing::copyIn (const juce::AbstractFifo::ScopedWrite& scope, int 
     const int inFirst = juce::jlimit (0, count, scope.blockSize1 - offset);
 
     if (inFirst > 0)
-        std::memcpy (ring.data() + scope.startIndex1 + offset, bytes, (size_t) inFirst);
+        std::memcpy (ring.get() + scope.startIndex1 + offset, bytes, (size_t) inFirst);
 
     if (count > inFirst)
-        std::memcpy (ring.data() + scope.startIndex2 + juce::jmax (0, offset - scope.blockSize1),
+        std::memcpy (ring.get() + scope.startIndex2 + juce::jmax (0, offset - scope.blockSize1),
                      bytes + inFirst, (size_t) (count - inFirst));
 }
 
@@ -52,10 +52,10 @@ void MidiMessageRing::copyOut (void* destination, int size)
     auto* bytes = static_cast<juce::uint8*> (destination);
 
     if (scope.blockSize1 > 0)
-        std::memcpy (bytes, ring.data() + scope.startIndex1, (size_t) scope.blockSize1);
+        std::memcpy (bytes, ring.get() + scope.startIndex1, (size_t) scope.blockSize1);
 
     if (scope.blockSize2 > 0)
-        std::memcpy (bytes + scope.blockSize1, ring.data() + scope.startIndex2, (size_t) scope.blockSize2);
+        std::memcpy (bytes + scope.blockSize1, ring.get() + scope.startIndex2, (size_t) scope.blockSize2);
 }
 
 void MidiMessageRing::drain (const Consumer& consumer)

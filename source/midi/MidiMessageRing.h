@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -29,7 +30,9 @@ private:
     void copyOut (void* destination, int size);
 
     juce::AbstractFifo fifo;
-    std::vector<juce::uint8> ring;
+    // Left uninitialised: only the bytes a push wrote are ever read, and filling the whole
+    // ring made every processor touch hundreds of kilobytes it would mostly never use.
+    std::unique_ptr<juce::uint8[]> ring;
     juce::SpinLock producerLock;    // held for a copy only: pushes come from several threads
     std::mutex consumerLock;
     std::vector<juce::uint8> message;

@@ -1,14 +1,39 @@
 #include "MidiSendQueue.h"
 
 MidiSendQueue::MidiSendQueue (Sender s, int capacityBytes)
-    : sender (std::move (s)), ring (capacityBytes)
+    : sender (std::move (s)), ring (capacityBytes),
+      sendingThread ([this] { sendEveryTwoMilliseconds(); })
 {
-    startTimer (2);
 }
 
 MidiSendQueue::~MidiSendQueue()
 {
     stop();
+}
+
+void MidiSendQueue::stop()
+{
+    {
+        const std::scoped_lock lock (stopLock);
+        stopping = true;
+    }
+
+    stopRequested.notify_one();
+
+    if (sendingThread.joinable())
+        sendingThread.join();
+}
+
+void MidiSendQueue::sendEveryTwoMilliseconds()
+{
+    std::unique_lock lock (stopLock);
+
+    while (! stopRequested.wait_for (lock, std::chrono::milliseconds (2), [this] { return stopping; }))
+    {
+        lock.unlock();
+        flush();
+        lock.lock();
+    }
 }
 
 void MidiSendQueue::flush()

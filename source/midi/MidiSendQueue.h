@@ -2,18 +2,21 @@
 
 #include <juce_events/juce_events.h>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include "MidiMessageRing.h"
 
 /** Carries every message for the instrument from whichever thread produces it (the host's
-    audio thread among them) to one sending thread, in order: a background timer, or flush(),
-    hands the queued messages to the sender. */
-class MidiSendQueue : private juce::HighResolutionTimer
+    audio thread among them) to one sending thread, in order: a background thread every 2 ms,
+    or flush(), hands the queued messages to the sender. */
+class MidiSendQueue
 {
 public:
     using Sender = std::function<void (const juce::uint8* data, int size)>;
 
     explicit MidiSendQueue (Sender sender, int capacityBytes = 1 << 18);
-    ~MidiSendQueue() override;
+    ~MidiSendQueue();
 
     /** False when the message does not fit; safe on the audio thread. */
     bool push (const void* data, int size) noexcept
@@ -34,14 +37,21 @@ public:
     void flush();
 
     /** Stops the background sending; what is still queued is sent by the next flush(). */
-    void stop()   { stopTimer(); }
+    void stop();
 
 private:
-    void hiResTimerCallback() override   { flush(); }
+    void sendEveryTwoMilliseconds();
 
     Sender sender;
     MidiMessageRing ring;
     std::atomic<juce::int64> pushed { 0 }, sent { 0 };
+
+    // A thread of our own rather than a framework timer: stopping one of those sleeps in
+    // 2 ms steps until it has gone, which every processor paid when it was destroyed.
+    std::mutex stopLock;
+    std::condition_variable stopRequested;
+    bool stopping = false;
+    std::thread sendingThread;
 
     JUCE_DECLARE_NON_COPYABLE (MidiSendQueue)
 };

@@ -1,6 +1,8 @@
 #include "AtomicFile.h"
+#include <fcntl.h>
+#include <unistd.h>
 
-bool AtomicFile::write (const juce::File& target, const void* data, size_t size)
+bool AtomicFile::write (const juce::File& target, const void* data, size_t size, Sync sync)
 {
     if (target.isDirectory() || ! target.getParentDirectory().createDirectory().wasOk())
         return false;
@@ -13,7 +15,9 @@ bool AtomicFile::write (const juce::File& target, const void* data, size_t size)
         if (! out.openedOk() || ! out.write (data, size))
             return false;
 
-        out.flush();
+        // The stream's flush waits for the disk; without it the bytes are written on closing.
+        if (sync == Sync::eachFile)
+            out.flush();
 
         if (out.getStatus().failed())
             return false;
@@ -34,4 +38,16 @@ bool AtomicFile::write (const juce::File& target, const juce::MemoryBlock& data)
 bool AtomicFile::write (const juce::File& target, const juce::String& text)
 {
     return write (target, text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
+
+bool AtomicFile::syncFileSystemOf (const juce::File& folder)
+{
+    const int descriptor = ::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+
+    if (descriptor < 0)
+        return false;
+
+    const bool synced = ::syncfs (descriptor) == 0;
+    ::close (descriptor);
+    return synced;
 }

@@ -114,6 +114,12 @@ juce::ValueTree CsvTableParser::parse (const void* data, int size,
 juce::ValueTree CsvTableParser::parseEmbedded (const void* data, int size,
                                                const juce::Identifier& rootType, DoubledQuotes doubledQuotes)
 {
+    return sharedEmbedded (data, size, rootType, doubledQuotes).createCopy();
+}
+
+juce::ValueTree CsvTableParser::sharedEmbedded (const void* data, int size,
+                                                const juce::Identifier& rootType, DoubledQuotes doubledQuotes)
+{
     static std::mutex cacheLock;
     static std::map<std::pair<const void*, juce::String>, juce::ValueTree> parsed;
 
@@ -123,5 +129,5 @@ juce::ValueTree CsvTableParser::parseEmbedded (const void* data, int size,
     if (! tree.isValid())
         tree = parse (data, size, rootType, doubledQuotes);
 
-    return tree.createCopy();
+    return tree;
 }

@@ -16,6 +16,11 @@ struct CsvTableParser
     static juce::ValueTree parseEmbedded (const void* data, int size,
                                           const juce::Identifier& rootType, DoubledQuotes doubledQuotes);
 
+    /** The process's one parsed tree of an embedded table, shared by every caller: read it,
+        never change it. */
+    static juce::ValueTree sharedEmbedded (const void* data, int size,
+                                           const juce::Identifier& rootType, DoubledQuotes doubledQuotes);
+
     static juce::String unquote (const juce::String& cell);
     static bool isValidIdentifier (const juce::String& text);
     static juce::StringArray splitCells (const juce::String& line);

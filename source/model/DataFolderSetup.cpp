@@ -16,7 +16,7 @@ namespace
 }
 
 
-void DataFolderSetup::createFolders (const juce::File& dataFolder, EmbeddedFile categories)
+bool DataFolderSetup::createFolders (const juce::File& dataFolder, EmbeddedFile categories)
 {
     if (! dataFolder.exists())
         dataFolder.createDirectory();
@@ -26,12 +26,14 @@ void DataFolderSetup::createFolders (const juce::File& dataFolder, EmbeddedFile 
     if (! bank.exists())
         bank.createDirectory();
 
-    writeWhenMissing (DataFolder::categoriesFile (dataFolder), categories);
+    const bool wrote = writeWhenMissing (DataFolder::categoriesFile (dataFolder), categories);
 
     const auto user = DataFolder::userPresets (dataFolder);
 
     if (! user.isDirectory())
         user.createDirectory();
+
+    return wrote;
 }
 
 bool DataFolderSetup::writeWhenMissing (const juce::File& file, EmbeddedFile contents)
@@ -39,13 +41,17 @@ bool DataFolderSetup::writeWhenMissing (const juce::File& file, EmbeddedFile con
     if (file.exists() || contents.data == nullptr)
         return false;
 
-    return AtomicFile::write (file, contents.data, contents.size);
+    return AtomicFile::write (file, contents.data, contents.size, AtomicFile::Sync::later);
 }
 
-void DataFolderSetup::writeMissingSettingsFiles (const juce::File& dataFolder, EmbeddedFile defaultSettings)
+bool DataFolderSetup::writeMissingSettingsFiles (const juce::File& dataFolder, EmbeddedFile defaultSettings)
 {
+    bool wrote = false;
+
     for (auto* name : { DataFolder::standaloneSettingsName, DataFolder::pluginSettingsName })
-        writeWhenMissing (DataFolder::settingsFile (name, dataFolder), defaultSettings);
+        wrote = writeWhenMissing (DataFolder::settingsFile (name, dataFolder), defaultSettings) || wrote;
+
+    return wrote;
 }
 
 bool DataFolderSetup::holdsTextTheXmlReaderCanWalk (const juce::File& file)
@@ -116,8 +122,8 @@ void DataFolderSetup::removeSettingsWriterLeftovers (const juce::File& dataFolde
     }
 }
 
-std::unique_ptr<juce::PropertiesFile> DataFolderSetup::openSettings (const juce::File& dataFolder,
-                                                                     const juce::String& applicationName)
+std::unique_ptr<SettingsFile> DataFolderSetup::openSettings (const juce::File& dataFolder,
+                                                             const juce::String& applicationName)
 {
     juce::PropertiesFile::Options options;
     options.applicationName = applicationName;
@@ -129,12 +135,12 @@ std::unique_ptr<juce::PropertiesFile> DataFolderSetup::openSettings (const juce:
     options.storageFormat = juce::PropertiesFile::storeAsXML;
     options.millisecondsBeforeSaving = 3000;
 
-    auto settings = std::make_unique<juce::PropertiesFile> (DataFolder::settingsFile (applicationName, dataFolder), options);
+    auto settings = SettingsFile::open (DataFolder::settingsFile (applicationName, dataFolder), options);
     settings->saveIfNeeded();
     return settings;
 }
 
-void DataFolderSetup::applyEditorDefaults (juce::PropertiesFile& settings, const juce::File& dataFolder)
+void DataFolderSetup::applyEditorDefaults (SettingsFile& settings, const juce::File& dataFolder)
 {
     const std::pair<const char*, juce::var> defaults[] =
     {
@@ -200,7 +206,7 @@ bool DataFolderSetup::unpackFactoryPresets (EmbeddedFile archive, const juce::Fi
         juce::MemoryBlock bytes;
 
         if (in == nullptr || in->readIntoMemoryBlock (bytes) != (size_t) entry->uncompressedSize
-            || ! AtomicFile::write (target, bytes))
+            || ! AtomicFile::write (target, bytes.getData(), bytes.getSize(), AtomicFile::Sync::later))
             return false;
     }
 

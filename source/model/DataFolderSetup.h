@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_data_structures/juce_data_structures.h>
+#include "SettingsFile.h"
 
 /** First-start work on the data folder: its sub-folders, the default files that are
     missing, the settings file with the editor's default keys, and the factory presets.
@@ -14,11 +15,13 @@ struct DataFolderSetup
     };
 
     /** Creates the data folder with "Hardware bank" and "Presets Library/User", and
-        writes the categories file when nothing stands at its path. */
-    static void createFolders (const juce::File& dataFolder, EmbeddedFile categories);
+        writes the categories file when nothing stands at its path (true when it did).
+        Like every default file, it is written without waiting for the disk: whoever writes
+        default files calls AtomicFile::syncFileSystemOf once after them. */
+    static bool createFolders (const juce::File& dataFolder, EmbeddedFile categories);
 
-    /** Writes both settings files from the embedded default where they are missing. */
-    static void writeMissingSettingsFiles (const juce::File& dataFolder, EmbeddedFile defaultSettings);
+    /** Writes both settings files from the embedded default where they are missing; true when it wrote one. */
+    static bool writeMissingSettingsFiles (const juce::File& dataFolder, EmbeddedFile defaultSettings);
 
     /** Far more than a settings file holds (a few kilobytes) or nests (four levels). */
     static constexpr size_t maximumSettingsSize = 1024 * 1024;
@@ -41,7 +44,7 @@ struct DataFolderSetup
 
     struct OpenedSettings
     {
-        std::unique_ptr<juce::PropertiesFile> settings;
+        std::unique_ptr<SettingsFile> settings;
         juce::File keptAside;   // where an unreadable file was set aside; a non-existent File when none was
     };
 
@@ -58,11 +61,11 @@ struct DataFolderSetup
         save in progress in another program is left alone. */
     static void removeSettingsWriterLeftovers (const juce::File& dataFolder);
 
-    static std::unique_ptr<juce::PropertiesFile> openSettings (const juce::File& dataFolder,
-                                                               const juce::String& applicationName);
+    static std::unique_ptr<SettingsFile> openSettings (const juce::File& dataFolder,
+                                                       const juce::String& applicationName);
 
     /** Adds every editor setting that is absent, then marks the instrument as not connected. */
-    static void applyEditorDefaults (juce::PropertiesFile& settings, const juce::File& dataFolder);
+    static void applyEditorDefaults (SettingsFile& settings, const juce::File& dataFolder);
 
     /** True when the factory folder is missing or holds no sub-folder. */
     static bool factoryPresetsNeedUnpacking (const juce::File& factoryFolder);
@@ -71,6 +74,6 @@ struct DataFolderSetup
         the first entry that cannot be written. Returns false when it stopped early. */
     static bool unpackFactoryPresets (EmbeddedFile archive, const juce::File& presetsLibraryFolder);
 
-    /** Writes data to path unless something already stands there. */
+    /** Writes data to path unless something already stands there; true when it wrote. */
     static bool writeWhenMissing (const juce::File& file, EmbeddedFile contents);
 };

@@ -5,7 +5,7 @@
 #include "PortHandlerProgram.h"
 #include "PortNames.h"
 
-InstrumentPorts::InstrumentPorts (MidiRoute& r, juce::PropertiesFile& s, const HostQuirks& h,
+InstrumentPorts::InstrumentPorts (MidiRoute& r, SettingsFile& s, const HostQuirks& h,
                                   const std::atomic<bool>& active, juce::StringArray& inputs, juce::StringArray& outputs,
                                   std::function<void()> changed, Warning w)
     : route (r), settings (s), host (h), instanceIsActive (active), inputNames (inputs), outputNames (outputs),

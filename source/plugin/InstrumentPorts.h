@@ -6,6 +6,7 @@
 #include <memory>
 #include "HostQuirks.h"
 #include "MidiRoute.h"
+#include "SettingsFile.h"
 
 /** The instrument's ports as the musician chose them: the lists of port names, opening by
     name (remembered in the settings), the ports opened at start, and a watch every five
@@ -17,7 +18,7 @@ public:
 
     /** inputNames and outputNames are the lists this keeps filled; the pages read them.
         onPortsChanged runs after the watch reopened the ports; warn shows a failure. */
-    InstrumentPorts (MidiRoute& route, juce::PropertiesFile& settings, const HostQuirks& host,
+    InstrumentPorts (MidiRoute& route, SettingsFile& settings, const HostQuirks& host,
                      const std::atomic<bool>& instanceIsActive,
                      juce::StringArray& inputNames, juce::StringArray& outputNames,
                      std::function<void()> onPortsChanged, Warning warn);
@@ -50,7 +51,7 @@ private:
     void reportFailure (const juce::String& message);
 
     MidiRoute& route;
-    juce::PropertiesFile& settings;
+    SettingsFile& settings;
     const HostQuirks host;
     const std::atomic<bool>& instanceIsActive;
     juce::StringArray& inputNames;

@@ -54,15 +54,16 @@ PluginAudioProcessor::PluginAudioProcessor (Variant v, std::unique_ptr<MidiRoute
         ++instancesCounter;
     }
 
-    prepareDataFolder();
+    bool wroteDefaultFiles = prepareDataFolder();
     programBank = parametersManager.getProgramBankTree();
 
     const auto settingsName = variant == Variant::standalone ? DataFolder::standaloneSettingsName
                                                              : DataFolder::pluginSettingsName;
     DataFolderSetup::removeSettingsWriterLeftovers (dataFolder);
-    DataFolderSetup::writeMissingSettingsFiles (dataFolder, embedded ("DefaultSettings_xml"));
+    wroteDefaultFiles = DataFolderSetup::writeMissingSettingsFiles (dataFolder, embedded ("DefaultSettings_xml")) || wroteDefaultFiles;
     auto opened = DataFolderSetup::openReadableSettings (dataFolder, settingsName, embedded ("DefaultSettings_xml"));
     settingsFile = std::move (opened.settings);
+    wroteDefaultFiles = wroteDefaultFiles || opened.keptAside != juce::File();
     warnAboutSettingsKeptAside (opened.keptAside);
     DataFolderSetup::applyEditorDefaults (*settingsFile, dataFolder);
 
@@ -70,11 +71,18 @@ PluginAudioProcessor::PluginAudioProcessor (Variant v, std::unique_ptr<MidiRoute
         midiRoute = InstrumentPorts::createRoute (variant == Variant::standalone, *settingsFile, hostQuirks,
                                                   dataFolder, portHandlerWarning);
 
-    globalSettingsTree = CsvTableParser::parseEmbedded (BinaryData::GlobalSettingsTable_csv, BinaryData::GlobalSettingsTable_csvSize,
-                                                        "DATA", CsvTableParser::DoubledQuotes::collapse);
+    globalSettingsTree = CsvTableParser::sharedEmbedded (BinaryData::GlobalSettingsTable_csv, BinaryData::GlobalSettingsTable_csvSize,
+                                                         "DATA", CsvTableParser::DoubledQuotes::collapse);
 
     if (DataFolderSetup::factoryPresetsNeedUnpacking (DataFolder::factoryPresets (dataFolder)))
+    {
         DataFolderSetup::unpackFactoryPresets (FactoryContent::presetArchive(), presetsLibraryFolder);
+        wroteDefaultFiles = true;
+    }
+
+    // One wait for the disk after all the default files, rather than one for each of them.
+    if (wroteDefaultFiles)
+        AtomicFile::syncFileSystemOf (dataFolder);
 
     // Everything that incoming MIDI can reach exists before the first port opens.
     currentPreset = std::make_unique<SysexReader> (parametersManager.createFreshSound());
@@ -122,12 +130,12 @@ PluginAudioProcessor::~PluginAudioProcessor()
     midiRoute->closeOutput();
 }
 
-void PluginAudioProcessor::prepareDataFolder()
+bool PluginAudioProcessor::prepareDataFolder()
 {
     dataFolder = DataFolder::get();
-    DataFolderSetup::createFolders (dataFolder, embedded ("PresetCategories_xml"));
     presetsLibraryFolder = DataFolder::presetsLibrary (dataFolder);
     categoriesFile = DataFolder::categoriesFile (dataFolder);
+    return DataFolderSetup::createFolders (dataFolder, embedded ("PresetCategories_xml"));
 }
 
 void PluginAudioProcessor::warnAboutSettingsKeptAside (const juce::File& keptAs)

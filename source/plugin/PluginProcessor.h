@@ -190,7 +190,7 @@ public:
     /** The editor showing this instance and its librarian page; set by the editor. */
     PluginAudioProcessorEditor* editor = nullptr;
     const int instanceNumber;
-    std::unique_ptr<juce::PropertiesFile> settingsFile;
+    std::unique_ptr<SettingsFile> settingsFile;
     PanelLibrarian* librarian = nullptr;
     ParametersManager parametersManager;
     int currentProgram = 0;
@@ -205,6 +205,7 @@ public:
     std::atomic<bool> hardwareAnswered { false };
     const std::unordered_map<juce::String, int>& parameterIdByName;
     juce::File dataFolder, presetsLibraryFolder, categoriesFile, presetSelectorFolder;
+    /** The global-settings table, one tree shared by every processor: read it, never change it. */
     juce::ValueTree globalSettingsTree;
     std::atomic<int> bankSelectMsb { 0 }, bankSelectLsb { 0 };
     std::atomic<int> currentPresetNumber { -1 };
@@ -253,7 +254,8 @@ private:
     void showPortWarning (const juce::String& title, const juce::String& text);
 
     static BusesProperties busesFor (Variant);
-    void prepareDataFolder();
+    /** True when it wrote a default file. */
+    bool prepareDataFolder();
     void loadControlChangeMap();
 
     const HostQuirks hostQuirks;

@@ -10,6 +10,7 @@
 
 class PluginAudioProcessor;
 class Qln52_NumSlider;
+class SettingsFile;
 
 /** The "Setup" page: the instrument's global settings, each a control named after its
     setting, sent to the instrument the moment the musician changes it; the MIDI port
@@ -65,7 +66,7 @@ public:
     static constexpr int designWidth = 1440, designHeight = 328;
 
     PluginAudioProcessor* const processor;
-    juce::PropertiesFile* settingsFile = nullptr;
+    SettingsFile* settingsFile = nullptr;
 
 private:
     ComboboxQuartzMonoFont comboLook;

@@ -278,3 +278,16 @@ TEST (ParametersManagerValues, DisplayTextsForEveryKindOfRow)
     EXPECT_EQ (fresh.getParameterText (3), "On");
     EXPECT_EQ (fresh.getParameterText (176), "0.00 ");
 }
+
+TEST (ParameterTable, AnEmbeddedTableIsSharedWhileParsedCopiesAreOwnCopies)
+{
+    const auto shared = [] { return CsvTableParser::sharedEmbedded (BinaryData::GlobalSettingsTable_csv, BinaryData::GlobalSettingsTable_csvSize,
+                                                                    "DATA", CsvTableParser::DoubledQuotes::collapse); };
+    EXPECT_EQ (shared(), shared()) << "parsed once for the whole process";
+
+    auto copy = PluginAudioProcessor::createValueTreeFromCsvBinary (BinaryData::GlobalSettingsTable_csv, BinaryData::GlobalSettingsTable_csvSize);
+    EXPECT_NE (copy, shared());
+    EXPECT_TRUE (copy.isEquivalentTo (shared()));
+    copy.getChild (0).setProperty ("Name", "changed", nullptr);
+    EXPECT_NE (shared().getChild (0)["Name"].toString(), "changed") << "a copy's change stays in the copy";
+}

@@ -177,6 +177,7 @@ void printBankTransferCosts()
         const auto seconds = secondsSince (start);
         instrument.join();
         printFigures ("bank read (GET, 203800 bytes)", listed, seconds, probe);
+        std::printf ("%-32s goal: longest message-thread stall within 16 ms\n", "");
     }
 
     Dialogs::setResponder ({});

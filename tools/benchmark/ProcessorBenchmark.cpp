@@ -16,6 +16,7 @@
 #include <fstream>
 #include <malloc.h>
 #include "EmulatedInstrument.h"
+#include "IsolatedHome.h"
 #include "BankTransferBenchmark.h"
 #include "MemoryMidiRoute.h"
 #include "PanelMapping.h"
@@ -148,23 +149,6 @@ namespace
 
         processor.releaseResources();
         return seconds;
-    }
-
-    /** A fresh HOME and no XDG override, set before anything resolves a user folder, so the
-        benchmark never touches the real user's data folder. */
-    std::string isolateHome()
-    {
-        std::string pattern = "/tmp/qln52-benchmark-XXXXXX";
-
-        if (mkdtemp (pattern.data()) == nullptr)
-        {
-            std::perror ("mkdtemp");
-            std::exit (1);
-        }
-
-        setenv ("HOME", pattern.c_str(), 1);
-        unsetenv ("XDG_CONFIG_HOME");
-        return pattern;
     }
 
     void printComparison (const char* what, double editorSeconds, double otherSeconds, const char* other = "minimal")
@@ -958,7 +942,7 @@ namespace
 
 int main()
 {
-    const auto home = isolateHome();
+    const auto home = isolateHome ("qln52-benchmark");
 
     {
         const juce::ScopedJuceInitialiser_GUI juce;
