@@ -255,12 +255,12 @@ TEST_F (LibrarianPageTest, TheSearchFieldShowsOneAmberLineOverThePageAndItsButto
         page.searchField.keyPressed (key);
 
     EXPECT_EQ (page.searchField.getText(), "abc") << "Return starts no second line";
-    const auto typed = pageUnder();
+    const auto withText = pageUnder();
     int amber = 0;
 
-    for (int y = 0; y < typed.getHeight(); ++y)
-        for (int x = 0; x < typed.getWidth(); ++x)
-            amber += typed.getPixelAt (x, y) == juce::Colour (0xffd29c36);
+    for (int y = 0; y < withText.getHeight(); ++y)
+        for (int x = 0; x < withText.getWidth(); ++x)
+            amber += withText.getPixelAt (x, y) == juce::Colour (0xffd29c36);
 
     EXPECT_GT (amber, 0) << "the letters are amber";
 

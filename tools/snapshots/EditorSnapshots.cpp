@@ -276,6 +276,8 @@ namespace
         for (int tick = 0; tick < 4; ++tick)
             page.timerCallback (BankTransfers::readTimer);
         page.progressWindow->progress = 0.62;
+        // The bar takes a new value only on its own timer.
+        deliverPostedMessages();
         write (shell, folder.getChildFile ("overlay-bank-read.png"));
         page.transfers.cancelled();
         page.handleCommandMessage (BankTransfers::transferEnded);
@@ -332,6 +334,7 @@ int main (int argc, char* argv[])
 
         editor.librarianPage->progressWindow->setVisible (true);
         editor.librarianPage->progressWindow->progress = 0.4;
+        deliverPostedMessages();
         write (container, folder.getChildFile ("overlay-progress.png"));
         editor.librarianPage->progressWindow->setVisible (false);
 
