@@ -310,6 +310,9 @@ void PluginAudioProcessorEditor::showNoConnection()
     noConnectionWindow = std::make_unique<NoConnectionWindow> (this);
     addAndMakeVisible (*noConnectionWindow);
     noConnectionWindow->setBounds (getLocalBounds());
+
+    if (! processor->getMidiRoute().hasMidiSystem())
+        noConnectionWindow->setMessage (NoConnectionWindow::noMidiSystemMessage);
 }
 
 //==============================================================================

@@ -1,5 +1,4 @@
 #include "TopBarSelectors.h"
-#include "PresetCategories.h"
 #include "DisplayColours.h"
 #include "EditorTopBar.h"
 #include "HardwareBank.h"
@@ -23,7 +22,8 @@ namespace
 TopBarSelectors::TopBarSelectors (PluginAudioProcessor& processorToUse, PanelLibrarian& librarianToUse,
                                   juce::ComboBox& categories, juce::Label& categoryLabel, PresetSelector& presets)
     : processor (processorToUse), librarian (librarianToUse),
-      categorySelector (categories), categorySelectorLabel (categoryLabel), presetSelector (presets)
+      categorySelector (categories), categorySelectorLabel (categoryLabel), presetSelector (presets),
+      categoriesFileNames (processorToUse.categoriesFile)
 {
     categorySelector.setEditableText (false);
     categorySelector.setJustificationType (juce::Justification::centred);
@@ -64,9 +64,9 @@ void TopBarSelectors::layOut (juce::Rectangle<int> area)
     presetSelector.setBounds (EditorTopBar::proportional (area, 0.3035f, 0.0352f, 0.1444f, 0.0516f));
 }
 
-juce::StringArray TopBarSelectors::readCategoryNames() const
+juce::StringArray TopBarSelectors::readCategoryNames()
 {
-    return PresetCategories::read (processor.categoriesFile);
+    return categoriesFileNames.get();
 }
 
 //==============================================================================

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <functional>
 #include "CategorySelectorLookAndFeel.h"
+#include "PresetCategoryNames.h"
 #include "PresetSelector.h"
 
 class PanelLibrarian;
@@ -55,7 +56,7 @@ private:
     void labelTextChanged (juce::Label*) override;
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
-    juce::StringArray readCategoryNames() const;
+    juce::StringArray readCategoryNames();
     void showCategoryOfCurrentPreset();
     void listPresetsOfSelectorFolder (const juce::File& folder, const juce::StringArray& categoryNames, const juce::String& shownCategory);
     void showCurrentPresetInSelectors (const juce::String& shownCategory);
@@ -69,6 +70,7 @@ private:
     juce::Label& categorySelectorLabel;
     PresetSelector& presetSelector;
     CategorySelectorLookAndFeel categorySelectorLook;
+    PresetCategoryNames categoriesFileNames;
     juce::String selectedCategory;
     bool categoryChangeInProgress = false;
 

@@ -8,9 +8,9 @@ namespace
 SequencerModAmountSlider::SequencerModAmountSlider (const juce::String& name)
     : LabelledSlider (name, { "new label", 13.0f, juce::Justification::centredLeft, juce::Colour (251, 149, 50), juce::Colours::transparentBlack, 0.0f, false, 40, 20, false })
 {
-    auto& label = *getLabel();
-    label.setEditable (false, true, false);
-    label.addListener (this);
+    auto& field = *getLabel();
+    field.setEditable (false, true, false);
+    field.addListener (this);
     getValueObject().addListener (this);
     showValue();
     setScrollWheelEnabled (false);

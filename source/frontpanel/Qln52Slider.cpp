@@ -7,7 +7,7 @@ Qln52Slider::Qln52Slider (const juce::String& name)
 
 void Qln52Slider::mouseDown (const juce::MouseEvent& event)
 {
-    mouseDownPosition = event.source.getScreenPosition().roundToInt();
+    mouseDownPosition = event.getScreenPosition();
 
     if (isAltDown())
     {
@@ -31,7 +31,7 @@ void Qln52Slider::mouseUp (const juce::MouseEvent& event)
 {
     event.source.enableUnboundedMouseMovement (false);
     juce::Slider::mouseUp (event);
-    juce::Desktop::setMousePosition (mouseDownPosition);
+    movePointerTo (mouseDownPosition);
 }
 
 void Qln52Slider::mouseDoubleClick (const juce::MouseEvent& event)

@@ -18,11 +18,13 @@ public:
     void mouseUp (const juce::MouseEvent&) override;
     void mouseDoubleClick (const juce::MouseEvent&) override;
 
-    juce::Point<int> getMouseDownPosition() const noexcept  { return mouseDownPosition; }
-
     /** How the knob reads the Alt key: the live keyboard state by default, so Alt pressed or
         released after the press counts. Tests, which cannot press keys, give their own. */
     std::function<bool()> isAltDown = [] { return juce::ModifierKeys::getCurrentModifiersRealtime().isAltDown(); };
+
+    /** How the knob puts the pointer back: through the desktop by default. Tests, whose
+        virtual display may not move its pointer, watch the call instead. */
+    std::function<void (juce::Point<int>)> movePointerTo = [] (juce::Point<int> position) { juce::Desktop::setMousePosition (position); };
 
 private:
     juce::Point<int> mouseDownPosition;

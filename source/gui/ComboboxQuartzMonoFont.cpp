@@ -38,10 +38,22 @@ void ComboboxQuartzMonoFont::drawLabel (juce::Graphics& g, juce::Label& label)
         return;
 
     label.setMinimumHorizontalScale (1.0f);
+    drawText (g, label, label.getText());
+}
+
+void ComboboxQuartzMonoFont::drawComboBoxTextWhenNothingSelected (juce::Graphics& g, juce::ComboBox& box, juce::Label& label)
+{
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.setOrigin (label.getPosition());
+    drawText (g, label, box.getTextWhenNothingSelected());
+}
+
+void ComboboxQuartzMonoFont::drawText (juce::Graphics& g, const juce::Label& label, const juce::String& text)
+{
     g.setColour (variant.text.withMultipliedAlpha (label.isEnabled() ? variant.enabledAlpha : variant.disabledAlpha));
 
     const auto scale = (float) label.getHeight() / 16.0f;
     font.setHeight (LookMetrics::comboLabelFontPerUnit * scale);
     g.setFont (font);
-    g.drawSingleLineText (label.getText().substring (0, 24), (int) (2.0f * scale), (int) (15.0f * scale));
+    g.drawSingleLineText (text.substring (0, 24), (int) (2.0f * scale), (int) (15.0f * scale));
 }

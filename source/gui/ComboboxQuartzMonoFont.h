@@ -13,6 +13,8 @@ public:
                        int buttonX, int buttonY, int buttonW, int buttonH, juce::ComboBox&) override;
     juce::Font getComboBoxFont (juce::ComboBox&) override;
     void drawLabel (juce::Graphics&, juce::Label&) override;
+    /** The prompt of a chooser with nothing chosen, drawn where and as a chosen text would be. */
+    void drawComboBoxTextWhenNothingSelected (juce::Graphics&, juce::ComboBox&, juce::Label&) override;
 
     /** Its height is set again before every use, so one look serves boxes of any size. */
     juce::Font font;
@@ -30,5 +32,7 @@ protected:
     explicit ComboboxQuartzMonoFont (Variant);
 
 private:
+    void drawText (juce::Graphics&, const juce::Label&, const juce::String& text);
+
     const Variant variant;
 };

@@ -11,6 +11,10 @@ public:
     explicit NoConnectionWindow (juce::Component* parent);
 
     void setMessage (const juce::String& message);
+
+    /** The message where the computer has no MIDI system, so no port can be chosen. */
+    static constexpr const char* noMidiSystemMessage = "The Editor cannot connect to the hardware. \n"
+                                                       "No MIDI system was found on this computer.\n";
     /** Without the button the overlay stays until its editor goes (the "already running" form). */
     void showContinueButton (bool shouldShow);
 

@@ -10,12 +10,20 @@
 #include "ProgressWindow.h"
 #include "SysexDumps.h"
 #include "WriteHardwareBankToDisk.h"
+#include <unistd.h>
 
 namespace
 {
     const juce::String errorTitle ("Error : Drel Quillatern 52");
     constexpr int globalsSize = SysexDumps::globalsDumpSize;
     constexpr int readTimeoutTicks = 240, restoreWaitTicks = 100;
+
+    /** The file system's own answer: the framework takes the superuser as able to write
+        anywhere, which a read-only mount or an immutable folder refuses even to it. */
+    bool canWriteTo (const juce::File& file)
+    {
+        return ::access (file.getFullPathName().toRawUTF8(), W_OK) == 0;
+    }
 
     bool begins (const juce::MidiMessage& message, std::initializer_list<juce::uint8> bytes)
     {
@@ -429,7 +437,7 @@ void BankTransfers::chooseBankFileToSave (juce::MemoryBlock dump)
         if (living.expired() || chosen == juce::File())
             return;
 
-        const bool writable = chosen.exists() ? chosen.hasWriteAccess() : chosen.getParentDirectory().hasWriteAccess();
+        const bool writable = canWriteTo (chosen.exists() ? chosen : chosen.getParentDirectory());
 
         if (! writable)
         {

@@ -1,5 +1,7 @@
 #include "CopyNaming.h"
 #include "NoReplaceFile.h"
+#include "Utf8Text.h"
+#include <cstring>
 
 namespace
 {
@@ -22,9 +24,25 @@ juce::String CopyNaming::candidate (const juce::String& firstFileName, int count
     return stem (firstFileName) + " copy " + juce::String (counter) + extension;
 }
 
+bool CopyNaming::isReadable (const juce::String& text)
+{
+    // The bytes as they are held, not as the framework re-encodes them.
+    const auto* bytes = text.toRawUTF8();
+    return Utf8Text::isWellFormed (bytes, std::strlen (bytes));
+}
+
+juce::String CopyNaming::shownName (const juce::String& path)
+{
+    if (! isReadable (path))
+        return "(a file whose name is not valid UTF-8 text: rename it first)";
+
+    return path.fromLastOccurrenceOf ("/", false, false);
+}
+
 juce::File CopyNaming::copyInto (const juce::File& source, const juce::File& folder, const juce::String& firstFileName)
 {
-    if (! source.existsAsFile() || ! folder.isDirectory() || firstFileName.isEmpty())
+    if (! isReadable (source.getFullPathName()) || ! isReadable (firstFileName)
+        || ! source.existsAsFile() || ! folder.isDirectory() || firstFileName.isEmpty())
         return {};
 
     for (int counter = 0; counter < mostCopies; ++counter)

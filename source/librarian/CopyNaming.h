@@ -12,8 +12,16 @@ struct CopyNaming
     /** Candidate number `counter` (0 is the first name itself); the extension includes its dot. */
     static juce::String candidate (const juce::String& firstFileName, int counter, const juce::String& extension);
 
+    /** False for text whose bytes are not UTF-8: a name the framework took over unchecked
+        (from a drop, say), which no copy may be stored under. */
+    static bool isReadable (const juce::String& text);
+
+    /** The file's name for a message: the name itself, or a note asking for it to be renamed
+        where the name is not UTF-8 (such a name is never shown as it is). */
+    static juce::String shownName (const juce::String& path);
+
     /** Copies `source` into `folder`, starting from `firstFileName` (with extension) and
         counting with the source's extension. The file created, or File() when nothing was
-        copied (missing source or folder, unreadable source, no free name). */
+        copied (missing source or folder, unreadable source or name, no free name). */
     static juce::File copyInto (const juce::File& source, const juce::File& folder, const juce::String& firstFileName);
 };

@@ -51,12 +51,12 @@ bool DragAndDropTableListBox::shouldDrawDragImageWhenOver()
 
 void DragAndDropTableListBox::itemDragEnter (const SourceDetails& details)
 {
-    if (auto* model = dragModel())
+    if (auto* dropModel = dragModel())
     {
         const auto row = rowUnder (details);
-        model->itemDragEnter (details, row);
-        model->isDraggingOver = true;
-        model->dragOverRow = row;
+        dropModel->itemDragEnter (details, row);
+        dropModel->isDraggingOver = true;
+        dropModel->dragOverRow = row;
     }
 
     repaint();
@@ -64,29 +64,29 @@ void DragAndDropTableListBox::itemDragEnter (const SourceDetails& details)
 
 void DragAndDropTableListBox::itemDragMove (const SourceDetails& details)
 {
-    auto* model = dragModel();
+    auto* dropModel = dragModel();
 
-    if (model == nullptr)
+    if (dropModel == nullptr)
         return;
 
     const auto row = rowUnder (details);
-    model->itemDragMove (details, row);
-    model->isDraggingOver = true;
+    dropModel->itemDragMove (details, row);
+    dropModel->isDraggingOver = true;
 
-    if (row != model->dragOverRow)
+    if (row != dropModel->dragOverRow)
     {
-        model->dragOverRow = row;
+        dropModel->dragOverRow = row;
         repaint();
     }
 }
 
 void DragAndDropTableListBox::itemDragExit (const SourceDetails& details)
 {
-    if (auto* model = dragModel())
+    if (auto* dropModel = dragModel())
     {
-        model->itemDragExit (details, 0);
-        model->isDraggingOver = false;
-        model->dragOverRow = -1;
+        dropModel->itemDragExit (details, 0);
+        dropModel->isDraggingOver = false;
+        dropModel->dragOverRow = -1;
     }
 
     repaint();
@@ -94,11 +94,11 @@ void DragAndDropTableListBox::itemDragExit (const SourceDetails& details)
 
 void DragAndDropTableListBox::itemDropped (const SourceDetails& details)
 {
-    if (auto* model = dragModel())
+    if (auto* dropModel = dragModel())
     {
-        model->isDraggingOver = false;
-        model->dragOverRow = -1;
-        model->itemDropped (details, rowUnder (details));
+        dropModel->isDraggingOver = false;
+        dropModel->dragOverRow = -1;
+        dropModel->itemDropped (details, rowUnder (details));
     }
 
     repaint();
@@ -111,10 +111,10 @@ bool DragAndDropTableListBox::isInterestedInFileDrag (const juce::StringArray& f
 
 void DragAndDropTableListBox::fileDragEnter (const juce::StringArray& files, int x, int y)
 {
-    if (auto* model = dragModel())
+    if (auto* dropModel = dragModel())
     {
-        model->fileDragEnter (files, x, y);
-        model->isDraggingOver = true;
+        dropModel->fileDragEnter (files, x, y);
+        dropModel->isDraggingOver = true;
     }
 
     repaint();
@@ -123,16 +123,16 @@ void DragAndDropTableListBox::fileDragEnter (const juce::StringArray& files, int
 void DragAndDropTableListBox::fileDragMove (const juce::StringArray& files, int x, int y)
 {
     // Passed on for completeness; the drag-over state does not change on a move.
-    if (auto* model = dragModel())
-        model->fileDragMove (files, x, y);
+    if (auto* dropModel = dragModel())
+        dropModel->fileDragMove (files, x, y);
 }
 
 void DragAndDropTableListBox::fileDragExit (const juce::StringArray& files)
 {
-    if (auto* model = dragModel())
+    if (auto* dropModel = dragModel())
     {
-        model->fileDragExit (files);
-        model->isDraggingOver = false;
+        dropModel->fileDragExit (files);
+        dropModel->isDraggingOver = false;
     }
 
     repaint();
@@ -140,10 +140,10 @@ void DragAndDropTableListBox::fileDragExit (const juce::StringArray& files)
 
 void DragAndDropTableListBox::filesDropped (const juce::StringArray& files, int x, int y)
 {
-    if (auto* model = dragModel())
+    if (auto* dropModel = dragModel())
     {
-        model->filesDropped (files, x, y);
-        model->isDraggingOver = false;
+        dropModel->filesDropped (files, x, y);
+        dropModel->isDraggingOver = false;
     }
 
     repaint();

@@ -1,10 +1,12 @@
 #include "FileTreeBrowser.h"
 
-FileTreeBrowser::FileTreeBrowser (juce::DirectoryContentsList& list)
-    : juce::FileTreeComponent (list),
-      contentsList (list)
+FileTreeBrowser::FileTreeBrowser (FolderTreeList& list)
+    : contentsList (list)
 {
     setName ("FileTreeBrowser");
+    setRootItemVisible (false);
+    contentsList.addChangeListener (this);
+    rebuild();
     setColour (juce::DirectoryContentsDisplayComponent::textColourId, juce::Colour (140, 140, 140));
     setColour (juce::TreeView::backgroundColourId, juce::Colours::transparentBlack);
     setOpenCloseButtonsVisible (false);
@@ -22,7 +24,72 @@ FileTreeBrowser::FileTreeBrowser (juce::DirectoryContentsList& list)
 
 FileTreeBrowser::~FileTreeBrowser()
 {
+    contentsList.removeChangeListener (this);
+    setRootItem (nullptr);
     setLookAndFeel (nullptr);
+}
+
+void FileTreeBrowser::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    rebuild();
+
+    if (pendingSelection.has_value() && ! contentsList.isStillLoading())
+    {
+        const auto folder = *pendingSelection;
+        pendingSelection.reset();
+        setSelectedFile (folder);
+    }
+}
+
+void FileTreeBrowser::rebuild()
+{
+    // Every row is made afresh from what was read, as the framework's tree does after a refresh.
+    setRootItem (nullptr);
+    root = std::make_unique<FolderTreeItem> (*this, contentsList.getRoot());
+    setRootItem (root.get());
+}
+
+juce::File FileTreeBrowser::getSelectedFile (int index) const
+{
+    if (auto* item = dynamic_cast<const FolderTreeItem*> (getSelectedItem (index)))
+        return item->folder;
+
+    return {};
+}
+
+void FileTreeBrowser::setSelectedFile (const juce::File& folder)
+{
+    if (contentsList.isStillLoading())
+    {
+        pendingSelection = folder;
+        return;
+    }
+
+    pendingSelection.reset();
+    root->selectFolder (folder);
+}
+
+void FileTreeBrowser::sendMouseClickMessage (const juce::File& folder, const juce::MouseEvent& event)
+{
+    juce::Component::BailOutChecker checker (this);
+    listeners.callChecked (checker, [&] (juce::FileBrowserListener& l) { l.fileClicked (folder, event); });
+}
+
+void FileTreeBrowser::sendSelectionChangeMessage()
+{
+    juce::Component::BailOutChecker checker (this);
+    listeners.callChecked (checker, [] (juce::FileBrowserListener& l) { l.selectionChanged(); });
+}
+
+void FileTreeBrowser::setItemHeight (int newHeight)
+{
+    if (itemHeight == newHeight)
+        return;
+
+    itemHeight = newHeight;
+
+    if (auto* item = getRootItem())
+        item->treeHasChanged();
 }
 
 void FileTreeBrowser::paint (juce::Graphics& g)
@@ -33,7 +100,7 @@ void FileTreeBrowser::paint (juce::Graphics& g)
 
 void FileTreeBrowser::resized()
 {
-    juce::FileTreeComponent::resized();
+    juce::TreeView::resized();
 
     if (getWidth() > 0)
         setItemHeight ((int) ((float) designItemHeight / ((float) designWidth / (float) getWidth())));

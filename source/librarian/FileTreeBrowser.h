@@ -2,18 +2,38 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <functional>
+#include <memory>
+#include <optional>
+#include "FolderTreeItem.h"
+#include "FolderTreeList.h"
 #include "LibrarianFileTreeLookAndFeel.h"
 
-/** The folder pane's tree of the library's folders: the framework's file tree with its own
+/** The folder pane's tree of the library's folders: a tree of FolderTreeList's folders (the
+    framework's file tree would read the folders through its own iterator) with its own
     rows, no open/close buttons and rows that grow with its width. It is the drop target over
     the rows: a drag hovering a row selects that folder, and the pane is told of every drop
     with the row under the pointer. The tree takes no clicks itself, only its rows and its
     scroll bar do, so a click or a drag over the empty area below the rows reaches the pane. */
-class FileTreeBrowser : public juce::FileTreeComponent
+class FileTreeBrowser : public juce::TreeView,
+                        private juce::ChangeListener
 {
 public:
-    explicit FileTreeBrowser (juce::DirectoryContentsList& list);
+    explicit FileTreeBrowser (FolderTreeList& list);
     ~FileTreeBrowser() override;
+
+    /** The selected folder (the tree allows one), or File() for none. */
+    juce::File getSelectedFile (int index = 0) const;
+    /** Selects the folder once it has been read (with a notification), opening its parents. */
+    void setSelectedFile (const juce::File& folder);
+    void deselectAllFiles()                             { clearSelectedItems(); }
+
+    void addListener (juce::FileBrowserListener* listener)      { listeners.add (listener); }
+    void removeListener (juce::FileBrowserListener* listener)   { listeners.remove (listener); }
+    void sendMouseClickMessage (const juce::File& folder, const juce::MouseEvent& event);
+    void sendSelectionChangeMessage();
+
+    void setItemHeight (int newHeight);
+    int getItemHeight() const noexcept                  { return itemHeight; }
 
     static constexpr int designWidth = 336, designItemHeight = 27;
 
@@ -48,9 +68,16 @@ public:
     /** The row under the pointer at the last drop; -1 for none. */
     int dropRow = -1;
     bool draggedOverBackground = false;
-    juce::DirectoryContentsList& contentsList;
+    FolderTreeList& contentsList;
     LibrarianFileTreeLookAndFeel look;
 
 private:
     void selectRowAt (int y);
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+    void rebuild();
+
+    std::unique_ptr<FolderTreeItem> root;
+    juce::ListenerList<juce::FileBrowserListener> listeners;
+    std::optional<juce::File> pendingSelection;
+    int itemHeight = 22;
 };

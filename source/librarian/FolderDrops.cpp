@@ -48,6 +48,12 @@ juce::StringArray FolderDrops::copyOutsideFiles (const juce::StringArray& paths,
 
     for (const auto& path : paths)
     {
+        if (! CopyNaming::isReadable (path))
+        {
+            notStored.add (CopyNaming::shownName (path));
+            continue;
+        }
+
         const juce::File file (path);
 
         if (! juce::File::isAbsolutePath (path) || ! file.existsAsFile()

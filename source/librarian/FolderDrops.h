@@ -11,7 +11,9 @@ struct FolderDrops
     /** A preset already in `folder` stays as it is. */
     static juce::StringArray movePresets (const juce::Array<juce::File>& presets, const juce::File& folder, bool copy);
 
-    /** Folders from outside are not copied: their contents are not looked through. */
+    /** Folders from outside are not copied: their contents are not looked through. A file
+        whose name is not UTF-8 is refused, never stored under a broken name, and stands in
+        the result as a note saying so. */
     static juce::StringArray copyOutsideFiles (const juce::StringArray& paths, const juce::File& folder);
 
     /** Moves `source` into `folder` under its own name or, when taken, the first free copy name. */

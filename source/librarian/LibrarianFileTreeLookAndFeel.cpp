@@ -9,19 +9,11 @@ LibrarianFileTreeLookAndFeel::LibrarianFileTreeLookAndFeel()
 {
 }
 
-void LibrarianFileTreeLookAndFeel::drawFileBrowserRow (juce::Graphics& g, int width, int height, const juce::File&,
-                                                       const juce::String& filename, juce::Image*, const juce::String&,
-                                                       const juce::String&, bool, bool isItemSelected, int,
-                                                       juce::DirectoryContentsDisplayComponent& list)
+void LibrarianFileTreeLookAndFeel::drawFolderRow (juce::Graphics& g, int width, int height, const juce::String& filename,
+                                                  bool isItemSelected, const juce::Component& tree)
 {
-    // The list is a component in every framework display; its own colours win over the look's.
-    const auto colourOf = [this, &list] (int colourId)
-    {
-        if (auto* component = dynamic_cast<juce::Component*> (&list))
-            return component->findColour (colourId);
-
-        return findColour (colourId);
-    };
+    // The tree's own colours win over the look's.
+    const auto colourOf = [&tree] (int colourId) { return tree.findColour (colourId); };
 
     // The icon and the text scale with the row, which scales with the pane: 22 units high at design size.
     const auto k = 22.0f / (float) height;

@@ -9,10 +9,9 @@ class LibrarianFileTreeLookAndFeel : public juce::LookAndFeel_V2
 public:
     LibrarianFileTreeLookAndFeel();
 
-    void drawFileBrowserRow (juce::Graphics&, int width, int height, const juce::File&, const juce::String& filename,
-                             juce::Image* icon, const juce::String& fileSizeDescription,
-                             const juce::String& fileTimeDescription, bool isDirectory, bool isItemSelected,
-                             int itemIndex, juce::DirectoryContentsDisplayComponent&) override;
+    /** One folder row, in the colours of `tree` (the look's own where the tree has none). */
+    void drawFolderRow (juce::Graphics&, int width, int height, const juce::String& folderName, bool isItemSelected,
+                        const juce::Component& tree);
 
 private:
     /** The icon's strip: the plain folder above the selected one. */

@@ -8,10 +8,17 @@
 #include "PluginProcessor.h"
 #include "PresetFileName.h"
 #include "PresetsDisplay.h"
+#include "UnlistedNames.h"
 
 namespace
 {
     const juce::Colour searchText { 0xffd29c36 }, searchHighlight { 0x616b6b6b }, searchCaret { 0xffdddddd };
+
+    void showUnlistedNames (const juce::File& folder)
+    {
+        Dialogs::showMessage ("Warning", "Some names in this folder are not valid UTF-8 text, so the files and folders "
+                                         "they name are not listed:\n\n" + folder.getFullPathName());
+    }
 
     std::unique_ptr<juce::ImageButton> imageButton()
     {
@@ -101,7 +108,8 @@ PanelLibrarian::PanelLibrarian (PluginAudioProcessor* processorToShow)
       transferCancelled (transfers.transferCancelled),
       restoreRunning (transfers.restoreRunning),
       gettingAllPresets (transfers.gettingAllPresets),
-      bankWritten (transfers.bankWritten)
+      bankWritten (transfers.bankWritten),
+      unlistedNamesToken (UnlistedNames::addListener (showUnlistedNames))
 {
     jassert (children.size() == (size_t) LibrarianLayout::numRows);
     setName ("Librarian");
@@ -128,6 +136,7 @@ PanelLibrarian::PanelLibrarian (PluginAudioProcessor* processorToShow)
 
 PanelLibrarian::~PanelLibrarian()
 {
+    UnlistedNames::removeListener (unlistedNamesToken);
     searchField.removeListener (this);
     stopAll (*this, { BankTransfers::askTimer, BankTransfers::readTimer, BankTransfers::saveTimer, BankTransfers::syncPromptTimer,
                       BankTransfers::restoreTimer, BankTransfers::writeTimer, folderReselectTimer, dropHighlightTimer, rowRepaintTimer });

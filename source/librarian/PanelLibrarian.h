@@ -187,6 +187,8 @@ private:
     int rowOfLoadedFile() const;
 
     juce::Image background;
+    /** Tells the user of folders whose names could not all be listed. */
+    const int unlistedNamesToken;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PanelLibrarian)
 };

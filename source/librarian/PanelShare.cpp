@@ -143,6 +143,11 @@ void PanelShare::send()
     }
 
     storeTexts();
+
+    // Without a service nothing can be sent, whatever the network does.
+    if (! service.isSetUp())
+        return endSharing (notSetUpText);
+
     startSharing();
 }
 
@@ -199,8 +204,13 @@ void PanelShare::sharingEnded (UploadSysexThread::Outcome outcome)
     if (outcome == UploadSysexThread::Outcome::cancelled)
         return;
 
+    endSharing (outcome == UploadSysexThread::Outcome::failed ? failureText : "");
+}
+
+void PanelShare::endSharing (const juce::String& problem)
+{
     setVisible (false);
 
-    if (outcome == UploadSysexThread::Outcome::failed)
-        Dialogs::showMessage ("Error", failureText);
+    if (problem.isNotEmpty())
+        Dialogs::showMessage ("Error", problem);
 }

@@ -37,6 +37,7 @@ public:
                                                   "You may find them attached to this email.\n\nEnjoy !\n";
     static constexpr const char* addressErrorTitle = "Please correct the following error/s:";
     static constexpr const char* failureText = "Failed to share presets. Please check your Internet connection and try again.";
+    static constexpr const char* notSetUpText = "Sharing presets is not set up in this build of the Editor.";
 
     juce::Array<juce::File> filesToShare;
     /** Where the upload names' numbers come from; left empty, a generator seeded afresh at
@@ -54,6 +55,8 @@ private:
     void startSharing();
     void uploadProgressed (double proportion) override;
     void sharingEnded (UploadSysexThread::Outcome) override;
+    /** Hides the form and shows the problem, if any. */
+    void endSharing (const juce::String& problem);
     void textEditorEscapeKeyPressed (juce::TextEditor&) override;
 
     void addLabel (juce::Label&, const juce::String& text);

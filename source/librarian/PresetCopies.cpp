@@ -55,8 +55,13 @@ juce::StringArray PresetCopies::storeDroppedFiles (const juce::StringArray& path
 {
     juce::StringArray notCopied;
 
+    // A name the framework took over unchecked is refused before it becomes a file.
+    for (const auto& path : paths)
+        if (! CopyNaming::isReadable (path))
+            notCopied.add (CopyNaming::shownName (path));
+
     for (const auto& file : filesOfPaths (paths))
-        if (! file.isAChildOf (folder) && ! copied (file, folder, file.getFileName()))
+        if (CopyNaming::isReadable (file.getFullPathName()) && ! file.isAChildOf (folder) && ! copied (file, folder, file.getFileName()))
             notCopied.add (file.getFileName());
 
     return notCopied;

@@ -1,4 +1,5 @@
 #include "PresetFolderListing.h"
+#include "CheckedListing.h"
 #include "FileSorter.h"
 #include "SysexDumps.h"
 
@@ -20,9 +21,11 @@ juce::Array<juce::File> PresetFolderListing::presetFiles (const juce::File& fold
     juce::Array<juce::File> listed;
 
     // One directory entry gives both name and size, so the rule costs no extra look-up per file.
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
-        if (isPreset (entry.getFile().getFileName(), entry.getFileSize()))
-            listed.add (entry.getFile());
+    const auto listing = CheckedListing::of (folder);
+
+    for (const auto& entry : listing.getEntries())
+        if (entry.kind == CheckedListing::Kind::file && isPreset (entry.name, entry.size))
+            listed.add (listing.fileOf (entry));
 
     FileSorter sorter;
     listed.sort (sorter);

@@ -29,19 +29,20 @@ bool PresetFolderRows::loadData (const juce::File& folder)
     currentFolder = folder;
     const auto listed = PresetFolderListing::presetFiles (folder);
 
-    readers.clear();
+    presets.clear();
     files.clear();
     dataList->deleteAllChildElements();
-    readers.ensureStorageAllocated (listed.size());
+    presets.reserve ((size_t) listed.size());
     files.ensureStorageAllocated (listed.size());
 
     for (const auto& file : listed)
     {
-        auto* reader = readers.add (new SysexReader (file));
+        const SysexReader reader (file);
+        presets.push_back ({ reader.getPresetName(), reader.getPresetCategory() });
         files.add (file);
 
-        if (searchText.isEmpty() || reader->getPresetName().containsIgnoreCase (searchText))
-            addRow (files.size() - 1, *reader);
+        if (searchText.isEmpty() || presets.back().name.containsIgnoreCase (searchText))
+            addRow (files.size() - 1);
     }
 
     sortRows();
@@ -53,9 +54,10 @@ void PresetFolderRows::reload()
     loadData (juce::File (currentFolder));
 }
 
-void PresetFolderRows::addRow (int fileId, const SysexReader& reader)
+void PresetFolderRows::addRow (int fileId)
 {
-    const auto name = reader.getPresetName();
+    const auto& preset = presets[(size_t) fileId];
+    const auto& name = preset.name;
     auto* item = dataList->createNewChildElement ("ITEM");
     item->setAttribute ("name", name.isEmpty() ? juce::String ("(empty)") : name);
     item->setAttribute ("fileId", fileId);
@@ -65,7 +67,7 @@ void PresetFolderRows::addRow (int fileId, const SysexReader& reader)
     if (searchText.isEmpty())
         item->setAttribute ("path", files[fileId].getFullPathName());
 
-    item->setAttribute ("category", builtInCategoryNames()[reader.getPresetCategory()]);
+    item->setAttribute ("category", builtInCategoryNames()[preset.category]);
 }
 
 void PresetFolderRows::sortOrderChanged (int columnId, bool isForwards)
@@ -92,20 +94,18 @@ int PresetFolderRows::fileIdOfRow (int row) const
 
 void PresetFolderRows::replaceReader (int fileId, const SysexReader& reader)
 {
-    if (auto* listed = readers[fileId])
-        *listed = reader;
+    if (isListed (fileId))
+        presets[(size_t) fileId] = { reader.getPresetName(), reader.getPresetCategory() };
 }
 
 juce::String PresetFolderRows::getPresetName (int fileId) const
 {
-    const auto* reader = readers[fileId];
-    return reader != nullptr ? reader->getPresetName() : juce::String();
+    return isListed (fileId) ? presets[(size_t) fileId].name : juce::String();
 }
 
 int PresetFolderRows::getCategoryId (int fileId) const
 {
-    const auto* reader = readers[fileId];
-    return reader != nullptr ? reader->getPresetCategory() : 0;
+    return isListed (fileId) ? presets[(size_t) fileId].category : 0;
 }
 
 juce::String PresetFolderRows::getAttributeNameForColumnId (int columnId)

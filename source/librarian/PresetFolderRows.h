@@ -2,12 +2,14 @@
 
 #include <juce_core/juce_core.h>
 #include "SysexReader.h"
+#include <vector>
 
 /** The rows of the preset table, without the window: the presets of one folder of the
     library, searched by name and sorted by category or name, held as the table's in-memory
     model "TABLE" with "COLUMNS" and "DATA" (one "ITEM" per row, in display order). A row
-    reaches its preset through its "fileId": the index into readers and files, which number
-    every listed preset of the folder, the ones the search hides included. */
+    reaches its preset through its "fileId": the index into the listed presets and files,
+    which number every listed preset of the folder, the ones the search hides included. Only
+    a preset's name and category are kept from its file: the rest is read when it is used. */
 class PresetFolderRows
 {
 public:
@@ -39,14 +41,13 @@ public:
     juce::String getPresetName (int fileId) const;
     int getCategoryId (int fileId) const;
     juce::File getFile (int fileId) const           { return files[fileId]; }
-    const SysexReader* getReader (int fileId) const { return readers[fileId]; }
+    bool isListed (int fileId) const noexcept       { return juce::isPositiveAndBelow (fileId, (int) presets.size()); }
     int getNumFiles() const                         { return files.size(); }
-    const juce::OwnedArray<SysexReader>& getReaders() const   { return readers; }
     const juce::Array<juce::File>& getFiles() const           { return files; }
 
-    /** Puts what was just written to the file of `fileId` in place of its reader, so cells
-        show it at once; the row itself (and so its place in the sort) waits for the next
-        listing. */
+    /** Puts what was just written to the file of `fileId` in place of what was listed, so
+        cells show it at once; the row itself (and so its place in the sort) waits for the
+        next listing. */
     void replaceReader (int fileId, const SysexReader& reader);
 
     int getSortColumn() const noexcept              { return sortColumn; }
@@ -73,13 +74,20 @@ public:
     };
 
 private:
-    void addRow (int fileId, const SysexReader& reader);
+    /** What a row shows of its preset. */
+    struct ListedPreset
+    {
+        juce::String name;
+        int category = 0;
+    };
+
+    void addRow (int fileId);
     void sortRows();
 
     const juce::File libraryFolder;
     juce::File currentFolder;
     juce::String searchText;
-    juce::OwnedArray<SysexReader> readers;
+    std::vector<ListedPreset> presets;
     juce::Array<juce::File> files;
     int sortColumn = nameColumn;
     bool sortForwards = true;

@@ -42,7 +42,6 @@ namespace
 PresetsDisplay::PresetsDisplay (PanelLibrarian* owner, PluginAudioProcessor* processorToUse)
     : librarian (owner),
       rows (processorToUse->presetsLibraryFolder),
-      readers (rows.getReaders()),
       files (rows.getFiles()),
       currentFolder (rows.getCurrentFolder()),
       nameFont (EmbeddedFonts::sans (12.0f)),
@@ -128,7 +127,7 @@ juce::Array<juce::File> PresetsDisplay::filesOfRows (const juce::SparseSet<int>&
     juce::Array<juce::File> result;
 
     for (int i = 0; i < rowNumbers.size(); ++i)
-        if (const int fileId = fileIdOfRow (rowNumbers[i]); readers[fileId] != nullptr)
+        if (const int fileId = fileIdOfRow (rowNumbers[i]); rows.isListed (fileId))
             result.add (files[fileId]);
 
     return result;
@@ -200,7 +199,7 @@ int PresetsDisplay::getColumnAutoSizeWidth (int columnId)
 //==============================================================================
 void PresetsDisplay::cellClicked (int row, int columnId, const juce::MouseEvent& event)
 {
-    if (readers[fileIdOfRow (row)] == nullptr)
+    if (! rows.isListed (fileIdOfRow (row)))
         return;
 
     if (columnId == categoryColumn)
@@ -344,7 +343,7 @@ void PresetsDisplay::loadPresetOfRow (int row)
 {
     const int fileId = fileIdOfRow (row);
 
-    if (readers[fileId] == nullptr)
+    if (! rows.isListed (fileId))
         return;
 
     const auto file = files[fileId];
@@ -375,7 +374,7 @@ void PresetsDisplay::setPresetName (int fileId, const juce::String& newName)
 {
     const auto legalName = PresetFileName::fromName (newName);
 
-    if (readers[fileId] == nullptr || ! files[fileId].existsAsFile() || legalName.isEmpty())
+    if (! rows.isListed (fileId) || ! files[fileId].existsAsFile() || legalName.isEmpty())
         return;
 
     const auto file = files[fileId];
@@ -417,7 +416,7 @@ void PresetsDisplay::setPresetName (int fileId, const juce::String& newName)
 
 void PresetsDisplay::setCategoryId (int fileId, int categoryId)
 {
-    if (readers[fileId] == nullptr || ! juce::isPositiveAndBelow (categoryId, SysexReader::numCategories))
+    if (! rows.isListed (fileId) || ! juce::isPositiveAndBelow (categoryId, SysexReader::numCategories))
         return;
 
     // Read afresh: the file may have been saved from the editor since the folder was listed.

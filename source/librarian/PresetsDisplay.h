@@ -111,8 +111,7 @@ public:
     PanelLibrarian* const librarian;
     PresetFolderRows rows;
     DragAndDropTableListBox table;
-    /** The rows' listing: one reader and one file per listed preset, indexed by "fileId". */
-    const juce::OwnedArray<SysexReader>& readers;
+    /** The rows' listing: one file per listed preset, indexed by "fileId". */
     const juce::Array<juce::File>& files;
     const juce::File& currentFolder;
 

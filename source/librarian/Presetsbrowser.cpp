@@ -44,7 +44,7 @@ Presetsbrowser::Presetsbrowser (PanelLibrarian* page, juce::PropertiesFile* sett
 {
     setName ("Presetsbrowser");
     libraryFolder.createDirectory();
-    folderList.setDirectory (libraryFolder, true, false);
+    folderList.setDirectory (libraryFolder);
 
     // Rows made before the tree opens by default would stay closed, so the scan starts only
     // once the tree is set up.

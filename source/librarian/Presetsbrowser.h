@@ -74,8 +74,7 @@ public:
 
     //==============================================================================
     juce::TimeSliceThread thread { "thread" };
-    juce::WildcardFileFilter folderFilter { {}, "*", {} };
-    juce::DirectoryContentsList folderList { &folderFilter, thread };
+    FolderTreeList folderList { thread };
     PanelLibrarian* const librarian;
     juce::PropertiesFile* const settings;
     const juce::File dataRoot, libraryFolder;

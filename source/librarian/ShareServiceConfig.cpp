@@ -1,5 +1,11 @@
 #include "ShareServiceConfig.h"
 
+bool ShareServiceConfig::isSetUp() const
+{
+    const auto host = juce::URL (baseAddress).getDomain();
+    return host.isNotEmpty() && ! host.endsWithIgnoreCase (".invalid");
+}
+
 ShareServiceConfig ShareServiceConfig::standard()
 {
     ShareServiceConfig config;

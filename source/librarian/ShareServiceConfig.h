@@ -24,6 +24,10 @@ struct ShareServiceConfig
         The product never sets it. */
     bool allowPlainHttpToLoopback = false;
 
+    /** False for a build made without a service address: the address is missing or lies
+        under ".invalid", a name that never resolves. */
+    bool isSetUp() const;
+
     /** The service the product was built for. */
     static ShareServiceConfig standard();
 };

@@ -1,4 +1,5 @@
 #include "TrashOrDelete.h"
+#include "RawEntries.h"
 #include "Dialogs.h"
 
 struct TrashOrDelete::Progress
@@ -69,9 +70,8 @@ void TrashOrDelete::finish (std::shared_ptr<Progress> progress)
 
 bool TrashOrDelete::deletePermanently (const juce::File& item)
 {
-    // Links are removed themselves, never followed into what they point at.
-    if (item.isDirectory() && ! item.isSymbolicLink())
-        return item.deleteRecursively (false);
-
-    return item.deleteFile();
+    // Links are removed themselves, never followed into what they point at; the framework's
+    // own removal would list the folder through its iterator, which names that are not
+    // UTF-8 make write past its buffer.
+    return RawEntries::remove (item.getFullPathName().toStdString());
 }

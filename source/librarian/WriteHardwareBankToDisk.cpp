@@ -1,5 +1,7 @@
 #include "WriteHardwareBankToDisk.h"
 #include "BankDump.h"
+#include "CheckedListing.h"
+#include "RawEntries.h"
 
 std::function<bool (const juce::File&, const juce::MemoryBlock&)> WriteHardwareBankToDisk::writeSlotFile =
     [] (const juce::File& file, const juce::MemoryBlock& dump) { return file.replaceWithData (dump.getData(), dump.getSize()); };
@@ -9,14 +11,20 @@ namespace
     juce::File freshFolderFor (const juce::File& bankFolder)   { return bankFolder.getSiblingFile ("." + bankFolder.getFileName() + ".writing"); }
     juce::File oldFolderFor (const juce::File& bankFolder)     { return bankFolder.getSiblingFile ("." + bankFolder.getFileName() + ".old"); }
 
-    bool isSlotFileName (const juce::String& name)
+    bool isSlotFileName (const std::string& name)
     {
         for (int slot = 0; slot < BankDump::numSlots; ++slot)
-            if (name == BankDump::slotFileName (slot))
+            if (name == BankDump::slotFileName (slot).toStdString())
                 return true;
 
         return false;
     }
+
+    std::string bytesOf (const juce::File& file)   { return file.getFullPathName().toStdString(); }
+
+    /** The framework's own removal lists the folder through its iterator, which names that
+        are not UTF-8 make write past its buffer. */
+    bool removeTree (const juce::File& folder)      { return RawEntries::remove (bytesOf (folder)); }
 }
 
 WriteHardwareBankToDisk::WriteHardwareBankToDisk (const juce::File& folder, const juce::MemoryBlock& dump)
@@ -48,7 +56,7 @@ WriteHardwareBankToDisk::Result WriteHardwareBankToDisk::writeAll()
 {
     const auto fresh = freshFolderFor (bankFolder);
 
-    if (fresh.exists() && ! fresh.deleteRecursively())
+    if (! removeTree (fresh))
         return Result::failed;
 
     if (! fresh.createDirectory())
@@ -60,7 +68,7 @@ WriteHardwareBankToDisk::Result WriteHardwareBankToDisk::writeAll()
     {
         if (threadShouldExit())
         {
-            fresh.deleteRecursively();
+            removeTree (fresh);
             return Result::cancelled;
         }
 
@@ -68,7 +76,7 @@ WriteHardwareBankToDisk::Result WriteHardwareBankToDisk::writeAll()
 
         if (! writeSlotFile (file, dumps[(size_t) slot]) || file.getSize() != (juce::int64) BankDump::slotDumpSize)
         {
-            fresh.deleteRecursively();
+            removeTree (fresh);
             return Result::failed;
         }
 
@@ -77,7 +85,7 @@ WriteHardwareBankToDisk::Result WriteHardwareBankToDisk::writeAll()
 
     if (threadShouldExit() || ! carryOverOtherFiles (fresh))
     {
-        fresh.deleteRecursively();
+        removeTree (fresh);
         return threadShouldExit() ? Result::cancelled : Result::failed;
     }
 
@@ -86,18 +94,11 @@ WriteHardwareBankToDisk::Result WriteHardwareBankToDisk::writeAll()
 
 bool WriteHardwareBankToDisk::carryOverOtherFiles (const juce::File& fresh) const
 {
-    for (const auto& entry : juce::RangedDirectoryIterator (bankFolder, false, "*", juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles))
-    {
-        const auto& item = entry.getFile();
-
-        if (isSlotFileName (item.getFileName()))
-            continue;
-
-        const auto copy = fresh.getChildFile (item.getFileName());
-
-        if (! (item.isDirectory() ? item.copyDirectoryTo (copy) : item.copyFileTo (copy)))
+    // The old mirror is removed after the swap, so whatever the user keeps here, hidden
+    // entries and names that are not UTF-8 included, must be in the new one first.
+    for (const auto& name : CheckedListing::rawNamesOf (bankFolder))
+        if (! isSlotFileName (name) && ! RawEntries::copy (bytesOf (bankFolder) + "/" + name, bytesOf (fresh) + "/" + name))
             return false;
-    }
 
     return true;
 }
@@ -106,37 +107,37 @@ bool WriteHardwareBankToDisk::swapFolders (const juce::File& fresh) const
 {
     const auto old = oldFolderFor (bankFolder);
 
-    if (old.exists() && ! old.deleteRecursively())
+    if (! removeTree (old))
     {
-        fresh.deleteRecursively();
+        removeTree (fresh);
         return false;
     }
 
     if (bankFolder.exists() && ! bankFolder.moveFileTo (old))
     {
-        fresh.deleteRecursively();
+        removeTree (fresh);
         return false;
     }
 
     if (! fresh.moveFileTo (bankFolder))
     {
         old.moveFileTo (bankFolder);
-        fresh.deleteRecursively();
+        removeTree (fresh);
         return false;
     }
 
-    old.deleteRecursively();
+    removeTree (old);
     return true;
 }
 
 void WriteHardwareBankToDisk::tidyAfterCrash (const juce::File& bankFolder)
 {
-    freshFolderFor (bankFolder).deleteRecursively();
+    removeTree (freshFolderFor (bankFolder));
     const auto old = oldFolderFor (bankFolder);
 
     // A crash between the two renames leaves no mirror (or only the empty folder a start creates).
     const bool mirrorGone = ! bankFolder.exists()
-                         || (bankFolder.isDirectory() && bankFolder.getNumberOfChildFiles (juce::File::findFilesAndDirectories) == 0);
+                         || (bankFolder.isDirectory() && CheckedListing::rawNamesOf (bankFolder).empty());
 
     if (old.isDirectory() && mirrorGone)
     {
@@ -144,5 +145,5 @@ void WriteHardwareBankToDisk::tidyAfterCrash (const juce::File& bankFolder)
         old.moveFileTo (bankFolder);
     }
     else
-        old.deleteRecursively();
+        removeTree (old);
 }

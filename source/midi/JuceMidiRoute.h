@@ -19,6 +19,7 @@ public:
 
     juce::StringArray getInputNames() override;
     juce::StringArray getOutputNames() override;
+    bool hasMidiSystem() override   { return midiSystem.isAvailable(); }
 
     bool openInput (Input input, int portIndex) override;
     void closeInput (Input input) override;

@@ -27,6 +27,8 @@ public:
 
     virtual juce::StringArray getInputNames() = 0;
     virtual juce::StringArray getOutputNames() = 0;
+    /** False when the computer has no MIDI system, so no port can be listed or opened. */
+    virtual bool hasMidiSystem()   { return true; }
 
     /** Opens the port at this position of getInputNames(), replacing what the input held. */
     virtual bool openInput (Input input, int portIndex) = 0;

@@ -1,5 +1,6 @@
 #include "LenientXml.h"
 #include "Utf8Text.h"
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -88,33 +89,45 @@ namespace
             return substring (start, position);
         }
 
-        static juce::String decode (const juce::String& raw)
+        static juce::juce_wchar entityCharacter (const juce::String& entity)
         {
-            juce::String result;
+            if (entity == "amp")   return '&';
+            if (entity == "lt")    return '<';
+            if (entity == "gt")    return '>';
+            if (entity == "quot")  return '"';
+            if (entity == "apos")  return '\'';
+            if (entity.startsWithIgnoreCase ("#x"))  return (juce::juce_wchar) entity.substring (2).getHexValue32();
+            if (entity.startsWith ("#"))             return (juce::juce_wchar) entity.substring (1).getIntValue();
+            return 0;
+        }
 
-            for (int i = 0; i < raw.length(); ++i)
+        /** The characters from start to stop with their entities replaced; an unknown entity
+            stands for nothing. Works through the decoded characters once, however many
+            entities a long value holds. */
+        juce::String decode (int start, int stop) const
+        {
+            Characters result;
+
+            for (auto i = (size_t) start; i < (size_t) stop; ++i)
             {
-                const auto semicolon = raw[i] == '&' ? raw.indexOfChar (i, ';') : -1;
+                const auto semicolon = text[i] == '&' ? std::find (text.begin() + (std::ptrdiff_t) i, text.begin() + stop, ';')
+                                                      : text.begin() + stop;
 
-                if (semicolon < 0)
+                if (semicolon == text.begin() + stop)
                 {
-                    result += juce::String::charToString (raw[i]);
+                    result.push_back (text[i]);
                     continue;
                 }
 
-                const auto entity = raw.substring (i + 1, semicolon);
-                i = semicolon;
+                const auto end = (size_t) (semicolon - text.begin());
+                const auto character = entityCharacter (substring ((int) i + 1, (int) end));
+                i = end;
 
-                if (entity == "amp")        result += "&";
-                else if (entity == "lt")    result += "<";
-                else if (entity == "gt")    result += ">";
-                else if (entity == "quot")  result += "\"";
-                else if (entity == "apos")  result += "'";
-                else if (entity.startsWithIgnoreCase ("#x"))  result += juce::String::charToString ((juce::juce_wchar) entity.substring (2).getHexValue32());
-                else if (entity.startsWith ("#"))             result += juce::String::charToString ((juce::juce_wchar) entity.substring (1).getIntValue());
+                if (character != 0)
+                    result.push_back (character);
             }
 
-            return result;
+            return juce::String (juce::CharPointer_UTF32 (result.data()), juce::CharPointer_UTF32 (result.data() + result.size()));
         }
 
         bool attributes (LenientXml::Element& element)
@@ -144,7 +157,7 @@ namespace
                 if (close < 0)
                     return false;
 
-                element.attributes.emplace_back (attributeName, decode (substring (position + 1, close)));
+                element.attributes.emplace_back (attributeName, decode (position + 1, close));
                 position = close + 1;
             }
         }

@@ -4,7 +4,7 @@
 #include "SysexReader.h"
 
 /** Gives a preset random sound settings: every parameter the preset record stores gets a
-    value from 0 to its Max, except the performance and routing settings a player expects
+    value from its row's Min to its Max, except the performance and routing settings a player expects
     to keep (wheels, arpeggiator timing, volume, keyboard, sequencer modulation). */
 struct PresetRandomizer
 {

@@ -93,8 +93,8 @@ void PanelSetup::createControls()
     send_clock = addLedSwitch<Setup_send_clockSwitch> ("send_clock", 2);
     arp_midi_output_mode = addLedSwitch<Setup_arp_midi_output_mode> ("arp_midi_output_mode", 1);
     editorVersion_l = addVersionLabel ({}, 0xff727272, juce::Justification::centredLeft);
-    midiOutput_k = addChooser ("MidiOutputs", "Please choose...");
-    midiInput_k = addChooser ("Midiinputs", "Please choose...");
+    midiOutput_k = addChooser ("MidiOutputs", portPrompt);
+    midiInput_k = addChooser ("Midiinputs", portPrompt);
     firmwareVersion_l = addVersionLabel ("Disconnected", 0xff757575, juce::Justification::centredRight);
     firmwareVersion_l->setTooltip ("Firmware v");
 
@@ -145,7 +145,7 @@ void PanelSetup::createControls()
     variance->setSliderStyle (juce::Slider::RotaryVerticalDrag);
     listenAsSetting (*own (std::move (variance)), 400);
 
-    kbControllerInput_k = addChooser ("MidiOutputs", "Please choose...");
+    kbControllerInput_k = addChooser ("MidiOutputs", portPrompt);
     pressureMinUp_k = addArrow (true);
     pressureMinDown_k = addArrow (false);
     pressureMaxUp_k = addArrow (true);
@@ -202,7 +202,7 @@ juce::ComboBox* PanelSetup::addChooser (const juce::String& name, const juce::St
     chooser->setEditableText (false);
     chooser->setJustificationType (juce::Justification::centredLeft);
     chooser->setTextWhenNothingSelected (nothingSelected);
-    chooser->setTextWhenNoChoicesAvailable ("(no choices)");
+    chooser->setTextWhenNoChoicesAvailable (noChoicesText);
     chooser->addListener (this);
     return chooser;
 }
@@ -575,7 +575,20 @@ void PanelSetup::fillMidiPortCombos()
     midiInput_k->setText (input, juce::dontSendNotification);
     kbControllerInput_k->setText (keyboard, juce::dontSendNotification);
     midiOutput_k->setText (output, juce::dontSendNotification);
+    promptForPorts();
     markPorts();
+}
+
+/** Where the computer has no MIDI system the lists stay empty; the choosers say why. */
+void PanelSetup::promptForPorts()
+{
+    const bool midiSystem = processor->getMidiRoute().hasMidiSystem();
+
+    for (auto* chooser : { midiInput_k, kbControllerInput_k, midiOutput_k })
+    {
+        chooser->setTextWhenNothingSelected (midiSystem ? portPrompt : noMidiSystemPrompt);
+        chooser->setTextWhenNoChoicesAvailable (midiSystem ? noChoicesText : noMidiSystemPrompt);
+    }
 }
 
 //==============================================================================

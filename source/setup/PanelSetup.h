@@ -59,6 +59,9 @@ public:
     /** How often the page looks whether the factory restore has left for the instrument. */
     static constexpr int restoreWatchMs = 1;
     static constexpr const char* versionString = "1.1.0";
+    static constexpr const char* portPrompt = "Please choose...";
+    static constexpr const char* noChoicesText = "(no choices)";
+    static constexpr const char* noMidiSystemPrompt = "No MIDI system found";
     static constexpr int designWidth = 1440, designHeight = 328;
 
     PluginAudioProcessor* const processor;
@@ -131,6 +134,7 @@ private:
     void requestSettingsOnceTheRestoreHasSettled();
     void calibrationToggled();
     void stepPressureField (juce::Button* arrow);
+    void promptForPorts();
     bool markPort (juce::ComboBox* chooser);
     void markPorts();
     void showFirmwareVersion (const juce::String& stored, bool& controlsToo);

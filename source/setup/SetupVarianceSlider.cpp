@@ -3,10 +3,10 @@
 SetupVarianceSlider::SetupVarianceSlider (const juce::String& name)
     : LabelledSlider (name, { {}, 14.0f, juce::Justification::centredRight, juce::Colour (251, 149, 50), juce::Colours::transparentBlack, 1.0f, true, 70, 20 })
 {
-    auto& label = *getLabel();
+    auto& field = *getLabel();
     // Opened by a right-button press only; leaving the field keeps what was typed, as Return does.
-    label.setEditable (false, true, false);
-    label.addListener (this);
+    field.setEditable (false, true, false);
+    field.addListener (this);
     getValueObject().addListener (this);
     valueChanged (getValueObject());
     setScrollWheelEnabled (false);
@@ -25,19 +25,19 @@ juce::String SetupVarianceSlider::displayText (double value)
 
 void SetupVarianceSlider::valueChanged (juce::Value&)
 {
-    auto& label = *getLabel();
+    auto& field = *getLabel();
 
     // What is being typed is never overwritten.
-    if (! label.isBeingEdited())
-        label.setText (displayText (getValue()), juce::dontSendNotification);
+    if (! field.isBeingEdited())
+        field.setText (displayText (getValue()), juce::dontSendNotification);
 }
 
-void SetupVarianceSlider::labelTextChanged (juce::Label* label)
+void SetupVarianceSlider::labelTextChanged (juce::Label* changed)
 {
-    if (label != getLabel())
+    if (changed != getLabel())
         return;
 
-    const auto number = label->getText().retainCharacters (".0123456789-");
+    const auto number = changed->getText().retainCharacters (".0123456789-");
 
     // The slider's range and interval round the tenths and keep the value within 0..400.
     if (number.isNotEmpty())

@@ -56,13 +56,18 @@ TEST_F (ProcessorTest, SecondEditorDoesNotAskForThePanelSoundAgain)
 
 TEST_F (ProcessorTest, NoConnectionOverlayAppearsWhenAPortIsMissing)
 {
-    struct Case { const char* description; bool answerFirst, warningsOff; bool shown; };
+    const juce::String noPort = "The Editor cannot connect to the hardware. \n"
+                                "Please connect your Quillatern 52 and set MIDI In and Out on Setup page.\n";
+    const juce::String noMidiSystem = "The Editor cannot connect to the hardware. \n"
+                                      "No MIDI system was found on this computer.\n";
+    struct Case { const char* description; bool answerFirst, warningsOff, midiSystem; bool shown; juce::String message; };
 
     const Case cases[] =
     {
-        { "no output, no answer", false, false, true },
-        { "no output, but the instrument answered", true, false, false },
-        { "no output, warnings switched off", false, true, false },
+        { "no output, no answer", false, false, true, true, noPort },
+        { "no output, but the instrument answered", true, false, true, false, {} },
+        { "no output, warnings switched off", false, true, true, false, {} },
+        { "no MIDI system on the computer", false, false, false, true, noMidiSystem },
     };
 
     for (const auto& c : cases)
@@ -75,11 +80,17 @@ TEST_F (ProcessorTest, NoConnectionOverlayAppearsWhenAPortIsMissing)
             e.built.processor->settingsFile->setValue ("MidiPortWarnings", false);
 
         e.built.processor->hardwareAnswered = c.answerFirst;
+        e.built.route->midiSystem = c.midiSystem;
         auto& editor = e.open();
         e.run (2000);
         EXPECT_FALSE (isShown (editor.getNoConnectionWindow())) << "not before 2.3 s";
         e.run (600);
         EXPECT_EQ (isShown (editor.getNoConnectionWindow()), c.shown);
+
+        if (c.shown)
+        {
+            EXPECT_EQ (editor.getNoConnectionWindow()->messageLabel.getText(), c.message);
+        }
     }
 }
 

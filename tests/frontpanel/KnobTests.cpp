@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <dlfcn.h>
 #include "ControlTestSupport.h"
 #include "Qln52Slider.h"
 
@@ -31,35 +30,6 @@ namespace
         juce::Point<float> downAt;
         bool alt = false;
     };
-
-    /** Where the X server has the pointer: what the musician sees, not what JUCE last heard. */
-    juce::Point<int> pointerOnTheServer()
-    {
-        auto* x11 = dlopen ("libX11.so.6", RTLD_NOW);
-
-        if (x11 == nullptr)
-            return { -1, -1 };
-
-        // The server's own calls, declared here so that X11's macros stay out of the framework's way.
-        using XWindow = unsigned long;
-        auto open = (void* (*) (const char*)) dlsym (x11, "XOpenDisplay");
-        auto root = (XWindow (*) (void*)) dlsym (x11, "XDefaultRootWindow");
-        auto query = (int (*) (void*, XWindow, XWindow*, XWindow*, int*, int*, int*, int*, unsigned int*)) dlsym (x11, "XQueryPointer");
-        auto close = (int (*) (void*)) dlsym (x11, "XCloseDisplay");
-        auto* display = open (nullptr);
-        juce::Point<int> position { -1, -1 };
-
-        if (display != nullptr)
-        {
-            XWindow rootReturn, child;
-            int wx, wy;
-            unsigned int mask;
-            query (display, root (display), &rootReturn, &child, &position.x, &position.y, &wx, &wy, &mask);
-            close (display);
-        }
-
-        return position;
-    }
 }
 
 TEST (Knob, AltClickReturnsToTheDefaultOnceAfterTheClickWithoutADrag)
@@ -115,28 +85,15 @@ TEST (Knob, DoubleClickGoesToTheParentOnceAndChangesNothing)
 TEST (Knob, ThePointerComesBackToThePressPointAfterALongDrag)
 {
     KnobOnParent k;
-    const juce::Point<int> pressPoint { 400, 300 };
-    juce::Desktop::setMousePosition (pressPoint);
-    settle();
+    std::vector<juce::Point<int>> moves;
+    k.knob.movePointerTo = [&moves] (juce::Point<int> position) { moves.push_back (position); };
+    k.knob.setValue (8000.0, juce::dontSendNotification);
 
-    if (pointerOnTheServer() != pressPoint)
-        GTEST_SKIP() << "no X server whose pointer can be moved";
+    k.press ({ 36, 39 });
+    k.drag ({ 36, 639 });
+    EXPECT_TRUE (moves.empty()) << "while dragging the pointer goes where the hand takes it";
+    k.release ({ 36, 639 });
 
-    // The knob reads the pointer from the event's source, as after a real press.
-    auto source = juce::Desktop::getInstance().getMainMouseSource();
-    const auto event = [&] (juce::Point<float> local)
-    {
-        const auto now = juce::Time::getCurrentTime();
-        return juce::MouseEvent (source, local, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &k.knob, &k.knob, now, { 36, 39 }, now, 1, true);
-    };
-
-    k.knob.mouseDown (event ({ 36, 39 }));
-    const auto remembered = k.knob.getMouseDownPosition();
-    juce::Desktop::setMousePosition (pressPoint.translated (0, 600));
-    k.knob.mouseDrag (event ({ 36, 639 }));
-    k.knob.mouseUp (event ({ 36, 639 }));
-    settle();
-
-    EXPECT_NE (remembered, pressPoint.translated (0, 600));
-    EXPECT_EQ (pointerOnTheServer(), remembered);
+    EXPECT_GT (k.listener.changes, 0) << "the drag turned the knob";
+    EXPECT_EQ (moves, std::vector<juce::Point<int>> { k.knob.localPointToGlobal (juce::Point<int> (36, 39)) });
 }

@@ -194,17 +194,23 @@ TEST (LedSelector, ChildrenScaleWithTheControl)
     EXPECT_EQ (wider.getBlankLabel (0).getBounds().getWidth(), juce::roundToInt (1.0256 * 119));
 }
 
-TEST (LedSelector, ChildrenComeInTheirOrderWithTheirNames)
+TEST (LedSelector, APressAnywhereOnAStepButtonReachesItWhereTheLedsAndTheBlankLabelOverlapIt)
 {
-    Glide_Type_k selector ("p_Glide_Type");
-    ASSERT_EQ (selector.getNumChildComponents(), 5);
-    EXPECT_EQ (selector.getName(), "p_Glide_Type");
+    for (const auto& k : kinds)
+    {
+        Placed p (k);
 
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ (selector.getChildComponent (i)->getName(), "new button");
+        for (int i = 0; i < p.selector->getNumStepButtons(); ++i)
+        {
+            auto& button = p.selector->getStepButton (i);
+            const auto area = button.getBounds().getIntersection (p.selector->getLocalBounds());
+            int missed = 0;
 
-    EXPECT_EQ (selector.getChildComponent (0)->getX(), 54) << "the right LED first";
-    EXPECT_EQ (selector.getChildComponent (3)->getName(), "new label");
-    EXPECT_EQ (selector.getChildComponent (4), &selector.getStepButton (0));
-    EXPECT_EQ (selector.getStepButton (0).getButtonText(), "new button");
+            for (int y = area.getY(); y < area.getBottom(); ++y)
+                for (int x = area.getX(); x < area.getRight(); ++x)
+                    missed += p.selector->getComponentAt (x, y) != &button;
+
+            EXPECT_EQ (missed, 0) << k.name << " button " << i << ": points where a press lands elsewhere";
+        }
+    }
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "AutomationTimers.h"
 #include "Editor_HighRange.h"
 #include "ControlTestSupport.h"
 #include "LedSelector.h"
@@ -33,6 +34,15 @@ namespace
     };
 
     juce::ModifierKeys withModifiers (int flags)   { return juce::ModifierKeys (flags); }
+
+    juce::Component* childNamed (juce::Component& parent, const juce::String& name)
+    {
+        for (auto* c : parent.getChildren())
+            if (c->getName() == name)
+                return c;
+
+        return nullptr;
+    }
 }
 
 /** A processor on the emulated instrument with its editor open (never on the desktop). */
@@ -54,9 +64,8 @@ public:
 
     juce::Component& child (const juce::String& name)
     {
-        for (auto* c : page().getChildren())
-            if (c->getName() == name)
-                return *c;
+        if (auto* c = childNamed (page(), name))
+            return *c;
 
         throw std::runtime_error (("no child " + name).toStdString());
     }
@@ -165,7 +174,8 @@ TEST_F (PanelEditorTest, BoundsFollowTheLayoutTableAtDesignAndHalfSize)
                                { Kind::modDest, 58, 56 }, { Kind::glideOsc, 40, 37 }, { Kind::arpRange, 119, 35 },
                                { Kind::popup, 60, 41 } };
     const auto& entries = PanelEditorLayout::entries();
-    ASSERT_EQ (page().getBounds(), juce::Rectangle<int> (0, 0, 1440, 526));
+    // The editor fits its window to the screen, so the design size is set here, whatever the display.
+    page().setBounds (0, 0, 1440, 526);
 
     for (size_t i = 0; i < entries.size(); ++i)
     {
@@ -174,8 +184,12 @@ TEST_F (PanelEditorTest, BoundsFollowTheLayoutTableAtDesignAndHalfSize)
         EXPECT_TRUE (page().getLocalBounds().contains (box)) << entries[i].name;
 
         for (const auto& size : sizes)
+        {
             if (size.kind == entries[i].kind)
+            {
                 EXPECT_EQ (box.getWidth() * 1000 + box.getHeight(), size.w * 1000 + size.h) << entries[i].name;
+            }
+        }
     }
 
     const float presetFx[] = { 0.1528f, 0.1917f, 0.2306f, 0.2694f, 0.3090f, 0.3479f, 0.3868f, 0.4257f,
@@ -237,6 +251,63 @@ TEST_F (PanelEditorTest, KnobsTogglesAndStepsReachTheInstrumentAndTheHost)
     EXPECT_TRUE (session.runUntil ([&] { return host.events.contains ("end " + juce::String (cutoff))
                                                  && host.events.contains ("end " + juce::String (slope)); }))
         << host.events.joinIntoString (", ");
+}
+
+TEST_F (PanelEditorTest, ShiftHeldWhenADragStartsKeepsTheKnobInVelocityModeUntilTheDragEnds)
+{
+    auto& cutoff = dynamic_cast<Qln52Slider&> (child ("p_Filter_Cutoff"));
+    bool shift = false;
+    page().currentModifiers = [&shift] { return withModifiers (shift ? juce::ModifierKeys::shiftModifier : 0); };
+    const juce::Point<float> press { 36.0f, 39.0f };
+
+    for (const bool held : { false, true })
+    {
+        shift = held;
+        cutoff.mouseDown (ControlTestSupport::mouseAt (cutoff, press, press));
+        shift = false;   // let go during the drag
+        cutoff.mouseDrag (ControlTestSupport::mouseAt (cutoff, press.translated (0.0f, -30.0f), press));
+        EXPECT_EQ (cutoff.getVelocityBasedMode(), held) << (held ? "Shift held at the press" : "no Shift");
+        cutoff.mouseUp (ControlTestSupport::mouseAt (cutoff, press.translated (0.0f, -30.0f), press));
+        EXPECT_FALSE (cutoff.getVelocityBasedMode()) << "the next drag starts by distance again";
+    }
+}
+
+TEST_F (PanelEditorTest, AToggleOpensAndClosesItsGestureAtOnceExceptInLiveWhereItEndsLater)
+{
+    HostQuirks live;
+    live.abletonLive = true;
+
+    struct Case { const char* host; HostQuirks quirks; bool endsAtOnce; };
+    const Case cases[] = { { "any host", {}, true }, { "Live", live, false } };
+
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.host);
+        OpenEditor inHost ({ "Quillatern 52" }, k.quirks);
+        inHost.openPastFirstRequest();
+        auto& processorInHost = *inHost.built.processor;
+        auto& panel = *processorInHost.editor->frontPanel;
+        auto* osc1On = dynamic_cast<juce::Button*> (childNamed (panel, "p_Osc1_On"));
+        ASSERT_NE (osc1On, nullptr);
+        const auto osc1 = juce::String (processorInHost.getParameterIDFromName ("p_Osc1_On"));
+        HostRecorder host (processorInHost);
+
+        osc1On->triggerClick();
+        ASSERT_GE (pumpMessagesUntil ([&] { return host.events.contains ("value " + osc1); }), 0);
+
+        if (k.endsAtOnce)
+        {
+            EXPECT_EQ (host.events, juce::StringArray ("begin " + osc1, "value " + osc1, "end " + osc1));
+            continue;
+        }
+
+        EXPECT_EQ (host.events, juce::StringArray ("begin " + osc1, "value " + osc1)) << "the gesture stays open";
+        EXPECT_TRUE (processorInHost.automationTimers->isGestureOpen (processorInHost.getParameterIDFromName ("p_Osc1_On")));
+        EXPECT_GE (pumpMessagesUntil ([&] { return host.events.contains ("end " + osc1); }), 0) << "then it ends by its timer";
+        // The framework's timer thread may fire early by however long it had been idle, so the
+        // length is the timers' own, not a measured one.
+        EXPECT_EQ (AutomationTimers::gestureMilliseconds, 750);
+    }
 }
 
 TEST_F (PanelEditorTest, AltClickAndTypedValuesReachTheInstrumentButNotTheHost)
@@ -354,9 +425,13 @@ TEST_F (PanelEditorTest, TheInstrumentsChangesAreShownSilentlyAtTheNextPoll)
         const auto paramId = id (c->getName());
 
         if (auto* s = dynamic_cast<juce::Slider*> (c); s != nullptr && paramId >= 0)
+        {
             EXPECT_EQ (s->getValue(), parameters().getValue (paramId)) << c->getName();
+        }
         else if (auto* b = dynamic_cast<juce::Button*> (c); b != nullptr && paramId >= 0)
+        {
             EXPECT_EQ (b->getToggleState(), std::roundf (parameters().getValue (paramId)) != 0.0f) << c->getName();
+        }
     }
 
     for (const auto& line : newlyReceived())

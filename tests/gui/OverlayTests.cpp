@@ -347,12 +347,14 @@ TEST (MidiLed, TriggersFromAnotherThreadFlashOnceForFiftyMilliseconds)
     midiInput.join();
     EXPECT_FALSE (lit (led)) << "only the message thread lights it";
 
-    pumpMessagesFor (20);
-    EXPECT_TRUE (lit (led));
-    EXPECT_EQ (counter.deliveries, 1);
+    // Watched message by message, so a slow machine only stretches the flash.
+    ASSERT_GE (pumpMessagesUntil ([&] { return lit (led); }), 0);
+    const auto darkAfter = pumpMessagesUntil ([&] { return ! lit (led); });
+    EXPECT_GE (darkAfter, MidiLed::litMilliseconds - 1) << "lit from the moment it was seen lit";
 
-    pumpMessagesFor (60);
+    pumpMessagesFor (20);
     EXPECT_FALSE (lit (led));
+    EXPECT_EQ (counter.deliveries, 1) << "three triggers, one flash";
     led.removeChangeListener (&counter);
 }
 

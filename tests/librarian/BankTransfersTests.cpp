@@ -7,6 +7,7 @@
 #include "OpenEditor.h"
 #include "PanelLibrarian.h"
 #include "PresetFiles.h"
+#include "ReadOnlyFolder.h"
 #include "WriteHardwareBankToDisk.h"
 
 namespace
@@ -505,4 +506,234 @@ TEST_F (ProcessorTest, AHalfWrittenMirrorFromACrashGoesAtTheNextStart)
     EXPECT_FALSE (bankFolder.getSiblingFile (".Hardware bank.writing").exists());
     EXPECT_FALSE (bankFolder.getSiblingFile (".Hardware bank.old").exists());
     EXPECT_TRUE (bankFolder.getChildFile ("001.syx").exists()) << "the old mirror comes back when the crash was between the renames";
+}
+
+//==============================================================================
+namespace
+{
+    /** A global-settings reply of any size, as the instrument would frame it. */
+    juce::MidiMessage globalsReply (int size)
+    {
+        juce::MemoryBlock bytes ((size_t) size, true);
+        const juce::uint8 head[] = { 0xF0, 0x04, 0x0C, 0x07 };
+        bytes.copyFrom (head, 0, sizeof (head));
+        bytes[(size_t) size - 1] = (char) 0xF7;
+        return juce::MidiMessage (bytes.getData(), size);
+    }
+
+    juce::File freshFolder (const char* name)
+    {
+        auto folder = juce::File::createTempFile (name);
+        folder.createDirectory();
+        return folder;
+    }
+}
+
+TEST_F (ProcessorTest, TheFirstSecondOfAGetDecidesWhatTheUserSees)
+{
+    struct Case { const char* name; int replySize; bool overlayShown, statusShown; const char* status; };
+    const Case cases[] = {
+        { "no answer",                  0,   false, true,  "HARDWARE DISCONNECTED" },
+        { "globals of the wrong size",  827, true,  true,  "INVALID SYSEX : 827" },
+        { "globals of the right size",  828, true,  false, nullptr },
+    };
+
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.name);
+        TemporaryHome freshHome;
+        Librarian c;
+        c.page().get_k.onClick();
+        c.built.processor->flushMessagesToInstrument();
+
+        if (k.replySize > 0)
+        {
+            c.built.route->receive (Input::instrument, globalsReply (k.replySize));
+            c.built.processor->handleQueuedIncomingMidi();
+            pumpMessagesFor (20);
+        }
+
+        c.page().timerCallback (BankTransfers::askTimer);
+        c.built.processor->flushMessagesToInstrument();
+
+        auto& status = c.bank().bankStatus_l;
+        EXPECT_EQ (c.overlay().isVisible(), k.overlayShown);
+        EXPECT_EQ (status.isVisible(), k.statusShown);
+
+        if (k.status != nullptr)
+        {
+            EXPECT_EQ (status.getText(), k.status);
+        }
+
+        EXPECT_EQ (c.requestsReceived (0x06, 0x03), k.overlayShown ? 1 : 0) << "the bank is asked for only when the instrument answered";
+        EXPECT_EQ (c.page().isTimerRunning (BankTransfers::readTimer), k.overlayShown);
+    }
+}
+
+TEST_F (ProcessorTest, ABankThatNeverComesEndsTheReadAfter241SecondsOrAsksAgainDuringARestore)
+{
+    for (const bool restoring : { false, true })
+    {
+        SCOPED_TRACE (restoring ? "restoring" : "reading");
+        TemporaryHome freshHome;
+        Librarian c;
+        c.startGet();
+        c.page().restoreRunning = restoring;
+        c.page().stopTimer (BankTransfers::readTimer);
+        c.built.processor->flushMessagesToInstrument();
+        const auto globalsAsked = c.requestsReceived (0x06, 0x04);
+
+        // The instrument keeps its bank: its replies are never delivered.
+        for (int second = 1; second <= 240; ++second)
+            c.page().timerCallback (BankTransfers::readTimer);
+
+        ASSERT_TRUE (c.overlay().isVisible()) << "still waiting after 240 s";
+        EXPECT_EQ (c.overlay().progressText, restoring ? "Restoring bank" : "Loading");
+
+        c.page().timerCallback (BankTransfers::readTimer);
+        c.built.processor->flushMessagesToInstrument();
+
+        EXPECT_FALSE (c.overlay().isVisible());
+        EXPECT_EQ (c.bank().bankStatus_l.isVisible(), ! restoring);
+        EXPECT_EQ (c.page().isTimerRunning (BankTransfers::askTimer), restoring) << "a restore reads the bank back again";
+        EXPECT_EQ (c.requestsReceived (0x06, 0x04), globalsAsked + (restoring ? 1 : 0));
+
+        if (! restoring)
+        {
+            EXPECT_EQ (c.bank().bankStatus_l.getText(), "PROCESSING");
+        }
+
+        c.page().stopTimer (BankTransfers::askTimer);
+    }
+}
+
+TEST_F (ProcessorTest, ImportRefusesAFileThatIsNotAWholeCleanBankAndSendsNothing)
+{
+    const auto folder = freshFolder ("notABank");
+    juce::MemoryBlock bank ((size_t) BankDump::size, true);
+    const juce::uint8 head[] = { 0xF0, 0x04, 0x0C, 0x01 };
+    bank.copyFrom (head, 0, sizeof (head));
+    bank[(size_t) BankDump::size - 1] = (char) 0xF7;
+
+    struct Case { const char* name; std::function<juce::MemoryBlock()> bytes; };
+    const Case cases[] = {
+        { "one byte short", [&] { auto b = bank; b.removeSection (100, 1); return b; } },
+        { "one byte long",  [&] { auto b = bank; b.insert ("\x01", 1, 100); return b; } },
+        { "a byte with its top bit set", [&] { auto b = bank; b[5000] = (char) 0x90; return b; } },
+        { "no end of message", [&] { auto b = bank; b[(size_t) BankDump::size - 1] = 0; return b; } },
+    };
+
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.name);
+        TemporaryHome freshHome;
+        Librarian c;
+        const auto file = folder.getChildFile ("Bank.syx");
+        const auto bytes = k.bytes();
+        file.replaceWithData (bytes.getData(), bytes.getSize());
+        c.answer = [&] (const Dialogs::Request& r) { Dialogs::Answer a; a.file = r.kind == Dialogs::Kind::fileToOpen ? file : juce::File(); return a; };
+        c.page().hardwareConnected = true;
+        c.built.route->sent.clear();
+
+        c.page().importBank_k.onClick();
+        ASSERT_TRUE (c.runUntil ([&] { return c.messageBoxes() == 1; }));
+        c.run (600);
+
+        EXPECT_EQ (c.asked.back().text, "This is not a valid Quillatern 52 bank file.");
+        EXPECT_FALSE (c.page().restoreRunning);
+        EXPECT_FALSE (c.overlay().isVisible());
+        c.built.processor->flushMessagesToInstrument();
+        EXPECT_TRUE (std::none_of (c.built.route->sent.begin(), c.built.route->sent.end(),
+                                   [] (const auto& m) { return m.getRawDataSize() > 1000; })) << "no bank left";
+    }
+
+    folder.deleteRecursively();
+}
+
+TEST_F (ProcessorTest, ExportWhileConnectedReadsTheBankFirstThenAsksForTheFile)
+{
+    Librarian c;
+    const auto folder = freshFolder ("exported");
+    const auto target = folder.getChildFile ("Fresh Bank.syx");
+    c.answer = [&] (const Dialogs::Request& r) { Dialogs::Answer a; a.file = r.kind == Dialogs::Kind::fileToSave ? target : juce::File(); return a; };
+
+    for (int slot = 0; slot < 256; ++slot)
+        c.instrument.bank[(size_t) slot].setPresetName ("Fresh " + juce::String (slot));
+
+    c.page().hardwareConnected = true;
+    c.page().exportBank_k.onClick();
+    c.page().timerCallback (BankTransfers::readTimer);
+
+    EXPECT_TRUE (c.overlay().isVisible());
+    EXPECT_EQ (c.overlay().messageLabel.getText(), "Preparing the Quillatern 52 bank to be saved\nPlease wait");
+    EXPECT_EQ (c.overlay().progressText, "Creating bank");
+    EXPECT_TRUE (c.asked.empty()) << "the file is asked for once the bank is in";
+
+    ASSERT_TRUE (c.runUntil ([&] { return target.existsAsFile(); }, 20000));
+    ASSERT_EQ (c.asked.size(), 1u);
+    EXPECT_EQ (c.asked[0].title, "Save Bank as ");
+    EXPECT_EQ (c.requestsReceived (0x06, 0x03), 1);
+    EXPECT_EQ (contentsOf (target), c.page().transfers.bankDump);
+    EXPECT_EQ (PresetFiles::nameIn (c.bank().slotFile (77)), "Fresh 77") << "the mirror was read as well";
+    EXPECT_FALSE (c.overlay().isVisible());
+    folder.deleteRecursively();
+}
+
+TEST_F (ProcessorTest, ExportWithNothingFromTheInstrumentSaysSoAndWritesNothing)
+{
+    Librarian c;
+    c.answer = [] (const Dialogs::Request& r) { Dialogs::Answer a; a.file = r.kind == Dialogs::Kind::fileToSave ? juce::File ("/tmp/never") : juce::File(); return a; };
+    c.bank().bankInSync = false;
+    c.page().transfers.bankDump.setSize (999);
+
+    // The save step after a read that brought too little.
+    c.page().timerCallback (BankTransfers::saveTimer);
+    c.run (50);
+
+    ASSERT_EQ (c.asked.size(), 1u);
+    EXPECT_EQ (c.asked[0].kind, Dialogs::Kind::message);
+    EXPECT_EQ (c.asked[0].text, "Couldn't get hardware content.\nPlease try check your MIDI connection and try again.");
+}
+
+TEST_F (ProcessorTest, AReadOnlySaveTargetIsRefusedAndTheDialogComesBack)
+{
+    Librarian c;
+    writeSlots (c.bank().bankFolder, 256);
+    c.bank().reloadFolder();
+    const auto folder = freshFolder ("saveTargets");
+    const auto locked = folder.getChildFile ("locked"), open = folder.getChildFile ("open");
+    locked.createDirectory();
+    open.createDirectory();
+    auto readOnly = std::make_unique<ReadOnlyFolder> (locked);
+    const auto cleanUp = [&] { readOnly.reset(); folder.deleteRecursively(); };
+
+    if (! readOnly->isLocked())
+    {
+        cleanUp();
+        GTEST_SKIP() << "this file system cannot make a folder read-only";
+    }
+
+    const juce::File targets[] = { locked.getChildFile ("Bank.syx"), open.getChildFile ("Bank.syx") };
+    int saveDialogs = 0;
+    c.answer = [&] (const Dialogs::Request& r)
+    {
+        Dialogs::Answer a;
+
+        if (r.kind == Dialogs::Kind::fileToSave)
+            a.file = targets[juce::jmin (saveDialogs++, 1)];
+
+        return a;
+    };
+
+    c.page().exportBank_k.onClick();
+    ASSERT_TRUE (c.runUntil ([&] { return targets[1].existsAsFile(); }));
+
+    ASSERT_EQ (c.asked.size(), 3u);
+    EXPECT_EQ (c.asked[0].kind, Dialogs::Kind::fileToSave);
+    EXPECT_EQ (c.asked[1].text, "The destination is read-only.\nPlease select another destination.");
+    EXPECT_EQ (c.asked[2].kind, Dialogs::Kind::fileToSave);
+    EXPECT_FALSE (targets[0].exists());
+    EXPECT_EQ (targets[1].getSize(), BankDump::size);
+    EXPECT_EQ (c.built.processor->settingsFile->getValue ("CurrentWorkingDirectoryBank"), open.getFullPathName());
+    cleanUp();
 }

@@ -7,6 +7,7 @@
 #include "FileSorter.h"
 #include "ModifiedRows.h"
 #include "PresetCategories.h"
+#include "PresetCategoryNames.h"
 #include "PresetFiles.h"
 #include "PresetFolderListing.h"
 #include "PresetFolderRows.h"
@@ -32,13 +33,6 @@ namespace
             values.add (rows.getRow (row)->getStringAttribute (attribute));
 
         return values;
-    }
-
-    juce::String entriesIn (const juce::File& folder)
-    {
-        auto entries = namesOf (folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*"));
-        entries.sort (true);
-        return entries.joinIntoString (", ");
     }
 }
 
@@ -459,4 +453,31 @@ TEST (CategoryNames, ReadsTheDefaultFileByPositionAndAcceptsHandEdits)
 
     file.replaceWithText ("<CATEGORY><1 Name=\"A\"/>");
     EXPECT_TRUE (PresetCategories::read (file).isEmpty());
+}
+
+TEST (CategoryNames, TheTopBarReadsTheFileAgainOnlyAfterItsTimeOrSizeChanged)
+{
+    TemporaryFolder folder;
+    const auto file = folder / "PresetCategories.xml";
+    PresetCategoryNames cached (file);
+    EXPECT_TRUE (cached.get().isEmpty());
+
+    PresetFiles::writeCategories (file, { "AAAA", "BBBB" });
+    EXPECT_EQ (cached.get(), juce::StringArray ({ "AAAA", "BBBB" })) << "a file that appears is read";
+
+    // Same size and time: the names read before stand, so the file was not read again.
+    const auto time = file.getLastModificationTime();
+    PresetFiles::writeCategories (file, { "CCCC", "DDDD" });
+    file.setLastModificationTime (time);
+    EXPECT_EQ (cached.get(), juce::StringArray ({ "AAAA", "BBBB" }));
+
+    file.setLastModificationTime (time + juce::RelativeTime::seconds (2));
+    EXPECT_EQ (cached.get(), juce::StringArray ({ "CCCC", "DDDD" })) << "a new time";
+
+    PresetFiles::writeCategories (file, { "EEEEE", "DDDD" });
+    file.setLastModificationTime (time + juce::RelativeTime::seconds (2));
+    EXPECT_EQ (cached.get(), juce::StringArray ({ "EEEEE", "DDDD" })) << "a new size";
+
+    file.deleteFile();
+    EXPECT_TRUE (cached.get().isEmpty()) << "a file that went";
 }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include "BankDump.h"
+#include "HardwareBank.h"
 #include "Dialogs.h"
 #include "InstrumentMessages.h"
 #include "LibrarianLayout.h"
+#include "LookTestSupport.h"
 #include "MessagePump.h"
 #include "PanelLibrarian.h"
 #include "PresetFiles.h"
@@ -233,52 +236,56 @@ TEST_F (LibrarianPageTest, EveryCaptionLiesUnderOrInsideItsControl)
         }
 }
 
-TEST_F (LibrarianPageTest, ControlsCarryThePlaceholderNamesAndTheSearchFieldItsColours)
+TEST_F (LibrarianPageTest, TheSearchFieldShowsOneAmberLineOverThePageAndItsButtonsDoWhatTheyShow)
 {
     PanelLibrarian page (&processor());
-
-    for (const auto& [name, child] : placedChildren (page))
-    {
-        if (dynamic_cast<juce::Button*> (child) != nullptr)
-        {
-            EXPECT_EQ (child->getName(), "new button") << name;
-        }
-    }
-
-    EXPECT_EQ (page.searchField.getName(), "new text editor");
-    EXPECT_TRUE (page.searchField.getText().isEmpty());
-    EXPECT_FALSE (page.searchField.isMultiLine());
-    EXPECT_FALSE (page.searchField.getReturnKeyStartsNewLine());
-    EXPECT_FALSE (page.searchField.isReadOnly());
-    EXPECT_TRUE (page.searchField.isCaretVisible());
-    EXPECT_TRUE (page.searchField.isPopupMenuEnabled());
-
-    const std::pair<int, juce::uint32> colours[] = {
-        { juce::TextEditor::textColourId, 0xffd29c36 }, { juce::TextEditor::highlightColourId, 0x616b6b6b },
-        { juce::TextEditor::highlightedTextColourId, 0xffd29c36 }, { juce::CaretComponent::caretColourId, 0xffdddddd },
-        { juce::TextEditor::backgroundColourId, 0 }, { juce::TextEditor::outlineColourId, 0 },
-        { juce::TextEditor::focusedOutlineColourId, 0 },
-    };
-
-    for (const auto& [id, argb] : colours)
-        EXPECT_EQ (page.searchField.findColour (id).getARGB(), argb) << std::hex << id;
-
-    for (auto* toggle : { &page.autoSend_k, &page.categorySort_k, &page.nameSort_k })
-        EXPECT_TRUE (toggle->getClickingTogglesState());
-
-    for (auto* push : { &page.importBank_k, &page.exportBank_k, &page.newFolder_k, &page.sharePresets_k, &page.get_k, &page.send_k,
-                        &page.clearSearch_k, &page.categoryHeader_k, &page.nameHeader_k })
-        EXPECT_FALSE (push->getClickingTogglesState());
-
-    // Each arrow shows its state: down while off, up while on; the key buttons their 36 x 24 pair.
-    EXPECT_EQ (page.importBank_k.getNormalImage().getBounds(), juce::Rectangle<int> (36, 24));
-    EXPECT_EQ (page.clearSearch_k.getNormalImage().getBounds(), juce::Rectangle<int> (23, 21));
-    EXPECT_EQ (page.nameSort_k.getDownImage().getBounds(), juce::Rectangle<int> (10, 8));
-    EXPECT_FALSE (page.nameSort_k.getDownImage() == page.nameSort_k.getNormalImage());
-    EXPECT_FALSE (page.panelShare.isVisible());
     page.setVisible (true);
+    const auto field = page.searchField.getBounds();
+    const auto pageUnder = [&] { return page.createComponentSnapshot (field, true, 1.0f); };
+
+    // Empty, the field lets the page's own picture show through: no fill, no outline.
+    const auto withField = pageUnder();
+    page.searchField.setVisible (false);
+    EXPECT_TRUE (LookTestSupport::sameImage (withField, pageUnder()));
+    page.searchField.setVisible (true);
+
+    const auto letter = [] (char c) { return juce::KeyPress (c, {}, (juce::juce_wchar) c); };
+
+    for (const auto key : { letter ('a'), letter ('b'), juce::KeyPress (juce::KeyPress::returnKey), letter ('c') })
+        page.searchField.keyPressed (key);
+
+    EXPECT_EQ (page.searchField.getText(), "abc") << "Return starts no second line";
+    const auto typed = pageUnder();
+    int amber = 0;
+
+    for (int y = 0; y < typed.getHeight(); ++y)
+        for (int x = 0; x < typed.getWidth(); ++x)
+            amber += typed.getPixelAt (x, y) == juce::Colour (0xffd29c36);
+
+    EXPECT_GT (amber, 0) << "the letters are amber";
+
+    page.clearSearch_k.triggerClick();
+    pumpMessagesFor (30);
+    EXPECT_TRUE (page.searchField.getText().isEmpty()) << "the cross clears the search";
+
+    // A sort arrow shows its state: down while off, up while on; a click on its header turns it.
+    const auto arrowBefore = page.categorySort_k.createComponentSnapshot (page.categorySort_k.getLocalBounds());
+    const bool wasOn = page.categorySort_k.getToggleState();
+    page.categoryHeader_k.triggerClick();
+    pumpMessagesFor (60);
+    EXPECT_NE (page.categorySort_k.getToggleState(), wasOn);
+    EXPECT_FALSE (LookTestSupport::sameImage (arrowBefore, page.categorySort_k.createComponentSnapshot (page.categorySort_k.getLocalBounds())));
     EXPECT_EQ (page.getComponentAt (page.categoryHeader_k.getBounds().getTopLeft().translated (1, 1)), &page.categoryHeader_k)
         << "clickable over its whole area";
+
+    // AUTO SEND stays as clicked; SEND springs back.
+    for (auto* button : { &page.autoSend_k, &page.send_k })
+    {
+        const bool before = button->getToggleState();
+        button->triggerClick();
+        pumpMessagesFor (30);
+        EXPECT_EQ (button->getToggleState(), button == &page.autoSend_k ? ! before : before);
+    }
 }
 
 TEST_F (LibrarianPageTest, AFreshPageSortsByNameAndTakesAutoSendFromTheSettings)
@@ -648,6 +655,53 @@ TEST_F (LibrarianPageTest, RemembersTheFolderOnceTheTreeIsReadAndKeepsTheSelecte
     EXPECT_EQ (page.presetsDisplay->table.getSelectedRows().size(), 1);
     EXPECT_TRUE (page.presetsDisplay->table.isRowSelected (1));
 
+}
+
+TEST_F (LibrarianPageTest, ItsPausesLastTheirLengths)
+{
+    const auto live = library().getChildFile ("Live");
+    ASSERT_TRUE (live.createDirectory());
+    processor().settingsFile->setValue ("LibrarianBrowserFolder", live.getFullPathName());
+    const auto bankFolder = DataFolder::hardwareBank();
+    bankFolder.createDirectory();
+
+    for (int slot = 0; slot < 3; ++slot)
+        PresetFiles::write (bankFolder, BankDump::slotFileName (slot), "Slot " + juce::String (slot));
+
+    PanelLibrarian page (&processor());
+    page.setVisible (true);
+    page.hardwareBank->reloadFolder();
+
+    struct Case
+    {
+        const char* name;
+        juce::MultiTimer& owner;
+        int timer, milliseconds;
+        std::function<void()> start;
+        std::function<bool()> happened;
+    };
+
+    const Case cases[] = {
+        { "following the instrument again after a slot is chosen in the bank table", processor(),
+          PluginAudioProcessor::followPresetsTimer, 1100,
+          [&] { page.hardwareBank->returnKeyPressed (1); }, [&] { return processor().followHardwarePresets.load(); } },
+        { "reselecting the remembered folder after the page is shown", page,
+          PanelLibrarian::folderReselectTimer, 600,
+          [&] { page.display(); }, [&] { return page.presetsbrowser->getSelectedFolder() == live; } },
+    };
+
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.name);
+        k.start();
+        ASSERT_FALSE (k.happened());
+        EXPECT_EQ (k.owner.getTimerInterval (k.timer), k.milliseconds);
+
+        // The length is read from the timer itself: the framework's timer thread may fire a
+        // timer early by however long it had been idle, so the clock cannot tell 1100 from 900.
+        EXPECT_GE (pumpMessagesUntil (k.happened), 0);
+        EXPECT_FALSE (k.owner.isTimerRunning (k.timer));
+    }
 }
 
 TEST_F (LibrarianPageTest, TheDropTintGoesOnceTheButtonIsUp)

@@ -278,18 +278,40 @@ TEST_F (PanelShareTest, AFailedSendHidesTheFormAndSaysSo)
     EXPECT_EQ (server.getRequests().size(), 1u);
 }
 
-TEST_F (PanelShareTest, TheBuiltInServiceUnderInvalidFailsWithTheSameBox)
+TEST_F (PanelShareTest, ABuildWithoutAServiceSaysSharingIsNotSetUpAndSendsNothing)
 {
-    ShareServiceConfig unreachable;
-    unreachable.baseAddress = "https://presets.quillatern52.invalid";
-    auto panel = makePanel (unreachable);
+    struct Case { const char* address; bool setUp; };
+    const Case cases[] = {
+        { "https://presets.quillatern52.invalid", false },   // the address of a build that names none
+        { "https://share.host.INVALID/presets",   false },
+        { "",                                     false },
+        { "https://share.example.com/presets",    true },
+        { "http://127.0.0.1:8443",                true },
+    };
+
+    for (const auto& c : cases)
+    {
+        ShareServiceConfig config;
+        config.baseAddress = c.address;
+        EXPECT_EQ (config.isSetUp(), c.setUp) << c.address;
+    }
+
+    ShareServiceConfig unset;
+    unset.baseAddress = "https://presets.quillatern52.invalid";
+    auto panel = makePanel (unset);
     fillAddresses (*panel, "sam@mail.example", "kim@post.example");
     panel->showFor ({ library.writeBytes ("Bass.syx", 756) });
+    const auto folders = sharingFolders();
 
     panel->sendButton.triggerClick();
-    ASSERT_TRUE (waitFor ([&] { return ! panel->isSharing() && ! asked.empty(); }, 30000));
-    EXPECT_EQ (asked[0].text, PanelShare::failureText);
+    pumpMessagesFor (50);
+    EXPECT_FALSE (panel->isSharing()) << "no upload is started";
+    EXPECT_EQ (sharingFolders(), folders) << "and no copy made";
+    ASSERT_EQ (asked.size(), 1u);
+    EXPECT_EQ (asked[0].title, "Error");
+    EXPECT_EQ (asked[0].text, "Sharing presets is not set up in this build of the Editor.");
     EXPECT_FALSE (panel->isVisible());
+    EXPECT_EQ (processor().settingsFile->getValue ("shareSenderEmail"), "sam@mail.example") << "what was typed is kept";
 }
 
 TEST_F (PanelShareTest, CancelKeepsTheFormOpenWithItsTexts)

@@ -343,11 +343,17 @@ TEST_F (PresetsbrowserTest, RenamingGivesALegalNameAndNeverRemovesAnEntryThatHol
         EXPECT_EQ (renamed.getChildFile ("Organ.syx").existsAsFile(), moved) << c.what;
         EXPECT_EQ (keys.getChildFile ("Organ.syx").existsAsFile(), ! moved || renamed == keys) << c.what;
         if (c.hasPreset)
+        {
             EXPECT_TRUE (existing.getChildFile ("Pad.syx").existsAsFile()) << c.what;
+        }
         if (c.existingIsFile)
+        {
             EXPECT_EQ (existing.loadFileAsString(), "not a folder") << c.what;
+        }
         if (moved)
+        {
             EXPECT_EQ (table().currentFolder, renamed) << c.what << ": the table follows the folder";
+        }
 
         for (const auto* name : { "Keys", "A_B", "Pads" })
             library.getChildFile (name).deleteRecursively();

@@ -94,3 +94,15 @@ TEST (LenientXml, NestingIsReadUpToTheLimitAndRefusedBeyondIt)
     ASSERT_TRUE (categories.replaceWithText ("<CATEGORY><1 Name=\"A\">" + nestedElements (20000) + "</1></CATEGORY>"));
     EXPECT_TRUE (PresetCategories::read (categories).isEmpty());
 }
+
+// Decoding indexed the value from its start for every character: a categories file whose value
+// held 120,000 entities kept the fuzzer busy for more than ten minutes.
+TEST (LenientXml, AValueOfManyEntitiesIsDecodedInOnePass)
+{
+    const auto root = LenientXml::parse ("<R a=\"" + juce::String::repeatedString ("&lt;&#x61;", 150000) + "&unknown;x\"/>");
+    ASSERT_TRUE (root.has_value());
+    const auto value = root->attribute ("a").value_or ("");
+    EXPECT_EQ (value.length(), 300001);
+    EXPECT_TRUE (value.startsWith ("<a<a"));
+    EXPECT_TRUE (value.endsWith ("ax"));
+}

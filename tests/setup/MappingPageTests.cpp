@@ -170,8 +170,12 @@ TEST_F (MappingPageTest, EachKindOfControllerGetsItsItemsAndState)
     page->recallSettingsFromPrefs();
 
     for (const auto& c : cases)
+    {
         if (c.controller == 2 || c.controller == 101)
+        {
             EXPECT_EQ (page->ccChooser (c.controller)->getText(), c.text) << c.controller;
+        }
+    }
 
     const auto& assignable = *page->ccChooser (7);
     EXPECT_EQ (assignable.getItemText (0), "--Unassigned--");
@@ -327,7 +331,7 @@ TEST_F (MappingPageTest, AClickBlocksRefreshesForASecondAndTheSkippedOneRunsAtTh
 
     for (const auto& c : cases)
     {
-        settings().setValue ("ext_pitch_map", 0);
+        settings().setValue ("ext_pitch_map", juce::var (0));
         page->recallSettingsFromPrefs();
         ASSERT_FALSE (page->isRefreshBlocked());
 
@@ -542,6 +546,10 @@ TEST_F (ProcessorTest, AnEditorWhoseMappingPageWasShownClosesCleanly)
     const auto errors = juce::StringArray::fromLines (testing::internal::GetCapturedStderr());
 
     for (const auto& line : errors)
+    {
         if (line.contains ("JUCE Assertion failure"))
+        {
             EXPECT_TRUE (line.contains ("juce_XmlElement.cpp")) << line;
+        }
+    }
 }

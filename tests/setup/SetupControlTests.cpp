@@ -4,6 +4,7 @@
 #include "../frontpanel/ControlTestSupport.h"
 #include "ComboboxQuartzMonoFont.h"
 #include "ComboboxQuartzMonoFontRed.h"
+#include "LookTestSupport.h"
 #include "SetupVarianceSlider.h"
 #include "Setup_OutFiltersSwitch.h"
 #include "Setup_UsbDinSwitch.h"
@@ -206,10 +207,11 @@ TEST (SetupVarianceField, AValueArrivingWhileTypingLeavesTheTypedText)
 //==============================================================================
 namespace
 {
-    juce::Image drawChooser (juce::LookAndFeel& look, const juce::String& text, bool enabled)
+    juce::Image drawChooser (juce::LookAndFeel& look, const juce::String& text, bool enabled, const juce::String& prompt = {})
     {
         juce::ComboBox chooser;
         chooser.setLookAndFeel (&look);
+        chooser.setTextWhenNothingSelected (prompt);
         chooser.setBounds (0, 0, 400, 20);   // wide enough for 30 characters
         chooser.setText (text, juce::dontSendNotification);
         chooser.setEnabled (enabled);
@@ -263,6 +265,21 @@ TEST (PortChooserWarningLook, DrawsTranslucentRedTextAndAnAmberArrowOnlyWhileEna
 
     ComboboxQuartzMonoFont normal;
     EXPECT_EQ (inksOf (drawChooser (normal, "PORT", true)).red, 0) << "the normal look draws amber";
+}
+
+TEST (PortChooserWarningLook, AnEmptyChooserDrawsItsPromptAsItsLookDrawsAPortName)
+{
+    ComboboxQuartzMonoFont normal;
+    ComboboxQuartzMonoFontRed red;
+
+    for (auto* look : { static_cast<juce::LookAndFeel*> (&normal), static_cast<juce::LookAndFeel*> (&red) })
+        for (bool enabled : { true, false })
+        {
+            const auto prompt = drawChooser (*look, {}, enabled, "Please choose...");
+            EXPECT_TRUE (LookTestSupport::sameImage (prompt, drawChooser (*look, "Please choose...", enabled)))
+                << (look == &red ? "red" : "amber") << (enabled ? "" : ", disabled");
+            EXPECT_GT (inksOf (prompt).red + inksOf (prompt).amber, 20);
+        }
 }
 
 TEST (PortChooserWarningLook, ALongNameDrawsAsItsFirst24Characters)

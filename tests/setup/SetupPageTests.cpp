@@ -302,6 +302,33 @@ TEST_F (SetupPageTest, AnAbsentPortShowsRedUntilARefillListsIt)
     EXPECT_EQ (missingInputs, 1);
 }
 
+TEST_F (SetupPageTest, WithoutAMidiSystemThePortChoosersSaySoUntilOneAppears)
+{
+    for (auto* chooser : { page->midiInput_k, page->kbControllerInput_k, page->midiOutput_k })
+        EXPECT_EQ (chooser->getTextWhenNothingSelected(), "Please choose...");
+
+    built.route->midiSystem = false;
+    page->midiInput_k->setText ({}, juce::dontSendNotification);
+    page->fillMidiPortCombos();
+
+    for (auto* chooser : { page->midiInput_k, page->kbControllerInput_k, page->midiOutput_k })
+    {
+        EXPECT_EQ (chooser->getTextWhenNothingSelected(), "No MIDI system found") << chooser->getName();
+        EXPECT_EQ (chooser->getTextWhenNoChoicesAvailable(), "No MIDI system found") << chooser->getName();
+    }
+
+    EXPECT_TRUE (showsWarningLook (*page->midiInput_k)) << "no port chosen: the warning look";
+
+    built.route->midiSystem = true;
+    page->fillMidiPortCombos();
+
+    for (auto* chooser : { page->midiInput_k, page->kbControllerInput_k, page->midiOutput_k })
+    {
+        EXPECT_EQ (chooser->getTextWhenNothingSelected(), "Please choose...") << chooser->getName();
+        EXPECT_EQ (chooser->getTextWhenNoChoicesAvailable(), "(no choices)") << chooser->getName();
+    }
+}
+
 TEST (SetupPageInEditor, AMissingMainInputShowsOnTheLibrarian)
 {
     OpenEditor session;
@@ -343,7 +370,8 @@ TEST_F (SetupPageTest, FactoryRestoreAsksFirstThenRequestsTheSettingsAMomentLate
     instrument.changeSetting (50, 3);
     answerAll();
     takeSent (built);
-    built.route->sentAtMs.clear();
+    // The sending thread keeps sending while the test looks: the times are read under the route's lock.
+    built.route->forgetSendTimes();
     AnsweringDialogs ok (true);
 
     const auto pumpUntil = [] (const std::function<bool()>& condition)
@@ -365,18 +393,9 @@ TEST_F (SetupPageTest, FactoryRestoreAsksFirstThenRequestsTheSettingsAMomentLate
     EXPECT_EQ (processor().bytesQueuedToInstrument(), restoreQueued) << "no request while the restore waits";
     built.route->holdSending (false);
 
-    const auto sentAt = [this] (const char* hexStart)
-    {
-        for (size_t i = 0; i < built.route->sent.size(); ++i)
-            if (hexOf (built.route->sent[i]).startsWith (hexStart))
-                return built.route->sentAtMs[i];
+    pumpUntil ([&] { return built.route->whenSent ("F0040C0604") != 0.0; });
 
-        return 0.0;
-    };
-
-    pumpUntil ([&] { return sentAt ("F0040C0604") != 0.0; });
-
-    const auto restoreSent = sentAt ("F0040C1DF7"), requestSent = sentAt ("F0040C0604");
+    const auto restoreSent = built.route->whenSent ("F0040C1DF7"), requestSent = built.route->whenSent ("F0040C0604");
     EXPECT_EQ (ok.asked, juce::StringArray ("Warning: This will restore all global settings to factory default values.\n\nAre you sure ?"));
     ASSERT_GT (restoreSent, 0.0);
     ASSERT_GT (requestSent, 0.0);

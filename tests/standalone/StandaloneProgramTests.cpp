@@ -164,6 +164,8 @@ namespace
             return found;
         }
 
+        int screenWidth() const   { return DisplayWidth (display, DefaultScreen (display)); }
+
         std::pair<int, int> sizeOf (::Window window) const
         {
             ::XWindowAttributes attributes;
@@ -243,10 +245,11 @@ TEST (StandaloneProgram, OneWindowPerUserThatClosesLikeItsCloseButton)
     const auto windows = display.waitForWindows (title, 1, 20000);
     ASSERT_EQ (windows.size(), 1u);
     const auto shown = display.sizeOf (windows[0]);
-    // The container's first size: its design size, its height from the width by the aspect
-    // ratio, whole pixels.
-    EXPECT_EQ (shown.first, 1440);
-    EXPECT_NEAR (shown.second, 852, 1);
+    // The container's first size: its design size, within nine tenths of the screen's width
+    // (whatever display the tests run on), its height from the width by the aspect ratio.
+    const auto firstWidth = juce::jmin (1440, (int) (0.9 * display.screenWidth()));
+    EXPECT_EQ (shown.first, firstWidth);
+    EXPECT_NEAR (shown.second, firstWidth * 852 / 1440, 1);
     const auto iconDeadline = juce::Time::getMillisecondCounter() + 5000;   // set just after the window appears
     while (! display.hasIconSizes (windows[0], { 16, 32, 48, 256 }) && juce::Time::getMillisecondCounter() < iconDeadline)
         juce::Thread::sleep (20);

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 /** A MIDI route with made-up ports: it records what is opened and sent, and delivers
@@ -16,6 +17,7 @@ public:
 
     juce::StringArray getInputNames() override   { return inputNames; }
     juce::StringArray getOutputNames() override  { return outputNames; }
+    bool hasMidiSystem() override                { return midiSystem; }
 
     bool openInput (Input input, int portIndex) override
     {
@@ -47,6 +49,26 @@ public:
         sendHook = std::move (hook);
     }
 
+    /** The millisecond counter when the first message beginning with these bytes (as upper-case
+        hex) left since the last forgetSendTimes(); 0 when none has. Safe while the sending
+        thread is still sending, which `sent` is not. */
+    double whenSent (const juce::String& hexStart) const
+    {
+        const std::lock_guard<std::mutex> lock (timesMutex);
+
+        for (const auto& [start, atMs] : sendTimes)
+            if (start.startsWith (hexStart))
+                return atMs;
+
+        return 0.0;
+    }
+
+    void forgetSendTimes()
+    {
+        const std::lock_guard<std::mutex> lock (timesMutex);
+        sendTimes.clear();
+    }
+
     /** While held, the sending thread waits before each message, as with a port slow to take
         it: nothing more leaves until the hold ends. Release before the processor goes, and do
         not flush from the test's thread meanwhile. */
@@ -61,8 +83,8 @@ public:
     }
 
     juce::StringArray inputNames, outputNames;
+    bool midiSystem = true;
     std::vector<juce::MidiMessage> sent;
-    std::vector<double> sentAtMs;   // the millisecond counter when each of `sent` left
 
 private:
     static size_t index (Input input)   { return input == Input::instrument ? 0 : 1; }
@@ -75,7 +97,7 @@ private:
         }
 
         sent.push_back (message);
-        sentAtMs.push_back (juce::Time::getMillisecondCounterHiRes());
+        recordSendTime (message);
         const std::lock_guard<std::mutex> lock (hookMutex);
 
         if (sendHook)
@@ -92,8 +114,17 @@ private:
 
     void releaseOutput() override   { openOutput = -1; }
 
+    void recordSendTime (const juce::MidiMessage& message)
+    {
+        const auto start = juce::String::toHexString (message.getRawData(), juce::jmin (message.getRawDataSize(), 16), 0).toUpperCase();
+        const std::lock_guard<std::mutex> lock (timesMutex);
+        sendTimes.emplace_back (start, juce::Time::getMillisecondCounterHiRes());
+    }
+
     int openInputs[2] { -1, -1 };
     int openOutput = -1;
+    mutable std::mutex timesMutex;
+    std::vector<std::pair<juce::String, double>> sendTimes;
     std::mutex hookMutex, holdMutex;
     std::condition_variable holdEnded;
     bool held = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_events/juce_events.h>
+#include <functional>
 
 namespace juce { bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages); }
 
@@ -13,4 +14,23 @@ inline void pumpMessagesFor (int milliseconds)
     while (juce::Time::getMillisecondCounter() < end)
         if (! juce::dispatchNextMessageOnSystemQueue (true))
             juce::Thread::sleep (1);
+}
+
+/** Runs the message loop until the condition holds, checking it after every message, so a
+    state that lasts a moment is seen. Returns the milliseconds that took, or -1 when the
+    condition still does not hold at the deadline. */
+inline int pumpMessagesUntil (const std::function<bool()>& condition, int deadlineMilliseconds = 10000)
+{
+    const auto start = juce::Time::getMillisecondCounter();
+
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() - start > (juce::uint32) deadlineMilliseconds)
+            return -1;
+
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+    }
+
+    return (int) (juce::Time::getMillisecondCounter() - start);
 }

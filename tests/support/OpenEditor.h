@@ -8,8 +8,8 @@
 /** A processor, the emulated instrument behind its route, and its editor as a host opens it. */
 struct OpenEditor
 {
-    explicit OpenEditor (juce::StringArray ports = { "Quillatern 52" })
-        : built (ProcessorTest::build (ports, ports)), instrument (*built.route) {}
+    explicit OpenEditor (juce::StringArray ports = { "Quillatern 52" }, HostQuirks host = HostQuirks::detect())
+        : built (ProcessorTest::build (ports, ports, PluginAudioProcessor::Variant::effect, host)), instrument (*built.route) {}
 
     ~OpenEditor()   { close(); }
 

@@ -17,11 +17,12 @@ public:
     };
 
     static Built build (juce::StringArray inputs = {}, juce::StringArray outputs = {},
-                        PluginAudioProcessor::Variant variant = PluginAudioProcessor::Variant::effect)
+                        PluginAudioProcessor::Variant variant = PluginAudioProcessor::Variant::effect,
+                        HostQuirks host = HostQuirks::detect())
     {
         auto route = std::make_unique<MemoryMidiRoute> (std::move (inputs), std::move (outputs));
         auto* raw = route.get();
-        return { std::make_unique<PluginAudioProcessor> (variant, std::move (route)), raw };
+        return { std::make_unique<PluginAudioProcessor> (variant, std::move (route), host), raw };
     }
 
     static juce::String hexOf (const juce::MidiMessage& message)

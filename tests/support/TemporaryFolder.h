@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include "RawEntries.h"
 #include <sys/stat.h>
 #include <cstdlib>
 #include <optional>
@@ -41,8 +42,9 @@ public:
                 unsetenv (variable);
         }
 
+        // Not the framework's removal: its iterator writes past its buffer for names that are not UTF-8.
         if (folder != juce::File())
-            folder.deleteRecursively();
+            RawEntries::remove (folder.getFullPathName().toStdString());
     }
 
     const juce::File& getFolder() const noexcept                   { return folder; }

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <juce_events/juce_events.h>
+#include <atomic>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+/** The library's folders as the folder pane shows them, read on the pane's background thread
+    through CheckedListing (the framework's directory list reads names through an iterator
+    that names which are not UTF-8 make write past its buffer). Hidden folders are left out,
+    a link to a folder counts as a folder, and a folder met again below itself (a link loop)
+    is not read twice. The whole tree is read at once and taken over on the message thread,
+    where listeners hear of it. */
+class FolderTreeList : public juce::ChangeBroadcaster,
+                       private juce::TimeSliceClient,
+                       private juce::AsyncUpdater
+{
+public:
+    struct Node
+    {
+        juce::File folder;
+        /** In natural order of their names, case ignored. */
+        std::vector<Node> children;
+    };
+
+    explicit FolderTreeList (juce::TimeSliceThread& thread);
+    ~FolderTreeList() override;
+
+    /** Reads `root` and its folders afresh. */
+    void setDirectory (const juce::File& root);
+    /** Reads the folders again, to show what is on disk now. */
+    void refresh();
+
+    const juce::File& getDirectory() const noexcept   { return rootFolder; }
+    /** The folders last read; message thread only. */
+    const Node& getRoot() const noexcept               { return tree; }
+    /** True from a refresh until its reading has been taken over. */
+    bool isStillLoading() const noexcept               { return loading; }
+
+    /** Reads the folders below `root` now, on whatever thread calls it. */
+    static Node read (const juce::File& root);
+
+private:
+    int useTimeSlice() override;
+    void handleAsyncUpdate() override;
+
+    juce::TimeSliceThread& thread;
+    juce::File rootFolder;
+    Node tree;
+    bool loading = false;
+
+    std::mutex lock;
+    juce::File folderToRead;
+    int wantedRound = 0, readRound = 0;
+    std::optional<Node> readTree;
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+#include <string>
+#include <vector>
+
+/** The entries of one folder, read with the system's own calls so that a name is only ever
+    made into a String once its bytes are known to be UTF-8. The framework's directory
+    iterator sizes a name by its decoded characters and copies its raw bytes, so a name
+    holding an overlong form writes past its buffer: every listing of a user's folder goes
+    through here instead. Entries whose names are not UTF-8 are left out, and the folder that
+    held them is told to UnlistedNames; "." and ".." are never entries. */
+class CheckedListing
+{
+public:
+    enum class Kind { file, folder, other };
+
+    struct Entry
+    {
+        juce::String name;
+        /** What the entry leads to (a link is followed); `other` for a dangling link too. */
+        Kind kind = Kind::other;
+        bool isLink = false;
+        juce::int64 size = 0;
+        /** Device and inode of what the entry leads to, to spot a folder met twice. */
+        juce::uint64 device = 0, inode = 0;
+    };
+
+    /** Every entry of `folder` with a readable name, in the order the system gives them;
+        none when the folder cannot be opened. */
+    static CheckedListing of (const juce::File& folder);
+
+    /** Every entry's name as raw bytes, readable or not: for what must carry a folder's
+        contents over whole without ever making Strings of the names. */
+    static std::vector<std::string> rawNamesOf (const juce::File& folder);
+    static std::vector<std::string> rawNamesOf (const std::string& folderPath);
+
+    const std::vector<Entry>& getEntries() const noexcept   { return entries; }
+    const juce::File& getFolder() const noexcept             { return folder; }
+    juce::File fileOf (const Entry& entry) const             { return folder.getChildFile (entry.name); }
+    bool leftOutNames() const noexcept                       { return leftOut; }
+
+private:
+    juce::File folder;
+    std::vector<Entry> entries;
+    bool leftOut = false;
+};

@@ -1,0 +1,301 @@
+#include <gtest/gtest.h>
+#include <fstream>
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
+#include "BankDump.h"
+#include "BankListing.h"
+#include "CheckedListing.h"
+#include "CopyNaming.h"
+#include "FolderDrops.h"
+#include "FolderTreeList.h"
+#include "MessagePump.h"
+#include "PresetFiles.h"
+#include "PresetFolderListing.h"
+#include "PresetFolderRows.h"
+#include "TemporaryFolder.h"
+#include "UnlistedNames.h"
+#include "Utf8Text.h"
+#include "WriteHardwareBankToDisk.h"
+
+namespace
+{
+    /** Names as raw bytes, the way folders copied from other systems bring them. */
+    struct AwkwardName
+    {
+        const char* what;
+        std::string bytes;
+        bool readable;
+        /** Whether the framework's String holds the bytes within its buffer: it sizes a
+            String by the characters it decodes and copies the raw bytes, so a name that
+            decodes shorter than it is (an overlong form, a stray continuation byte) is
+            never made into one here, not even to stand for a drop from outside. */
+        bool fitsAString;
+    };
+
+    const std::vector<AwkwardName>& awkwardNames()
+    {
+        static const std::vector<AwkwardName> names {
+            { "overlong NUL then more bytes", std::string ("\xc0\x80", 2) + "tail", false, false },
+            { "overlong slash",               "\xe0\x80\xaf" "dir", false, false },
+            { "stray continuation byte",      "stray\x80" "byte", false, false },
+            { "bytes never in UTF-8",         "bad\xff\xfe", false, true },
+            { "surrogate",                    "half\xed\xa0\x80", false, true },
+            { "cut-off sequence",             "cut\xe2\x82", false, true },
+            { "newline",                      "line\nbreak", true, true },
+            { "quotes",                       "say \"hi\" 'there'", true, true },
+            { "shell command",                "$(touch pwned) `id`", true, true },
+            { "accents",                      "Caf\xc3\xa9 \xc3\x9c" "ber", true, true },
+            { "255 bytes",                    std::string (251, 'a'), true, true },
+            { "255 bytes of two-byte letters", [] { std::string s; for (int i = 0; i < 125; ++i) s += "\xc3\xa9"; return s + "a"; }(), true, true },
+        };
+        return names;
+    }
+
+    std::string pathBytes (const juce::File& folder)   { return folder.getFullPathName().toStdString(); }
+
+    void writeRaw (const std::string& path, const juce::MemoryBlock& bytes)
+    {
+        std::ofstream out (path, std::ios::binary);
+        out.write (static_cast<const char*> (bytes.getData()), (std::streamsize) bytes.getSize());
+    }
+
+    juce::MemoryBlock presetBytes (const TemporaryFolder& scratch)
+    {
+        juce::MemoryBlock bytes;
+        PresetFiles::write (scratch.getFolder(), "model.syx", "Awkward").loadFileAsData (bytes);
+        return bytes;
+    }
+
+    /** The readable names, as the listings should give them back, sorted. */
+    juce::StringArray readableNames (const char* suffix)
+    {
+        juce::StringArray names;
+
+        for (const auto& name : awkwardNames())
+            if (name.readable)
+                names.add (juce::String::fromUTF8 (name.bytes.data(), (int) name.bytes.size()) + suffix);
+
+        names.sort (false);
+        return names;
+    }
+
+    juce::StringArray sortedNamesOf (const juce::Array<juce::File>& files)
+    {
+        juce::StringArray names;
+
+        for (const auto& file : files)
+            names.add (file.getFileName());
+
+        names.sort (false);
+        return names;
+    }
+
+    /** A preset file for every awkward name (each 255-byte name with its ".syx" in place of
+        its last bytes) and a folder for each, in a folder of its own. */
+    class AwkwardFolder : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            UnlistedNames::forgetToldFolders();
+            token = UnlistedNames::addListener ([this] (const juce::File& f) { told.add (f.getFullPathName()); });
+            const auto preset = presetBytes (scratch);
+
+            for (const auto& name : awkwardNames())
+            {
+                writeRaw (pathBytes (folder) + "/" + presetName (name.bytes), preset);
+                ASSERT_EQ (::mkdir ((pathBytes (folder) + "/" + name.bytes).c_str(), 0700), 0) << name.what;
+            }
+        }
+
+        void TearDown() override
+        {
+            UnlistedNames::removeListener (token);
+        }
+
+        static std::string presetName (const std::string& bytes)
+        {
+            return (bytes.size() > 251 ? bytes.substr (0, bytes.size() - 4) : bytes) + ".syx";
+        }
+
+        juce::StringArray readablePresetNames() const
+        {
+            juce::StringArray names;
+
+            for (const auto& name : awkwardNames())
+                if (name.readable)
+                {
+                    const auto bytes = presetName (name.bytes);
+                    names.add (juce::String::fromUTF8 (bytes.data(), (int) bytes.size()));
+                }
+
+            names.sort (false);
+            return names;
+        }
+
+        /** The folders told of, once the message thread has run. */
+        juce::StringArray toldAfterPumping()
+        {
+            pumpMessagesFor (50);
+            return told;
+        }
+
+        TemporaryFolder scratch, awkward;
+        const juce::File folder = awkward.getFolder();
+        juce::StringArray told;
+        int token = 0;
+    };
+}
+
+TEST_F (AwkwardFolder, EveryListingGivesTheReadableNamesAndLeavesOutTheRestTellingOnce)
+{
+    struct Listing
+    {
+        const char* what;
+        std::function<juce::StringArray (const juce::File&)> names;
+        bool presets;
+    };
+
+    const Listing listings[] = {
+        { "preset table and selectors", [] (const juce::File& f) { return sortedNamesOf (PresetFolderListing::presetFiles (f)); }, true },
+        { "preset table rows", [] (const juce::File& f)
+          {
+              PresetFolderRows rows (f);
+              rows.loadData (f);
+              return sortedNamesOf (rows.getFiles());
+          }, true },
+        { "bank folder", [] (const juce::File& f) { return sortedNamesOf (BankListing::of (f).files); }, true },
+        { "folder pane", [] (const juce::File& f)
+          {
+              juce::Array<juce::File> folders;
+
+              for (const auto& child : FolderTreeList::read (f).children)
+                  folders.add (child.folder);
+
+              return sortedNamesOf (folders);
+          }, false },
+    };
+
+    for (const auto& listing : listings)
+    {
+        UnlistedNames::forgetToldFolders();
+        told.clear();
+        const auto listed = listing.names (folder);
+        listing.names (folder);
+
+        EXPECT_EQ (listed, listing.presets ? readablePresetNames() : readableNames ("")) << listing.what;
+        EXPECT_EQ (toldAfterPumping(), juce::StringArray (folder.getFullPathName())) << listing.what << ": told once, of the folder";
+    }
+}
+
+TEST_F (AwkwardFolder, ADroppedFileWithAnUnreadableNameIsRefusedAndNeverStored)
+{
+    TemporaryFolder target;
+
+    for (const auto& name : awkwardNames())
+    {
+        if (! name.fitsAString)
+            continue;
+
+        const auto bytes = pathBytes (folder) + "/" + presetName (name.bytes);
+        const auto path = juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
+        const auto notStored = FolderDrops::copyOutsideFiles ({ path }, target.getFolder());
+
+        // A name too long for the hidden temporary file beside it is not stored either, but named as it is.
+        const bool fits = name.bytes.size() < 200;
+        EXPECT_EQ (notStored.joinIntoString ("").contains ("not valid UTF-8"), ! name.readable) << name.what;
+        EXPECT_EQ (notStored.isEmpty(), name.readable && fits) << name.what;
+        EXPECT_EQ (CopyNaming::copyInto (juce::File (path), target.getFolder(), juce::File (path).getFileName()) != juce::File(),
+                   name.readable && fits) << name.what;
+    }
+
+    // Only readable names were stored, each under its own name or a copy name keeping ".syx".
+    for (const auto& raw : CheckedListing::rawNamesOf (target.getFolder()))
+    {
+        EXPECT_TRUE (Utf8Text::isWellFormed (raw.data(), raw.size()));
+        EXPECT_EQ (raw.substr (raw.size() - 4), ".syx");
+    }
+}
+
+namespace
+{
+    /** What an entry is, seen without following links: its kind, its bytes or link target. */
+    std::string describe (const std::string& path)
+    {
+        struct stat info {};
+
+        if (::lstat (path.c_str(), &info) != 0)
+            return "missing";
+
+        if (S_ISLNK (info.st_mode))
+        {
+            char target[4096] = {};
+            return "link to " + std::string (target, (size_t) std::max<ssize_t> (0, ::readlink (path.c_str(), target, sizeof (target))));
+        }
+
+        if (S_ISDIR (info.st_mode))
+        {
+            auto names = CheckedListing::rawNamesOf (path);
+            std::sort (names.begin(), names.end());
+            std::string content = "folder:";
+
+            for (const auto& name : names)
+                content += " [" + name + ": " + describe (path + "/" + name) + "]";
+
+            return content;
+        }
+
+        std::ifstream in (path, std::ios::binary);
+        return "file: " + std::string (std::istreambuf_iterator<char> (in), {});
+    }
+}
+
+TEST_F (AwkwardFolder, AGetKeepsEveryEntryOfTheBankFolderThatIsNoSlotFileAsItWas)
+{
+    TemporaryFolder outside, slots;
+    const auto bank = awkward / "Hardware bank";
+    bank.createDirectory();
+    const auto bankPath = pathBytes (bank);
+    std::vector<std::string> kept;
+
+    for (const auto& name : awkwardNames())
+    {
+        writeRaw (bankPath + "/" + name.bytes, juce::MemoryBlock (name.bytes.data(), name.bytes.size()));
+        kept.push_back (name.bytes);
+    }
+
+    bank.getChildFile (".my notes").replaceWithText ("hidden, and mine");
+    bank.getChildFile (".git/objects").createDirectory();
+    bank.getChildFile (".git/HEAD").replaceWithText ("ref: refs/heads/main");
+    outside.getFolder().getChildFile ("big.bin").replaceWithText ("never copied");
+    ASSERT_EQ (::symlink (pathBytes (outside.getFolder()).c_str(), (bankPath + "/outside").c_str()), 0);
+    ASSERT_EQ (::symlink (".", (bankPath + "/loop").c_str()), 0);
+    ASSERT_EQ (::symlink ("nowhere", (bankPath + "/dangling").c_str()), 0);
+    kept.insert (kept.end(), { ".my notes", ".git", "outside", "loop", "dangling" });
+
+    std::map<std::string, std::string> before;
+
+    for (const auto& name : kept)
+        before[name] = describe (bankPath + "/" + name);
+
+    for (int slot = 0; slot < BankDump::numSlots; ++slot)
+        PresetFiles::write (slots.getFolder(), BankDump::slotFileName (slot), "Slot " + juce::String (slot));
+
+    const auto dump = BankDump::build (slots.getFolder());
+    ASSERT_TRUE (dump.has_value());
+
+    for (int round = 0; round < 2; ++round)
+    {
+        WriteHardwareBankToDisk writer (bank, *dump);
+        writer.startThread();
+        ASSERT_TRUE (writer.waitForThreadToExit (20000));
+        ASSERT_EQ (writer.getResult(), WriteHardwareBankToDisk::Result::written) << "round " << round;
+
+        for (const auto& name : kept)
+            EXPECT_EQ (describe (bankPath + "/" + name), before[name]) << "round " << round << ": " << name;
+
+        EXPECT_EQ (PresetFiles::nameIn (bank.getChildFile ("000.syx")), "Slot 0");
+        EXPECT_EQ (CheckedListing::rawNamesOf (bank).size(), kept.size() + BankDump::numSlots) << "round " << round;
+    }
+}
