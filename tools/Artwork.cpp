@@ -626,7 +626,7 @@ namespace
         {
             const auto area = span (c);
             text (g, c.text, Rectangle<float> (juce::jmax (area.getWidth() + 20.0f, 76.0f), 12.0f)
-                                 .withCentre ({ area.getCentreX(), area.getBottom() + 10.0f }), 8.5f, caption);
+                                 .withCentre ({ area.getCentreX(), area.getBottom() + 10.0f }), 11.0f, caption);
         }
 
         void rowCaptions (Graphics& g, float width, float height)
@@ -640,8 +640,8 @@ namespace
             {
                 const auto top = steps.getY() + row.y * steps.getHeight();
                 const auto rowHeight = row.height * steps.getHeight();
-                text (g, row.text, { 4.0f, top, steps.getX() - 10.0f, rowHeight }, 8.5f, caption);
-                text (g, row.text, { steps.getRight() + 6.0f, top, width - steps.getRight() - 10.0f, rowHeight }, 8.5f, caption);
+                text (g, row.text, { 4.0f, top, steps.getX() - 10.0f, rowHeight }, 10.5f, caption);
+                text (g, row.text, { steps.getRight() + 6.0f, top, width - steps.getRight() - 10.0f, rowHeight }, 10.5f, caption);
             }
         }
 
@@ -816,7 +816,7 @@ namespace ExtendedBackground
     void paintCaption (Graphics& g, const Row& row)
     {
         g.setColour (Palette::engraving.brighter (0.5f));
-        g.setFont (EmbeddedFonts::sans (9.5f));
+        g.setFont (EmbeddedFonts::sans (captionHeight));
 
         if (row.kind == Kind::wheel)
             return paintWheelCaption (g, row);

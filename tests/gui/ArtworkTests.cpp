@@ -1,14 +1,72 @@
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include "Artwork.h"
 #include "BinaryData.h"
 #include "ControlSheet.h"
 #include "LookTestSupport.h"
+#include "PanelBackground.h"
+#include "PanelEditorLayout.h"
 
 namespace
 {
     juce::String resourceName (const juce::String& fileName)
     {
         return fileName.replaceCharacter ('.', '_');
+    }
+
+    double relativeLuminance (juce::Colour colour)
+    {
+        const auto linear = [] (juce::uint8 channel)
+        {
+            const auto c = channel / 255.0;
+            return c <= 0.03928 ? c / 12.92 : std::pow ((c + 0.055) / 1.055, 2.4);
+        };
+
+        return 0.2126 * linear (colour.getRed()) + 0.7152 * linear (colour.getGreen()) + 0.0722 * linear (colour.getBlue());
+    }
+
+    double contrastRatio (juce::Colour a, juce::Colour b)
+    {
+        const auto la = relativeLuminance (a), lb = relativeLuminance (b);
+        return (juce::jmax (la, lb) + 0.05) / (juce::jmin (la, lb) + 0.05);
+    }
+
+    /** What a caption printed in `band` looks like: the band's commonest colour is the panel
+        behind it, the brightest pixel its ink, and its height the tallest run of rows that
+        carry ink at least halfway from the panel's brightness to the ink's. */
+    struct CaptionInk { double contrast = 1.0; int height = 0; };
+
+    CaptionInk captionInk (const juce::Image& image, juce::Rectangle<int> band)
+    {
+        std::map<juce::uint32, int> counts;
+        for (int y = band.getY(); y < band.getBottom(); ++y)
+            for (int x = band.getX(); x < band.getRight(); ++x)
+                ++counts[image.getPixelAt (x, y).getARGB()];
+
+        const auto panel = juce::Colour (std::max_element (counts.begin(), counts.end(),
+                                                           [] (const auto& a, const auto& b) { return a.second < b.second; })->first);
+        auto brightest = panel;
+        for (const auto& [argb, count] : counts)
+            if (relativeLuminance (juce::Colour (argb)) > relativeLuminance (brightest))
+                brightest = juce::Colour (argb);
+
+        const auto halfway = (panel.getBrightness() + brightest.getBrightness()) / 2.0f;
+        const auto rowHasInk = [&] (int y)
+        {
+            for (int x = band.getX(); x < band.getRight(); ++x)
+                if (image.getPixelAt (x, y).getBrightness() >= halfway)
+                    return true;
+
+            return false;
+        };
+
+        int tallest = 0, run = 0;
+        for (int y = band.getY(); y < band.getBottom(); ++y)
+            tallest = juce::jmax (tallest, run = rowHasInk (y) ? run + 1 : 0);
+
+        return { contrastRatio (panel, brightest), tallest };
     }
 }
 
@@ -127,5 +185,31 @@ TEST (Artwork, TheControlSheetShowsEveryControl)
                 drawn = image.getPixelAt (x, y) != panel;
 
         EXPECT_TRUE (drawn) << control->getName() << " at " << area.toString();
+    }
+}
+
+TEST (Artwork, FrontPanelCaptionsAreTallAndBrightEnoughToRead)
+{
+    constexpr int width = PanelEditorLayout::designWidth, height = PanelEditorLayout::designHeight;
+    juce::Image image (juce::Image::ARGB, width, height, true);
+    {
+        juce::Graphics g (image);
+        PanelBackground::paint (g, (float) width, (float) height, 0, 1);
+    }
+
+    // Captions in capitals only, so the ink's height is the capitals' height.
+    struct Case { const char* control; bool above; };
+    const Case cases[] = { { "p_Filter_Resonance", true }, { "p_A_EG_Sustain", true },
+                           { "p_F_EG_MultiTrig", false }, { "p_F_EG_Release", true } };
+    constexpr int bandHeight = 16;
+
+    for (const auto& c : cases)
+    {
+        const auto box = PanelEditorLayout::designBounds (c.control);
+        const auto band = (c.above ? box.withY (box.getY() - bandHeight) : box.withY (box.getBottom()))
+                              .withHeight (bandHeight).expanded (8, 0);
+        const auto ink = captionInk (image, band);
+        EXPECT_GE (ink.contrast, 4.5) << c.control << ": " << ink.height << " px high";
+        EXPECT_GE (ink.height, 7) << c.control << ": contrast " << ink.contrast;
     }
 }
