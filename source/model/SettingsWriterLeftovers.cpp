@@ -1,8 +1,7 @@
 #include "SettingsWriterLeftovers.h"
+#include "CheckedListing.h"
 #include "DataFolder.h"
 #include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace
@@ -30,10 +29,10 @@ namespace
         return count >= 1 && count <= 8 && std::strcmp (rest, ".prefs") == 0;
     }
 
-    bool isRegularFileIn (DIR* folder, const char* name)
+    bool isRegularFile (const std::string& path)
     {
         struct stat status {};
-        return ::fstatat (::dirfd (folder), name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG (status.st_mode);
+        return ::lstat (path.c_str(), &status) == 0 && S_ISREG (status.st_mode);
     }
 }
 
@@ -48,15 +47,11 @@ bool SettingsWriterLeftovers::isLeftoverName (const char* name)
 juce::StringArray SettingsWriterLeftovers::namesIn (const juce::File& folder)
 {
     juce::StringArray names;
-    auto* directory = ::opendir (folder.getFullPathName().toRawUTF8());
+    const std::string folderPath = folder.getFullPathName().toStdString();
 
-    if (directory == nullptr)
-        return names;
+    for (const auto& name : CheckedListing::rawNamesOf (folderPath))
+        if (isLeftoverName (name.c_str()) && isRegularFile (folderPath + "/" + name))
+            names.add (name);
 
-    while (const auto* entry = ::readdir (directory))
-        if (isLeftoverName (entry->d_name) && isRegularFileIn (directory, entry->d_name))
-            names.add (entry->d_name);
-
-    ::closedir (directory);
     return names;
 }
