@@ -3,6 +3,7 @@
 #include "FileSizeLimit.h"
 #include "HardwareBank.h"
 #include "KeyboardInput.h"
+#include "PointerInput.h"
 #include "OpenEditor.h"
 #include "PanelLibrarian.h"
 #include "PresetFiles.h"
@@ -619,8 +620,8 @@ TEST_F (ProcessorTest, RenameFromTheMenuTakesTheKeysAndNoneReachesTheTable)
     const auto loadedBefore = t.page().currentFile;
     const int row = t.rowOf ("Beta");
     t.table().table.selectRow (row);
-    t.table().table.grabKeyboardFocus();   // as the right-click on the row does
-    t.table().cellClicked (row, PresetsDisplay::nameColumn, t.mouseEvent (juce::ModifierKeys::rightButtonModifier));
+    // A real right-click: it also decides which component holds the focus when the menu opens.
+    PointerInput::click (*t.nameCell (row), juce::ModifierKeys::rightButtonModifier);
     t.table().stopTimer (PresetsDisplay::nameMenuTimer);
 
     // The menu's window takes the focus, Rename is chosen, the editor's window gets it back.
