@@ -28,6 +28,20 @@ void DragAndDropTableListBox::focusGained (FocusChangeType)
         field->grabKeyboardFocus();
 }
 
+bool DragAndDropTableListBox::keyPressed (const juce::KeyPress& key)
+{
+    // While a field is open its label holds the keys of the whole window, and what the label
+    // does not use climbs to the rows: wherever the window left the focus, it was typed for
+    // the field.
+    if (auto* field = openTextFieldIn (*this))
+    {
+        field->grabKeyboardFocus();
+        return field->keyPressed (key);
+    }
+
+    return juce::TableListBox::keyPressed (key);
+}
+
 DragAndDropTableListBoxModel* DragAndDropTableListBox::dragModel() const
 {
     return dynamic_cast<DragAndDropTableListBoxModel*> (getModel());

@@ -12,7 +12,8 @@
 
     While a text field is open in one of its cells (a rename), the field keeps the keys: focus
     coming back to the list, as when its window is focused again after a menu, goes on to the
-    field, so no key meant for the field acts on the rows. */
+    field, and keys that reach the list while the field is open are handed to the field, so no
+    key meant for the field acts on the rows. */
 class DragAndDropTableListBox : public juce::TableListBox,
                                 public juce::DragAndDropTarget,
                                 public juce::FileDragAndDropTarget
@@ -35,6 +36,7 @@ public:
     void filesDropped (const juce::StringArray& files, int x, int y) override;
 
     void focusGained (FocusChangeType) override;
+    bool keyPressed (const juce::KeyPress&) override;
 
 private:
     DragAndDropTableListBoxModel* dragModel() const;

@@ -27,6 +27,11 @@ ValueCustomComponent::~ValueCustomComponent()
 
 void ValueCustomComponent::setRowAndColumn (int newRow, int newColumnId)
 {
+    // The table refreshes its rows whenever its header or content changes; setting the text
+    // would close an open rename of this very row and throw away what was typed.
+    if (label.isBeingEdited() && newRow == row && newColumnId == columnId)
+        return;
+
     row = newRow;
     columnId = newColumnId;
 
@@ -64,11 +69,17 @@ void ValueCustomComponent::editorShown (juce::Label*, juce::TextEditor& editor)
 
     // Clicks into the open editor must not reach the row, which would select and end editing.
     setInterceptsMouseClicks (true, false);
+
+    // The right-click that opened the rename menu gave this label the focus, and the window
+    // hands the focus back to it when it is focused again after the menu: while the editor is
+    // open the label declines it, so the focus stays in the editor and no key reaches the rows.
+    label.setWantsKeyboardFocus (false);
 }
 
 void ValueCustomComponent::editorHidden (juce::Label*, juce::TextEditor&)
 {
     setInterceptsMouseClicks (false, false);
+    label.setWantsKeyboardFocus (true);
 }
 
 void ValueCustomComponent::labelTextChanged (juce::Label*)

@@ -7,6 +7,7 @@
 #include "KeyboardInput.h"
 #include "MessagePump.h"
 #include "ModifiedRows.h"
+#include "PointerInput.h"
 #include "PresetFiles.h"
 #include "ProcessorFixture.h"
 
@@ -284,7 +285,8 @@ TEST_F (BankTable, AnOpenRenameKeepsTheKeysWhenTheFocusComesBackToTheTable)
     bank->setVisible (true);
     bank->table.selectRow (40);
     auto* c = cell (40, 2);
-    bank->table.grabKeyboardFocus();   // as the right-click on the row does
+    // A real right-click: it also decides which component holds the focus when the menu opens.
+    PointerInput::click (*c, juce::ModifierKeys::rightButtonModifier);
 
     // The menu's window takes the focus, Rename is chosen, the bank's window gets it back.
     auto* peer = bank->getPeer();

@@ -3,6 +3,7 @@
 #include "FileSizeLimit.h"
 #include "HardwareBank.h"
 #include "KeyboardInput.h"
+#include "PointerInput.h"
 #include "OpenEditor.h"
 #include "PanelLibrarian.h"
 #include "PresetFiles.h"
@@ -606,41 +607,54 @@ TEST_F (ProcessorTest, DeleteAsksThenMovesTheSelectedPresetsToTheTrashAndCancelS
 
 TEST_F (ProcessorTest, RenameFromTheMenuTakesTheKeysAndNoneReachesTheTable)
 {
-    PresetTable t;
-    t.write ("Alpha.syx", "Alpha", lead);
-    t.write ("Beta.syx", "Beta", bass);
-    t.show();
-    t.shell->addToDesktop (0);
-    t.shell->setVisible (true);
-    t.page().setVisible (true);
-    auto* peer = t.shell->getPeer();
-    ASSERT_NE (peer, nullptr);
+    // Where the focus lands when the editor's window is focused again after the menu depends
+    // on the window system and the host.
+    struct Case { const char* focusAfterTheMenu; std::function<void (juce::ComponentPeer&)> focusAgain; };
+    const Case cases[] = {
+        { "back on the label the right-click focused", [] (juce::ComponentPeer& peer) { peer.handleFocusGain(); } },
+        { "nowhere, as a host embedding the editor may leave it",
+          [] (juce::ComponentPeer& peer) { peer.handleFocusGain(); juce::Component::unfocusAllComponents(); } },
+    };
 
-    const auto loadedBefore = t.page().currentFile;
-    const int row = t.rowOf ("Beta");
-    t.table().table.selectRow (row);
-    t.table().table.grabKeyboardFocus();   // as the right-click on the row does
-    t.table().cellClicked (row, PresetsDisplay::nameColumn, t.mouseEvent (juce::ModifierKeys::rightButtonModifier));
-    t.table().stopTimer (PresetsDisplay::nameMenuTimer);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.focusAfterTheMenu);
+        PresetTable t;
+        t.write ("Alpha.syx", "Alpha", lead);
+        t.write ("Beta.syx", "Beta", bass);
+        t.show();
+        t.shell->addToDesktop (0);
+        t.shell->setVisible (true);
+        t.page().setVisible (true);
+        auto* peer = t.shell->getPeer();
+        ASSERT_NE (peer, nullptr);
 
-    // The menu's window takes the focus, Rename is chosen, the editor's window gets it back.
-    peer->handleFocusLoss();
-    t.table().cellMenuItemChosen (PresetsDisplay::CellMenu::name, PresetsDisplay::changeOrRename, t.table().fileIdOfRow (row));
-    peer->handleFocusGain();
+        const auto loadedBefore = t.page().currentFile;
+        const int row = t.rowOf ("Beta");
+        t.table().table.selectRow (row);
+        // A real right-click: it also decides which component holds the focus when the menu opens.
+        PointerInput::click (*t.nameCell (row), juce::ModifierKeys::rightButtonModifier);
+        t.table().stopTimer (PresetsDisplay::nameMenuTimer);
 
-    auto* cell = t.nameCell (row);
-    ASSERT_TRUE (cell->label.isBeingEdited());
-    auto* field = cell->label.getCurrentTextEditor();
-    EXPECT_EQ (juce::Component::getCurrentlyFocusedComponent(), field);
-    EXPECT_EQ (field->getHighlightedRegion(), juce::Range<int> (0, 4));
+        // The menu's window takes the focus, Rename is chosen, the editor's window gets it back.
+        peer->handleFocusLoss();
+        t.table().cellMenuItemChosen (PresetsDisplay::CellMenu::name, PresetsDisplay::changeOrRename, t.table().fileIdOfRow (row));
+        c.focusAgain (*peer);
 
-    KeyboardInput::press (KeyboardInput::selectAll);
-    EXPECT_EQ (t.table().table.getNumSelectedRows(), 1) << "Ctrl+A selects the field's text, not the rows";
-    KeyboardInput::type ("Gamma");
-    KeyboardInput::press (KeyboardInput::returnKey);
-    t.run (100);
+        auto* cell = t.nameCell (row);
+        ASSERT_TRUE (cell->label.isBeingEdited());
+        auto* field = cell->label.getCurrentTextEditor();
+        EXPECT_EQ (field->getHighlightedRegion(), juce::Range<int> (0, 4));
 
-    EXPECT_TRUE (t.takeEditBufferDumps().empty()) << "Return renames and loads nothing";
-    EXPECT_EQ (t.page().currentFile, loadedBefore);
-    EXPECT_EQ (fileNamesIn (t.folder).joinIntoString ("|"), "Alpha.syx|Gamma.syx");
+        KeyboardInput::press (KeyboardInput::selectAll, peer);
+        EXPECT_EQ (juce::Component::getCurrentlyFocusedComponent(), field);
+        EXPECT_EQ (t.table().table.getNumSelectedRows(), 1) << "Ctrl+A selects the field's text, not the rows";
+        KeyboardInput::type ("Gamma", peer);
+        KeyboardInput::press (KeyboardInput::returnKey, peer);
+        t.run (100);
+
+        EXPECT_TRUE (t.takeEditBufferDumps().empty()) << "Return renames and loads nothing";
+        EXPECT_EQ (t.page().currentFile, loadedBefore);
+        EXPECT_EQ (fileNamesIn (t.folder).joinIntoString ("|"), "Alpha.syx|Gamma.syx");
+    }
 }
