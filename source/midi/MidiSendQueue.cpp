@@ -1,14 +1,27 @@
 #include "MidiSendQueue.h"
 
 MidiSendQueue::MidiSendQueue (Sender s, int capacityBytes)
-    : sender (std::move (s)), ring (capacityBytes),
-      sendingThread ([this] { sendEveryTwoMilliseconds(); })
+    : sender (std::move (s)), ring (capacityBytes)
 {
 }
 
 MidiSendQueue::~MidiSendQueue()
 {
     stop();
+}
+
+void MidiSendQueue::startSending()
+{
+    if (started)
+        return;
+
+    const std::scoped_lock lock (stopLock);
+
+    if (stopping || sendingThread.joinable())
+        return;
+
+    sendingThread = std::thread ([this] { sendEveryTwoMilliseconds(); });
+    started = true;
 }
 
 void MidiSendQueue::stop()

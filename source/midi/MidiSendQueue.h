@@ -9,7 +9,9 @@
 
 /** Carries every message for the instrument from whichever thread produces it (the host's
     audio thread among them) to one sending thread, in order: a background thread every 2 ms,
-    or flush(), hands the queued messages to the sender. */
+    or flush(), hands the queued messages to the sender. The background thread starts with
+    the first message that is to leave: a host holds many instances that never talk to the
+    instrument, and each would otherwise pay for a thread that wakes every 2 ms. */
 class MidiSendQueue
 {
 public:
@@ -33,6 +35,12 @@ public:
     juce::int64 bytesPushed() const noexcept   { return pushed.load(); }
     juce::int64 bytesSent() const noexcept     { return sent.load(); }
 
+    /** Starts the background sending unless it runs already or the queue was stopped.
+        Starting a thread can wait on the system, so never call it on the audio thread:
+        what that thread pushes waits until the next call made elsewhere. */
+    void startSending();
+    bool isSending() const noexcept            { return started.load(); }
+
     /** Sends everything queued so far, on the calling thread. */
     void flush();
 
@@ -51,6 +59,7 @@ private:
     std::mutex stopLock;
     std::condition_variable stopRequested;
     bool stopping = false;
+    std::atomic<bool> started { false };
     std::thread sendingThread;
 
     JUCE_DECLARE_NON_COPYABLE (MidiSendQueue)

@@ -30,10 +30,10 @@ bool InstrumentSender::send (const juce::MidiMessage& message)
         return false;
 
     // A full queue (a whole bank on its way) is emptied here rather than losing the message.
-    if (! queue.push (message.getRawData(), message.getRawDataSize()))
+    if (! push (message.getRawData(), message.getRawDataSize()))
     {
         queue.flush();
-        queue.push (message.getRawData(), message.getRawDataSize());
+        push (message.getRawData(), message.getRawDataSize());
     }
 
     return processor.getMidiRoute().isOutputOpen();
@@ -41,7 +41,20 @@ bool InstrumentSender::send (const juce::MidiMessage& message)
 
 bool InstrumentSender::queueWithoutFlushing (const juce::MidiMessage& message)
 {
-    return canReachInstrument() && queue.push (message.getRawData(), message.getRawDataSize());
+    return canReachInstrument() && push (message.getRawData(), message.getRawDataSize());
+}
+
+bool InstrumentSender::push (const void* data, int size)
+{
+    if (! queue.push (data, size))
+        return false;
+
+    // The sending thread starts with the first message; what other threads queue before
+    // it runs is started by the processor's next timer tick.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        queue.startSending();
+
+    return true;
 }
 
 void InstrumentSender::sendController (int controller, int value)
@@ -81,7 +94,7 @@ void InstrumentSender::sendParameterValue (int msb, int lsb, int dataMsb, int da
                                     0xF7 };
 
     if (processor.pluginInstanceIsActive)
-        queue.push (message, (int) sizeof (message));
+        push (message, (int) sizeof (message));
 }
 
 void InstrumentSender::send14BitValue (int id, float value01)

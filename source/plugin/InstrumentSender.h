@@ -50,6 +50,8 @@ public:
 
 private:
     juce::String sysexIdText() const;
+    /** Queues the bytes; false when they do not fit. */
+    bool push (const void* data, int size);
     void sendDumpAsText (const juce::MemoryBlock& dump, size_t expectedSize);
 
     PluginAudioProcessor& processor;

@@ -124,8 +124,10 @@ PluginAudioProcessor::~PluginAudioProcessor()
 
     ports->stopWatching();
     stopTimer (hostChangesTimer);
-    cancellGet();
+    // The farewell leaves from this thread: one queued now must not start a sending thread
+    // only to stop it again, which a host creating and destroying instances would wait for.
     sendQueue.stop();
+    cancellGet();
     sendQueue.flush();
     midiRoute->closeOutput();
 }
@@ -306,6 +308,10 @@ void PluginAudioProcessor::timerCallback (int timerId)
 {
     if (timerId == hostChangesTimer)
     {
+        // The host's threads queue messages but never start the thread that sends them.
+        if (sendQueue.bytesPushed() > sendQueue.bytesSent())
+            sendQueue.startSending();
+
         applyPendingHostChanges();
         hostState.reportRestoredValuesWhenDue();
     }

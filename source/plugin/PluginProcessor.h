@@ -116,6 +116,8 @@ public:
     /** Bytes queued for the instrument so far, and of them the bytes already on the route. */
     juce::int64 bytesQueuedToInstrument() const noexcept      { return sendQueue.bytesPushed(); }
     juce::int64 bytesSentToInstrument() const noexcept        { return sendQueue.bytesSent(); }
+    /** Whether the thread that sends in the background runs: not before the first message. */
+    bool isSendingInBackground() const noexcept               { return sendQueue.isSending(); }
     void createCCMidiMessage (int controller, int value);
     void setSelectedParameter (int msb, int lsb);
     void sendValueToOnOffMSB (int id, float value);

@@ -426,3 +426,73 @@ TEST_F (ProcessorTest, SettingsThatAreNotUtf8AreKeptAsideBeforeTheyAreRead)
     ASSERT_EQ (ear.warnings.size(), 1);
     EXPECT_TRUE (ear.warnings[0].contains (kept[0].getFullPathName()));
 }
+
+namespace
+{
+    /** Waits for the background sender, never longer than a few seconds. */
+    bool everythingQueuedLeaves (PluginAudioProcessor& p)
+    {
+        const auto deadline = juce::Time::getMillisecondCounter() + 5000;
+
+        while (p.bytesSentToInstrument() < p.bytesQueuedToInstrument())
+        {
+            if (juce::Time::getMillisecondCounter() > deadline)
+                return false;
+
+            std::this_thread::yield();
+        }
+
+        return true;
+    }
+}
+
+TEST_F (ProcessorTest, ASendingThreadStartsWithTheFirstMessageOnly)
+{
+    auto built = build ({}, { "Synth" });
+    auto& p = *built.processor;
+    ASSERT_TRUE (p.openMidiOut ("Synth", true));
+
+    EXPECT_FALSE (p.isSendingInBackground()) << "an instance that sent nothing keeps no thread";
+
+    p.requestGlobal();
+    EXPECT_TRUE (p.isSendingInBackground());
+    EXPECT_TRUE (everythingQueuedLeaves (p)) << "sent without a flush";
+    ASSERT_EQ (built.route->sent.size(), 1u);
+}
+
+TEST_F (ProcessorTest, WhatAnotherThreadQueuesFirstIsSentFromTheNextTimerTick)
+{
+    auto built = build ({}, { "Synth" });
+    auto& p = *built.processor;
+    ASSERT_TRUE (p.openMidiOut ("Synth", true));
+
+    // The host's audio thread may not start a thread: its change waits in the queue.
+    std::thread ([&p] { p.setParameter (98, 0.25f); }).join();
+    EXPECT_GT (p.bytesQueuedToInstrument(), 0);
+    EXPECT_FALSE (p.isSendingInBackground());
+
+    p.timerCallback (PluginAudioProcessor::hostChangesTimer);
+    EXPECT_TRUE (p.isSendingInBackground());
+    EXPECT_TRUE (everythingQueuedLeaves (p));
+    EXPECT_FALSE (built.route->sent.empty());
+}
+
+TEST_F (ProcessorTest, AnInstanceThatSentNothingSaysGoodbyeWithoutAThread)
+{
+    auto built = build ({}, { "Synth" });
+    auto* p = built.processor.get();
+    ASSERT_TRUE (p->openMidiOut ("Synth", true));
+
+    juce::String farewell;
+    bool sentFromAThread = true;
+    built.route->setSendHook ([&] (const juce::MidiMessage& message)
+    {
+        farewell = hexOf (message);
+        sentFromAThread = p->isSendingInBackground();
+    });
+
+    built.processor.reset();
+
+    EXPECT_EQ (farewell, "F0040C35F7") << "the bulk transfer is cancelled";
+    EXPECT_FALSE (sentFromAThread) << "a thread was started for the last message only";
+}

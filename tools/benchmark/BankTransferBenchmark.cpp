@@ -67,30 +67,52 @@ namespace
         return (double) now.tv_sec + (double) now.tv_nsec * 1.0e-9;
     }
 
-    /** The longest gap between the ticks of a 1 ms timer on the message thread, and the
-        longest stretch of processor time the thread spent between two ticks. On a loaded
+    /** The longest gap between the ticks of a 1 ms timer on the message thread. On a loaded
         machine the gap also holds the time the thread waited to be scheduled (and the X
-        server to answer); the processor time is the work the thread did. */
+        server to answer), so the work itself is timed task by task: see TaskTimes. */
     struct StallProbe : private juce::Timer
     {
-        StallProbe()    { last = Clock::now(); lastCpu = threadCpuSeconds(); startTimer (1); }
+        StallProbe()    { last = Clock::now(); startTimer (1); }
         ~StallProbe() override   { stopTimer(); }
 
         void timerCallback() override
         {
             const auto now = Clock::now();
-            const auto cpu = threadCpuSeconds();
             longest = std::max (longest, std::chrono::duration<double> (now - last).count());
-            longestBusy = std::max (longestBusy, cpu - lastCpu);
             last = now;
-            lastCpu = cpu;
         }
 
         Clock::time_point last;
-        double lastCpu = 0.0, longest = 0.0, longestBusy = 0.0;
+        double longest = 0.0;
     };
 
-    bool runMessageLoopUntil (const std::function<bool()>& done, double deadlineSeconds)
+    /** The longest run of message-thread work between two waits for messages: one dispatch
+        of everything queued at that moment, or one step the benchmark takes itself. Its
+        processor time hardly grows with the machine's load; its wall time does. */
+    struct TaskTimes
+    {
+        template <typename Work>
+        void time (Work&& work)
+        {
+            const auto start = Clock::now();
+            const auto cpu = threadCpuSeconds();
+            work();
+            const auto busy = threadCpuSeconds() - cpu;
+
+            if (busy > longestBusy)
+            {
+                longestBusy = busy;
+                longestBusyAt = std::chrono::duration<double> (start - began).count();
+            }
+
+            longestWall = std::max (longestWall, secondsSince (start));
+        }
+
+        const Clock::time_point began = Clock::now();
+        double longestBusy = 0.0, longestBusyAt = 0.0, longestWall = 0.0;
+    };
+
+    bool runMessageLoopUntil (const std::function<bool()>& done, double deadlineSeconds, TaskTimes& tasks)
     {
         const auto start = Clock::now();
 
@@ -99,7 +121,10 @@ namespace
             if (secondsSince (start) > deadlineSeconds)
                 return false;
 
-            if (! juce::dispatchNextMessageOnSystemQueue (true))
+            bool dispatched = false;
+            tasks.time ([&] { dispatched = juce::dispatchNextMessageOnSystemQueue (true); });
+
+            if (! dispatched)
                 juce::Thread::sleep (1);
         }
 
@@ -123,16 +148,27 @@ namespace
         return bank;
     }
 
-    void printFigures (const char* what, bool finished, double seconds, const StallProbe& probe)
+    void printFigures (const char* what, bool finished, double seconds, const StallProbe& probe, const TaskTimes& tasks)
     {
         const double wireSeconds = BankDump::size / cableBytesPerSecond;
 
-        if (! finished)
-            std::printf ("%-32s did not finish\n", what);
+        if (finished)
+            std::printf ("%-32s %8.2f s   wire %6.2f s   ratio %5.3f x\n", what, seconds, wireSeconds, seconds / wireSeconds);
         else
-            std::printf ("%-32s %8.2f s   wire %6.2f s   ratio %5.3f x   longest message-thread stall %5.1f ms"
-                         " (busy %5.1f ms of it)\n",
-                         what, seconds, wireSeconds, seconds / wireSeconds, probe.longest * 1000.0, probe.longestBusy * 1000.0);
+            std::printf ("%-32s did not finish in %.0f s\n", what, seconds);
+
+        std::printf ("%-32s longest message-thread task %5.1f ms busy (at %5.1f s), longest wall %5.1f ms;"
+                     " longest gap between 1 ms ticks %5.1f ms\n",
+                     "", tasks.longestBusy * 1000.0, tasks.longestBusyAt, tasks.longestWall * 1000.0, probe.longest * 1000.0);
+    }
+
+    /** What the page shows when a transfer did not end as it should, so a run says why. */
+    void printWhyNotFinished (PanelLibrarian& page)
+    {
+        std::printf ("%-32s status \"%s\" (%s), %d slot files listed, connected %d\n", "",
+                     page.hardwareBank->bankStatus_l.getText().toRawUTF8(),
+                     page.hardwareBank->bankStatus_l.isVisible() ? "shown" : "hidden",
+                     page.hardwareBank->files.size(), (int) page.hardwareConnected.load());
     }
 }
 
@@ -152,17 +188,32 @@ void printBankTransferCosts()
     Dialogs::setResponder ([&] (const Dialogs::Request&) { Dialogs::Answer a; a.file = bankFile; return a; });
     page.hardwareConnected = true;
     page.importBank_k.onClick();
-    runMessageLoopUntil ([&] { return page.isTimerRunning (BankTransfers::restoreTimer); }, 10.0);
+
+    TaskTimes unused;
+
+    if (! runMessageLoopUntil ([&] { return page.isTimerRunning (BankTransfers::restoreTimer); }, 60.0, unused))
+    {
+        std::printf ("%-32s the bank file was not taken\n", "bank restore (203800 bytes)");
+        printWhyNotFinished (page);
+        return;
+    }
+
+    // The page's own timer would start a GET 25 s after the bank has left: its ticks are taken here.
     page.stopTimer (BankTransfers::restoreTimer);
 
     {
         StallProbe probe;
-        page.timerCallback (BankTransfers::restoreTimer);
+        TaskTimes tasks;
+        tasks.time ([&] { page.timerCallback (BankTransfers::restoreTimer); });
         const auto start = Clock::now();
-        page.timerCallback (BankTransfers::restoreTimer);
+        tasks.time ([&] { page.timerCallback (BankTransfers::restoreTimer); });
         const auto ticket = processor.bytesQueuedToInstrument();
-        const bool left = runMessageLoopUntil ([&] { return processor.bytesSentToInstrument() >= ticket; }, 200.0);
-        printFigures ("bank restore (203800 bytes)", left, secondsSince (start), probe);
+        const bool left = ticket >= BankDump::size
+                       && runMessageLoopUntil ([&] { return processor.bytesSentToInstrument() >= ticket; }, 200.0, tasks);
+        printFigures ("bank restore (203800 bytes)", left, secondsSince (start), probe, tasks);
+
+        if (! left)
+            printWhyNotFinished (page);
     }
 
     page.restoreRunning = false;
@@ -170,14 +221,19 @@ void printBankTransferCosts()
     // GET: from the request until the 256 slot files are listed.
     {
         StallProbe probe;
+        TaskTimes tasks;
         const auto start = Clock::now();
-        page.timerCallback (BankTransfers::askTimer);
+        tasks.time ([&] { page.timerCallback (BankTransfers::askTimer); });
         std::thread instrument ([&] { route.feedAtCableRate (bank); });
-        const bool listed = runMessageLoopUntil ([&] { return page.hardwareBank->files.size() == BankDump::numSlots; }, 200.0);
+        const bool listed = runMessageLoopUntil ([&] { return page.hardwareBank->files.size() == BankDump::numSlots; }, 200.0, tasks);
         const auto seconds = secondsSince (start);
         instrument.join();
-        printFigures ("bank read (GET, 203800 bytes)", listed, seconds, probe);
-        std::printf ("%-32s goal: longest message-thread stall within 16 ms\n", "");
+        printFigures ("bank read (GET, 203800 bytes)", listed, seconds, probe, tasks);
+
+        if (! listed)
+            printWhyNotFinished (page);
+
+        std::printf ("%-32s goal: no message-thread task over 16 ms\n", "");
     }
 
     Dialogs::setResponder ({});
