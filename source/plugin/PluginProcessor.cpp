@@ -106,6 +106,8 @@ PluginAudioProcessor::PluginAudioProcessor (Variant v, std::unique_ptr<MidiRoute
 
 PluginAudioProcessor::~PluginAudioProcessor()
 {
+    teardownLock.emplace();
+
     if (variant != Variant::standalone)
         --howMuchInstances;
 

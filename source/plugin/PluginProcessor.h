@@ -5,6 +5,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include "AbletonVSTAutomationLoopFixer.h"
 #include "AutomationTimers.h"
@@ -188,6 +189,14 @@ public:
     const HostQuirks& getHostQuirks() const noexcept   { return hostQuirks; }
 
     //==============================================================================
+private:
+    /** Taken first in the destructor when a host destroys the instance on a thread of its own
+        (an LV2 host does, while the framework's message thread goes on dispatching), and let
+        go after the last member has gone, so that no callback on the message thread meets a
+        processor half torn down. Declared first, so it is destroyed last. */
+    std::optional<juce::MessageManagerLock> teardownLock;
+
+public:
     const Variant variant;
     /** The editor showing this instance and its librarian page; set by the editor. */
     PluginAudioProcessorEditor* editor = nullptr;

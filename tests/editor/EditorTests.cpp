@@ -82,9 +82,12 @@ TEST_F (ProcessorTest, NoConnectionOverlayAppearsWhenAPortIsMissing)
         e.built.processor->hardwareAnswered = c.answerFirst;
         e.built.route->midiSystem = c.midiSystem;
         auto& editor = e.open();
-        e.run (2000);
+        // Followed tick by tick, not by the clock: the connection is checked on the seventh
+        // tick, 2.3 s in, however long a slow machine takes to get there.
+        const auto& conversation = editor.getStartupConversation();
+        ASSERT_TRUE (e.runUntil ([&] { return conversation.getTicks() >= 6; }));
         EXPECT_FALSE (isShown (editor.getNoConnectionWindow())) << "not before 2.3 s";
-        e.run (600);
+        ASSERT_TRUE (e.runUntil ([&] { return conversation.getTicks() >= 7; }));
         EXPECT_EQ (isShown (editor.getNoConnectionWindow()), c.shown);
 
         if (c.shown)

@@ -343,14 +343,16 @@ TEST (MidiLed, TriggersFromAnotherThreadFlashOnceForFiftyMilliseconds)
     DeliveryCounter counter;
     led.addChangeListener (&counter);
 
+    const auto triggered = juce::Time::getMillisecondCounter();
     std::thread midiInput ([&] { for (int i = 0; i < 3; ++i) led.triggerLed(); });
     midiInput.join();
     EXPECT_FALSE (lit (led)) << "only the message thread lights it";
 
-    // Watched message by message, so a slow machine only stretches the flash.
+    // Timed from before the triggers: it lights after them, so however late this thread
+    // gets to look, the flash can only seem longer, never shorter.
     ASSERT_GE (pumpMessagesUntil ([&] { return lit (led); }), 0);
-    const auto darkAfter = pumpMessagesUntil ([&] { return ! lit (led); });
-    EXPECT_GE (darkAfter, MidiLed::litMilliseconds - 1) << "lit from the moment it was seen lit";
+    ASSERT_GE (pumpMessagesUntil ([&] { return ! lit (led); }), 0);
+    EXPECT_GE (juce::Time::getMillisecondCounter() - triggered, (juce::uint32) MidiLed::litMilliseconds);
 
     pumpMessagesFor (20);
     EXPECT_FALSE (lit (led));
@@ -361,14 +363,19 @@ TEST (MidiLed, TriggersFromAnotherThreadFlashOnceForFiftyMilliseconds)
 TEST (MidiLed, ATriggerWhileLitKeepsItLitAnotherFiftyMilliseconds)
 {
     MidiLed led;
+    DeliveryCounter counter;
+    led.addChangeListener (&counter);
     led.triggerLed();
+    ASSERT_GE (pumpMessagesUntil ([&] { return lit (led); }), 0);
     pumpMessagesFor (35);
-    ASSERT_TRUE (lit (led));
 
+    // Timed from before the second trigger, as above; had the machine stalled past the first
+    // flash, the second lights it anew and must last as long.
+    const auto retriggered = juce::Time::getMillisecondCounter();
     led.triggerLed();
-    pumpMessagesFor (35);
-    EXPECT_TRUE (lit (led)) << "70 ms after the first trigger, 35 after the second";
-
-    pumpMessagesFor (50);
-    EXPECT_FALSE (lit (led));
+    ASSERT_GE (pumpMessagesUntil ([&] { return counter.deliveries == 2; }), 0);
+    ASSERT_GE (pumpMessagesUntil ([&] { return ! lit (led); }), 0);
+    EXPECT_GE (juce::Time::getMillisecondCounter() - retriggered, (juce::uint32) MidiLed::litMilliseconds)
+        << "35 ms into the first flash, the second trigger starts another fifty";
+    led.removeChangeListener (&counter);
 }

@@ -651,10 +651,11 @@ TEST_F (ProcessorTest, RenameFromTheMenuTakesTheKeysAndNoneReachesTheTable)
         EXPECT_EQ (t.table().table.getNumSelectedRows(), 1) << "Ctrl+A selects the field's text, not the rows";
         KeyboardInput::type ("Gamma", peer);
         KeyboardInput::press (KeyboardInput::returnKey, peer);
-        t.run (100);
+        // The rename lands a moment after Return: waited for, however slow the machine.
+        EXPECT_TRUE (t.runUntil ([&] { return fileNamesIn (t.folder).joinIntoString ("|") == "Alpha.syx|Gamma.syx"; }))
+            << fileNamesIn (t.folder).joinIntoString ("|");
 
         EXPECT_TRUE (t.takeEditBufferDumps().empty()) << "Return renames and loads nothing";
         EXPECT_EQ (t.page().currentFile, loadedBefore);
-        EXPECT_EQ (fileNamesIn (t.folder).joinIntoString ("|"), "Alpha.syx|Gamma.syx");
     }
 }

@@ -309,6 +309,13 @@ int EmulatedInstrument::getSetting (int sysexId) const
 
 int EmulatedInstrument::getParameterValue (Nrpn parameter) const
 {
+    // The test's thread asks while the sending thread may be changing the edit buffer.
+    const std::lock_guard<std::mutex> guard (stateMutex);
+    return parameterValue (parameter);
+}
+
+int EmulatedInstrument::parameterValue (Nrpn parameter) const
+{
     const auto& rows = instrumentTables().rowsByNrpn;
     const auto row = rows.find (parameter.number());
 
@@ -415,7 +422,7 @@ bool EmulatedInstrument::answerGlobals (const juce::uint8*, int)
 bool EmulatedInstrument::answerParameter (const juce::uint8* bytes, int)
 {
     const Nrpn parameter { bytes[5], bytes[6] };
-    const int value = getParameterValue (parameter);
+    const int value = parameterValue (parameter);
 
     if (value < 0)
         return false;

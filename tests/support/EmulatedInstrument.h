@@ -131,6 +131,7 @@ private:
     void queue (const juce::MidiMessage& message);
     std::optional<Pending> takeNextPending();
 
+    int parameterValue (Nrpn parameter) const;   // with the state lock held
     juce::MemoryBlock bankSlotDump (int slot) const;
     juce::MemoryBlock bankDump() const;
     juce::MemoryBlock globalsDump() const;
