@@ -36,10 +36,13 @@ PresetFolderRows::Listing PresetFolderRows::list (const juce::File& folder, cons
     {
         listing.files.add (folder.getChildFile (summary.fileName));
         listing.presets.push_back (std::move (summary.preset));
-
-        if (! searching || listing.presets.back().name.containsIgnoreCase (query.searchText))
-            addRow (listing, listing.files.size() - 1, ! searching);
     }
+
+    // Rows go in at the front, the last file first, so each costs the same however many
+    // there are already; they stand in file order, as the sort expects them.
+    for (int fileId = listing.files.size(); --fileId >= 0;)
+        if (! searching || listing.presets[(size_t) fileId].name.containsIgnoreCase (query.searchText))
+            addRow (listing, fileId, ! searching);
 
     sortRows (*listing.data, query.sortColumn, query.sortForwards);
     return listing;
@@ -57,6 +60,7 @@ PresetFolderRows::Listing PresetFolderRows::adopt (Listing&& listing)
     listing.data.reset (dataList);
     tableXml.addChildElement (data);
     dataList = data;
+    numRows = dataList->getNumChildElements();
     return std::move (listing);
 }
 
@@ -79,7 +83,8 @@ void PresetFolderRows::addRow (Listing& listing, int fileId, bool withPath)
     static const juce::Identifier nameAttribute ("name"), fileIdAttribute ("fileId"), pathAttribute ("path"),
                                   categoryAttribute ("category");
     const auto& preset = listing.presets[(size_t) fileId];
-    auto* item = listing.data->createNewChildElement ("ITEM");
+    auto* item = new juce::XmlElement ("ITEM");
+    listing.data->prependChildElement (item);
     item->setAttribute (nameAttribute, preset.name.isEmpty() ? juce::String ("(empty)") : preset.name);
     item->setAttribute (fileIdAttribute, fileId);
 
@@ -132,6 +137,21 @@ juce::String PresetFolderRows::getPresetName (int fileId) const
 int PresetFolderRows::getCategoryId (int fileId) const
 {
     return isListed (fileId) ? presets[(size_t) fileId].category : 0;
+}
+
+int PresetFolderRows::rowWithPathIn (const juce::StringArray& paths) const
+{
+    int row = 0;
+
+    for (const auto* item : dataList->getChildIterator())
+    {
+        if (paths.contains (item->getStringAttribute ("path")))
+            return row;
+
+        ++row;
+    }
+
+    return -1;
 }
 
 juce::String PresetFolderRows::getAttributeNameForColumnId (int columnId)

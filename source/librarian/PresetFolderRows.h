@@ -67,7 +67,8 @@ public:
     void setSearchText (const juce::String& text)   { searchText = text; }
     const juce::String& getSearchText() const       { return searchText; }
 
-    int getNumRows() const                          { return dataList->getNumChildElements(); }
+    /** Kept, not counted: the rows are a linked list, and the list asks for this often. */
+    int getNumRows() const noexcept                 { return numRows; }
     const juce::XmlElement* getRow (int row) const  { return dataList->getChildElement (row); }
     /** -1 for a row that does not exist. */
     int fileIdOfRow (int row) const;
@@ -90,6 +91,9 @@ public:
     const juce::File& getCurrentFolder() const      { return currentFolder; }
     const juce::File& getLibraryFolder() const      { return libraryFolder; }
     const juce::XmlElement& getTable() const        { return tableXml; }
+
+    /** The first row whose "path" is one of these, -1 for none. */
+    int rowWithPathIn (const juce::StringArray& paths) const;
 
     /** The "ITEM" attribute a column sorts by: "category", "name", or "" for other columns. */
     static juce::String getAttributeNameForColumnId (int columnId);
@@ -122,4 +126,5 @@ private:
     juce::XmlElement tableXml { "TABLE" };
     juce::XmlElement* columnList = nullptr;
     juce::XmlElement* dataList = nullptr;
+    int numRows = 0;
 };
