@@ -8,4 +8,8 @@ class FileSorter
 {
 public:
     static int compareElements (const juce::File& a, const juce::File& b);
+
+    /** The same order for file names already at hand, so a listing compares without
+        making a name per comparison. */
+    static int compareNames (const juce::String& a, const juce::String& b);
 };

@@ -361,18 +361,7 @@ int PanelLibrarian::rowOfLoadedFile() const
 {
     // Older libraries were kept under the maker's folder spelled without its full stop.
     const auto path = currentFile.getFullPathName();
-    const auto olderPath = path.replace ("Drel Virid Inc.", "Drel Virid Inc");
-    const auto& rows = presetsDisplay->rows;
-
-    for (int row = 0; row < rows.getNumRows(); ++row)
-    {
-        const auto rowPath = rows.getRow (row)->getStringAttribute ("path");
-
-        if (rowPath == path || rowPath == olderPath)
-            return row;
-    }
-
-    return -1;
+    return presetsDisplay->rows.rowWithPathIn ({ path, path.replace ("Drel Virid Inc.", "Drel Virid Inc") });
 }
 
 void PanelLibrarian::timerCallback (int timerId)

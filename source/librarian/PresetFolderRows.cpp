@@ -21,31 +21,55 @@ PresetFolderRows::PresetFolderRows (const juce::File& library)
     dataList = tableXml.createNewChildElement ("DATA");
 }
 
+PresetFolderRows::Listing PresetFolderRows::list (const juce::File& folder, const Query& query,
+                                                  const PresetFolderListing::Abandoned& abandoned)
+{
+    auto summaries = PresetFolderListing::presetSummaries (folder, abandoned);
+    Listing listing;
+    listing.folder = folder;
+    listing.data = std::make_unique<juce::XmlElement> ("DATA");
+    listing.presets.reserve (summaries.size());
+    listing.files.ensureStorageAllocated ((int) summaries.size());
+    const bool searching = query.searchText.isNotEmpty();
+
+    for (auto& summary : summaries)
+    {
+        listing.files.add (folder.getChildFile (summary.fileName));
+        listing.presets.push_back (std::move (summary.preset));
+    }
+
+    // Rows go in at the front, the last file first, so each costs the same however many
+    // there are already; they stand in file order, as the sort expects them.
+    for (int fileId = listing.files.size(); --fileId >= 0;)
+        if (! searching || listing.presets[(size_t) fileId].name.containsIgnoreCase (query.searchText))
+            addRow (listing, fileId, ! searching);
+
+    sortRows (*listing.data, query.sortColumn, query.sortForwards);
+    return listing;
+}
+
+PresetFolderRows::Listing PresetFolderRows::adopt (Listing&& listing)
+{
+    std::swap (currentFolder, listing.folder);
+    std::swap (presets, listing.presets);
+    files.swapWith (listing.files);
+
+    // The old rows leave the table whole, without being copied or freed here.
+    auto* data = listing.data.release();
+    tableXml.removeChildElement (dataList, false);
+    listing.data.reset (dataList);
+    tableXml.addChildElement (data);
+    dataList = data;
+    numRows = dataList->getNumChildElements();
+    return std::move (listing);
+}
+
 bool PresetFolderRows::loadData (const juce::File& folder)
 {
     if (! folder.isDirectory())
         return false;
 
-    currentFolder = folder;
-    const auto listed = PresetFolderListing::presetFiles (folder);
-
-    presets.clear();
-    files.clear();
-    dataList->deleteAllChildElements();
-    presets.reserve ((size_t) listed.size());
-    files.ensureStorageAllocated (listed.size());
-
-    for (const auto& file : listed)
-    {
-        const SysexReader reader (file);
-        presets.push_back ({ reader.getPresetName(), reader.getPresetCategory() });
-        files.add (file);
-
-        if (searchText.isEmpty() || presets.back().name.containsIgnoreCase (searchText))
-            addRow (files.size() - 1);
-    }
-
-    sortRows();
+    adopt (list (folder, getQuery(), [] { return false; }));
     return true;
 }
 
@@ -54,20 +78,22 @@ void PresetFolderRows::reload()
     loadData (juce::File (currentFolder));
 }
 
-void PresetFolderRows::addRow (int fileId)
+void PresetFolderRows::addRow (Listing& listing, int fileId, bool withPath)
 {
-    const auto& preset = presets[(size_t) fileId];
-    const auto& name = preset.name;
-    auto* item = dataList->createNewChildElement ("ITEM");
-    item->setAttribute ("name", name.isEmpty() ? juce::String ("(empty)") : name);
-    item->setAttribute ("fileId", fileId);
+    static const juce::Identifier nameAttribute ("name"), fileIdAttribute ("fileId"), pathAttribute ("path"),
+                                  categoryAttribute ("category");
+    const auto& preset = listing.presets[(size_t) fileId];
+    auto* item = new juce::XmlElement ("ITEM");
+    listing.data->prependChildElement (item);
+    item->setAttribute (nameAttribute, preset.name.isEmpty() ? juce::String ("(empty)") : preset.name);
+    item->setAttribute (fileIdAttribute, fileId);
 
     // A filtered table gives its rows no path: the page finds the loaded preset's row by path
     // only in the full listing.
-    if (searchText.isEmpty())
-        item->setAttribute ("path", files[fileId].getFullPathName());
+    if (withPath)
+        item->setAttribute (pathAttribute, listing.files.getReference (fileId).getFullPathName());
 
-    item->setAttribute ("category", builtInCategoryNames()[preset.category]);
+    item->setAttribute (categoryAttribute, builtInCategoryNames()[preset.category]);
 }
 
 void PresetFolderRows::sortOrderChanged (int columnId, bool isForwards)
@@ -75,15 +101,20 @@ void PresetFolderRows::sortOrderChanged (int columnId, bool isForwards)
     if (columnId == 0)
         return;
 
-    sortColumn = columnId;
-    sortForwards = isForwards;
-    sortRows();
+    setSortOrder (columnId, isForwards);
+    sortRows (*dataList, sortColumn, sortForwards);
 }
 
-void PresetFolderRows::sortRows()
+void PresetFolderRows::setSortOrder (int columnId, bool isForwards)
 {
-    DataSorter sorter (getAttributeNameForColumnId (sortColumn), sortForwards);
-    dataList->sortChildElements (sorter);
+    sortColumn = columnId;
+    sortForwards = isForwards;
+}
+
+void PresetFolderRows::sortRows (juce::XmlElement& data, int column, bool forwards)
+{
+    DataSorter sorter (getAttributeNameForColumnId (column), forwards);
+    data.sortChildElements (sorter);
 }
 
 int PresetFolderRows::fileIdOfRow (int row) const
@@ -106,6 +137,21 @@ juce::String PresetFolderRows::getPresetName (int fileId) const
 int PresetFolderRows::getCategoryId (int fileId) const
 {
     return isListed (fileId) ? presets[(size_t) fileId].category : 0;
+}
+
+int PresetFolderRows::rowWithPathIn (const juce::StringArray& paths) const
+{
+    int row = 0;
+
+    for (const auto* item : dataList->getChildIterator())
+    {
+        if (paths.contains (item->getStringAttribute ("path")))
+            return row;
+
+        ++row;
+    }
+
+    return -1;
 }
 
 juce::String PresetFolderRows::getAttributeNameForColumnId (int columnId)

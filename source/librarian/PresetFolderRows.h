@@ -1,8 +1,10 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
-#include "SysexReader.h"
+#include <memory>
 #include <vector>
+#include "PresetFolderListing.h"
+#include "SysexReader.h"
 
 /** The rows of the preset table, without the window: the presets of one folder of the
     library, searched by name and sorted by category or name, held as the table's in-memory
@@ -17,9 +19,39 @@ public:
 
     explicit PresetFolderRows (const juce::File& libraryFolder);
 
+    /** Which rows a listing keeps and in which order. */
+    struct Query
+    {
+        /** Empty for no filter; a row is kept when its preset's name contains the text, case ignored. */
+        juce::String searchText;
+        int sortColumn = nameColumn;
+        bool sortForwards = true;
+    };
+
+    /** A folder as the rows show it: its presets, their files (indexed alike by "fileId")
+        and the "DATA" element of their rows, searched and sorted. Made on any thread, as
+        it touches nothing but the folder, and then handed to adopt. */
+    struct Listing
+    {
+        juce::File folder;
+        std::vector<SysexReader::Summary> presets;
+        juce::Array<juce::File> files;
+        std::unique_ptr<juce::XmlElement> data;
+    };
+
+    /** Lists `folder` for the query; a listing abandoned part way holds what was read so far. */
+    static Listing list (const juce::File& folder, const Query&, const PresetFolderListing::Abandoned&);
+
+    /** The listing becomes the rows, its folder the current one; what they held comes back,
+        for the caller to free where it costs nothing. */
+    Listing adopt (Listing&&);
+
     /** Lists `folder` into the rows with the current search and sort. A folder that does not
         exist is not switched to: the rows keep showing the folder before, and false comes back. */
     bool loadData (const juce::File& folder);
+
+    /** The search and sort the next listing must follow. */
+    Query getQuery() const                          { return { searchText, sortColumn, sortForwards }; }
 
     /** Lists the current folder again, to show what is on disk now. */
     void reload();
@@ -27,13 +59,16 @@ public:
     /** Sorts the rows by the column's "ITEM" attribute (column 1 by category name, 2 by
         name), ascending or descending, and remembers the column for the next listing. */
     void sortOrderChanged (int columnId, bool isForwards);
+    /** Remembers the sort for the next listing and leaves the rows as they are. */
+    void setSortOrder (int columnId, bool isForwards);
 
     /** Empty for no filter; a row is kept when its preset's name contains the text, case ignored.
         Applies at the next listing. */
     void setSearchText (const juce::String& text)   { searchText = text; }
     const juce::String& getSearchText() const       { return searchText; }
 
-    int getNumRows() const                          { return dataList->getNumChildElements(); }
+    /** Kept, not counted: the rows are a linked list, and the list asks for this often. */
+    int getNumRows() const noexcept                 { return numRows; }
     const juce::XmlElement* getRow (int row) const  { return dataList->getChildElement (row); }
     /** -1 for a row that does not exist. */
     int fileIdOfRow (int row) const;
@@ -57,6 +92,9 @@ public:
     const juce::File& getLibraryFolder() const      { return libraryFolder; }
     const juce::XmlElement& getTable() const        { return tableXml; }
 
+    /** The first row whose "path" is one of these, -1 for none. */
+    int rowWithPathIn (const juce::StringArray& paths) const;
+
     /** The "ITEM" attribute a column sorts by: "category", "name", or "" for other columns. */
     static juce::String getAttributeNameForColumnId (int columnId);
 
@@ -74,20 +112,13 @@ public:
     };
 
 private:
-    /** What a row shows of its preset. */
-    struct ListedPreset
-    {
-        juce::String name;
-        int category = 0;
-    };
-
-    void addRow (int fileId);
-    void sortRows();
+    static void addRow (Listing&, int fileId, bool withPath);
+    static void sortRows (juce::XmlElement& data, int column, bool forwards);
 
     const juce::File libraryFolder;
     juce::File currentFolder;
     juce::String searchText;
-    std::vector<ListedPreset> presets;
+    std::vector<SysexReader::Summary> presets;
     juce::Array<juce::File> files;
     int sortColumn = nameColumn;
     bool sortForwards = true;
@@ -95,4 +126,5 @@ private:
     juce::XmlElement tableXml { "TABLE" };
     juce::XmlElement* columnList = nullptr;
     juce::XmlElement* dataList = nullptr;
+    int numRows = 0;
 };

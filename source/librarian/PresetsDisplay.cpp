@@ -43,9 +43,11 @@ PresetsDisplay::PresetsDisplay (PanelLibrarian* owner, PluginAudioProcessor* pro
     : librarian (owner),
       rows (processorToUse->presetsLibraryFolder),
       files (rows.getFiles()),
-      currentFolder (rows.getCurrentFolder()),
+      currentFolder (folderAskedFor),
       nameFont (EmbeddedFonts::sans (12.0f)),
-      processor (*processorToUse)
+      processor (*processorToUse),
+      folderAskedFor (rows.getCurrentFolder()),
+      lister ([this] (PresetFolderRows::Listing&& listing) { showListing (std::move (listing)); })
 {
     setName ("PresetsDisplay");
     setSize (230, 400);
@@ -83,10 +85,12 @@ PresetsDisplay::~PresetsDisplay()
 void PresetsDisplay::loadData (const juce::File& folder)
 {
     rows.setSearchText (searchText);
-    rows.loadData (folder);
-    table.updateContent();
-    repaint();
-    presetNameHasChanged();
+
+    if (! folder.isDirectory())
+        return showRows();
+
+    folderAskedFor = folder;
+    listCurrentFolder();
 }
 
 void PresetsDisplay::reload()
@@ -94,14 +98,43 @@ void PresetsDisplay::reload()
     loadData (juce::File (currentFolder));
 }
 
+void PresetsDisplay::listCurrentFolder()
+{
+    lister.request (folderAskedFor, rows.getQuery());
+    lister.landWithin (listingWaitMs.load());
+}
+
+void PresetsDisplay::showListing (PresetFolderRows::Listing&& listing)
+{
+    lister.throwAway (rows.adopt (std::move (listing)));
+    showRows();
+}
+
+void PresetsDisplay::showRows()
+{
+    table.updateContent();
+    repaint();
+    presetNameHasChanged();
+}
+
 void PresetsDisplay::sortOrderChanged (int columnId, bool isForwards)
 {
     if (columnId == 0)
         return;
 
-    rows.sortOrderChanged (columnId, isForwards);
-    table.updateContent();
-    repaint();
+    // Sorting ten thousand rows takes longer than a frame: the rows come sorted from the
+    // listing thread, as a listing on its way does too. A folder gone since keeps its rows.
+    if (folderAskedFor.isDirectory())
+    {
+        rows.setSortOrder (columnId, isForwards);
+        listCurrentFolder();
+    }
+    else
+    {
+        rows.sortOrderChanged (columnId, isForwards);
+        table.updateContent();
+        repaint();
+    }
 
     if (onSortColumnChanged != nullptr)
         onSortColumnChanged (columnId);

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <functional>
 #include "DragAndDropTableListBox.h"
+#include "PresetFolderLister.h"
 #include "PresetFolderRows.h"
 #include "TrashOrDelete.h"
 
@@ -19,7 +20,10 @@ class ValueCustomComponent;
     dropped here are stored in the folder. No action ever replaces or deletes another file:
     copies take free names, renames create the new name before the old file goes.
 
-    Every action ends by re-reading the folder, so the rows always show what is on disk. */
+    Every action ends by re-reading the folder, so the rows always show what is on disk.
+    Folders are read, searched and sorted on the table's own listing thread; the rows land
+    from the message loop when they are ready, and until then the table shows the rows it
+    had. */
 class PresetsDisplay : public juce::Component,
                        public DragAndDropTableListBoxModel,
                        public juce::MultiTimer
@@ -29,6 +33,12 @@ public:
     /** One-shot timers: the cell menus open just after the click, the rows follow a delete. */
     static constexpr int nameMenuTimer = 0, categoryMenuTimer = 1, reloadTimer = 2;
     static constexpr int reloadAfterDeleteMs = 200;
+
+    /** How long a change of folder, search or sort waits for its rows before the message
+        thread goes on without them. None: on a loaded machine even a short wait oversleeps
+        a frame. Tests that read the rows straight after a change wait for every listing. */
+    static constexpr int defaultListingWaitMs = 0;
+    static inline std::atomic<int> listingWaitMs { defaultListingWaitMs };
 
     enum class CellMenu { name, category };
     enum MenuItem { changeOrRename = 1, copyItem, pasteItem, revealItem, deleteItem };
@@ -41,6 +51,8 @@ public:
     void loadData (const juce::File& folder);
     /** Re-reads the folder shown, keeping the search text, the sort and the selected row numbers. */
     void reload();
+    /** A listing asked for has not landed yet. */
+    bool isListing() const noexcept   { return lister.isListing(); }
 
     //==============================================================================
     /** Copies every preset of copiedFiles into the folder shown, under free names, and
@@ -113,6 +125,8 @@ public:
     DragAndDropTableListBox table;
     /** The rows' listing: one file per listed preset, indexed by "fileId". */
     const juce::Array<juce::File>& files;
+    /** The folder last asked for, which pastes and drops go into, even while its listing is
+        still being read. */
     const juce::File& currentFolder;
 
     /** The table's own clipboard: full paths, emptied by a paste. */
@@ -141,6 +155,9 @@ public:
     TrashOrDelete::MoveToTrash moveToTrash = DesktopTrash::moveToTrash;
 
 private:
+    void listCurrentFolder();
+    void showListing (PresetFolderRows::Listing&&);
+    void showRows();
     void showCellMenu (CellMenu, juce::Component& cell);
     void askToDelete (const juce::Array<juce::File>& presets);
     void deleteEnded();
@@ -149,4 +166,7 @@ private:
     void reportNotCopied (const juce::StringArray& names);
 
     PluginAudioProcessor& processor;
+    juce::File folderAskedFor;
+    // Last, so its thread has stopped before anything it lands in goes.
+    PresetFolderLister lister;
 };

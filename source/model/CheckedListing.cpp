@@ -33,36 +33,46 @@ namespace
         return CheckedListing::Kind::other;
     }
 
-    CheckedListing::Entry entryFor (int folderDescriptor, const char* name)
+    /** What the entry leads to; an entry that cannot be looked at stays of kind `other`. */
+    void describe (int folderDescriptor, const char* name, CheckedListing::Entry& entry)
     {
-        CheckedListing::Entry entry;
-        entry.name = juce::String::fromUTF8 (name, (int) std::strlen (name));
         struct stat info {};
 
         if (fstatat (folderDescriptor, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
-            return entry;
+            return;
 
         entry.isLink = S_ISLNK (info.st_mode);
 
         if (entry.isLink && fstatat (folderDescriptor, name, &info, 0) != 0)
-            return entry;
+            return;
 
         entry.kind = kindOf (info.st_mode);
         entry.size = (juce::int64) info.st_size;
         entry.device = (juce::uint64) info.st_dev;
         entry.inode = (juce::uint64) info.st_ino;
-        return entry;
     }
 }
 
-CheckedListing CheckedListing::of (const juce::File& folder)
+CheckedListing::Entry CheckedListing::entryAt (int folderDescriptor, const char* name)
 {
-    CheckedListing listing;
-    listing.folder = folder;
+    Entry entry;
+    entry.name = juce::String::fromUTF8 (name, (int) std::strlen (name));
+    describe (folderDescriptor, name, entry);
+    return entry;
+}
+
+bool CheckedListing::forEachName (const juce::File& folder, const NameVisitor& visit)
+{
+    bool leftOut = false;
+    return walk (folder, visit, leftOut);
+}
+
+bool CheckedListing::walk (const juce::File& folder, const NameVisitor& visit, bool& leftOut)
+{
     const auto dir = open (folder.getFullPathName().toStdString());
 
     if (dir == nullptr)
-        return listing;
+        return false;
 
     while (const auto* found = readdir (dir.get()))
     {
@@ -72,16 +82,27 @@ CheckedListing CheckedListing::of (const juce::File& folder)
             continue;
 
         if (! Utf8Text::isWellFormed (name, std::strlen (name)))
-        {
-            listing.leftOut = true;
-            continue;
-        }
-
-        listing.entries.push_back (entryFor (dirfd (dir.get()), name));
+            leftOut = true;
+        else if (! visit (dirfd (dir.get()), name))
+            break;
     }
 
-    if (listing.leftOut)
+    if (leftOut)
         UnlistedNames::report (folder);
+
+    return true;
+}
+
+CheckedListing CheckedListing::of (const juce::File& folder)
+{
+    CheckedListing listing;
+    listing.folder = folder;
+
+    walk (folder, [&listing] (int folderDescriptor, const char* name)
+    {
+        listing.entries.push_back (entryAt (folderDescriptor, name));
+        return true;
+    }, listing.leftOut);
 
     return listing;
 }

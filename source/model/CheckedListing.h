@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,18 @@ public:
         none when the folder cannot be opened. */
     static CheckedListing of (const juce::File& folder);
 
+    /** Called with the open folder's descriptor and an entry's raw name, known to be UTF-8;
+        false stops the walk. */
+    using NameVisitor = std::function<bool (int folderDescriptor, const char* name)>;
+
+    /** Walks the entries of `folder` with readable names as `of` lists them, without keeping
+        them: for a listing that looks at each entry once and keeps little of it. Names left
+        out are told to UnlistedNames as `of` does; false when the folder cannot be opened. */
+    static bool forEachName (const juce::File& folder, const NameVisitor& visit);
+
+    /** The entry `name` of the open folder as `of` would list it. */
+    static Entry entryAt (int folderDescriptor, const char* name);
+
     /** Every entry's name as raw bytes, readable or not: for what must carry a folder's
         contents over whole without ever making Strings of the names. */
     static std::vector<std::string> rawNamesOf (const juce::File& folder);
@@ -41,6 +54,8 @@ public:
     bool leftOutNames() const noexcept                       { return leftOut; }
 
 private:
+    static bool walk (const juce::File& folder, const NameVisitor& visit, bool& leftOut);
+
     juce::File folder;
     std::vector<Entry> entries;
     bool leftOut = false;

@@ -6,10 +6,15 @@
 
 namespace
 {
+    constexpr int openFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
     struct Descriptor
     {
         explicit Descriptor (const juce::File& file)
-            : fd (::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)) {}
+            : fd (::open (file.getFullPathName().toRawUTF8(), openFlags)) {}
+
+        Descriptor (int folder, const char* name)
+            : fd (::openat (folder, name, openFlags)) {}
 
         ~Descriptor()
         {
@@ -23,10 +28,38 @@ namespace
         const int fd;
     };
 
-    bool isRegularFileWithin (int fd, size_t maximumSize)
+    std::optional<juce::uint64> sizeOfRegularFile (int fd)
     {
         struct stat status {};
-        return ::fstat (fd, &status) == 0 && S_ISREG (status.st_mode) && (juce::uint64) status.st_size <= maximumSize;
+
+        if (::fstat (fd, &status) != 0 || ! S_ISREG (status.st_mode))
+            return std::nullopt;
+
+        return (juce::uint64) status.st_size;
+    }
+
+    bool isRegularFileWithin (int fd, size_t maximumSize)
+    {
+        const auto size = sizeOfRegularFile (fd);
+        return size && *size <= maximumSize;
+    }
+
+    bool readFromStart (int fd, char* buffer, size_t wanted)
+    {
+        for (size_t got = 0; got < wanted;)
+        {
+            const auto read = ::pread (fd, buffer + got, wanted - got, (off_t) got);
+
+            if (read < 0 && errno == EINTR)
+                continue;
+
+            if (read <= 0)
+                return false;
+
+            got += (size_t) read;
+        }
+
+        return true;
     }
 
     /** Reads to the end, but never more than one byte past the cap: a file that grew after it
@@ -67,4 +100,15 @@ std::optional<juce::MemoryBlock> RegularFileReader::read (const juce::File& file
         return std::nullopt;
 
     return bytes;
+}
+
+bool RegularFileReader::readStart (int folderDescriptor, const char* name, size_t expectedSize, void* buffer, size_t wanted)
+{
+    const Descriptor descriptor (folderDescriptor, name);
+
+    if (descriptor.fd < 0 || wanted > expectedSize)
+        return false;
+
+    const auto size = sizeOfRegularFile (descriptor.fd);
+    return size && *size == expectedSize && readFromStart (descriptor.fd, static_cast<char*> (buffer), wanted);
 }

@@ -13,4 +13,10 @@ struct RegularFileReader
     /** The file's bytes, or nullopt when it is missing, is no regular file, holds more than
         maximumSize bytes or cannot be read. */
     static std::optional<juce::MemoryBlock> read (const juce::File&, size_t maximumSize);
+
+    /** Reads the first `wanted` bytes of the entry `name` of an open folder into `buffer`,
+        for listings that look at thousands of files and need only their start: true only
+        when the entry is a regular file of exactly `expectedSize` bytes and they were read.
+        `name` is the entry's raw name as the folder gives it. */
+    static bool readStart (int folderDescriptor, const char* name, size_t expectedSize, void* buffer, size_t wanted);
 };

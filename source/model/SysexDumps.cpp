@@ -38,6 +38,13 @@ void SysexDumps::encodeWord (int word, juce::uint8* out) noexcept
     out[2] = (juce::uint8) (word & 0x3F);
 }
 
+int SysexDumps::decodeWord (const juce::uint8* bytes) noexcept
+{
+    const int high = ((bytes[0] << 4) | (bytes[1] >> 2)) & 0xFF;
+    const int low = ((bytes[1] << 6) | bytes[2]) & 0xFF;
+    return (high << 8) | low;
+}
+
 bool SysexDumps::isWellFormed (const void* data, size_t size, size_t expectedSize) noexcept
 {
     if (data == nullptr || size != expectedSize || size < headerSize + 1)

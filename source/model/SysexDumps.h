@@ -21,6 +21,8 @@ struct SysexDumps
 
     /** The three bytes of one word: 0x40 | bits 12..15, bits 6..11, bits 0..5. */
     static void encodeWord (int word, juce::uint8* out) noexcept;
+    /** The word three bytes of a well-formed dump carry, as the instrument packs it. */
+    static int decodeWord (const juce::uint8* bytes) noexcept;
 
     /** F0 04 0C at the start, F7 at the end, every byte between below 0x80, and the size. */
     static bool isWellFormed (const void* data, size_t size, size_t expectedSize) noexcept;

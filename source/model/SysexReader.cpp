@@ -42,6 +42,8 @@ namespace
     constexpr int sequenceWordA = 28, sequenceWordB = 92, sequenceRangeWord = 156, firstSequenceWord = 28,
                   numSequenceWords = 130;
     constexpr int versionWord = 25, fieldVersion = 12, fieldCategory = 13, fieldFlag182 = 182;
+    // Where bitMap puts the category field in the packed record.
+    constexpr int categoryWord = 25, categoryShift = 8, categoryWidth = 8;
     constexpr int currentVersion = 8;
 
     constexpr juce::uint16 mask (int width) noexcept   { return (juce::uint16) ((1u << width) - 1u); }
@@ -64,6 +66,42 @@ namespace
     juce::MemoryBlock blockOf (const juce::MidiMessage& message)
     {
         return { message.getRawData(), (size_t) message.getRawDataSize() };
+    }
+
+    constexpr bool bitMapPlacesCategoryAt (int word, int shift, int width)
+    {
+        for (const auto& f : bitMap)
+            if (f.field == fieldCategory)
+                return f.word == word && f.shift == shift && f.width == width;
+
+        return false;
+    }
+
+    static_assert (bitMapPlacesCategoryAt (categoryWord, categoryShift, categoryWidth));
+    static_assert (SysexReader::summaryBytes == SysexDumps::headerSize + 3 * (categoryWord + 1));
+    static_assert (categoryWord >= SysexReader::nameLength / 2);
+
+    /** The name bytes as a legal preset name (DrelConverters::createLegalPresetName of the
+        bytes that are not 0), trailing blanks cut, made in one go: listings make ten
+        thousands of these. */
+    juce::String legalNameOf (const juce::uint8 (&bytes)[SysexReader::nameLength])
+    {
+        char legal[SysexReader::nameLength];
+        size_t length = 0;
+
+        for (const auto b : bytes)
+            if (b >= 0x20 && b < 0x7F)
+                legal[length++] = b == '/' ? '#' : b == '.' ? '_' : (char) b;
+
+        while (length > 0 && legal[length - 1] == ' ')
+            --length;
+
+        return juce::String (legal, length);
+    }
+
+    int listedCategory (int stored) noexcept
+    {
+        return stored < SysexReader::numCategories ? stored : 0;
     }
 }
 
@@ -463,13 +501,12 @@ void SysexReader::setPresetName (const juce::String& name)
 
 juce::String SysexReader::getPresetName() const
 {
-    juce::String name;
+    juce::uint8 bytes[nameLength];
 
     for (int i = 0; i < nameLength; ++i)
-        if (const auto c = nameByte (i); c != 0)
-            name += juce::String::charToString ((juce::juce_wchar) c);
+        bytes[i] = nameByte (i);
 
-    return DrelConverters::createLegalPresetName (name).trimEnd();
+    return legalNameOf (bytes);
 }
 
 void SysexReader::setPresetCategory (int category)
@@ -479,7 +516,24 @@ void SysexReader::setPresetCategory (int category)
 
 int SysexReader::getPresetCategory() const
 {
-    return preset[fieldCategory] < numCategories ? preset[fieldCategory] : 0;
+    return listedCategory (preset[fieldCategory]);
+}
+
+SysexReader::Summary SysexReader::summaryOf (const juce::uint8* dumpStart)
+{
+    const auto* words = dumpStart + SysexDumps::headerSize;
+    juce::uint8 name[nameLength];
+
+    // Each name word carries two characters, the high byte first.
+    for (int word = 0; word < nameLength / 2; ++word)
+    {
+        const auto value = SysexDumps::decodeWord (words + 3 * word);
+        name[2 * word] = (juce::uint8) (value >> 8);
+        name[2 * word + 1] = (juce::uint8) (value & 0xFF);
+    }
+
+    const auto category = bits ((juce::uint16) SysexDumps::decodeWord (words + 3 * categoryWord), categoryShift, categoryWidth);
+    return { legalNameOf (name), listedCategory (category) };
 }
 
 bool SysexReader::writePresetToFile (const juce::File& target)

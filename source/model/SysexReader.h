@@ -91,6 +91,21 @@ public:
     void setPresetCategory (int category);
     int getPresetCategory() const;
 
+    /** What a listing shows of a preset: its name and category as getPresetName and
+        getPresetCategory give them. */
+    struct Summary
+    {
+        juce::String name;
+        int category = 0;
+    };
+
+    /** The first bytes of a preset dump, which hold the words of its name and its category. */
+    static constexpr int summaryBytes = 101;
+
+    /** The summary of a dump taken from its first summaryBytes alone, without unpacking the
+        rest; the dump must be one fillPresetFromMemory takes (the caller checks). */
+    static Summary summaryOf (const juce::uint8* dumpStart);
+
     /** Writes a freshly packed dump through a temporary file; false leaves the old file. */
     bool writePresetToFile (const juce::File& target);
     bool writePresetToFile();

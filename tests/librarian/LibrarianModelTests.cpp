@@ -5,6 +5,7 @@
 #include "CopyNaming.h"
 #include "DragDescription.h"
 #include "FileSorter.h"
+#include "OddFiles.h"
 #include "ModifiedRows.h"
 #include "PresetCategories.h"
 #include "PresetCategoryNames.h"
@@ -75,6 +76,53 @@ TEST (PresetListing, FileSorterOrdersNaturallyIgnoringCase)
 
     EXPECT_EQ (namesOf (PresetFolderListing::presetFiles (folder.getFolder())).joinIntoString (","),
                "Arp.syx,Bass 2.syx,bass 3.syx,Bass 10.syx,Pad 9.syx,Pad 10.syx");
+}
+
+// The table's listing reads each file once, by its name in the folder; it must list what the
+// file listing lists, in its order, and give each preset what a whole reader of its file gives.
+TEST (PresetListing, SummariesListWhatTheFileListingListsWithWhatWholeReadersRead)
+{
+    using namespace std::chrono_literals;
+    TemporaryFolder folder;
+    const auto bass = PresetFiles::write (folder.getFolder(), "bass 3.syx", "Sub/Bass.1", 5);
+    PresetFiles::write (folder.getFolder(), "Bass 10.syx", "Zed", 6);
+    PresetFiles::write (folder.getFolder(), "Bass 2.syx", "", 21);
+    PresetFiles::write (folder.getFolder(), "Pad.SYX", "Pad", 14);
+    folder.writeBytes ("Garbage.syx", 756);                      // no dump at all: nameless
+    auto brokenTail = SysexReader (bass).sysexData;
+    static_cast<juce::uint8*> (brokenTail.getData())[500] = 0x80; // its start reads well, its end does not
+    (folder / "Broken tail.syx").replaceWithData (brokenTail.getData(), brokenTail.getSize());
+    folder.writeBytes ("Long.syx", 757);
+    (folder / "Folder.syx").createDirectory();
+    ASSERT_TRUE (OddFiles::make (OddFiles::Kind::fifo, folder / "Pipe.syx"));
+    ASSERT_TRUE (OddFiles::make (OddFiles::Kind::endlessDevice, folder / "Zero.syx"));
+    ASSERT_TRUE (bass.createSymbolicLink (folder / "Linked.syx", false));
+    const OddFiles::FifoReleaser releaser (folder / "Pipe.syx", 3s);
+
+    const auto files = PresetFolderListing::presetFiles (folder.getFolder());
+    const auto summaries = PresetFolderListing::presetSummaries (folder.getFolder(), [] { return false; });
+
+    EXPECT_FALSE (releaser.wasNeeded()) << "the FIFO was opened and waited on";
+    EXPECT_EQ (namesOf (files).joinIntoString (","), "Bass 2.syx,bass 3.syx,Bass 10.syx,Broken tail.syx,Garbage.syx,Linked.syx,Pad.SYX");
+    ASSERT_EQ ((int) summaries.size(), files.size());
+
+    for (int i = 0; i < files.size(); ++i)
+    {
+        const SysexReader whole (files[i]);
+        EXPECT_EQ (summaries[(size_t) i].fileName, files[i].getFileName());
+        EXPECT_EQ (summaries[(size_t) i].preset.name, whole.getPresetName()) << files[i].getFileName();
+        EXPECT_EQ (summaries[(size_t) i].preset.category, whole.getPresetCategory()) << files[i].getFileName();
+    }
+
+    EXPECT_EQ (summaries[1].preset.name, "Sub#Bass_1");
+    EXPECT_EQ (summaries[3].preset.name, "") << "a dump that is not whole lists nameless, as loading refuses it";
+    EXPECT_TRUE (PresetFolderListing::presetSummaries (folder / "missing", [] { return false; }).empty());
+
+    // Abandoned, it stops at once with what it had.
+    int asked = 0;
+    const auto stopped = PresetFolderListing::presetSummaries (folder.getFolder(), [&asked] { return ++asked > 2; });
+    EXPECT_LE (stopped.size(), 2u);
+    EXPECT_EQ (asked, 3);
 }
 
 //==============================================================================

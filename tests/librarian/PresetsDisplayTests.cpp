@@ -659,3 +659,143 @@ TEST_F (ProcessorTest, RenameFromTheMenuTakesTheKeysAndNoneReachesTheTable)
         EXPECT_EQ (t.page().currentFile, loadedBefore);
     }
 }
+
+//==============================================================================
+namespace
+{
+    /** While it lives, no change of the table waits for its listing, as for a folder too
+        large to wait for. */
+    struct ListingNotWaitedFor
+    {
+        ListingNotWaitedFor()    { PresetsDisplay::listingWaitMs = 0; }
+        ~ListingNotWaitedFor()   { PresetsDisplay::listingWaitMs = previous; }
+        const int previous = PresetsDisplay::listingWaitMs.load();
+    };
+
+    /** `count` presets named "<prefix> n", the categories going round, written as bytes. */
+    void writePresets (const juce::File& folder, const juce::String& prefix, int count)
+    {
+        folder.createDirectory();
+
+        for (int i = 0; i < count; ++i)
+        {
+            SysexReader preset;
+            preset.setPresetName (prefix + " " + juce::String (i));
+            preset.setPresetCategory (i % SysexReader::numCategories);
+            preset.fillMemoryFromPreset();
+            folder.getChildFile (prefix + " " + juce::String (i) + ".syx").replaceWithData (preset.sysexData.getData(), preset.sysexData.getSize());
+        }
+    }
+}
+
+TEST_F (ProcessorTest, ATableNotWaitingForItsListingFillsFromTheMessageLoopWithOnlyTheNewestFolder)
+{
+    PresetTable t;
+    const ListingNotWaitedFor notWaited;
+    const auto large = t.folder.getChildFile ("Large"), small = t.folder.getChildFile ("Small");
+    writePresets (large, "Large", 1500);
+    writePresets (small, "Small", 3);
+
+    // The folder asked for is the table's at once; its rows come when they are read.
+    t.page().selectorDirty = false;
+    t.table().loadData (large);
+    EXPECT_EQ (t.table().currentFolder, large);
+    ASSERT_GE (pumpMessagesUntil ([&] { return ! t.table().isListing(); }), 0);
+    EXPECT_EQ (t.table().getNumRows(), 1500);
+    EXPECT_EQ (t.table().table.getNumRows(), 1500) << "the list was told";
+    EXPECT_EQ (t.table().rows.getRow (0)->getStringAttribute ("name"), "Large 0");
+    EXPECT_EQ (t.table().rows.getRow (1)->getStringAttribute ("name"), "Large 1") << "natural order";
+    EXPECT_TRUE (t.page().selectorDirty.load());
+
+    // A folder asked for while another is read: only the newest ever lands.
+    const auto other = t.folder.getChildFile ("Other");
+    writePresets (other, "Other", 1500);
+    bool otherShown = false;
+    t.table().loadData (other);
+    t.table().loadData (small);
+    EXPECT_EQ (t.table().currentFolder, small);
+    ASSERT_GE (pumpMessagesUntil ([&]
+    {
+        otherShown = otherShown || t.table().rows.getCurrentFolder() == other;
+        return ! t.table().isListing();
+    }), 0);
+    pumpMessagesFor (50);
+    EXPECT_FALSE (otherShown || t.table().rows.getCurrentFolder() == other);
+    EXPECT_EQ (t.rowNames(), juce::StringArray ({ "Small 0", "Small 1", "Small 2" }));
+
+    // A sort asked for while the rows are read applies to the rows that land.
+    t.table().loadData (large);
+    t.table().sortOrderChanged (PresetsDisplay::categoryColumn, false);
+    ASSERT_GE (pumpMessagesUntil ([&] { return ! t.table().isListing(); }), 0);
+    EXPECT_EQ (t.table().rows.getRow (0)->getStringAttribute ("category"), "WOODWIND");
+    EXPECT_EQ (t.table().rows.getRow (1499)->getStringAttribute ("category"), "ARP");
+
+    // So does a search.
+    t.table().searchText = "e 14";
+    t.table().reload();
+    ASSERT_GE (pumpMessagesUntil ([&] { return ! t.table().isListing(); }), 0);
+    EXPECT_EQ (t.table().getNumRows(), 111) << "Large 14, 140..149, 1400..1499";
+    EXPECT_FALSE (t.table().rows.getRow (0)->hasAttribute ("path"));
+}
+
+TEST_F (ProcessorTest, ATableGoingWhileItsListingIsReadStopsTheListingAndLandsNothing)
+{
+    ListingNotWaitedFor notWaited;
+    const auto folder = DataFolder::presetsLibrary().getChildFile ("Large");
+    writePresets (folder, "Large", 2000);
+
+    PresetTable t;
+    t.table().loadData (folder);
+    const auto start = juce::Time::getMillisecondCounter();
+    t.close();
+    EXPECT_LT (juce::Time::getMillisecondCounter() - start, 3000u) << "the listing thread stopped between two files";
+    pumpMessagesFor (20);   // a listing landing now would find no table
+}
+
+TEST_F (ProcessorTest, TheTableFilledFromItsListingThreadIsDrawnRowByRow)
+{
+    PresetTable t;
+    const ListingNotWaitedFor notWaited;
+    const auto folder = t.folder.getChildFile ("Drawn");
+    writePresets (folder, "Drawn", 40);
+    t.table().loadData (folder);
+    ASSERT_GE (pumpMessagesUntil ([&] { return ! t.table().isListing(); }), 0);
+    t.run (50);
+
+    const auto image = t.table().createComponentSnapshot (t.table().getLocalBounds(), true, 1.0f);
+    juce::Image onPage (juce::Image::RGB, image.getWidth(), image.getHeight(), true);
+    {
+        juce::Graphics g (onPage);
+        g.fillAll (juce::Colour (0xff1f2024));
+        g.drawImageAt (image, 0, 0);
+    }
+
+    if (const auto snapshots = juce::SystemStats::getEnvironmentVariable ("QLN52_SNAPSHOT_DIR", {}); snapshots.isNotEmpty())
+    {
+        juce::FileOutputStream out (juce::File (snapshots).getChildFile ("preset-table-listed.png"));
+        out.setPosition (0);
+        out.truncate();
+        juce::PNGImageFormat().writeImageToStream (onPage, out);
+    }
+
+    // Each of the first rows has its grey separator line at its foot and its name drawn in it.
+    const int rowHeight = t.table().table.getRowHeight();
+    const int visibleRows = t.table().getHeight() / rowHeight;
+    ASSERT_GE (visibleRows, 20);
+
+    for (int row = 0; row < visibleRows - 1; ++row)
+    {
+        const auto area = t.table().table.getRowPosition (row, true);
+        const int foot = area.getBottom() - 1;
+        EXPECT_EQ (onPage.getPixelAt (5, foot), juce::Colour (169, 169, 169)) << row;
+
+        bool nameInk = false;
+        const int nameLeft = t.table().table.getHeader().getColumnPosition (1).getX();
+
+        for (int y = area.getY() + 2; y < foot - 1 && ! nameInk; ++y)
+            for (int x = nameLeft; x < nameLeft + 60 && ! nameInk; ++x)
+                nameInk = onPage.getPixelAt (x, y).getRed() > 100;
+
+        EXPECT_TRUE (nameInk) << "row " << row << " shows its name";
+    }
+}

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <functional>
+#include <string>
+#include <unistd.h>
 #include "DataFolderSetup.h"
 #include "OddFiles.h"
 #include "PresetCategories.h"
@@ -45,4 +48,46 @@ TEST (RegularFileReader, EveryReaderRefusesAFifoADeviceAndAFolderAtOnce)
             EXPECT_FALSE (reader.readsSomething (path)) << reader.what << " read " << OddFiles::nameOf (kind);
             EXPECT_FALSE (releaser.wasNeeded()) << reader.what << " waited on " << OddFiles::nameOf (kind);
         }
+}
+
+// Listings read the start of thousands of files by name within their folder; what stands
+// there instead of a regular file of the size wanted is refused without a wait.
+TEST (RegularFileReader, ReadsTheStartOfAFileOfTheSizeWantedAndRefusesAnythingElse)
+{
+    TemporaryFolder folder;
+    ASSERT_TRUE ((folder / "ten").replaceWithText ("0123456789"));
+    const int descriptor = ::open (folder.getFolder().getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE (descriptor, 0);
+
+    struct Case { const char* name; size_t expectedSize, wanted; const char* read; };
+    const Case cases[] = {
+        { "ten", 10, 4, "0123" },
+        { "ten", 10, 10, "0123456789" },
+        { "ten", 9, 4, nullptr },          // not the size of the files listed
+        { "ten", 11, 4, nullptr },
+        { "ten", 4, 10, nullptr },         // more than the file may hold
+        { "missing", 10, 4, nullptr },
+    };
+
+    for (const auto& c : cases)
+    {
+        char buffer[16] {};
+        const bool read = RegularFileReader::readStart (descriptor, c.name, c.expectedSize, buffer, c.wanted);
+        EXPECT_EQ (read, c.read != nullptr) << c.name << " " << c.expectedSize << " " << c.wanted;
+
+        if (read && c.read != nullptr)
+            EXPECT_EQ (std::string (buffer, c.wanted), c.read);
+    }
+
+    for (const auto kind : { OddFiles::Kind::fifo, OddFiles::Kind::endlessDevice, OddFiles::Kind::folder })
+    {
+        ASSERT_TRUE (OddFiles::make (kind, folder / "odd")) << OddFiles::nameOf (kind);
+        const OddFiles::FifoReleaser releaser (folder / "odd", 3s);
+        char buffer[4] {};
+
+        EXPECT_FALSE (RegularFileReader::readStart (descriptor, "odd", 0, buffer, 0)) << OddFiles::nameOf (kind);
+        EXPECT_FALSE (releaser.wasNeeded()) << "waited on " << OddFiles::nameOf (kind);
+    }
+
+    ::close (descriptor);
 }

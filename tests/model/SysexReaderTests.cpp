@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <random>
+#include <string>
+#include <vector>
 #include <unistd.h>
 #include "DrelConverters.h"
 #include "DumpBytes.h"
@@ -147,6 +149,13 @@ TEST (SysexDumpFraming, HeaderAndWordCoding)
     }
 
     EXPECT_EQ (decoded, 73 * 256 + 110);
+
+    // decodeWord reads back every word encodeWord writes.
+    for (int word = 0; word < 65536; ++word)
+    {
+        SysexDumps::encodeWord (word, triple);
+        ASSERT_EQ (SysexDumps::decodeWord (triple), word);
+    }
 }
 
 TEST (SysexReaderPacking, EveryFieldLandsWhereTheMapPutsIt)
@@ -477,6 +486,76 @@ TEST (SysexReaderNames, NameAndCategoryRules)
     EXPECT_EQ (empty.getPresetName(), "");
     EXPECT_EQ (empty.sysexData.getSize(), 756u);
     EXPECT_EQ (empty.preset[0], 0x2020) << "an empty name is 24 blanks";
+}
+
+// A listing takes name and category from the first bytes of each file; they must be what
+// the whole reader makes of the same dump, whatever the name's bytes and the stored category.
+TEST (SysexReaderNames, ASummaryFromTheFirstBytesIsWhatTheWholeDumpGives)
+{
+    using namespace std::string_literals;
+    struct Case { std::string nameBytes; int storedCategory; const char* name; int category; };
+    const Case cases[] = {
+        { "Init Preset", 0, "Init Preset", 0 },
+        { "Bass/One.two", 5, "Bass#One_two", 5 },
+        { "  Leading and trailing  ", 21, "  Leading and trailing", 21 },
+        { "Cut\0In\0The\0Middle"s, 22, "CutInTheMiddle", 0 },
+        { "\x7f\x80\xc3\xa9\xff\x1f High bytes", 30, " High bytes", 0 },
+        { std::string (24, '\0'), 255, "", 0 },
+        { "Twenty-four characters!!", 17, "Twenty-four characters!!", 17 },
+        { "Trailing zeros\0\0\0\0"s, 3, "Trailing zeros", 3 },
+    };
+
+    const auto wholeReaderAgrees = [] (const juce::MemoryBlock& dump) -> ::testing::AssertionResult
+    {
+        SysexReader whole;
+
+        if (! whole.fillPresetFromMemory (dump))
+            return ::testing::AssertionFailure() << "not a dump";
+
+        const auto summary = SysexReader::summaryOf (static_cast<const juce::uint8*> (dump.getData()));
+
+        if (summary.name != whole.getPresetName() || summary.category != whole.getPresetCategory())
+            return ::testing::AssertionFailure() << "summary \"" << summary.name << "\" " << summary.category
+                                                 << ", reader \"" << whole.getPresetName() << "\" " << whole.getPresetCategory();
+
+        return ::testing::AssertionSuccess();
+    };
+
+    for (const auto& c : cases)
+    {
+        SysexReader made;
+        auto name = c.nameBytes;
+        name.resize (SysexReader::nameLength, ' ');
+
+        // A name field holds two characters, the first in its low byte.
+        for (int k = 0; k < SysexReader::nameLength / 2; ++k)
+            made.preset[k] = (juce::uint16) ((juce::uint8) name[(size_t) (2 * k)] | ((juce::uint8) name[(size_t) (2 * k + 1)] << 8));
+
+        made.setPresetCategory (c.storedCategory);
+        made.fillMemoryFromPreset();
+        EXPECT_TRUE (wholeReaderAgrees (made.sysexData)) << c.name;
+
+        const auto summary = SysexReader::summaryOf (static_cast<const juce::uint8*> (made.sysexData.getData()));
+        EXPECT_EQ (summary.name, c.name);
+        EXPECT_EQ (summary.category, c.category) << c.name;
+    }
+
+    // Any well-formed dump at all, the header's free bytes included.
+    std::mt19937 random (756);
+
+    for (int round = 0; round < 2000; ++round)
+    {
+        juce::MemoryBlock dump ((size_t) SysexDumps::presetDumpSize);
+        auto* bytes = static_cast<juce::uint8*> (dump.getData());
+
+        for (size_t i = 0; i < dump.getSize(); ++i)
+            bytes[i] = (juce::uint8) (random() & 0x7F);
+
+        const juce::uint8 start[] = { 0xF0, 0x04, 0x0C };
+        std::memcpy (bytes, start, sizeof (start));
+        bytes[dump.getSize() - 1] = 0xF7;
+        ASSERT_TRUE (wholeReaderAgrees (dump)) << "round " << round;
+    }
 }
 
 TEST (SysexReaderFiles, WritesAndReadsPresetFiles)

@@ -39,6 +39,7 @@
 #include "PluginEditor.h"
 #include "PluginProcessor.h"
 #include "PresetFolderRows.h"
+#include "PresetListingBenchmark.h"
 #include "PanelSequencer.h"
 #include "PresencePipeEndpoint.h"
 #include "SequenceFile.h"
@@ -963,6 +964,7 @@ int main()
         printIncomingAgainstTheWire();
         printEditorCosts();
         printPresetListingCosts();
+        printPresetTableListingCosts();
         printPresencePollCost();
         printSequencerCosts();
         printExtendedPageRefreshCost();

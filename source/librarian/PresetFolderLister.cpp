@@ -1,0 +1,131 @@
+#include "PresetFolderLister.h"
+
+namespace
+{
+    // Long enough for the thread to see a stop between two files of any folder.
+    constexpr int stopTimeoutMs = 4000;
+}
+
+PresetFolderLister::PresetFolderLister (Landed whenLanded)
+    : juce::Thread ("preset listing"), landed (std::move (whenLanded))
+{
+    startThread (juce::Thread::Priority::normal);
+}
+
+PresetFolderLister::~PresetFolderLister()
+{
+    signalThreadShouldExit();
+    requestArrived.signal();
+    stopThread (stopTimeoutMs);
+    cancelPendingUpdate();
+}
+
+void PresetFolderLister::request (const juce::File& folder, const PresetFolderRows::Query& query)
+{
+    {
+        const std::lock_guard<std::mutex> held (lock);
+        waiting = Request { ++requestedNumber, folder, query };
+    }
+
+    requestArrived.signal();
+}
+
+bool PresetFolderLister::landWithin (int milliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
+
+    while (isListing() && ! landReady())
+    {
+        const auto left = end - juce::Time::getMillisecondCounterHiRes();
+
+        if (left <= 0 || ! listingReady.wait (juce::jmax (1, (int) left)))
+            break;
+    }
+
+    return ! isListing();
+}
+
+void PresetFolderLister::throwAway (PresetFolderRows::Listing&& listing)
+{
+    {
+        const std::lock_guard<std::mutex> held (lock);
+        thrownAway.push_back (std::move (listing));
+    }
+
+    requestArrived.signal();
+}
+
+void PresetFolderLister::freeThrownAway()
+{
+    std::vector<PresetFolderRows::Listing> freed;
+    const std::lock_guard<std::mutex> held (lock);
+    freed.swap (thrownAway);
+}
+
+void PresetFolderLister::run()
+{
+    while (! threadShouldExit())
+    {
+        requestArrived.wait (-1);
+        freeThrownAway();
+
+        while (auto request = takeRequest())
+        {
+            const auto number = request->number;
+            auto listing = PresetFolderRows::list (request->folder, request->query, [this, number]
+            {
+                return threadShouldExit() || requestedNumber.load() != number;
+            });
+
+            if (requestedNumber.load() == number && ! threadShouldExit())
+                finish (number, std::move (listing));
+        }
+    }
+}
+
+std::optional<PresetFolderLister::Request> PresetFolderLister::takeRequest()
+{
+    const std::lock_guard<std::mutex> held (lock);
+    auto taken = std::move (waiting);
+    waiting.reset();
+    return taken;
+}
+
+void PresetFolderLister::finish (juce::uint64 number, PresetFolderRows::Listing&& listing)
+{
+    {
+        const std::lock_guard<std::mutex> held (lock);
+        ready.emplace (number, std::move (listing));
+    }
+
+    listingReady.signal();
+    triggerAsyncUpdate();
+}
+
+void PresetFolderLister::handleAsyncUpdate()
+{
+    landReady();
+}
+
+bool PresetFolderLister::landReady()
+{
+    std::optional<std::pair<juce::uint64, PresetFolderRows::Listing>> taken;
+    {
+        const std::lock_guard<std::mutex> held (lock);
+        taken = std::move (ready);
+        ready.reset();
+    }
+
+    if (! taken)
+        return false;
+
+    if (taken->first != requestedNumber.load())
+    {
+        throwAway (std::move (taken->second));
+        return false;
+    }
+
+    landedNumber = taken->first;
+    landed (std::move (taken->second));
+    return true;
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <juce_events/juce_events.h>
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <vector>
+#include "PresetFolderRows.h"
+
+/** Lists preset folders for the preset table on a thread of its own, so that a folder of
+    any size never holds up the message thread. Each request is numbered; a newer one
+    abandons an older one still being read, and only the listing of the newest request ever
+    lands, on the message thread. The thread reads files and builds rows and touches no
+    component. */
+class PresetFolderLister : private juce::Thread,
+                           private juce::AsyncUpdater
+{
+public:
+    using Landed = std::function<void (PresetFolderRows::Listing&&)>;
+
+    /** `landed` is called on the message thread with each listing that is still wanted. */
+    explicit PresetFolderLister (Landed landed);
+    ~PresetFolderLister() override;
+
+    /** Asks for `folder` to be listed for the query (message thread only). */
+    void request (const juce::File& folder, const PresetFolderRows::Query& query);
+
+    /** Waits at most this long for the newest listing and lands it at once when it is ready
+        in time, so a quick folder shows as soon as it is asked for; true when nothing is
+        left to land. Otherwise it lands later, from the message loop. */
+    bool landWithin (int milliseconds);
+
+    /** A request whose listing has not landed yet. */
+    bool isListing() const noexcept   { return landedNumber != requestedNumber.load(); }
+
+    /** Rows no longer shown are freed on the listing thread: ten thousand of them take
+        longer than a frame. */
+    void throwAway (PresetFolderRows::Listing&&);
+
+private:
+    struct Request
+    {
+        juce::uint64 number;
+        juce::File folder;
+        PresetFolderRows::Query query;
+    };
+
+    void run() override;
+    void handleAsyncUpdate() override;
+    std::optional<Request> takeRequest();
+    void finish (juce::uint64 number, PresetFolderRows::Listing&&);
+    void freeThrownAway();
+    /** Lands the ready listing when it answers the newest request, drops it otherwise. */
+    bool landReady();
+
+    const Landed landed;
+    std::atomic<juce::uint64> requestedNumber { 0 };
+    juce::uint64 landedNumber = 0;
+
+    std::mutex lock;
+    std::optional<Request> waiting;
+    std::optional<std::pair<juce::uint64, PresetFolderRows::Listing>> ready;
+    std::vector<PresetFolderRows::Listing> thrownAway;
+    juce::WaitableEvent requestArrived, listingReady;
+};
