@@ -9,8 +9,9 @@ if(QLN52_SANITIZE)
         message(FATAL_ERROR "QLN52_SANITIZE must be thread, address, undefined or address,undefined, not '${QLN52_SANITIZE}'")
     endif()
 
-    # Frame pointers and line tables make the reports' stacks readable.
-    add_compile_options(-fsanitize=${QLN52_SANITIZE} -fno-omit-frame-pointer -g)
+    # Frame pointers and line tables make the reports' stacks readable; full debug information
+    # would add nothing to them and triple the build.
+    add_compile_options(-fsanitize=${QLN52_SANITIZE} -fno-omit-frame-pointer -g1)
     add_link_options(-fsanitize=${QLN52_SANITIZE})
 
     # An undefined-behaviour report stops the test that caused it instead of scrolling by.
