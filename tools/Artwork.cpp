@@ -1,5 +1,6 @@
 #include "Artwork.h"
 #include "PanelBackground.h"
+#include "CaptionText.h"
 #include "EmbeddedFonts.h"
 #include "SequencerLayout.h"
 #include "BinaryData.h"
@@ -381,14 +382,13 @@ namespace
 
         void paint (Graphics& g)
         {
-            g.setFont (EmbeddedFonts::sans (10.0f));
             g.setColour (Palette::engraving.brighter (0.5f));
 
             for (const auto& caption : captions)
             {
                 const auto area = Rectangle<float> (captionWidth, captionHeight)
                                       .withCentre ({ caption.buttonLeft + buttonWidth * 0.5f, wellBottom + 3.0f + captionHeight * 0.5f });
-                g.drawFittedText (caption.text, area.toNearestInt(), juce::Justification::centred, 1, 0.8f);
+                CaptionText::drawFitted (g, caption.text, area, juce::Justification::centred);
             }
         }
     }
@@ -607,11 +607,10 @@ namespace
             return first.getUnion (last).toFloat();
         }
 
-        void text (Graphics& g, const juce::String& words, Rectangle<float> area, float height, Colour colour)
+        void text (Graphics& g, const juce::String& words, Rectangle<float> area, Colour colour)
         {
-            g.setFont (EmbeddedFonts::sans (height));
             g.setColour (colour);
-            g.drawFittedText (words, area.toNearestInt(), juce::Justification::centred, 1, 0.6f);
+            CaptionText::drawFitted (g, words, area, juce::Justification::centred);
         }
 
         /** A section: a faint frame from the heading down past the captions. */
@@ -619,14 +618,14 @@ namespace
         {
             const auto area = span (c).expanded (10.0f, 0.0f).withY (6.0f).withBottom (74.0f);
             recess (g, area.withTrimmedTop (16.0f), 4.0f, Palette::panelBottom.darker (0.3f));
-            text (g, c.text, area.withHeight (14.0f), 11.0f, heading);
+            text (g, c.text, area.withHeight (14.0f), heading);
         }
 
         void captionUnder (Graphics& g, const SequencerLayout::Caption& c)
         {
             const auto area = span (c);
             text (g, c.text, Rectangle<float> (juce::jmax (area.getWidth() + 20.0f, 76.0f), 12.0f)
-                                 .withCentre ({ area.getCentreX(), area.getBottom() + 10.0f }), 11.0f, caption);
+                                 .withCentre ({ area.getCentreX(), area.getBottom() + 10.0f }), caption);
         }
 
         void rowCaptions (Graphics& g, float width, float height)
@@ -640,8 +639,8 @@ namespace
             {
                 const auto top = steps.getY() + row.y * steps.getHeight();
                 const auto rowHeight = row.height * steps.getHeight();
-                text (g, row.text, { 4.0f, top, steps.getX() - 10.0f, rowHeight }, 10.5f, caption);
-                text (g, row.text, { steps.getRight() + 6.0f, top, width - steps.getRight() - 10.0f, rowHeight }, 10.5f, caption);
+                text (g, row.text, { 4.0f, top, steps.getX() - 10.0f, rowHeight }, caption);
+                text (g, row.text, { steps.getRight() + 6.0f, top, width - steps.getRight() - 10.0f, rowHeight }, caption);
             }
         }
 
@@ -809,19 +808,18 @@ namespace ExtendedBackground
         const auto centre = Point<float> (wheel.getX() - captionGap - captionHeight * 0.5f, wheel.getCentreY());
         Graphics::ScopedSaveState state (g);
         g.addTransform (juce::AffineTransform::rotation (-pi * 0.5f, centre.x, centre.y));
-        g.drawFittedText (captionOf (row), Rectangle<float> (wheel.getHeight(), captionHeight).withCentre (centre).toNearestInt(),
-                          juce::Justification::centred, 1, 0.7f);
+        CaptionText::drawFitted (g, captionOf (row), Rectangle<float> (wheel.getHeight(), captionHeight).withCentre (centre),
+                                 juce::Justification::centred);
     }
 
     void paintCaption (Graphics& g, const Row& row)
     {
         g.setColour (Palette::engraving.brighter (0.5f));
-        g.setFont (EmbeddedFonts::sans (captionHeight));
 
         if (row.kind == Kind::wheel)
             return paintWheelCaption (g, row);
 
-        g.drawFittedText (captionOf (row), captionArea (row).toNearestInt(), juce::Justification::centred, 1, 0.7f);
+        CaptionText::drawFitted (g, captionOf (row), captionArea (row), juce::Justification::centred);
     }
 
     void paint (Graphics& g, float, float, int, int)
@@ -859,7 +857,6 @@ namespace
         const Colour boxFill    { 0xff2b2d32 };
         const Colour caption    { 0xffd9dade };
         const Colour well       { 0xff0b0b0c };
-        constexpr float captionHeight = 9.5f;
 
         Rectangle<float> boundsOf (const char* control)
         {
@@ -876,12 +873,13 @@ namespace
             const char* text;
             Place place;
             float dx = 0.0f, dy = 0.0f;   // nudges, and for captions beside lamps the lamp's row
+            float width = 120.0f;         // the room it has across; a wider line is set closer, then smaller
         };
 
         /** Every caption of the page, by the control it names. */
         const Caption captions[] =
         {
-            { "send_clock", "SEND CLOCK", Place::below },        { "send_clock", "ARP", Place::right, -14.0f, 7.0f },
+            { "send_clock", "SEND\nCLOCK", Place::below, 0.0f, 0.0f, 44.0f },        { "send_clock", "ARP", Place::right, -14.0f, 7.0f },
             { "arp_midi_output_mode", "MIDI OUT MODE", Place::below },
             { "arp_midi_output_mode", "KEYS", Place::above, -14.0f }, { "arp_midi_output_mode", "SEQ", Place::above, 16.0f },
             { "midiOutput_k", "MIDI OUTPUT", Place::above },     { "midiInput_k", "MIDI INPUT", Place::above },
@@ -893,12 +891,15 @@ namespace
             { "menu_wrap", "MENU WRAP", Place::above },
             { "midi_out_keys", "KEYS", Place::above },           { "midi_out_wheels", "WHEELS", Place::above },
             { "midi_out_panel", "PANEL", Place::above },
-            { "seq_latch_restart", "LATCH RESTART", Place::above }, { "seq_delay_pgm_chg", "DELAY PGM CHG", Place::above },
-            { "step_display_chase", "PAGE CHASE", Place::above },  { "arp_phase_mode", "PHASE RESET", Place::above },
+            { "seq_latch_restart", "LATCH RESTART", Place::above, 0.0f, 0.0f, 64.0f },
+            { "seq_delay_pgm_chg", "DELAY PGM CHG", Place::above, 0.0f, 0.0f, 60.0f },
+            { "step_display_chase", "PAGE CHASE", Place::above, 0.0f, 0.0f, 60.0f },
+            { "arp_phase_mode", "PHASE RESET", Place::above, 0.0f, 0.0f, 52.0f },
             { "program_change_Rx", "RECEIVE", Place::above },    { "program_change_Tx", "SEND", Place::above },
             { "local_ctl_keys", "KEYS", Place::above },          { "local_ctl_wheels", "WHEELS", Place::above },
             { "local_ctl_panel", "PANEL", Place::above },
-            { "send_start_stop", "SEND ST/STP", Place::below },  { "follow_spp", "FOLLOW SPP", Place::below },
+            { "send_start_stop", "SEND\nST/STP", Place::below, 0.0f, 0.0f, 44.0f },
+            { "follow_spp", "FOLLOW\nSPP", Place::below, 0.0f, 0.0f, 44.0f },
             { "lcd_contrast", "LCD CONTRAST", Place::above },    { "lcd_contrast", "0%", Place::left },
             { "lcd_contrast", "100%", Place::right },
             { "led_brightness", "LED BRIGHTNESS", Place::above }, { "led_brightness", "0%", Place::left },
@@ -910,11 +911,11 @@ namespace
             { "keyboard_priority", "LOW NOTE", Place::right, -33.0f, 55.0f },
             { "knob_mode", "POT MODE", Place::below },
             { "knob_mode", "RELATIVE", Place::right, -33.0f, 7.0f },
-            { "knob_mode", "PASS-THROUGH", Place::right, -33.0f, 23.0f },
+            { "knob_mode", "PASS-THROUGH", Place::right, -33.0f, 23.0f, 60.0f },
             { "knob_mode", "ABSOLUTE", Place::right, -33.0f, 39.0f },
             { "arp_transpose_main", "REF NOTE", Place::below },
             { "arp_transpose_main", "MID C", Place::right, -33.0f, 7.0f },
-            { "arp_transpose_main", "FIRST NOTE", Place::right, -33.0f, 23.0f },
+            { "arp_transpose_main", "FIRST NOTE", Place::right, -33.0f, 23.0f, 40.0f },
             { "MidiPathDINMerge", "ECHO DIN IN", Place::below }, { "MidiPathUSBMerge", "ECHO USB IN", Place::below },
             { "MidiPathOut", "OUT PORTS", Place::below },        { "MidiPathIn", "IN PORTS", Place::below },
             { "midi_out_cc14b", "RESOLUTION", Place::below },
@@ -939,36 +940,44 @@ namespace
 
         void text (Graphics& g, const juce::String& line, Rectangle<float> area, juce::Justification justification)
         {
-            g.drawText (line, area, justification, false);
+            CaptionText::drawFitted (g, line, area, justification);
         }
 
+        /** Lines of a caption over or under its control stack away from it. */
         void paintCaption (Graphics& g, const Caption& c)
         {
             const auto control = boundsOf (c.control);
-            const auto width = 120.0f, height = 11.0f;
+            const auto lines = juce::StringArray::fromLines (c.text);
+            constexpr float lineHeight = 11.0f;
             g.setColour (caption);
 
-            switch (c.place)
+            for (int i = 0; i < lines.size(); ++i)
             {
-                case Place::above:
-                    text (g, c.text, Rectangle<float> (width, height).withCentre ({ control.getCentreX() + c.dx, control.getY() - 6.0f + c.dy }),
-                          juce::Justification::centred);
-                    break;
-                case Place::below:
-                    text (g, c.text, Rectangle<float> (width, height).withCentre ({ control.getCentreX() + c.dx, control.getBottom() + 6.0f + c.dy }),
-                          juce::Justification::centred);
-                    break;
-                case Place::right:
+                const auto line = Rectangle<float> (c.width, lineHeight);
+                const auto stacked = lineHeight * (float) i;
+
+                switch (c.place)
                 {
-                    const auto centreY = c.dy != 0.0f ? control.getY() + c.dy : control.getCentreY();
-                    text (g, c.text, { control.getRight() + 4.0f + c.dx, centreY - height * 0.5f, width, height },
-                          juce::Justification::centredLeft);
-                    break;
+                    case Place::above:
+                        text (g, lines[i], line.withCentre ({ control.getCentreX() + c.dx, control.getY() - 7.0f + c.dy - lineHeight * (float) (lines.size() - 1 - i) }),
+                              juce::Justification::centred);
+                        break;
+                    case Place::below:
+                        text (g, lines[i], line.withCentre ({ control.getCentreX() + c.dx, control.getBottom() + 6.0f + c.dy + stacked }),
+                              juce::Justification::centred);
+                        break;
+                    case Place::right:
+                    {
+                        const auto centreY = c.dy != 0.0f ? control.getY() + c.dy : control.getCentreY();
+                        text (g, lines[i], line.withPosition (control.getRight() + 4.0f + c.dx, centreY - lineHeight * 0.5f + stacked),
+                              juce::Justification::centredLeft);
+                        break;
+                    }
+                    case Place::left:
+                        text (g, lines[i], line.withPosition (control.getX() - 4.0f - c.width + c.dx, control.getCentreY() - lineHeight * 0.5f + stacked),
+                              juce::Justification::centredRight);
+                        break;
                 }
-                case Place::left:
-                    text (g, c.text, { control.getX() - 4.0f - width + c.dx, control.getCentreY() - height * 0.5f, width, height },
-                          juce::Justification::centredRight);
-                    break;
             }
         }
 
@@ -1008,7 +1017,7 @@ namespace
             box (g, around ({ "noteCalibration_k" }, 22.0f, 18.0f, 30.0f), nullptr, true);
             box (g, around ({ "arp_midi_output_mode", "arp_phase_mode" }, 26.0f, 16.0f, 10.0f), "ARPEGGIATOR", true);
             box (g, around ({ "midi_out_keys", "midi_out_nrpn" }, 26.0f, 14.0f, 6.0f).withTrimmedRight (-28.0f), "OUT FILTERS", true);
-            box (g, around ({ "send_clock", "follow_spp" }, 22.0f, 16.0f, 6.0f).withTrimmedRight (-10.0f), "CLOCK OPTIONS", true);
+            box (g, around ({ "send_clock", "follow_spp" }, 22.0f, 28.0f, 6.0f).withTrimmedRight (-10.0f), "CLOCK OPTIONS", true);
             box (g, around ({ "restoreGlobals_k" }, 16.0f, 16.0f, 30.0f), nullptr, false);
             box (g, around ({ "program_change_Tx", "program_change_Rx" }, 28.0f, 6.0f, 8.0f), "PGM CHANGE", false);
         }
@@ -1091,7 +1100,6 @@ namespace
 
         void paintBackground (Graphics& g, float width, float height, int, int)
         {
-            g.setFont (EmbeddedFonts::sans (captionHeight));
             paintFrameAndSections (g, width, height);
             paintBoxes (g);
             paintWellsAndTracks (g);
@@ -1143,13 +1151,17 @@ namespace
 
         void caption (Graphics& g, const MappingLayout::Caption& c, float scale)
         {
-            const auto area = MappingLayout::captionArea (c);
+            const auto area = MappingLayout::captionArea (c) * scale;
             const auto lines = juce::StringArray::fromLines (c.text);
             const auto justification = c.side == MappingLayout::Side::below ? juce::Justification::centred
                                                                             : juce::Justification::centredLeft;
+            const auto capitals = (c.title ? MappingLayout::titleCapitals : CaptionText::capitals) * scale;
+            const auto lineHeight = area.getHeight() / (float) lines.size();
             g.setColour (c.title ? Palette::amber : Palette::engraving.brighter (0.3f));
-            g.setFont (EmbeddedFonts::sans ((c.title ? MappingLayout::titleFontHeight : MappingLayout::captionFontHeight) * scale));
-            g.drawFittedText (c.text, (area * scale).toNearestInt(), justification, lines.size(), 1.0f);
+
+            for (int i = 0; i < lines.size(); ++i)
+                CaptionText::drawFitted (g, lines[i], area.withHeight (lineHeight).translated (0.0f, lineHeight * (float) i),
+                                         justification, capitals);
         }
 
         /** The page's panels, the wells behind the choosers and the grid, and every caption. */
@@ -1234,9 +1246,8 @@ namespace
         {
             const auto title = c.place == LibrarianLayout::Place::title;
             g.setColour (title ? Palette::amber : caption);
-            g.setFont (EmbeddedFonts::sans (LibrarianLayout::captionFontHeight (c)));
-            g.drawFittedText (c.text, LibrarianLayout::captionArea (c).toNearestInt(),
-                              LibrarianLayout::captionJustification (c), 1, 0.7f);
+            CaptionText::drawFitted (g, c.text, LibrarianLayout::captionArea (c), LibrarianLayout::captionJustification (c),
+                                     LibrarianLayout::captionCapitals (c));
         }
 
         void paintBackground (Graphics& g, float width, float height, int, int)
