@@ -13,12 +13,20 @@ namespace
         return glyphs;
     }
 
+    /** Where the glyphs' outlines lie (a glyph's own bounds are the font's whole line). */
+    juce::Rectangle<float> outlineOf (const juce::GlyphArrangement& glyphs)
+    {
+        juce::Path outline;
+        glyphs.createPath (outline);
+        return outline.getBounds();
+    }
+
     /** The share of the font's height that its capitals fill, measured once on an H. */
     float capitalShare()
     {
         static const float share = [] {
             constexpr float probeHeight = 100.0f;
-            return -line ("H", EmbeddedFonts::caption (probeHeight), {}).getBoundingBox (0, -1, false).getY() / probeHeight;
+            return -outlineOf (line ("H", EmbeddedFonts::caption (probeHeight), {})).getY() / probeHeight;
         }();
         return share;
     }
@@ -31,7 +39,7 @@ juce::Font CaptionText::font (float capitalHeight, float tracking)
 
 juce::Rectangle<float> CaptionText::inkOf (const juce::String& text, const juce::Font& f)
 {
-    const auto glyphs = line (text, f, {}).getBoundingBox (0, -1, false);
+    const auto glyphs = outlineOf (line (text, f, {}));
     const auto capitalTop = -f.getHeight() * capitalShare();
     const auto top = juce::jmin (glyphs.getY(), capitalTop);
     return { glyphs.getX(), top, glyphs.getWidth(), -top };
