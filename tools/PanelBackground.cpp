@@ -1,5 +1,6 @@
 #include "PanelBackground.h"
 #include "Arp_Range_k.h"
+#include "CaptionSheet.h"
 #include "CaptionText.h"
 #include "EmbeddedFonts.h"
 #include "Filter_Slope_k.h"
@@ -10,6 +11,7 @@
 #include "Osc2_KB_Ctrl_k.h"
 #include "PanelEditorLayout.h"
 #include <algorithm>
+#include <cmath>
 
 using juce::Graphics;
 using juce::Rectangle;
@@ -26,7 +28,8 @@ namespace
     // Air between a caption's ink and what it must not touch; beside an LED a little more,
     // so that the word reads as the lamp's and not as the next one's.
     constexpr float clearance = 1.5f, besideLed = 2.5f, ledSize = 14.0f;
-    // Two words side by side need a gap that reads as one, not as a letter's spacing.
+    // Two words side by side need a gap that reads as one, not as a letter's spacing; one
+    // over the other at least the clear space every two captions keep (a control needs less).
     constexpr float wordGap = 2.5f;
     // A crowded control first sets its letters closer, then lets its capitals shrink, never
     // below this height.
@@ -72,7 +75,8 @@ namespace
         if (anchor.testFlags (juce::Justification::verticallyCentred))    box.setY (at.y - ink.getHeight() / 2.0f);
         if (anchor.testFlags (juce::Justification::bottom))               box.setY (at.y - ink.getHeight());
 
-        return { text, font, box };
+        // Where drawAtInk will put it: its top on a whole pixel.
+        return { text, font, box.withY (std::round (box.getY())) };
     }
 
     /** Where a control's own pixels are, which no caption may cover: a knob is its disc and
@@ -311,17 +315,17 @@ namespace
             for (size_t a = 0; a < own.labels.size(); ++a)
             {
                 const auto ink = own.labels[a].ink;
-                const auto around = ink.expanded (wordGap, 1.0f);
+                const auto around = ink.expanded (wordGap, 1.0f), aroundWords = ink.expanded (wordGap, CaptionSheet::clearance);
 
-                if (! insideItsSection (ink, own.box) || touchesAny (around, titles))
+                if (! insideItsSection (ink, own.box) || touchesAny (aroundWords, titles))
                     return true;
 
                 for (size_t b = a + 1; b < own.labels.size(); ++b)
-                    if (around.intersects (own.labels[b].ink))
+                    if (aroundWords.intersects (own.labels[b].ink))
                         return true;
 
                 for (size_t other = 0; other < placed.size(); ++other)
-                    if (other != index && (placed[other].footprint.touches (around) || touchesAny (around, placed[other].labels)))
+                    if (other != index && (placed[other].footprint.touches (around) || touchesAny (aroundWords, placed[other].labels)))
                         return true;
             }
 
@@ -350,4 +354,19 @@ void PanelBackground::paint (Graphics& g, float width, float height, int, int)
 
     for (const auto& label : CaptionFit (width, height).labels())
         CaptionText::drawAtInk (g, label.text, label.font, label.ink.getTopLeft());
+}
+
+std::vector<Rectangle<float>> PanelBackground::captionInks (float width, float height)
+{
+    std::vector<Rectangle<float>> inks;
+    for (const auto& label : CaptionFit (width, height).labels())
+        inks.push_back (label.ink);
+
+    for (const auto& section : PanelEditorLayout::sections())
+    {
+        const auto title = sectionTitleInk (section);
+        inks.push_back (title.withY (std::round (title.getY())));
+    }
+
+    return inks;
 }

@@ -293,3 +293,37 @@ TEST (Artwork, CaptionsOfEveryPageAreTallAndBrightEnoughToRead)
         EXPECT_GE (ink.height, c.capitals) << c.caption << " on " << c.picture << ": contrast " << ink.contrast;
     }
 }
+
+namespace
+{
+    /** The clear space between two ink boxes: 0 when they touch or overlap. */
+    float gapBetween (const juce::Rectangle<float>& a, const juce::Rectangle<float>& b)
+    {
+        const auto across = juce::jmax (a.getX() - b.getRight(), b.getX() - a.getRight());
+        const auto down = juce::jmax (a.getY() - b.getBottom(), b.getY() - a.getBottom());
+        return juce::jmax (0.0f, across, down);
+    }
+}
+
+/** Two captions that touch read as one word: every page keeps clear space between any two. */
+TEST (Artwork, NoTwoCaptionsOfAPageComeCloserThanTheirClearance)
+{
+    int pages = 0;
+
+    for (const auto& picture : Artwork::catalogue())
+    {
+        if (! picture.captionInks)
+            continue;
+
+        ++pages;
+        const auto inks = picture.captionInks();
+        ASSERT_FALSE (inks.empty()) << picture.fileName;
+
+        for (size_t a = 0; a < inks.size(); ++a)
+            for (size_t b = a + 1; b < inks.size(); ++b)
+                EXPECT_GE (gapBetween (inks[a], inks[b]), 2.0f - 0.01f)
+                    << picture.fileName << ": " << inks[a].toString() << " and " << inks[b].toString();
+    }
+
+    EXPECT_EQ (pages, 7) << "every page picture with words reports where they are";
+}
