@@ -19,10 +19,8 @@
 namespace
 {
     const juce::Colour transparentTrack (0x00ffffff);
-    // The version read-outs: light enough for 4.5 : 1 against the panel behind them, and in
-    // the captions' face with capitals 8 of their 14 design pixels high.
+    // The version read-outs, in the captions' face: light enough for 4.5 : 1 against the panel.
     constexpr juce::uint32 versionTextColour = 0xff9a9a9a;
-    constexpr float versionFontShare = 0.914f;
     constexpr int pressureMaximum = 16383, pressureStep = 128;
 
     juce::StringArray numbered (int from, int to)
@@ -297,7 +295,7 @@ void PanelSetup::resized()
         controls[i]->setBounds (rows[i].boundsIn (getWidth(), getHeight()));
 
     for (auto* label : { firmwareVersion_l, editorVersion_l })
-        label->setFont (EmbeddedFonts::caption ((float) label->getHeight() * versionFontShare));
+        label->setFont (EmbeddedFonts::caption ((float) label->getHeight()));
 }
 
 //==============================================================================
