@@ -15,7 +15,7 @@ packages=(
     libgtest-dev libgmock-dev liblilv-dev lv2-dev
     xvfb xauth
     python3 openssl
-    fonts-dseg fonts-manrope fonts-liberation2
+    fonts-dseg fonts-manrope fonts-liberation2 fonts-dejavu-extra
 )
 
 missing=()

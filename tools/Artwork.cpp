@@ -1,5 +1,7 @@
 #include "Artwork.h"
 #include "PanelBackground.h"
+#include "CaptionSheet.h"
+#include "CaptionText.h"
 #include "EmbeddedFonts.h"
 #include "SequencerLayout.h"
 #include "BinaryData.h"
@@ -379,17 +381,19 @@ namespace
 
         constexpr float buttonWidth = 36.0f, wellBottom = 73.0f, captionWidth = 78.0f, captionHeight = 12.0f;
 
-        void paint (Graphics& g)
+        CaptionSheet sheet()
         {
-            g.setFont (EmbeddedFonts::sans (10.0f));
-            g.setColour (Palette::engraving.brighter (0.5f));
+            CaptionSheet sheet;
 
             for (const auto& caption : captions)
             {
                 const auto area = Rectangle<float> (captionWidth, captionHeight)
                                       .withCentre ({ caption.buttonLeft + buttonWidth * 0.5f, wellBottom + 3.0f + captionHeight * 0.5f });
-                g.drawFittedText (caption.text, area.toNearestInt(), juce::Justification::centred, 1, 0.8f);
+                sheet.add (caption.text, area, juce::Justification::centred, Palette::engraving.brighter (0.5f)).group = "buttons";
             }
+
+            sheet.fit();
+            return sheet;
         }
     }
 
@@ -412,7 +416,7 @@ namespace
         for (auto x : { 408.0f, 1328.0f })
             screw (g, { x, 51.0f });
 
-        TopBarCaptions::paint (g);
+        TopBarCaptions::sheet().draw (g);
     }
 
     /** The window's bottom edge with a centred tab whose arrow says which way it folds. */
@@ -607,42 +611,54 @@ namespace
             return first.getUnion (last).toFloat();
         }
 
-        void text (Graphics& g, const juce::String& words, Rectangle<float> area, float height, Colour colour)
+        Rectangle<float> sectionArea (const SequencerLayout::Caption& c)
         {
-            g.setFont (EmbeddedFonts::sans (height));
-            g.setColour (colour);
-            g.drawFittedText (words, area.toNearestInt(), juce::Justification::centred, 1, 0.6f);
+            return span (c).expanded (10.0f, 0.0f).withY (6.0f).withBottom (74.0f);
         }
 
-        /** A section: a faint frame from the heading down past the captions. */
-        void section (Graphics& g, const SequencerLayout::Caption& c)
+        Rectangle<float> steps()
         {
-            const auto area = span (c).expanded (10.0f, 0.0f).withY (6.0f).withBottom (74.0f);
-            recess (g, area.withTrimmedTop (16.0f), 4.0f, Palette::panelBottom.darker (0.3f));
-            text (g, c.text, area.withHeight (14.0f), 11.0f, heading);
+            const auto column = [] (int index)
+            {
+                return SequencerLayout::bounds (SequencerLayout::column (index), SequencerLayout::designWidth, SequencerLayout::designHeight).toFloat();
+            };
+            return column (0).getUnion (column (SequencerLayout::numColumns - 1));
         }
 
-        void captionUnder (Graphics& g, const SequencerLayout::Caption& c)
+        /** The headings over each section, the words under its controls and the rows' names
+            at both ends of the step grid. */
+        CaptionSheet sheet()
         {
-            const auto area = span (c);
-            text (g, c.text, Rectangle<float> (juce::jmax (area.getWidth() + 20.0f, 76.0f), 12.0f)
-                                 .withCentre ({ area.getCentreX(), area.getBottom() + 10.0f }), 11.0f, caption);
-        }
+            CaptionSheet sheet;
+            const auto centred = juce::Justification::centred;
 
-        void rowCaptions (Graphics& g, float width, float height)
-        {
-            const auto firstColumn = SequencerLayout::bounds (SequencerLayout::column (0), (int) width, (int) height).toFloat();
-            const auto lastColumn = SequencerLayout::bounds (SequencerLayout::column (SequencerLayout::numColumns - 1), (int) width, (int) height).toFloat();
-            const auto steps = firstColumn.getUnion (lastColumn);
-            recess (g, steps.expanded (4.0f, 4.0f), 5.0f, Palette::panelBottom.darker (0.4f));
+            for (const auto& c : SequencerLayout::captions())
+            {
+                if (c.heading)
+                {
+                    sheet.add (c.text, sectionArea (c).withHeight (14.0f), centred, heading).group = "headings";
+                    continue;
+                }
+
+                const auto area = span (c);
+                sheet.add (c.text, Rectangle<float> (juce::jmax (area.getWidth() + 20.0f, 76.0f), 12.0f)
+                                       .withCentre ({ area.getCentreX(), area.getBottom() + 10.0f }), centred, caption).group = "controls";
+                sheet.addObstacle (area);
+            }
+
+            const auto grid = steps();
+            const auto width = (float) SequencerLayout::designWidth;
 
             for (const auto& row : SequencerLayout::rowCaptions())
             {
-                const auto top = steps.getY() + row.y * steps.getHeight();
-                const auto rowHeight = row.height * steps.getHeight();
-                text (g, row.text, { 4.0f, top, steps.getX() - 10.0f, rowHeight }, 10.5f, caption);
-                text (g, row.text, { steps.getRight() + 6.0f, top, width - steps.getRight() - 10.0f, rowHeight }, 10.5f, caption);
+                const auto top = grid.getY() + row.y * grid.getHeight();
+                const auto rowHeight = row.height * grid.getHeight();
+                sheet.add (row.text, { 4.0f, top, grid.getX() - 10.0f, rowHeight }, centred, caption).group = "rows";
+                sheet.add (row.text, { grid.getRight() + 6.0f, top, width - grid.getRight() - 10.0f, rowHeight }, centred, caption).group = "rows";
             }
+
+            sheet.fit();
+            return sheet;
         }
 
         void paintBackground (Graphics& g, float width, float height, int, int)
@@ -654,13 +670,10 @@ namespace
 
             for (const auto& c : SequencerLayout::captions())
                 if (c.heading)
-                    section (g, c);
+                    recess (g, sectionArea (c).withTrimmedTop (16.0f), 4.0f, Palette::panelBottom.darker (0.3f));
 
-            for (const auto& c : SequencerLayout::captions())
-                if (! c.heading)
-                    captionUnder (g, c);
-
-            rowCaptions (g, width, height);
+            recess (g, steps().expanded (4.0f, 4.0f), 5.0f, Palette::panelBottom.darker (0.4f));
+            sheet().draw (g);
         }
 
         enum class Symbol { tie, rest, skip, ratchet };
@@ -714,7 +727,8 @@ namespace ExtendedBackground
     using Kind = ExtendedLayout::Kind;
 
     constexpr int width = 1440, height = 328;
-    constexpr float captionHeight = 11.0f, captionGap = 1.0f;
+    // A caption may reach this far past its control's sides, as far as its neighbours let it.
+    constexpr float captionHeight = 11.0f, captionGap = 1.0f, captionOverhang = 100.0f;
 
     Rectangle<float> boundsOf (const Row& row)
     {
@@ -731,7 +745,7 @@ namespace ExtendedBackground
     Rectangle<float> captionArea (const Row& row)
     {
         const auto control = boundsOf (row);
-        const auto area = Rectangle<float> (juce::jmax (control.getWidth() + 24.0f, 70.0f), captionHeight)
+        const auto area = Rectangle<float> (control.getWidth() + captionOverhang, captionHeight)
                               .withCentre (control.getCentre());
         return captionBelow (row) ? area.withY (control.getBottom() + captionGap) : area.withBottomY (control.getY() - captionGap);
     }
@@ -767,13 +781,18 @@ namespace ExtendedBackground
         { 1030, 1440, 164, 328 },  // amplifier envelope
     };
 
+    Rectangle<float> frameOf (const Section& section)
+    {
+        return Rectangle<float> ((float) section.firstX, (float) section.topY,
+                                 (float) (section.lastX - section.firstX), (float) (section.bottomY - section.topY))
+            .reduced (4.0f, 3.0f);
+    }
+
     void paintSections (Graphics& g)
     {
         for (const auto& section : sections)
         {
-            const auto frame = Rectangle<float> ((float) section.firstX, (float) section.topY,
-                                                 (float) (section.lastX - section.firstX), (float) (section.bottomY - section.topY))
-                                   .reduced (4.0f, 3.0f);
+            const auto frame = frameOf (section);
             verticalGradient (g, frame, Colour (0xff24262a), Colour (0xff18191c));
             g.fillRoundedRectangle (frame, 5.0f);
             g.setColour (juce::Colours::black.withAlpha (0.8f));
@@ -802,26 +821,92 @@ namespace ExtendedBackground
         g.drawHorizontalLine ((int) groove.getBottom(), groove.getX() + 2.0f, groove.getRight() - 2.0f);
     }
 
+    /** The frame a control sits in, inside which its caption must stay. */
+    Rectangle<float> frameAround (Rectangle<float> control)
+    {
+        for (const auto& section : sections)
+            if (const auto frame = frameOf (section); frame.contains (control.getCentre()))
+                return frame.reduced (1.0f);
+
+        return {};
+    }
+
     /** A wheel's caption runs up its left side, clear of the choosers above and below it. */
-    void paintWheelCaption (Graphics& g, const Row& row)
+    void addWheelCaption (CaptionSheet& sheet, const Row& row)
     {
         const auto wheel = boundsOf (row).withTrimmedBottom (20.0f);
         const auto centre = Point<float> (wheel.getX() - captionGap - captionHeight * 0.5f, wheel.getCentreY());
-        Graphics::ScopedSaveState state (g);
-        g.addTransform (juce::AffineTransform::rotation (-pi * 0.5f, centre.x, centre.y));
-        g.drawFittedText (captionOf (row), Rectangle<float> (wheel.getHeight(), captionHeight).withCentre (centre).toNearestInt(),
-                          juce::Justification::centred, 1, 0.7f);
+        auto& line = sheet.add (captionOf (row), Rectangle<float> (wheel.getHeight(), captionHeight).withCentre (centre),
+                                juce::Justification::centred, Palette::engraving.brighter (0.5f));
+        line.group = "wheels";
+        line.within = frameAround (boundsOf (row));
+        line.transform = juce::AffineTransform::rotation (-pi * 0.5f, centre.x, centre.y);
     }
 
-    void paintCaption (Graphics& g, const Row& row)
+    /** The captions of one row of like controls in a section keep one size. */
+    juce::String rowGroup (const Row& row, Rectangle<float> area)
     {
-        g.setColour (Palette::engraving.brighter (0.5f));
-        g.setFont (EmbeddedFonts::sans (captionHeight));
+        const auto frame = frameAround (area);
+        return juce::String (frame.getX()) + "," + juce::String (frame.getY()) + ":" + juce::String (area.getY())
+             + "/" + juce::String ((int) row.kind);
+    }
 
+    /** Two toggles side by side whose captions only fit over them on two lines each. */
+    bool breaksInTwo (const Row& row)
+    {
+        const juce::String name (row.name);
+        return name == "p_Seq_MW_Ctrl" || name == "p_Seq_ModOnly";
+    }
+
+    void addCaption (CaptionSheet& sheet, const Row& row)
+    {
         if (row.kind == Kind::wheel)
-            return paintWheelCaption (g, row);
+            return addWheelCaption (sheet, row);
 
-        g.drawFittedText (captionOf (row), captionArea (row).toNearestInt(), juce::Justification::centred, 1, 0.7f);
+        const auto area = captionArea (row);
+        const auto words = juce::StringArray::fromTokens (captionOf (row), false);
+        const auto lines = breaksInTwo (row) ? juce::StringArray (words.joinIntoString (" ", 0, 2), words.joinIntoString (" ", 2))
+                                             : juce::StringArray (words.joinIntoString (" "));
+
+        for (int i = 0; i < lines.size(); ++i)
+        {
+            auto& line = sheet.add (lines[i], area.translated (0.0f, captionHeight * (float) (i + 1 - lines.size())),
+                                    juce::Justification::centred, Palette::engraving.brighter (0.5f));
+            line.group = rowGroup (row, area);
+            line.within = frameAround (boundsOf (row));
+        }
+    }
+
+    /** What a control draws: a knob its disc and scale in the top square of its box, a
+        chooser its well. */
+    void addShapeOf (CaptionSheet& sheet, const Row& row)
+    {
+        const auto box = boundsOf (row);
+
+        if (row.kind == Kind::knob || row.kind == Kind::circularKnob)
+        {
+            const auto size = juce::jmin (box.getWidth(), box.getHeight());
+            return sheet.addRoundObstacle (Rectangle<float> (size * 0.95f, size * 0.95f).withCentre ({ box.getCentreX(), box.getY() + size * 0.5f }));
+        }
+
+        sheet.addObstacle (row.kind == Kind::chooser ? box.expanded (1.0f) : box);
+    }
+
+    CaptionSheet sheet()
+    {
+        CaptionSheet sheet;
+
+        for (const auto& row : ExtendedLayout::rows())
+        {
+            if (row.kind == Kind::popValue)
+                continue;
+
+            addCaption (sheet, row);
+            addShapeOf (sheet, row);
+        }
+
+        sheet.fit();
+        return sheet;
     }
 
     void paint (Graphics& g, float, float, int, int)
@@ -839,9 +924,9 @@ namespace ExtendedBackground
                 paintWell (g, boundsOf (row));
             else if (row.kind == Kind::bar || row.kind == Kind::plainBar)
                 paintTrack (g, boundsOf (row));
-
-            paintCaption (g, row);
         }
+
+        sheet().draw (g);
     }
 }
 
@@ -859,7 +944,6 @@ namespace
         const Colour boxFill    { 0xff2b2d32 };
         const Colour caption    { 0xffd9dade };
         const Colour well       { 0xff0b0b0c };
-        constexpr float captionHeight = 9.5f;
 
         Rectangle<float> boundsOf (const char* control)
         {
@@ -876,12 +960,13 @@ namespace
             const char* text;
             Place place;
             float dx = 0.0f, dy = 0.0f;   // nudges, and for captions beside lamps the lamp's row
+            float width = 120.0f;         // the room it has across; a wider line is set closer, then smaller
         };
 
         /** Every caption of the page, by the control it names. */
         const Caption captions[] =
         {
-            { "send_clock", "SEND CLOCK", Place::below },        { "send_clock", "ARP", Place::right, -14.0f, 7.0f },
+            { "send_clock", "SEND\nCLOCK", Place::below, 0.0f, 0.0f, 44.0f },        { "send_clock", "ARP", Place::right, -14.0f, 7.0f },
             { "arp_midi_output_mode", "MIDI OUT MODE", Place::below },
             { "arp_midi_output_mode", "KEYS", Place::above, -14.0f }, { "arp_midi_output_mode", "SEQ", Place::above, 16.0f },
             { "midiOutput_k", "MIDI OUTPUT", Place::above },     { "midiInput_k", "MIDI INPUT", Place::above },
@@ -893,12 +978,15 @@ namespace
             { "menu_wrap", "MENU WRAP", Place::above },
             { "midi_out_keys", "KEYS", Place::above },           { "midi_out_wheels", "WHEELS", Place::above },
             { "midi_out_panel", "PANEL", Place::above },
-            { "seq_latch_restart", "LATCH RESTART", Place::above }, { "seq_delay_pgm_chg", "DELAY PGM CHG", Place::above },
-            { "step_display_chase", "PAGE CHASE", Place::above },  { "arp_phase_mode", "PHASE RESET", Place::above },
+            { "seq_latch_restart", "LATCH\nRESTART", Place::above, 0.0f, -11.0f },
+            { "seq_delay_pgm_chg", "DELAY PGM CHG", Place::above, 0.0f, 0.0f, 76.0f },
+            { "step_display_chase", "PAGE CHASE", Place::above, 0.0f, 0.0f, 60.0f },
+            { "arp_phase_mode", "PHASE RESET", Place::above, 0.0f, 0.0f, 52.0f },
             { "program_change_Rx", "RECEIVE", Place::above },    { "program_change_Tx", "SEND", Place::above },
             { "local_ctl_keys", "KEYS", Place::above },          { "local_ctl_wheels", "WHEELS", Place::above },
             { "local_ctl_panel", "PANEL", Place::above },
-            { "send_start_stop", "SEND ST/STP", Place::below },  { "follow_spp", "FOLLOW SPP", Place::below },
+            { "send_start_stop", "SEND\nST/STP", Place::below, 0.0f, 0.0f, 44.0f },
+            { "follow_spp", "FOLLOW\nSPP", Place::below, 0.0f, 0.0f, 44.0f },
             { "lcd_contrast", "LCD CONTRAST", Place::above },    { "lcd_contrast", "0%", Place::left },
             { "lcd_contrast", "100%", Place::right },
             { "led_brightness", "LED BRIGHTNESS", Place::above }, { "led_brightness", "0%", Place::left },
@@ -910,7 +998,7 @@ namespace
             { "keyboard_priority", "LOW NOTE", Place::right, -33.0f, 55.0f },
             { "knob_mode", "POT MODE", Place::below },
             { "knob_mode", "RELATIVE", Place::right, -33.0f, 7.0f },
-            { "knob_mode", "PASS-THROUGH", Place::right, -33.0f, 23.0f },
+            { "knob_mode", "PASS-THROUGH", Place::right, -33.0f, 23.0f, 60.0f },
             { "knob_mode", "ABSOLUTE", Place::right, -33.0f, 39.0f },
             { "arp_transpose_main", "REF NOTE", Place::below },
             { "arp_transpose_main", "MID C", Place::right, -33.0f, 7.0f },
@@ -937,58 +1025,54 @@ namespace
                                       "midi_channel_out", "tuning_scale", "pressure_min", "pressure_max",
                                       "pressure_slew", "pitch_variance_int" };
 
-        void text (Graphics& g, const juce::String& line, Rectangle<float> area, juce::Justification justification)
+        CaptionSheet::Line& text (CaptionSheet& sheet, const juce::String& line, Rectangle<float> area, juce::Justification justification,
+                                  Colour colour = caption)
         {
-            g.drawText (line, area, justification, false);
+            return sheet.add (line, area, justification, colour);
         }
 
-        void paintCaption (Graphics& g, const Caption& c)
+        /** Where line `index` of `count` of a caption goes, and how it lines up there: lines
+            over or under their control stack away from it. */
+        std::pair<Rectangle<float>, juce::Justification> lineArea (const Caption& c, int index, int count)
         {
+            constexpr float lineHeight = 11.0f;
             const auto control = boundsOf (c.control);
-            const auto width = 120.0f, height = 11.0f;
-            g.setColour (caption);
+            const auto line = Rectangle<float> (c.width, lineHeight);
+            const auto stacked = lineHeight * (float) index;
 
             switch (c.place)
             {
                 case Place::above:
-                    text (g, c.text, Rectangle<float> (width, height).withCentre ({ control.getCentreX() + c.dx, control.getY() - 6.0f + c.dy }),
-                          juce::Justification::centred);
-                    break;
+                    return { line.withCentre ({ control.getCentreX() + c.dx, control.getY() - 7.0f + c.dy - lineHeight * (float) (count - 1 - index) }),
+                             juce::Justification::centred };
                 case Place::below:
-                    text (g, c.text, Rectangle<float> (width, height).withCentre ({ control.getCentreX() + c.dx, control.getBottom() + 6.0f + c.dy }),
-                          juce::Justification::centred);
-                    break;
+                    return { line.withCentre ({ control.getCentreX() + c.dx, control.getBottom() + 6.0f + c.dy + stacked }), juce::Justification::centred };
                 case Place::right:
                 {
                     const auto centreY = c.dy != 0.0f ? control.getY() + c.dy : control.getCentreY();
-                    text (g, c.text, { control.getRight() + 4.0f + c.dx, centreY - height * 0.5f, width, height },
-                          juce::Justification::centredLeft);
-                    break;
+                    return { line.withPosition (control.getRight() + 4.0f + c.dx, centreY - lineHeight * 0.5f + stacked), juce::Justification::centredLeft };
                 }
                 case Place::left:
-                    text (g, c.text, { control.getX() - 4.0f - width + c.dx, control.getCentreY() - height * 0.5f, width, height },
-                          juce::Justification::centredRight);
                     break;
             }
+
+            return { line.withPosition (control.getX() - 4.0f - c.width + c.dx, control.getCentreY() - lineHeight * 0.5f + stacked),
+                     juce::Justification::centredRight };
         }
 
-        void box (Graphics& g, Rectangle<float> area, const char* title, bool filled)
+        /** The lines of one caption keep one size. */
+        void addCaption (CaptionSheet& sheet, const Caption& c)
         {
-            if (filled)
-            {
-                g.setColour (boxFill);
-                g.fillRoundedRectangle (area, 4.0f);
-            }
+            const auto lines = juce::StringArray::fromLines (c.text);
 
-            g.setColour (frameLine.withAlpha (filled ? 0.35f : 0.8f));
-            g.drawRoundedRectangle (area, 4.0f, 1.0f);
-
-            if (title != nullptr)
+            for (int i = 0; i < lines.size(); ++i)
             {
-                g.setColour (caption);
-                text (g, title, { area.getX(), area.getY() + 2.0f, area.getWidth(), 11.0f }, juce::Justification::centred);
+                const auto [area, justification] = lineArea (c, i, lines.size());
+                text (sheet, lines[i], area, justification).group = lines.size() > 1 ? juce::String (c.control) + c.text : juce::String();
             }
         }
+
+        struct Box { Rectangle<float> area; const char* title; bool filled; };
 
         /** A box around some controls, with room for its title and their captions. */
         Rectangle<float> around (std::initializer_list<const char*> controls, float top, float bottom, float sides)
@@ -1001,16 +1085,47 @@ namespace
             return area.withTrimmedTop (-top).withTrimmedBottom (-bottom).expanded (sides, 0.0f);
         }
 
+        std::vector<Box> boxes()
+        {
+            return {
+                { around ({ "pressure_min", "pressure_slew", "pressureMinUp_k" }, 18.0f, 6.0f, 36.0f), "PRESSURE CAL", true },
+                { around ({ "local_ctl_keys", "local_ctl_panel" }, 26.0f, 6.0f, 22.0f), "LOCAL CONTROL", true },
+                { around ({ "noteCalibration_k" }, 22.0f, 18.0f, 30.0f), nullptr, true },
+                { around ({ "arp_midi_output_mode", "arp_phase_mode" }, 26.0f, 16.0f, 10.0f), "ARPEGGIATOR", true },
+                { around ({ "midi_out_keys", "midi_out_nrpn" }, 26.0f, 14.0f, 6.0f).withTrimmedRight (-28.0f), "OUT FILTERS", true },
+                { around ({ "send_clock", "follow_spp" }, 22.0f, 28.0f, 6.0f).withTrimmedRight (-10.0f), "CLOCK OPTIONS", true },
+                { around ({ "restoreGlobals_k" }, 16.0f, 16.0f, 30.0f), nullptr, false },
+                { around ({ "program_change_Tx", "program_change_Rx" }, 28.0f, 6.0f, 8.0f), "PGM CHANGE", false },
+            };
+        }
+
         void paintBoxes (Graphics& g)
         {
-            box (g, around ({ "pressure_min", "pressure_slew", "pressureMinUp_k" }, 18.0f, 6.0f, 36.0f).withTrimmedLeft (-0.0f), "PRESSURE CAL", true);
-            box (g, around ({ "local_ctl_keys", "local_ctl_panel" }, 26.0f, 6.0f, 22.0f), "LOCAL CONTROL", true);
-            box (g, around ({ "noteCalibration_k" }, 22.0f, 18.0f, 30.0f), nullptr, true);
-            box (g, around ({ "arp_midi_output_mode", "arp_phase_mode" }, 26.0f, 16.0f, 10.0f), "ARPEGGIATOR", true);
-            box (g, around ({ "midi_out_keys", "midi_out_nrpn" }, 26.0f, 14.0f, 6.0f).withTrimmedRight (-28.0f), "OUT FILTERS", true);
-            box (g, around ({ "send_clock", "follow_spp" }, 22.0f, 16.0f, 6.0f).withTrimmedRight (-10.0f), "CLOCK OPTIONS", true);
-            box (g, around ({ "restoreGlobals_k" }, 16.0f, 16.0f, 30.0f), nullptr, false);
-            box (g, around ({ "program_change_Tx", "program_change_Rx" }, 28.0f, 6.0f, 8.0f), "PGM CHANGE", false);
+            for (const auto& b : boxes())
+            {
+                if (b.filled)
+                {
+                    g.setColour (boxFill);
+                    g.fillRoundedRectangle (b.area, 4.0f);
+                }
+
+                g.setColour (frameLine.withAlpha (b.filled ? 0.35f : 0.8f));
+                g.drawRoundedRectangle (b.area, 4.0f, 1.0f);
+            }
+        }
+
+        /** A box's title, and its frame's four sides, which no caption may cover. */
+        void addBox (CaptionSheet& sheet, const Box& b)
+        {
+            if (b.title != nullptr)
+                text (sheet, b.title, Rectangle<float> (b.area.getX(), b.area.getY() + 2.0f, b.area.getWidth(), 11.0f).reduced (3.0f, 0.0f),
+                      juce::Justification::centred);
+
+            const auto line = b.area.expanded (1.0f);
+            sheet.addObstacle (line.withHeight (2.0f));
+            sheet.addObstacle (line.withTrimmedTop (line.getHeight() - 2.0f));
+            sheet.addObstacle (line.withWidth (2.0f));
+            sheet.addObstacle (line.withTrimmedLeft (line.getWidth() - 2.0f));
         }
 
         void paintWellsAndTracks (Graphics& g)
@@ -1032,19 +1147,34 @@ namespace
             }
         }
 
+        float bracketX (const char* control)
+        {
+            return boundsOf (control).getX() + 27.0f;
+        }
+
+        void addMidiPathWords (CaptionSheet& sheet)
+        {
+            for (auto* control : midiPaths)
+            {
+                const auto area = boundsOf (control);
+                const auto x = bracketX (control);
+                text (sheet, "USB", { x, area.getY() + 1.5f, 30.0f, 11.0f }, juce::Justification::centredLeft);
+                text (sheet, "DIN", { x, area.getY() + 17.5f, 30.0f, 11.0f }, juce::Justification::centredLeft);
+                text (sheet, "BOTH", { x + 25.0f, area.getY() + 9.5f, 30.0f, 11.0f }, juce::Justification::centredLeft);
+                sheet.addObstacle ({ x + 18.5f, area.getY() + 2.5f, 4.0f, 25.0f });
+            }
+        }
+
         void paintMidiPathBrackets (Graphics& g)
         {
             for (auto* control : midiPaths)
             {
                 const auto area = boundsOf (control);
-                const auto x = area.getX() + 27.0f;
+                const auto x = bracketX (control);
                 g.setColour (caption);
-                text (g, "USB", { x, area.getY() + 1.5f, 30.0f, 11.0f }, juce::Justification::centredLeft);
-                text (g, "DIN", { x, area.getY() + 17.5f, 30.0f, 11.0f }, juce::Justification::centredLeft);
                 g.drawLine (x + 22.0f, area.getY() + 3.0f, x + 22.0f, area.getY() + 27.0f, 1.0f);
                 g.drawLine (x + 19.0f, area.getY() + 3.0f, x + 22.0f, area.getY() + 3.0f, 1.0f);
                 g.drawLine (x + 19.0f, area.getY() + 27.0f, x + 22.0f, area.getY() + 27.0f, 1.0f);
-                text (g, "BOTH", { x + 25.0f, area.getY() + 9.5f, 30.0f, 11.0f }, juce::Justification::centredLeft);
             }
         }
 
@@ -1061,7 +1191,9 @@ namespace
             g.fillRect (centre.x + 5.5f, centre.y - 4.0f, 2.0f, 8.0f);
         }
 
-        void paintFrameAndSections (Graphics& g, float width, float height)
+        const float dividers[] = { 606.0f, 753.0f, 961.0f };
+
+        void paintFrameAndSections (Graphics& g, float height)
         {
             g.setColour (panel);
             g.fillAll();
@@ -1073,33 +1205,48 @@ namespace
             g.setColour (frameLine);
             g.drawRect (Rectangle<float> (10.0f, 6.0f, 1418.0f, height - 12.0f), 1.0f);
 
-            const float dividers[] = { 606.0f, 753.0f, 961.0f };
-
             for (auto x : dividers)
                 g.drawLine (x, 6.0f, x, height - 6.0f, 1.0f);
 
             g.drawLine (10.0f, 197.0f, 753.0f, 197.0f, 1.0f);
 
-            struct Section { const char* title; float left, right; };
-            const Section sections[] = { { "GLOBAL SETTINGS", 10.0f, 606.0f }, { "SEQUENCER OPTIONS", 606.0f, 753.0f },
-                                         { "EDITOR SETTINGS", 753.0f, 961.0f }, { "MIDI SETTINGS", 961.0f, width - 12.0f } };
-            g.setColour (titleText);
-
-            for (const auto& section : sections)
-                text (g, section.title, { section.left, 5.5f, section.right - section.left, 11.0f }, juce::Justification::centred);
         }
 
-        void paintBackground (Graphics& g, float width, float height, int, int)
+        CaptionSheet sheet()
         {
-            g.setFont (EmbeddedFonts::sans (captionHeight));
-            paintFrameAndSections (g, width, height);
+            CaptionSheet sheet;
+            struct Section { const char* title; float left, right; };
+            const Section sections[] = { { "GLOBAL SETTINGS", 10.0f, 606.0f }, { "SEQUENCER OPTIONS", 606.0f, 753.0f },
+                                         { "EDITOR SETTINGS", 753.0f, 961.0f }, { "MIDI SETTINGS", 961.0f, (float) SetupLayout::designWidth - 12.0f } };
+
+            for (const auto& section : sections)
+                text (sheet, section.title, { section.left, 5.5f, section.right - section.left, 11.0f }, juce::Justification::centred, titleText);
+
+            for (const auto& b : boxes())
+                addBox (sheet, b);
+
+            for (auto x : dividers)
+                sheet.addObstacle ({ x - 1.5f, 0.0f, 3.0f, (float) SetupLayout::designHeight });
+
+            sheet.addObstacle ({ 10.0f, 195.5f, 743.0f, 3.0f });
+
+            addMidiPathWords (sheet);
+
+            for (const auto& c : captions)
+                addCaption (sheet, c);
+
+            sheet.fit();
+            return sheet;
+        }
+
+        void paintBackground (Graphics& g, float, float height, int, int)
+        {
+            paintFrameAndSections (g, height);
             paintBoxes (g);
             paintWellsAndTracks (g);
             paintMidiPathBrackets (g);
             paintPlayPause (g);
-
-            for (const auto& c : captions)
-                paintCaption (g, c);
+            sheet().draw (g);
         }
     }
 
@@ -1141,15 +1288,29 @@ namespace
             g.drawHorizontalLine ((int) area.getBottom(), area.getX() + corner, area.getRight() - corner);
         }
 
-        void caption (Graphics& g, const MappingLayout::Caption& c, float scale)
+        void addCaption (CaptionSheet& sheet, const MappingLayout::Caption& c, float scale)
         {
-            const auto area = MappingLayout::captionArea (c);
+            const auto area = MappingLayout::captionArea (c) * scale;
             const auto lines = juce::StringArray::fromLines (c.text);
             const auto justification = c.side == MappingLayout::Side::below ? juce::Justification::centred
                                                                             : juce::Justification::centredLeft;
-            g.setColour (c.title ? Palette::amber : Palette::engraving.brighter (0.3f));
-            g.setFont (EmbeddedFonts::sans ((c.title ? MappingLayout::titleFontHeight : MappingLayout::captionFontHeight) * scale));
-            g.drawFittedText (c.text, (area * scale).toNearestInt(), justification, lines.size(), 1.0f);
+            const auto capitals = (c.title ? MappingLayout::titleCapitals : CaptionText::capitals) * scale;
+            const auto lineHeight = area.getHeight() / (float) lines.size();
+            const auto colour = c.title ? Palette::amber : Palette::engraving.brighter (0.3f);
+
+            for (int i = 0; i < lines.size(); ++i)
+                sheet.add (lines[i], area.withHeight (lineHeight).translated (0.0f, lineHeight * (float) i), justification, colour)
+                    .capitals = capitals;
+        }
+
+        CaptionSheet sheet (float scale)
+        {
+            CaptionSheet sheet;
+            for (const auto& c : MappingLayout::captions)
+                addCaption (sheet, c, scale);
+
+            sheet.fit();
+            return sheet;
         }
 
         /** The page's panels, the wells behind the choosers and the grid, and every caption. */
@@ -1175,8 +1336,7 @@ namespace
 
             recessedWell (g, grid.expanded (3.0f * scale), 4.0f);
 
-            for (const auto& c : MappingLayout::captions)
-                caption (g, c, scale);
+            sheet (scale).draw (g);
         }
     }
 
@@ -1230,13 +1390,19 @@ namespace
             g.drawVerticalLine ((int) (LibrarianLayout::captionArea (bankColumn).getX() - 6.0f), strip.getY() + 2.0f, strip.getBottom() - 2.0f);
         }
 
-        void paintCaption (Graphics& g, const LibrarianLayout::Caption& c)
+        CaptionSheet sheet()
         {
-            const auto title = c.place == LibrarianLayout::Place::title;
-            g.setColour (title ? Palette::amber : caption);
-            g.setFont (EmbeddedFonts::sans (LibrarianLayout::captionFontHeight (c)));
-            g.drawFittedText (c.text, LibrarianLayout::captionArea (c).toNearestInt(),
-                              LibrarianLayout::captionJustification (c), 1, 0.7f);
+            CaptionSheet sheet;
+
+            for (const auto& c : LibrarianLayout::captions())
+            {
+                const auto title = c.place == LibrarianLayout::Place::title;
+                sheet.add (c.text, LibrarianLayout::captionArea (c), LibrarianLayout::captionJustification (c), title ? Palette::amber : caption)
+                    .capitals = LibrarianLayout::captionCapitals (c);
+            }
+
+            sheet.fit();
+            return sheet;
         }
 
         void paintBackground (Graphics& g, float width, float height, int, int)
@@ -1245,9 +1411,7 @@ namespace
             g.fillRect (Rectangle<float> (width, height));
             paintGroups (g, height);
             paintWells (g);
-
-            for (const auto& c : LibrarianLayout::captions())
-                paintCaption (g, c);
+            sheet().draw (g);
         }
 
         /** The search field's cross: two light strokes, the page's opacity makes it dim. */
@@ -1378,7 +1542,7 @@ const std::vector<Artwork::Picture>& Artwork::catalogue()
         { "arrow_downPresetSelectorOn.png",   16,  16,   1, arrow (false, true) },
         { "drelLogoMidiMonitorOff.png",       60,  60,   1, logo (false) },
         { "drelLogoMidiMonitorOn.png",        60,  60,   1, logo (true) },
-        { "topBar.png",                     1440, 102,   1, paintTopBar },
+        { "topBar.png",                     1440, 102,   1, paintTopBar, [] { return TopBarCaptions::sheet().inks(); } },
         { "move_frameBottom.png",           1440,  23,   1, frameBottom (true) },
         { "move_frameBottomClosed.png",     1440,  23,   1, frameBottom (false) },
         { "move_frameLeft.png",                8, 852,   1, paintFrameSide },
@@ -1400,7 +1564,8 @@ const std::vector<Artwork::Picture>& Artwork::catalogue()
         { "hoverhint.png",                   168,  48,   1, bubble (false) },
         { "hoverhintMirror.png",             168,  48,   1, bubble (true) },
         // The front panel page.
-        { "quillatern_52_editor_background.png", 1440, 526, 1, PanelBackground::paint },
+        { "quillatern_52_editor_background.png", 1440, 526, 1, PanelBackground::paint,
+          [] { return PanelBackground::captionInks (1440.0f, 526.0f); } },
         { "pushbutton_roundOff.png",          26,  26,   1, [] (Graphics& g, float width, float height, int, int) { paintRoundButton (g, width, height, 0, 4); } },
         // The small arrows beside the numeric fields of the lower pages.
         { "arrow_upOff_10px.png",             10,  10,   1, smallArrow (true, false) },
@@ -1408,20 +1573,20 @@ const std::vector<Artwork::Picture>& Artwork::catalogue()
         { "arrow_downOff_10px.png",           10,  10,   1, smallArrow (false, false) },
         { "arrow_downOn_10px.png",            10,  10,   1, smallArrow (false, true) },
         // The sequencer page and its step columns' toggles.
-        { "sequencer_background.png",       1440, 328,   1, Sequencer::paintBackground },
+        { "sequencer_background.png",       1440, 328,   1, Sequencer::paintBackground, [] { return Sequencer::sheet().inks(); } },
         { "sequencerTieButtonOn.png",         36,  30,   1, stepToggle (Sequencer::Symbol::tie) },
         { "sequencerRestButtonOn.png",        36,  30,   1, stepToggle (Sequencer::Symbol::rest) },
         { "sequencerSkipButtonOn.png",        36,  30,   1, stepToggle (Sequencer::Symbol::skip) },
         { "sequencerRatchetButtonOn.png",     36,  30,   1, stepToggle (Sequencer::Symbol::ratchet) },
         // The extended page.
-        { "extended_background.png",        1440, 328,   1, ExtendedBackground::paint },
+        { "extended_background.png",        1440, 328,   1, ExtendedBackground::paint, [] { return ExtendedBackground::sheet().inks(); } },
         // The Setup page.
-        { "setup_background.png",           1440, 328,   1, SetupPage::paintBackground },
+        { "setup_background.png",           1440, 328,   1, SetupPage::paintBackground, [] { return SetupPage::sheet().inks(); } },
         // The Mapping page.
         { "window.png",                      250,  29,   1, MappingArt::paintWindow },
-        { "mapping_background.png",         1440, 328,   1, MappingArt::paintBackground },
+        { "mapping_background.png",         1440, 328,   1, MappingArt::paintBackground, [] { return MappingArt::sheet (1.0f).inks(); } },
         // The librarian page: its background, the search field's cross and the column sort arrows.
-        { "library_background.png",         1440, 750,   1, LibrarianArt::paintBackground },
+        { "library_background.png",         1440, 750,   1, LibrarianArt::paintBackground, [] { return LibrarianArt::sheet().inks(); } },
         { "xLarge.png",                       23,  21,   1, LibrarianArt::paintCross },
         { "arrowdownOff.png",                 10,   8,   1, smallArrow (false, false) },
         { "arrowupOff.png",                   10,   8,   1, smallArrow (true, false) },

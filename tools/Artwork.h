@@ -19,6 +19,8 @@ public:
         juce::String fileName;   // as embedded: "knob_big.png" becomes BinaryData::knob_big_png
         int width, frameHeight, frames;
         FramePainter paint;
+        /** Where the picture prints its captions' ink; none for a picture without words. */
+        std::function<std::vector<juce::Rectangle<float>>()> captionInks = {};
 
         int height() const noexcept  { return frameHeight * frames; }
     };

@@ -1,5 +1,7 @@
 #include "PanelBackground.h"
 #include "Arp_Range_k.h"
+#include "CaptionSheet.h"
+#include "CaptionText.h"
 #include "EmbeddedFonts.h"
 #include "Filter_Slope_k.h"
 #include "Glide_Osc_k.h"
@@ -9,7 +11,7 @@
 #include "Osc2_KB_Ctrl_k.h"
 #include "PanelEditorLayout.h"
 #include <algorithm>
-#include <optional>
+#include <cmath>
 
 using juce::Graphics;
 using juce::Rectangle;
@@ -23,9 +25,15 @@ namespace
     const juce::Colour title       { 200, 150, 50 };
     const juce::Colour caption     { 0xffc9ccd2 };
 
-    // Each caption's box is as tall as its font, which is as large as the gaps between the
-    // controls allow: capitals about 8 px high at the design size.
-    constexpr float captionHeight = 14.0f, ledCaptionHeight = 13.0f, ledSize = 14.0f;
+    // Air between a caption's ink and what it must not touch; beside an LED a little more,
+    // so that the word reads as the lamp's and not as the next one's.
+    constexpr float clearance = 1.5f, besideLed = 2.5f, ledSize = 14.0f;
+    // Two words side by side need a gap that reads as one, not as a letter's spacing; one
+    // over the other at least the clear space every two captions keep (a control needs less).
+    constexpr float wordGap = 2.5f;
+    // A crowded control first sets its letters closer, then lets its capitals shrink, never
+    // below this height.
+    constexpr float smallestCapitals = 4.8f, capitalStep = 0.25f, tightestTracking = -0.04f, trackingStep = 0.02f;
 
     std::vector<juce::Point<int>> ledPositions (Kind kind)
     {
@@ -47,6 +55,66 @@ namespace
         return {};
     }
 
+    /** A word printed on the panel: its text, its font and where its ink goes. */
+    struct Label
+    {
+        juce::String text;
+        juce::Font font;
+        Rectangle<float> ink;
+    };
+
+    /** A label whose ink is `ink` moved so that its point `anchor` (e.g. its bottom centre)
+        lies at `at`. */
+    Label labelAt (const juce::String& text, const juce::Font& font, juce::Justification anchor, juce::Point<float> at)
+    {
+        const auto ink = CaptionText::inkOf (text, font);
+        auto box = ink.withPosition (at);
+
+        if (anchor.testFlags (juce::Justification::horizontallyCentred))  box.setX (at.x - ink.getWidth() / 2.0f);
+        if (anchor.testFlags (juce::Justification::right))                box.setX (at.x - ink.getWidth());
+        if (anchor.testFlags (juce::Justification::verticallyCentred))    box.setY (at.y - ink.getHeight() / 2.0f);
+        if (anchor.testFlags (juce::Justification::bottom))               box.setY (at.y - ink.getHeight());
+
+        // Where drawAtInk will put it: its top on a whole pixel.
+        return { text, font, box.withY (std::round (box.getY())) };
+    }
+
+    /** Where a control's own pixels are, which no caption may cover: a knob is its disc and
+        scale (the box's corners and the strip below the disc stay free), anything else its box. */
+    struct Footprint
+    {
+        Rectangle<float> box;
+        bool round;
+
+        static Footprint of (Kind kind, Rectangle<float> box)
+        {
+            if (kind != Kind::knob && kind != Kind::bigKnob)
+                return { box, false };
+
+            const auto size = box.getWidth();
+            return { Rectangle<float> (size, size).withCentre ({ box.getCentreX(), box.getY() + size / 2.0f }).reduced (size * 0.025f), true };
+        }
+
+        bool touches (const Rectangle<float>& ink) const
+        {
+            if (! round)
+                return ink.intersects (box);
+
+            const auto centre = box.getCentre();
+            const auto nearest = juce::Point<float> (juce::jlimit (ink.getX(), ink.getRight(), centre.x),
+                                                     juce::jlimit (ink.getY(), ink.getBottom(), centre.y));
+            return nearest.getDistanceFrom (centre) < box.getWidth() / 2.0f;
+        }
+    };
+
+    Rectangle<float> sectionTitleInk (const PanelEditorLayout::Section& section)
+    {
+        const auto font = CaptionText::font (CaptionText::capitals);
+        const auto ink = CaptionText::inkOf (section.title, font);
+        const auto row = section.bounds.toFloat().reduced (8.0f, 0.0f).withTrimmedTop (4.0f).withHeight (ink.getHeight());
+        return section.titlePlacement.appliedToRectangle (ink, row);
+    }
+
     void paintSections (Graphics& g)
     {
         for (const auto& section : PanelEditorLayout::sections())
@@ -58,11 +126,10 @@ namespace
             g.drawRoundedRectangle (area.reduced (0.5f), 6.0f, 1.0f);
         }
 
-        g.setFont (EmbeddedFonts::sans (11.0f));
         g.setColour (title);
 
         for (const auto& section : PanelEditorLayout::sections())
-            g.drawText (section.title, section.bounds.reduced (8, 2).withHeight (14).toFloat(), section.titlePlacement);
+            CaptionText::drawAtInk (g, section.title, CaptionText::font (CaptionText::capitals), sectionTitleInk (section).getTopLeft());
     }
 
     /** Below a control its LEDs' words come first, then its own caption. */
@@ -72,73 +139,108 @@ namespace
         return ! captions.empty() && captions.front().placement == juce::Justification::centredBottom;
     }
 
-    /** A word printed on the panel: where its ink goes, and at which font height. */
-    struct Label
+    Label ledCaption (const PanelEditorLayout::LedCaption& word, Rectangle<float> led, Rectangle<float> box, const juce::Font& font)
     {
-        juce::String text;
-        Rectangle<float> ink;
-        float fontHeight;
-    };
+        using J = juce::Justification;
 
-    float inkWidth (const juce::String& text, float fontHeight)
-    {
-        return EmbeddedFonts::sans (fontHeight).getStringWidthFloat (text) + 1.0f;
+        switch (word.placement.getFlags())
+        {
+            case J::centredTop:     return labelAt (word.text, font, J::centredBottom, { led.getCentreX(), led.getY() - clearance });
+            case J::centredBottom:  return labelAt (word.text, font, J::centredTop, { led.getCentreX(), box.getBottom() + clearance });
+            case J::centredLeft:    return labelAt (word.text, font, J::centredRight, { led.getX() - besideLed, led.getCentreY() });
+            default:                return labelAt (word.text, font, J::centredLeft, { led.getRight() + besideLed, led.getCentreY() });
+        }
     }
 
-    Label centredLabel (const juce::String& text, float centreX, float top, float fontHeight)
+    /** The control's own caption; beside the control it may take several lines. */
+    std::vector<Label> ownCaption (const PanelEditorLayout::Entry& entry, Rectangle<float> box, const juce::Font& font)
     {
-        const auto width = inkWidth (text, fontHeight);
-        return { text, { centreX - width / 2.0f, top, width, fontHeight }, fontHeight };
-    }
+        using Side = PanelEditorLayout::CaptionSide;
+        const auto lines = juce::StringArray::fromLines (entry.caption);
 
-    std::optional<Label> controlCaption (const PanelEditorLayout::Entry& entry, Rectangle<float> box, float scale)
-    {
-        if (entry.side == PanelEditorLayout::CaptionSide::none || juce::String (entry.caption).isEmpty())
+        if (entry.side == Side::none || lines.isEmpty())
             return {};
 
-        const auto height = captionHeight * scale;
-        const auto top = entry.side == PanelEditorLayout::CaptionSide::above
-                             ? box.getY() - height - 1.0f
-                             : box.getBottom() + 1.0f + (ledCaptionsBelow (entry.kind) ? ledCaptionHeight * scale : 0.0f);
-        return centredLabel (entry.caption, box.getCentreX(), top, height);
+        if (entry.side == Side::above)
+            return { labelAt (entry.caption, font, juce::Justification::centredBottom, { box.getCentreX(), box.getY() - clearance }) };
+
+        if (entry.side == Side::below)
+        {
+            const auto wordsBelow = ledCaptionsBelow (entry.kind) ? CaptionText::inkOf ("0", font).getHeight() + 2.0f * clearance : 0.0f;
+            return { labelAt (entry.caption, font, juce::Justification::centredTop, { box.getCentreX(), box.getBottom() + clearance + wordsBelow }) };
+        }
+
+        const auto lineHeight = CaptionText::inkOf ("H", font).getHeight(), leading = lineHeight * 0.5f;
+        auto top = box.getCentreY() - ((float) lines.size() * (lineHeight + leading) - leading) / 2.0f;
+        std::vector<Label> labels;
+
+        for (const auto& line : lines)
+        {
+            labels.push_back (labelAt (line, font, juce::Justification::topLeft, { box.getRight() + besideLed, top }));
+            top += lineHeight + leading;
+        }
+
+        return labels;
     }
 
-    Label ledCaption (const PanelEditorLayout::LedCaption& word, Rectangle<float> led, Rectangle<float> box, float height)
+    /** How tight a crowded control's words are set: letters closer first, then smaller. */
+    struct Setting
     {
-        const auto placement = word.placement;
+        float capitals = CaptionText::capitals, tracking = 0.0f;
 
-        if (placement == juce::Justification::centredTop)
-            return centredLabel (word.text, led.getCentreX(), led.getY() - height - 1.0f, height);
+        bool canTighten() const     { return capitals > smallestCapitals + 0.001f || tracking > tightestTracking + 0.001f; }
 
-        if (placement == juce::Justification::centredBottom)
-            return centredLabel (word.text, led.getCentreX(), box.getBottom() + 1.0f, height);
+        void tighten()
+        {
+            if (tracking > tightestTracking + 0.001f)
+                tracking -= trackingStep;
+            else
+                capitals -= capitalStep;
+        }
+    };
 
-        const auto width = inkWidth (word.text, height);
-        const auto left = placement == juce::Justification::centredLeft ? led.getX() - 2.0f - width : led.getRight() + 2.0f;
-        return { word.text, { left, led.getCentreY() - height / 2.0f, width, height }, height };
+    /** What a control prints comes in parts that fit on their own: its caption, and its
+        LEDs' words by the side of their LEDs they sit on, so that a row of words hemmed in
+        by a neighbour does not make the control's other words small too. */
+    constexpr int ownCaptionPart = -1;
+
+    std::vector<int> partsOf (const PanelEditorLayout::Entry& entry)
+    {
+        std::vector<int> parts { ownCaptionPart };
+
+        for (const auto& word : PanelEditorLayout::ledCaptions (entry.kind))
+            if (std::find (parts.begin(), parts.end(), word.placement.getFlags()) == parts.end())
+                parts.push_back (word.placement.getFlags());
+
+        return parts;
     }
 
-    /** Everything printed for one control, with its fonts at `scale` of their largest. */
-    std::vector<Label> labelsOf (const PanelEditorLayout::Entry& entry, Rectangle<float> box, float scale)
+    /** What one part of a control prints, at its setting. */
+    std::vector<Label> labelsOf (const PanelEditorLayout::Entry& entry, int part, Rectangle<float> box, Setting setting)
     {
+        const auto font = CaptionText::font (setting.capitals, setting.tracking);
+
+        if (part == ownCaptionPart)
+            return ownCaption (entry, box, font);
+
         std::vector<Label> labels;
         const auto captions = PanelEditorLayout::ledCaptions (entry.kind);
         const auto leds = ledPositions (entry.kind);
 
         for (size_t i = 0; i < captions.size() && i < leds.size(); ++i)
         {
-            const auto led = Rectangle<float> (box.getX() + (float) leds[i].x, box.getY() + (float) leds[i].y, ledSize, ledSize);
-            labels.push_back (ledCaption (captions[i], led, box, ledCaptionHeight * scale));
-        }
+            if (captions[i].placement.getFlags() != part)
+                continue;
 
-        if (const auto own = controlCaption (entry, box, scale))
-            labels.push_back (*own);
+            const auto led = Rectangle<float> (box.getX() + (float) leds[i].x, box.getY() + (float) leds[i].y, ledSize, ledSize);
+            labels.push_back (ledCaption (captions[i], led, box, font));
+        }
 
         return labels;
     }
 
     /** The words of each control at the largest size that keeps them off the other controls,
-        off each other and inside their section, but never smaller than `smallestScale`. */
+        off each other, off the section titles and inside their section. */
     class CaptionFit
     {
     public:
@@ -149,9 +251,14 @@ namespace
                 if (entry.kind == Kind::popup)
                     continue;
 
-                placed.push_back ({ &entry, PanelEditorLayout::boundsAt (entry, (int) width, (int) height).toFloat(), 1.0f, {} });
-                placed.back().labels = labelsOf (entry, placed.back().box, 1.0f);
+                const auto box = PanelEditorLayout::boundsAt (entry, (int) width, (int) height).toFloat();
+
+                for (const auto part : partsOf (entry))
+                    placed.push_back ({ &entry, part, box, Footprint::of (entry.kind, box), {}, labelsOf (entry, part, box, {}) });
             }
+
+            for (const auto& section : PanelEditorLayout::sections())
+                titles.push_back (sectionTitleInk (section));
 
             shrinkUntilClear();
         }
@@ -166,10 +273,9 @@ namespace
         }
 
     private:
-        static constexpr float smallestScale = 0.65f, step = 0.05f;
-
-        struct Placed { const PanelEditorLayout::Entry* entry; Rectangle<float> box; float scale; std::vector<Label> labels; };
+        struct Placed { const PanelEditorLayout::Entry* entry; int part; Rectangle<float> box; Footprint footprint; Setting setting; std::vector<Label> labels; };
         std::vector<Placed> placed;
+        std::vector<Rectangle<float>> titles;
 
         /** Every crowded control gives up a step at a time, all together, so that no
             neighbour pays for coming first. */
@@ -179,7 +285,7 @@ namespace
             {
                 std::vector<size_t> crowded;
                 for (size_t i = 0; i < placed.size(); ++i)
-                    if (placed[i].scale > smallestScale + step / 2.0f && collides (i))
+                    if (placed[i].setting.canTighten() && collides (i))
                         crowded.push_back (i);
 
                 if (crowded.empty())
@@ -187,8 +293,8 @@ namespace
 
                 for (const auto i : crowded)
                 {
-                    placed[i].scale -= step;
-                    placed[i].labels = labelsOf (*placed[i].entry, placed[i].box, placed[i].scale);
+                    placed[i].setting.tighten();
+                    placed[i].labels = labelsOf (*placed[i].entry, placed[i].part, placed[i].box, placed[i].setting);
                 }
             }
         }
@@ -197,7 +303,7 @@ namespace
         {
             for (const auto& section : PanelEditorLayout::sections())
                 if (section.bounds.toFloat().contains (box.getCentre()))
-                    return section.bounds.toFloat().reduced (2.0f).contains (ink);
+                    return section.bounds.toFloat().reduced (1.0f).contains (ink);
 
             return true;
         }
@@ -208,17 +314,18 @@ namespace
 
             for (size_t a = 0; a < own.labels.size(); ++a)
             {
-                const auto& ink = own.labels[a].ink;
+                const auto ink = own.labels[a].ink;
+                const auto around = ink.expanded (wordGap, 1.0f), aroundWords = ink.expanded (wordGap, CaptionSheet::clearance);
 
-                if (! insideItsSection (ink, own.box))
+                if (! insideItsSection (ink, own.box) || touchesAny (aroundWords, titles))
                     return true;
 
                 for (size_t b = a + 1; b < own.labels.size(); ++b)
-                    if (ink.intersects (own.labels[b].ink))
+                    if (aroundWords.intersects (own.labels[b].ink))
                         return true;
 
                 for (size_t other = 0; other < placed.size(); ++other)
-                    if (other != index && (ink.intersects (placed[other].box) || touchesAny (ink, placed[other].labels)))
+                    if (other != index && (placed[other].footprint.touches (around) || touchesAny (aroundWords, placed[other].labels)))
                         return true;
             }
 
@@ -228,6 +335,11 @@ namespace
         static bool touchesAny (const Rectangle<float>& ink, const std::vector<Label>& labels)
         {
             return std::any_of (labels.begin(), labels.end(), [&ink] (const Label& l) { return ink.intersects (l.ink); });
+        }
+
+        static bool touchesAny (const Rectangle<float>& ink, const std::vector<Rectangle<float>>& areas)
+        {
+            return std::any_of (areas.begin(), areas.end(), [&ink] (const Rectangle<float>& r) { return ink.intersects (r); });
         }
     };
 }
@@ -241,9 +353,20 @@ void PanelBackground::paint (Graphics& g, float width, float height, int, int)
     g.setColour (caption);
 
     for (const auto& label : CaptionFit (width, height).labels())
+        CaptionText::drawAtInk (g, label.text, label.font, label.ink.getTopLeft());
+}
+
+std::vector<Rectangle<float>> PanelBackground::captionInks (float width, float height)
+{
+    std::vector<Rectangle<float>> inks;
+    for (const auto& label : CaptionFit (width, height).labels())
+        inks.push_back (label.ink);
+
+    for (const auto& section : PanelEditorLayout::sections())
     {
-        g.setFont (EmbeddedFonts::sans (label.fontHeight));
-        g.drawText (label.text, label.ink.withSizeKeepingCentre (label.ink.getWidth() + 4.0f, label.ink.getHeight()),
-                    juce::Justification::centred, false);
+        const auto title = sectionTitleInk (section);
+        inks.push_back (title.withY (std::round (title.getY())));
     }
+
+    return inks;
 }

@@ -62,12 +62,12 @@ const std::vector<PanelEditorLayout::Entry>& PanelEditorLayout::entries()
         { "p_Osc2_Octave", Kind::switch4, 0.4333f, 0.5095f, 0.0528f, 0.1651f, "OSC 2", CaptionSide::above },
         { "p_Filter_Slope", Kind::filterSlope, 0.6708f, 0.6787f, 0.0819f, 0.0472f, "SLOPE", CaptionSide::below },
         { "p_Glide_Type", Kind::glideType, 0.0972f, 0.5665f, 0.0472f, 0.0684f, "GLIDE TYPE", CaptionSide::below },
-        { "p_Mod2_Dest", Kind::modDest, 0.3215f, 0.7852f, 0.0403f, 0.1061f, "DESTINATION", CaptionSide::below },
+        { "p_Mod2_Dest", Kind::modDest, 0.3215f, 0.7852f, 0.0403f, 0.1061f, "DESTINATION", CaptionSide::above },
         { "p_Osc2_KB_Ctrl", Kind::osc2KbCtrl, 0.4333f, 0.6787f, 0.0514f, 0.0472f, "KB CONTROL", CaptionSide::below },
         { "p_Glide_Osc", Kind::glideOsc, 0.1125f, 0.4525f, 0.0278f, 0.0708f, "GLIDE OSC", CaptionSide::below },
         { "p_Mod1_Source", Kind::switch6, 0.2257f, 0.2319f, 0.0528f, 0.1675f, "SOURCE", CaptionSide::above },
         { "p_Arp_Pattern", Kind::switch6, 0.0153f, 0.6464f, 0.0528f, 0.1675f, "PATTERN", CaptionSide::above },
-        { "p_Mod1_Dest", Kind::modDest, 0.1847f, 0.7852f, 0.0403f, 0.1061f, "DESTINATION", CaptionSide::below },
+        { "p_Mod1_Dest", Kind::modDest, 0.1847f, 0.7852f, 0.0403f, 0.1061f, "DESTINATION", CaptionSide::above },
         { "p_Mod1_Pitch_Dest", Kind::modPitchDest, 0.1694f, 0.6787f, 0.0514f, 0.0472f, "PITCH DEST", CaptionSide::below },
         { "p_Mod2_Source", Kind::switch6, 0.3625f, 0.2319f, 0.0528f, 0.1675f, "SOURCE", CaptionSide::above },
         { "p_Arp_Back_Forth", Kind::rectangleToggle, 0.0153f, 0.5703f, 0.0250f, 0.0472f, "B/F", CaptionSide::above },
@@ -88,16 +88,16 @@ const std::vector<PanelEditorLayout::Entry>& PanelEditorLayout::entries()
         { "p_A_EG_Loop", Kind::rectangleToggle, 0.9097f, 0.7281f, 0.0250f, 0.0472f, "LOOP", CaptionSide::below },
         { "p_F_EG_Latch", Kind::rectangleToggle, 0.9514f, 0.4278f, 0.0250f, 0.0472f, "LATCH", CaptionSide::below },
         { "p_A_EG_Latch", Kind::rectangleToggle, 0.9514f, 0.7281f, 0.0250f, 0.0472f, "LATCH", CaptionSide::below },
-        { "p_Osc1_On", Kind::roundToggle, 0.6312f, 0.2890f, 0.0181f, 0.0495f, "ON", CaptionSide::below },
-        { "p_Osc2_On", Kind::roundToggle, 0.6312f, 0.5399f, 0.0181f, 0.0495f, "ON", CaptionSide::below },
-        { "p_Fb_Ext_On", Kind::roundToggle, 0.6312f, 0.7909f, 0.0181f, 0.0495f, "ON", CaptionSide::below },
-        { "p_Noise_On", Kind::roundToggle, 0.5500f, 0.6654f, 0.0181f, 0.0495f, "ON", CaptionSide::below },
-        { "p_SubOsc_On", Kind::roundToggle, 0.5500f, 0.4144f, 0.0181f, 0.0495f, "ON", CaptionSide::below },
+        { "p_Osc1_On", Kind::roundToggle, 0.6312f, 0.2890f, 0.0181f, 0.0495f, "ON", CaptionSide::above },
+        { "p_Osc2_On", Kind::roundToggle, 0.6312f, 0.5399f, 0.0181f, 0.0495f, "ON", CaptionSide::above },
+        { "p_Fb_Ext_On", Kind::roundToggle, 0.6312f, 0.7909f, 0.0181f, 0.0495f, "ON", CaptionSide::above },
+        { "p_Noise_On", Kind::roundToggle, 0.5500f, 0.6654f, 0.0181f, 0.0495f, "ON", CaptionSide::above },
+        { "p_SubOsc_On", Kind::roundToggle, 0.5500f, 0.4144f, 0.0181f, 0.0495f, "ON", CaptionSide::above },
         { "p_LFO1_Sync", Kind::rectangleToggle, 0.2028f, 0.4278f, 0.0250f, 0.0472f, "SYNC", CaptionSide::above },
         { "p_LFO1_KB_Reset", Kind::rectangleToggle, 0.2389f, 0.4278f, 0.0250f, 0.0472f, "KB RESET", CaptionSide::above },
         { "p_LFO2_Sync", Kind::rectangleToggle, 0.3396f, 0.4278f, 0.0250f, 0.0472f, "SYNC", CaptionSide::above },
         { "p_LFO2_KB_Reset", Kind::rectangleToggle, 0.3757f, 0.4278f, 0.0250f, 0.0472f, "KB RESET", CaptionSide::above },
-        { "p_Osc2_Hard_Sync", Kind::rectangleToggle, 0.4389f, 0.4278f, 0.0250f, 0.0472f, "HARD SYNC", CaptionSide::above },
+        { "p_Osc2_Hard_Sync", Kind::rectangleToggle, 0.4389f, 0.4278f, 0.0250f, 0.0472f, "HARD\nSYNC", CaptionSide::right },
         { "p_Osc_KB_Reset", Kind::rectangleToggle, 0.4944f, 0.4278f, 0.0250f, 0.0472f, "KB RESET", CaptionSide::above },
         { "p_Osc2_Duo_Mode", Kind::rectangleToggle, 0.5028f, 0.6787f, 0.0250f, 0.0472f, "DUO", CaptionSide::above },
         { "1", Kind::presetButton, 0.1528f, 0.9278f, 0.0250f, 0.0472f, "1", CaptionSide::below },
@@ -138,7 +138,7 @@ std::vector<PanelEditorLayout::LedCaption> PanelEditorLayout::ledCaptions (Kind 
         // Value 0 lights both LEDs, which the parameter's labels call "OSC 1"; each LED
         // stands for the oscillator it sends to.
         case Kind::modPitchDest:  return { { "OSC 1", below }, { "OSC 2", below } };
-        case Kind::glideOsc:      return { { "OSC 1", above }, { "OSC 2", above } };
+        case Kind::glideOsc:      return { { "OSC1", above }, { "OSC2", above } };
         case Kind::osc2KbCtrl:    return { { "LOW", below }, { "HIGH", below } };
         case Kind::filterSlope:   return { { "6", below }, { "12", below }, { "18", below }, { "24 dB", below } };
         case Kind::glideType:     return { { "EXP", above }, { "LCR", above }, { "LCT", above } };

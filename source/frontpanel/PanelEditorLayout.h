@@ -19,8 +19,9 @@ struct PanelEditorLayout
         popup
     };
 
-    /** Where the background prints a control's caption. */
-    enum class CaptionSide { above, below, none };
+    /** Where the background prints a control's caption; beside the control (right) a
+        caption may take several lines, separated by '\n'. */
+    enum class CaptionSide { above, below, right, none };
 
     struct Entry
     {

@@ -38,22 +38,36 @@ void ComboboxQuartzMonoFont::drawLabel (juce::Graphics& g, juce::Label& label)
         return;
 
     label.setMinimumHorizontalScale (1.0f);
-    drawText (g, label, label.getText());
+    drawText (g, label, label.getText(), false);
 }
 
+/** A prompt is a sentence, not a port name: it is shown whole, smaller where it must be. */
 void ComboboxQuartzMonoFont::drawComboBoxTextWhenNothingSelected (juce::Graphics& g, juce::ComboBox& box, juce::Label& label)
 {
     const juce::Graphics::ScopedSaveState saved (g);
     g.setOrigin (label.getPosition());
-    drawText (g, label, box.getTextWhenNothingSelected());
+    drawText (g, label, box.getTextWhenNothingSelected(), true);
 }
 
-void ComboboxQuartzMonoFont::drawText (juce::Graphics& g, const juce::Label& label, const juce::String& text)
+juce::String ComboboxQuartzMonoFont::withVisibleBlanks (const juce::String& text) const
+{
+    // The segment face has no glyph for a blank, so a blank would take no room at all and
+    // the words would run together; its all-segments-off character takes a letter's room.
+    return font.getStringWidthFloat (" ") > 0.0f ? text : text.replaceCharacter (' ', segmentBlank);
+}
+
+void ComboboxQuartzMonoFont::drawText (juce::Graphics& g, const juce::Label& label, const juce::String& text, bool fitWhole)
 {
     g.setColour (variant.text.withMultipliedAlpha (label.isEnabled() ? variant.enabledAlpha : variant.disabledAlpha));
 
     const auto scale = (float) label.getHeight() / 16.0f;
+    const auto left = (int) (2.0f * scale);
     font.setHeight (LookMetrics::comboLabelFontPerUnit * scale);
+    const auto shown = withVisibleBlanks (fitWhole ? text : text.substring (0, 24));
+
+    if (const auto room = (float) (label.getWidth() - 2 * left), width = font.getStringWidthFloat (shown); fitWhole && width > room)
+        font.setHeight (font.getHeight() * room / width);
+
     g.setFont (font);
-    g.drawSingleLineText (text.substring (0, 24), (int) (2.0f * scale), (int) (15.0f * scale));
+    g.drawSingleLineText (shown, left, (int) (15.0f * scale));
 }

@@ -23,3 +23,8 @@ juce::Font EmbeddedFonts::italic (float height)
 {
     return fromFontFile (BinaryData::LiberationSansItalic_ttf, BinaryData::LiberationSansItalic_ttfSize, height);
 }
+
+juce::Font EmbeddedFonts::caption (float height)
+{
+    return fromFontFile (BinaryData::CaptionCondensed_ttf, BinaryData::CaptionCondensed_ttfSize, height);
+}

@@ -14,4 +14,7 @@ struct EmbeddedFonts
 
     /** The italic sans-serif face with Arial's metrics (resource LiberationSansItalic_ttf). */
     static juce::Font italic (float height);
+
+    /** The narrow bold face of the captions printed between controls (resource CaptionCondensed_ttf). */
+    static juce::Font caption (float height);
 };

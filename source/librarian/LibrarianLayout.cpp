@@ -132,9 +132,9 @@ juce::Justification LibrarianLayout::captionJustification (const Caption& c)
     return juce::Justification::centred;
 }
 
-float LibrarianLayout::captionFontHeight (const Caption& c)
+float LibrarianLayout::captionCapitals (const Caption& c)
 {
-    return c.place == Place::title ? 15.0f : 10.0f;
+    return c.place == Place::title ? 9.0f : 8.0f;
 }
 
 std::array<juce::Rectangle<float>, 3> LibrarianLayout::headerStrips()

@@ -55,8 +55,8 @@ struct LibrarianLayout
     /** Where the caption's text goes at the design size, and how it lines up there. */
     static juce::Rectangle<float> captionArea (const Caption&);
     static juce::Justification captionJustification (const Caption&);
-    /** The text's height at the design size. */
-    static float captionFontHeight (const Caption&);
+    /** The height of the caption's capitals at the design size. */
+    static float captionCapitals (const Caption&);
 
     /** The strips behind the column captions at the design size: the folder pane's, the
         preset table's and the bank table's. */

@@ -13,7 +13,8 @@ namespace
 
 PipeMidiRoute::PortLists PipeMidiRoute::PortLists::system()
 {
-    return { [] { return JuceMidiRoute::systemInputNames(); }, [] { return JuceMidiRoute::systemOutputNames(); } };
+    return { [] { return JuceMidiRoute::systemInputNames(); }, [] { return JuceMidiRoute::systemOutputNames(); },
+             [] { return MidiSystemCheck::forThisProcess().isAvailable(); } };
 }
 
 std::unique_ptr<PipeMidiRoute> PipeMidiRoute::startHandler (const juce::File& program, juce::Result& outcome)
@@ -78,6 +79,11 @@ juce::StringArray PipeMidiRoute::getOutputNames()
 {
     outputNames = lists.outputs();
     return outputNames;
+}
+
+bool PipeMidiRoute::hasMidiSystem()
+{
+    return lists.midiSystem == nullptr || lists.midiSystem();
 }
 
 bool PipeMidiRoute::openInput (Input input, int portIndex)

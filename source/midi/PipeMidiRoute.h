@@ -16,9 +16,13 @@ class PipeMidiRoute final : public MidiRoute,
                             private PipeConnection::Listener
 {
 public:
+    /** The computer's port lists and whether it has a MIDI system at all: the handler runs
+        on the same computer, so without one it has no port to offer either. An empty
+        midiSystem counts as present. */
     struct PortLists
     {
         std::function<juce::StringArray()> inputs, outputs;
+        std::function<bool()> midiSystem;
         static PortLists system();
     };
 
@@ -38,6 +42,7 @@ public:
 
     juce::StringArray getInputNames() override;
     juce::StringArray getOutputNames() override;
+    bool hasMidiSystem() override;
 
     /** Asks the handler for the port and waits for its answer (a port it cannot open takes
         it about a second of retries), so that a refusal is reported as a failure. */

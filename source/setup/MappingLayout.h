@@ -73,4 +73,6 @@ struct MappingLayout
     /** The area a caption's text is set in, at the design size. */
     static juce::Rectangle<float> captionArea (const Caption&);
     static constexpr float captionFontHeight = 11.0f, titleFontHeight = 15.0f;
+    /** The height of a title's capitals at the design size (a caption's are 8 pixels). */
+    static constexpr float titleCapitals = 9.0f;
 };

@@ -1,6 +1,7 @@
 #include "PanelSetup.h"
 #include "BinaryData.h"
 #include "Dialogs.h"
+#include "EmbeddedFonts.h"
 #include "ImageStrip.h"
 #include "SteadyComboBox.h"
 #include "PluginProcessor.h"
@@ -18,6 +19,8 @@
 namespace
 {
     const juce::Colour transparentTrack (0x00ffffff);
+    // The version read-outs, in the captions' face: light enough for 4.5 : 1 against the panel.
+    constexpr juce::uint32 versionTextColour = 0xff9a9a9a;
     constexpr int pressureMaximum = 16383, pressureStep = 128;
 
     juce::StringArray numbered (int from, int to)
@@ -92,10 +95,10 @@ void PanelSetup::createControls()
 {
     send_clock = addLedSwitch<Setup_send_clockSwitch> ("send_clock", 2);
     arp_midi_output_mode = addLedSwitch<Setup_arp_midi_output_mode> ("arp_midi_output_mode", 1);
-    editorVersion_l = addVersionLabel ({}, 0xff727272, juce::Justification::centredLeft);
+    editorVersion_l = addVersionLabel ({}, versionTextColour, juce::Justification::centredLeft);
     midiOutput_k = addChooser ("MidiOutputs", portPrompt);
     midiInput_k = addChooser ("Midiinputs", portPrompt);
-    firmwareVersion_l = addVersionLabel ("Disconnected", 0xff757575, juce::Justification::centredRight);
+    firmwareVersion_l = addVersionLabel ("Disconnected", versionTextColour, juce::Justification::centredRight);
     firmwareVersion_l->setTooltip ("Firmware v");
 
     echoMidiFromHost_k = addChooser ("EchoMIDIFromHost", "CHOOSE");
@@ -292,7 +295,7 @@ void PanelSetup::resized()
         controls[i]->setBounds (rows[i].boundsIn (getWidth(), getHeight()));
 
     for (auto* label : { firmwareVersion_l, editorVersion_l })
-        label->setFont (juce::Font ((float) label->getHeight(), juce::Font::plain));
+        label->setFont (EmbeddedFonts::caption ((float) label->getHeight()));
 }
 
 //==============================================================================

@@ -7,7 +7,12 @@
 #include "ControlSheet.h"
 #include "LookTestSupport.h"
 #include "PanelBackground.h"
+#include "ExtendedLayout.h"
+#include "LibrarianLayout.h"
+#include "MappingLayout.h"
 #include "PanelEditorLayout.h"
+#include "SequencerLayout.h"
+#include "SetupLayout.h"
 
 namespace
 {
@@ -188,28 +193,137 @@ TEST (Artwork, TheControlSheetShowsEveryControl)
     }
 }
 
-TEST (Artwork, FrontPanelCaptionsAreTallAndBrightEnoughToRead)
+namespace
 {
-    constexpr int width = PanelEditorLayout::designWidth, height = PanelEditorLayout::designHeight;
-    juce::Image image (juce::Image::ARGB, width, height, true);
+    juce::Image renderedPicture (const juce::String& fileName)
     {
-        juce::Graphics g (image);
-        PanelBackground::paint (g, (float) width, (float) height, 0, 1);
+        for (const auto& picture : Artwork::catalogue())
+            if (picture.fileName == fileName)
+                return Artwork::render (picture);
+
+        return {};
     }
 
-    // Captions in capitals only, so the ink's height is the capitals' height.
-    struct Case { const char* control; bool above; };
-    const Case cases[] = { { "p_Filter_Resonance", true }, { "p_A_EG_Sustain", true },
-                           { "p_F_EG_MultiTrig", false }, { "p_F_EG_Release", true } };
-    constexpr int bandHeight = 16;
+    /** A strip 12 pixels high just over or under a control's box, a little wider than it. */
+    juce::Rectangle<int> over (juce::Rectangle<int> box)    { return { box.getX() - 8, box.getY() - 13, box.getWidth() + 16, 12 }; }
+    juce::Rectangle<int> under (juce::Rectangle<int> box, int below = 0)
+    {
+        return { box.getX() - 8, box.getBottom() + 1 + below, box.getWidth() + 16, 12 };
+    }
+
+    juce::Rectangle<int> front (const char* control)   { return PanelEditorLayout::designBounds (control); }
+    juce::Rectangle<int> setup (const char* control)
+    {
+        return SetupLayout::find (control)->boundsIn (SetupLayout::designWidth, SetupLayout::designHeight);
+    }
+
+    juce::Rectangle<int> extended (const char* control)
+    {
+        for (const auto& row : ExtendedLayout::rows())
+            if (juce::String (row.name) == control)
+                return ExtendedLayout::boundsOf (row, 1440, 328);
+
+        return {};
+    }
+
+    /** The first caption printed under a group of the sequencer's controls. */
+    juce::Rectangle<int> sequencerCaption()
+    {
+        for (const auto& c : SequencerLayout::captions())
+            if (! c.heading)
+            {
+                const auto first = SequencerLayout::bounds (SequencerLayout::place (c.first), SequencerLayout::designWidth, SequencerLayout::designHeight);
+                const auto last = SequencerLayout::bounds (SequencerLayout::place (c.last), SequencerLayout::designWidth, SequencerLayout::designHeight);
+                const auto span = first.getUnion (last);
+                return { span.getX() - 8, span.getBottom() + 4, span.getWidth() + 16, 12 };
+            }
+
+        return {};
+    }
+
+    juce::Rectangle<int> around (juce::Rectangle<float> area)   { return area.getSmallestIntegerContainer().expanded (0, 2); }
+}
+
+/** Capitals of 8 pixels at the design size measure 7 or more rows of ink, whichever way
+    they fall on the pixel grid; the old captions measured 5 or 6, the crowded ones 4. */
+TEST (Artwork, CaptionsOfEveryPageAreTallAndBrightEnoughToRead)
+{
+    struct Case { const char* picture; const char* caption; juce::Rectangle<int> band; int capitals; };
+    const auto hardSync = front ("p_Osc2_Hard_Sync");
+
+    const Case cases[] = {
+        { "quillatern_52_editor_background.png", "RESONANCE",   over (front ("p_Filter_Resonance")), 7 },
+        { "quillatern_52_editor_background.png", "SUSTAIN",     over (front ("p_A_EG_Sustain")), 7 },
+        { "quillatern_52_editor_background.png", "MULTI TRIG",  under (front ("p_F_EG_MultiTrig")), 7 },
+        { "quillatern_52_editor_background.png", "RELEASE",     over (front ("p_F_EG_Release")), 7 },
+        { "quillatern_52_editor_background.png", "HIGH",        over (front ("p_LFO1_Range")), 7 },
+        { "quillatern_52_editor_background.png", "SYNC",        over (front ("p_LFO2_Sync")), 7 },
+        { "quillatern_52_editor_background.png", "KB RESET",    over (front ("p_LFO1_KB_Reset")), 7 },
+        { "quillatern_52_editor_background.png", "HARD / SYNC", { hardSync.getRight() + 1, hardSync.getY() - 6, 36, hardSync.getHeight() + 12 }, 7 },
+        { "quillatern_52_editor_background.png", "GLIDE OSC",   under (front ("p_Glide_Osc")), 7 },
+        { "quillatern_52_editor_background.png", "SUB OSC",     over (front ("p_SubOsc_Level")), 7 },
+        { "quillatern_52_editor_background.png", "ON",          over (front ("p_SubOsc_On")), 7 },
+        { "quillatern_52_editor_background.png", "LOW / HIGH",  under (front ("p_Osc2_KB_Ctrl")), 7 },
+        { "quillatern_52_editor_background.png", "SLOPE",       under (front ("p_Filter_Slope"), 11), 7 },
+        { "quillatern_52_editor_background.png", "BANK",        under (front ("BankOn")), 7 },
+        { "quillatern_52_editor_background.png", "1",           under (front ("1")), 7 },
+        { "quillatern_52_editor_background.png", "16",          under (front ("16")), 7 },
+        { "extended_background.png",             "ARP GATE LEN", over (extended ("p_Arp_Gate_Len")), 7 },
+        { "extended_background.png",             "LFO1 CLK DIV", over (extended ("p_LFO1_Clk_Div")), 7 },
+        { "sequencer_background.png",            "a group",      sequencerCaption(), 7 },
+        { "setup_background.png",                "MIDI INPUT",   over (setup ("midiInput_k")), 7 },
+        { "setup_background.png",                "KB PRIORITY",  under (setup ("keyboard_priority")), 7 },
+        { "setup_background.png",                "RESTORE DEFAULT", over (setup ("restoreGlobals_k")), 7 },
+        { "mapping_background.png",              "PITCH CV DESTINATION", around (MappingLayout::captionArea (MappingLayout::captions[2])), 7 },
+        { "library_background.png",              "IMPORT BANK",  around (LibrarianLayout::captionArea (LibrarianLayout::captions()[2])), 7 },
+        { "topBar.png",                          "SAVE",         { 869, 76, 78, 13 }, 7 },
+    };
+
+    std::map<juce::String, juce::Image> pictures;
 
     for (const auto& c : cases)
     {
-        const auto box = PanelEditorLayout::designBounds (c.control);
-        const auto band = (c.above ? box.withY (box.getY() - bandHeight) : box.withY (box.getBottom()))
-                              .withHeight (bandHeight).expanded (8, 0);
-        const auto ink = captionInk (image, band);
-        EXPECT_GE (ink.contrast, 4.5) << c.control << ": " << ink.height << " px high";
-        EXPECT_GE (ink.height, 7) << c.control << ": contrast " << ink.contrast;
+        auto& image = pictures[c.picture];
+        if (! image.isValid())
+            image = renderedPicture (c.picture);
+
+        ASSERT_TRUE (image.isValid()) << c.picture;
+        const auto ink = captionInk (image, c.band.getIntersection (image.getBounds()));
+        EXPECT_GE (ink.contrast, 4.5) << c.caption << " on " << c.picture << ": " << ink.height << " px high";
+        EXPECT_GE (ink.height, c.capitals) << c.caption << " on " << c.picture << ": contrast " << ink.contrast;
     }
+}
+
+namespace
+{
+    /** The clear space between two ink boxes: 0 when they touch or overlap. */
+    float gapBetween (const juce::Rectangle<float>& a, const juce::Rectangle<float>& b)
+    {
+        const auto across = juce::jmax (a.getX() - b.getRight(), b.getX() - a.getRight());
+        const auto down = juce::jmax (a.getY() - b.getBottom(), b.getY() - a.getBottom());
+        return juce::jmax (0.0f, across, down);
+    }
+}
+
+/** Two captions that touch read as one word: every page keeps clear space between any two. */
+TEST (Artwork, NoTwoCaptionsOfAPageComeCloserThanTheirClearance)
+{
+    int pages = 0;
+
+    for (const auto& picture : Artwork::catalogue())
+    {
+        if (! picture.captionInks)
+            continue;
+
+        ++pages;
+        const auto inks = picture.captionInks();
+        ASSERT_FALSE (inks.empty()) << picture.fileName;
+
+        for (size_t a = 0; a < inks.size(); ++a)
+            for (size_t b = a + 1; b < inks.size(); ++b)
+                EXPECT_GE (gapBetween (inks[a], inks[b]), 2.0f - 0.01f)
+                    << picture.fileName << ": " << inks[a].toString() << " and " << inks[b].toString();
+    }
+
+    EXPECT_EQ (pages, 7) << "every page picture with words reports where they are";
 }

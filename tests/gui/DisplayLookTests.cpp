@@ -2,6 +2,7 @@
 #include "CategorySelectorLookAndFeel.h"
 #include "ComboboxGothamBookFont.h"
 #include "ComboboxQuartzMonoFont.h"
+#include "ComboboxQuartzMonoFontRed.h"
 #include "LookTestSupport.h"
 #include "PresetSelectorLookAndFeel.h"
 
@@ -56,6 +57,50 @@ TEST (DisplayComboLook, ShowsAtMost24CharactersInAmberAndHalfAlphaWhenDisabled)
             if (lit.getPixelAt (x, y).getAlpha() == 255)
                 brightest = lit.getPixelAt (x, y);
     EXPECT_EQ (brightest, juce::Colour (200, 150, 50)) << "its own amber, not the label's colour";
+}
+
+TEST (DisplayComboLook, APromptIsShownWholeWithItsBlanksInTheSetupPagesPortChooser)
+{
+    // The port chooser's size at the design size; its prompt is longer than 16 letters.
+    ComboboxQuartzMonoFontRed look;
+    juce::ComboBox box;
+    box.setSize (181, 20);
+    box.setLookAndFeel (&look);
+    box.setTextWhenNothingSelected ("No MIDI system found");
+
+    const auto image = snapshot (box);
+    ASSERT_EQ (box.getNumChildComponents(), 1);
+    const auto textArea = box.getChildComponent (0)->getBounds();
+    const auto inked = [&] (int x)
+    {
+        for (int y = 0; y < image.getHeight(); ++y)
+            if (image.getPixelAt (x, y).getAlpha() > 40)
+                return true;
+
+        return false;
+    };
+
+    int first = -1, last = -1, wordGaps = 0, blankRun = 0;
+    for (int x = textArea.getX(); x < textArea.getRight(); ++x)
+    {
+        if (! inked (x))
+        {
+            ++blankRun;
+            continue;
+        }
+
+        if (first >= 0 && blankRun >= 4)
+            ++wordGaps;
+
+        first = first < 0 ? x : first;
+        last = x;
+        blankRun = 0;
+    }
+
+    EXPECT_EQ (wordGaps, 3) << "four words apart, not run together";
+    EXPECT_LT (last, textArea.getRight() - 1) << "the last letter ends inside the text field, uncut";
+    EXPECT_GT (last - first, textArea.getWidth() * 3 / 4) << "no smaller than it must be";
+    box.setLookAndFeel (nullptr);
 }
 
 TEST (DisplayComboLook, DrawsOnlyAnArrowAndNoArrowWhenDisabled)

@@ -1,6 +1,10 @@
 #include "EmulatedInstrument.h"
 #include "InProcessPortHandler.h"
 #include "ListeningLibrarian.h"
+#include "MessagePump.h"
+#include "NoConnectionWindow.h"
+#include "PanelSetup.h"
+#include "PluginEditor.h"
 #include "PipeMidiRoute.h"
 #include "ProcessorFixture.h"
 
@@ -10,10 +14,12 @@ namespace
         on the handler's ports. */
     struct ThroughTheHandler
     {
-        ThroughTheHandler()
+        /** Without a MIDI system the computer lists no port, to this side or to the handler. */
+        explicit ThroughTheHandler (bool midiSystem = true)
         {
-            PipeMidiRoute::PortLists lists { [this] { return handler.ports.inputNames; },
-                                             [this] { return handler.ports.outputNames; } };
+            PipeMidiRoute::PortLists lists { [this, midiSystem] { return midiSystem ? handler.ports.inputNames : juce::StringArray(); },
+                                             [this, midiSystem] { return midiSystem ? handler.ports.outputNames : juce::StringArray(); },
+                                             [midiSystem] { return midiSystem; } };
             auto pipeRoute = std::make_unique<PipeMidiRoute> (handler.getPipePath(), std::move (lists));
             route = pipeRoute.get();
             processor = std::make_unique<PluginAudioProcessor> (PluginAudioProcessor::Variant::effect, std::move (pipeRoute));
@@ -127,4 +133,15 @@ TEST_F (PortHandlerClientTest, HandlerIsToldToQuitWhenTheProcessorGoes)
         juce::Thread::sleep (5);
 
     EXPECT_TRUE (c.handler.hasQuit());
+}
+
+TEST_F (PortHandlerClientTest, WithoutAMidiSystemTheOverlayAndTheChoosersSaySoAsTheyDoWithoutTheHandler)
+{
+    ThroughTheHandler c (false);
+    std::unique_ptr<juce::AudioProcessorEditor> shell (c.processor->createEditor());
+    auto& editor = *c.processor->editor;
+
+    ASSERT_GE (pumpMessagesUntil ([&editor] { return editor.getNoConnectionWindow() != nullptr; }), 0);
+    EXPECT_EQ (editor.getNoConnectionWindow()->messageLabel.getText(), NoConnectionWindow::noMidiSystemMessage);
+    EXPECT_EQ (editor.setupPage->midiInput_k->getTextWhenNothingSelected(), PanelSetup::noMidiSystemPrompt);
 }

@@ -47,6 +47,18 @@ namespace
         writePng (component.createComponentSnapshot (area.isEmpty() ? component.getLocalBounds() : area), file);
     }
 
+    /** The window as a 1366 x 768 laptop shows it, 1040 wide: whether the captions still read. */
+    void writeAtLaptopWidth (juce::Component& shell, const juce::File& file)
+    {
+        constexpr int laptopWidth = 1040;
+        const auto full = shell.getBounds();
+        shell.setSize (laptopWidth, juce::roundToInt ((float) full.getHeight() * (float) laptopWidth / (float) full.getWidth()));
+        deliverPostedMessages();
+        write (shell, file);
+        shell.setBounds (full);
+        deliverPostedMessages();
+    }
+
     /** What the editor's refresh timer would show a moment after the page appears. */
     void showStoredSettings (PluginAudioProcessorEditor& editor, const juce::String& page)
     {
@@ -101,14 +113,16 @@ namespace
             if (juce::String (page) == "showLibrarian_k")
                 showLibraryFolders (*editor.librarianPage);
 
+            const auto name = juce::String (page).fromFirstOccurrenceOf ("show", false, false).upToFirstOccurrenceOf ("_k", false, false);
+
             for (bool folded : { false, true })
             {
                 shell.fold (folded);
-                const auto name = juce::String (page).fromFirstOccurrenceOf ("show", false, false).upToFirstOccurrenceOf ("_k", false, false);
                 write (shell, folder.getChildFile (name + (folded ? "-folded.png" : ".png")));
             }
 
             shell.fold (false);
+            writeAtLaptopWidth (shell, folder.getChildFile (name + "-1040.png"));
         }
     }
 
