@@ -119,9 +119,9 @@ namespace
                     continue;
                 }
 
-                const auto end = (size_t) (semicolon - text.begin());
-                const auto character = entityCharacter (substring ((int) i + 1, (int) end));
-                i = end;
+                const auto entityEnd = (size_t) (semicolon - text.begin());
+                const auto character = entityCharacter (substring ((int) i + 1, (int) entityEnd));
+                i = entityEnd;
 
                 if (character != 0)
                     result.push_back (character);

@@ -76,7 +76,9 @@ TEST (RegularFileReader, ReadsTheStartOfAFileOfTheSizeWantedAndRefusesAnythingEl
         EXPECT_EQ (read, c.read != nullptr) << c.name << " " << c.expectedSize << " " << c.wanted;
 
         if (read && c.read != nullptr)
+        {
             EXPECT_EQ (std::string (buffer, c.wanted), c.read);
+        }
     }
 
     for (const auto kind : { OddFiles::Kind::fifo, OddFiles::Kind::endlessDevice, OddFiles::Kind::folder })
