@@ -20,6 +20,10 @@ struct DrelConverters
         and "." becomes "_". */
     static juce::String createLegalPresetName (const juce::String& name);
 
+    /** What createLegalPresetName makes of one character: its legal form, or 0 where the name
+        drops it. For callers that build names from raw bytes by the ten thousand. */
+    static char legalPresetNameCharacter (juce::juce_wchar c) noexcept;
+
     /** Rounds to the nearest integer with halves going away from zero. */
     static int roundHalfAwayFromZero (double value) noexcept;
 };

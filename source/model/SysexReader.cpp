@@ -90,8 +90,8 @@ namespace
         size_t length = 0;
 
         for (const auto b : bytes)
-            if (b >= 0x20 && b < 0x7F)
-                legal[length++] = b == '/' ? '#' : b == '.' ? '_' : (char) b;
+            if (const auto kept = DrelConverters::legalPresetNameCharacter (b); kept != 0)
+                legal[length++] = kept;
 
         while (length > 0 && legal[length - 1] == ' ')
             --length;
