@@ -1,6 +1,7 @@
 // The test strands an event on the framework's own X connection, so it needs its X headers.
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include <gtest/gtest.h>
+#include "CloseRequest.h"
 #include "MessagePump.h"
 #include "XEventQueueWaker.h"
 
@@ -22,13 +23,7 @@ namespace
         if (other == nullptr)
             return 0;
 
-        XEvent request {};
-        request.xclient.type = ClientMessage;
-        request.xclient.window = window;
-        request.xclient.message_type = ::XInternAtom (other, "WM_PROTOCOLS", False);
-        request.xclient.format = 32;
-        request.xclient.data.l[0] = (long) ::XInternAtom (other, "WM_DELETE_WINDOW", False);
-        ::XSendEvent (other, window, False, NoEventMask, &request);
+        sendCloseRequest (other, window);
         ::XSync (other, False);
         ::XCloseDisplay (other);
 
