@@ -5,6 +5,7 @@
 
 Quillatern52EditorApplication::~Quillatern52EditorApplication()
 {
+    eventQueueWaker.reset();
     mainWindow.reset();
 }
 
@@ -12,10 +13,12 @@ void Quillatern52EditorApplication::initialise (const juce::String&)
 {
     quitSignals = std::make_unique<QuitSignals> ([this] { systemRequestedQuit(); });
     mainWindow = std::make_unique<MainWindow>();
+    eventQueueWaker = std::make_unique<XEventQueueWaker> (*mainWindow);
 }
 
 void Quillatern52EditorApplication::shutdown()
 {
+    eventQueueWaker.reset();
     mainWindow.reset();
     quitSignals.reset();
 }

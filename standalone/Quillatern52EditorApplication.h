@@ -7,6 +7,7 @@
 #include "PluginEditor.h"
 #include "PluginProcessor.h"
 #include "QuitSignals.h"
+#include "XEventQueueWaker.h"
 
 /** The standalone program: one window that runs one processor and its editor without a
     plug-in host, audio device or menu. The instrument's ports are chosen on the Setup page
@@ -66,4 +67,5 @@ public:
 private:
     std::unique_ptr<QuitSignals> quitSignals;
     std::unique_ptr<MainWindow> mainWindow;
+    std::unique_ptr<XEventQueueWaker> eventQueueWaker;
 };

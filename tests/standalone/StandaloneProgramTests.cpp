@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <utility>
 #include <vector>
+#include "CloseRequest.h"
 #include "DataFolder.h"
 #include "PortHandlerProgram.h"
 #include "WindowManagerAtoms.h"
@@ -199,14 +200,7 @@ namespace
         /** What a window manager sends when the user clicks the close button. */
         void askToClose (::Window window) const
         {
-            XEvent event {};
-            event.xclient.type = ClientMessage;
-            event.xclient.window = window;
-            event.xclient.message_type = ::XInternAtom (display, "WM_PROTOCOLS", False);
-            event.xclient.format = 32;
-            event.xclient.data.l[0] = (long) ::XInternAtom (display, "WM_DELETE_WINDOW", False);
-            event.xclient.data.l[1] = CurrentTime;
-            ::XSendEvent (display, window, False, NoEventMask, &event);
+            sendCloseRequest (display, window);
             ::XFlush (display);
         }
 
