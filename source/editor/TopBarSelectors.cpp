@@ -12,9 +12,8 @@ namespace
     const char* const noName = "(no name)";
     const char* const allCategories = "ALL";
 
-    juce::String shownName (const SysexReader& reader)
+    juce::String shownName (const juce::String& name)
     {
-        const auto name = reader.getPresetName();
         return name.isEmpty() ? juce::String (noName) : name;
     }
 }
@@ -107,6 +106,7 @@ void TopBarSelectors::update()
         categorySelector.clear (juce::dontSendNotification);
 
     processor.presetSelectorFolder = juce::File (processor.settingsFile->getValue ("PresetSelectorFolder"));
+    listedPresets.clear();
 
     if (processor.presetSelectorFolder.isDirectory())
         listPresetsOfSelectorFolder (processor.presetSelectorFolder, categoryNames, shownCategory);
@@ -118,14 +118,14 @@ void TopBarSelectors::update()
 void TopBarSelectors::listPresetsOfSelectorFolder (const juce::File& folder, const juce::StringArray& categoryNames,
                                                    const juce::String& shownCategory)
 {
-    auto& readers = processor.presetSelectorReaders;
-    readers.clear();
+    // Only each file's name and category are read, so a large folder lists quickly.
+    listedFolder = folder;
+    listedPresets = PresetFolderListing::presetSummaries (folder, [] { return false; });
     juce::StringArray usedCategories;
 
-    for (const auto& file : PresetFolderListing::presetFiles (folder))
+    for (const auto& listed : listedPresets)
     {
-        const auto* reader = readers.add (new SysexReader (file));
-        const auto category = categoryNames[reader->getPresetCategory()];
+        const auto category = categoryNames[listed.preset.category];
 
         if (! usedCategories.contains (category))
             usedCategories.add (category);
@@ -148,12 +148,14 @@ void TopBarSelectors::listPresetsOfSelectorFolder (const juce::File& folder, con
     const auto filter = librarian.currentFile.existsAsFile() ? shownCategory : categorySelector.getText();
     selectedCategory = filter;
 
-    for (int i = 0; i < readers.size(); ++i)
-    {
-        const auto& reader = *readers[i];
+    const auto loadedName = librarian.currentFile.getParentDirectory() == folder ? librarian.currentFile.getFileName() : juce::String();
 
-        if (filter == allCategories || categoryNames[reader.getPresetCategory()] == filter)
-            presetSelector.addItem (shownName (reader), i + 1, reader.getFile() == librarian.currentFile);
+    for (size_t i = 0; i < listedPresets.size(); ++i)
+    {
+        const auto& listed = listedPresets[i];
+
+        if (filter == allCategories || categoryNames[listed.preset.category] == filter)
+            presetSelector.addItem (shownName (listed.preset.name), (int) i + 1, listed.fileName == loadedName);
     }
 
     librarian.selectorDirty = true;
@@ -163,7 +165,7 @@ void TopBarSelectors::showCurrentPresetInSelectors (const juce::String& shownCat
 {
     const auto categoryNames = readCategoryNames();
     const auto current = processor.copyOfCurrentPreset();
-    presetSelector.setText (shownName (current), juce::dontSendNotification);
+    presetSelector.setText (shownName (current.getPresetName()), juce::dontSendNotification);
 
     auto showCategory = [this] (const juce::String& category)
     {
@@ -217,9 +219,9 @@ void TopBarSelectors::loadChosenPreset()
     const bool tableShowsSelectorFolder = table.currentFolder.isDirectory() && table.currentFolder == processor.presetSelectorFolder;
     librarian.setRowActive (-1, tableShowsSelectorFolder ? presetSelector.currentId : -1);
 
-    if (auto* reader = processor.presetSelectorReaders[index])
+    if (juce::isPositiveAndBelow (index, listedPresets.size()))
     {
-        const auto file = reader->getFile();
+        const auto file = listedFolder.getChildFile (listedPresets[(size_t) index].fileName);
         librarian.sendToPanelSound (file);
         holdFollowingTheInstrument();
         processor.loadPreset (file, false);

@@ -2,8 +2,10 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <functional>
+#include <vector>
 #include "CategorySelectorLookAndFeel.h"
 #include "PresetCategoryNames.h"
+#include "PresetFolderListing.h"
 #include "PresetSelector.h"
 
 class PanelLibrarian;
@@ -73,6 +75,9 @@ private:
     PresetCategoryNames categoriesFileNames;
     juce::String selectedCategory;
     bool categoryChangeInProgress = false;
+    /** What the preset selector lists, in list order: item id i + 1 is listedPresets[i]. */
+    std::vector<PresetFolderListing::Summary> listedPresets;
+    juce::File listedFolder;
 
     JUCE_DECLARE_NON_COPYABLE (TopBarSelectors)
 };

@@ -29,8 +29,15 @@ bool ValuePopups::isDraggingSliderOf (const juce::Component& page)
 
 juce::Component* ValuePopups::underMouseOnScreen (juce::Component& page)
 {
-    const auto local = page.getLocalPoint (nullptr, juce::Desktop::getMousePosition());
-    return page.isShowing() && page.getLocalBounds().contains (local) ? page.getComponentAt (local) : nullptr;
+    return page.isShowing() ? componentAt (page, juce::Desktop::getMousePosition()) : nullptr;
+}
+
+juce::Component* ValuePopups::componentAt (juce::Component& page, juce::Point<int> onScreen)
+{
+    // Asked of the whole window, so whatever lies over the page is found first.
+    auto& window = *page.getTopLevelComponent();
+    auto* seen = window.getComponentAt (window.getLocalPoint (nullptr, onScreen));
+    return seen == &page || page.isParentOf (seen) ? seen : nullptr;
 }
 
 void ValuePopups::watchHover (HoverWatch& watch, HoverWatch& other)

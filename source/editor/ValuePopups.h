@@ -28,6 +28,11 @@ public:
         which cannot move the mouse, give their own. */
     std::function<juce::Component* (juce::Component& page)> componentUnderMouse = underMouseOnScreen;
 
+    /** The innermost component seen at this point of the screen when it is one of the page's,
+        or nullptr: outside the page, and where something covers it, such as the overlay that
+        says the instrument cannot be reached. */
+    static juce::Component* componentAt (juce::Component& page, juce::Point<int> onScreen);
+
 private:
     /** A page's pop-up and the hover fields it reads and writes; the front panel owns its own. */
     struct HoverWatch

@@ -1,6 +1,9 @@
 #include "HostState.h"
+#include <algorithm>
 #include "PluginProcessor.h"
 #include "SysexDumps.h"
+#include "Utf8Text.h"
+#include "XmlDepthCheck.h"
 
 juce::MemoryBlock HostState::settingsBlock (bool instanceIsActive)
 {
@@ -9,7 +12,7 @@ juce::MemoryBlock HostState::settingsBlock (bool instanceIsActive)
     const juce::String xml = juce::String ("<PLUGINSETTINGS pluginInstanceIsActive=\"")
                            + (instanceIsActive ? "1" : "0") + "\"/>";
     juce::MemoryOutputStream out;
-    out.writeInt ((int) 0x21324356);
+    out.writeInt ((int) settingsMarker);
     out.writeInt ((int) xml.getNumBytesAsUTF8());
     out.write (xml.toRawUTF8(), xml.getNumBytesAsUTF8());
     out.writeByte (0);
@@ -53,9 +56,29 @@ bool HostState::claimActiveRole()
     return activeInstanceID.compare_exchange_strong (holder, processor.instanceNumber) || holder == processor.instanceNumber;
 }
 
+std::unique_ptr<juce::XmlElement> HostState::readSettingsBlock (const juce::uint8* settings, int size)
+{
+    // The framework's own reader of such a block calls itself for every level of nesting, so
+    // a project file nesting deep enough would exhaust the stack; its text is checked first.
+    if (size <= 8 || juce::ByteOrder::littleEndianInt (settings) != settingsMarker)
+        return {};
+
+    const auto declaredLength = (int) juce::ByteOrder::littleEndianInt (settings + 4);
+    const auto* text = reinterpret_cast<const char*> (settings + 8);
+    const auto* end = text + juce::jlimit (0, size - 8, declaredLength);
+    // Earlier builds wrote the terminator into the length.
+    end = std::find (text, end, '\0');
+
+    if (text == end || ! Utf8Text::isWellFormed (text, (size_t) (end - text)))
+        return {};
+
+    const auto document = juce::String::fromUTF8 (text, (int) (end - text));
+    return XmlDepthCheck::isPlainDocumentWithin (document, maximumSettingsDepth) ? juce::parseXML (document) : nullptr;
+}
+
 void HostState::restoreActiveFlag (const juce::uint8* settings, int size)
 {
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (settings, size);
+    const auto xml = readSettingsBlock (settings, size);
 
     if (xml == nullptr || ! xml->hasTagName ("PLUGINSETTINGS"))
         return;

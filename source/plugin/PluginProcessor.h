@@ -236,8 +236,6 @@ public:
         over the write; once written, the current preset takes the change and that file as its
         own. False (the current preset left as it was) when the file could not be written. */
     bool writeCurrentPresetToFile (const juce::File& target, const std::function<void (SysexReader&)>& change = nullptr);
-    /** One reader per preset the editor's preset selector lists, in list order. */
-    juce::OwnedArray<SysexReader> presetSelectorReaders;
     SysexReader::CArpeg lastReceivedSequence;
     std::atomic<int> pitchWheelValue { 8192 };
     std::unique_ptr<AutomationTimers> automationTimers;

@@ -203,3 +203,48 @@ TEST_F (ProcessorTest, ALoadRedrawsTheLibrarianRowsAgainASecondLater)
     EXPECT_TRUE (c.runUntil ([&] { return ! librarian.isTimerRunning (PanelLibrarian::rowRepaintTimer); }, 5000))
         << "the timer fires once and stops";
 }
+
+TEST_F (ProcessorTest, AValuePopUpShowsOnlyWhereItsPageIsSeen)
+{
+    OpenEditor e (juce::StringArray {});
+    auto& editor = e.open();
+    e.shell->setVisible (true);   // as the host's window shows it
+    auto& popups = *editor.getValuePopups();
+    popups.stop();
+    auto& panel = *editor.frontPanel;
+    juce::Component* knob = nullptr;
+
+    for (auto* child : panel.getChildren())
+        if (child->getName() == "p_Filter_Cutoff")
+            knob = child;
+
+    ASSERT_NE (knob, nullptr);
+    const auto onKnob = knob->getScreenBounds().getCentre();
+    popups.componentUnderMouse = [&] (juce::Component& page) { return ValuePopups::componentAt (page, onKnob); };
+    const auto restOnTheKnob = [&]
+    {
+        for (int tick = 0; tick < 4; ++tick)
+            popups.watchOnce();
+
+        return panel.getPopup().isVisible();
+    };
+
+    EXPECT_TRUE (restOnTheKnob()) << "the panel in view";
+
+    // Nothing else in the window covers a control of either page.
+    for (auto* page : { (juce::Component*) &panel, (juce::Component*) editor.extendedPage.get() })
+    {
+        page->setVisible (true);
+
+        for (auto* control : page->getChildren())
+            if (e.built.processor->getParameterIDFromName (control->getName()) >= 0 && control->isVisible())
+            {
+                auto* seen = ValuePopups::componentAt (*page, control->getScreenBounds().getCentre());
+                EXPECT_TRUE (seen == control || control->isParentOf (seen)) << control->getName()
+                    << " under " << (seen != nullptr ? seen->getName() : juce::String ("nothing"));
+            }
+    }
+
+    ASSERT_TRUE (e.runUntil ([&] { return isShown (editor.getNoConnectionWindow()); }));
+    EXPECT_FALSE (restOnTheKnob()) << "under the no-connection overlay";
+}

@@ -64,8 +64,6 @@ TEST_F (ProcessorTest, PresetSelectorListsTheAdmittedFilesInNaturalOrder)
     auto& editor = t.openOnFolder();
     auto& selector = *editor.presetSelector;
 
-    ASSERT_EQ (t.built.processor->presetSelectorReaders.size(), 3);
-    EXPECT_EQ (t.built.processor->presetSelectorReaders[1]->getFile().getFileName(), "B2.syx");
     EXPECT_EQ (t.listedIds(), (std::vector<int> { 1, 2, 3 }));
     EXPECT_EQ (selector.getItemText (0), "First");
     EXPECT_EQ (selector.getItemText (1), "(no name)");

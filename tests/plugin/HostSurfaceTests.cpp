@@ -216,7 +216,7 @@ TEST_F (ProcessorTest, OlderAndPartialStatesAreRead)
     const juce::String xml ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PLUGINSETTINGS pluginInstanceIsActive=\"0\"/>");
     juce::MemoryOutputStream older;
     older.write (preset.sysexData.getData(), preset.sysexData.getSize());
-    older.writeInt (0x21324356);
+    older.writeInt ((int) HostState::settingsMarker);
     older.writeInt ((int) xml.getNumBytesAsUTF8() + 1);
     older.write (xml.toRawUTF8(), xml.getNumBytesAsUTF8() + 1);
 
@@ -240,6 +240,35 @@ TEST_F (ProcessorTest, OlderAndPartialStatesAreRead)
     untouched.processor->setStateInformation (garbage.getData(), 809);
     EXPECT_EQ (untouched.processor->currentPreset->getPresetName(), "");
     EXPECT_FALSE (untouched.processor->editorNeedsRefresh);
+}
+
+TEST_F (ProcessorTest, AStateWhoseSettingsTheReaderCannotTakeKeepsTheFlagAndRestoresItsSound)
+{
+    const auto deep = juce::String ("<PLUGINSETTINGS pluginInstanceIsActive=\"0\">")
+                    + juce::String::repeatedString ("<a>", 500000) + juce::String::repeatedString ("</a>", 500000)
+                    + "</PLUGINSETTINGS>";
+    struct Case { const char* what; std::string text; };
+    const Case cases[] = {
+        { "nesting deep enough to exhaust the stack", deep.toStdString() },
+        { "not UTF-8", "<PLUGINSETTINGS pluginInstanceIsActive=\"0\" name=\"\xff\xfe\xc0\xaf\"/>" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SysexReader preset;
+        preset.setPresetName ("Hostile Project");
+        preset.fillMemoryFromPreset();
+        juce::MemoryOutputStream state;
+        state.write (preset.sysexData.getData(), preset.sysexData.getSize());
+        state.writeInt ((int) HostState::settingsMarker);
+        state.writeInt ((int) c.text.size());
+        state.write (c.text.data(), c.text.size());
+
+        auto built = connected();
+        built.processor->setStateInformation (state.getData(), (int) state.getDataSize());
+        EXPECT_TRUE (built.processor->pluginInstanceIsActive) << c.what;
+        EXPECT_EQ (built.processor->currentPreset->getPresetName(), "Hostile Project") << c.what;
+    }
 }
 
 TEST_F (ProcessorTest, LoadingAPresetSetsEveryParameterWithoutLosingSteps)

@@ -273,7 +273,7 @@ namespace
         juce::MemoryBlock state (sound.sysexData);
         const juce::String settings ("<PLUGINSETTINGS pluginInstanceIsActive=\"1\"/>");
         juce::MemoryOutputStream block (state, true);
-        block.writeInt (0x21324356);
+        block.writeInt ((int) HostState::settingsMarker);
         block.writeInt ((int) settings.getNumBytesAsUTF8());
         block.write (settings.toRawUTF8(), settings.getNumBytesAsUTF8());
         block.writeByte (0);

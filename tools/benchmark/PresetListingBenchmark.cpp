@@ -1,6 +1,7 @@
 #include "PresetListingBenchmark.h"
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,9 +11,11 @@
 #include <vector>
 #include "PanelLibrarian.h"
 #include "PluginProcessor.h"
+#include "PresetSelector.h"
 #include "PresetsDisplay.h"
 #include "SysexDumps.h"
 #include "SysexReader.h"
+#include "TopBarSelectors.h"
 
 namespace juce { bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages); }
 
@@ -201,6 +204,34 @@ namespace
         table.loadData (folder);
         PresetsDisplay::listingWaitMs = PresetsDisplay::defaultListingWaitMs;
     }
+
+    /** The top bar's preset selector lists the same folder all at once, on the message thread:
+        the fastest of a few rounds, the first one warming the file system's cache. */
+    double secondsToListInTheSelector (PluginAudioProcessor& processor, PanelLibrarian& page, const juce::File& folder)
+    {
+        juce::ComboBox categories;
+        juce::Label categoryLabel;
+        PresetSelector presets ("presets");
+        TopBarSelectors selectors (processor, page, categories, categoryLabel, presets);
+        processor.settingsFile->setValue ("PresetSelectorFolder", folder.getFullPathName());
+        selectors.update();
+        auto fastest = 1.0e9;
+
+        for (int round = 0; round < rounds; ++round)
+        {
+            const auto start = Clock::now();
+            selectors.update();
+            fastest = std::min (fastest, secondsSince (start));
+        }
+
+        if (presets.getNumItems() != presetCount)
+        {
+            std::fprintf (stderr, "selector: %d items against %d presets\n", presets.getNumItems(), presetCount);
+            std::exit (1);
+        }
+
+        return fastest;
+    }
 }
 
 void printPresetTableListingCosts()
@@ -245,6 +276,8 @@ void printPresetTableListingCosts()
     printStall ("longest stall while sorting", whileSorting);
     std::printf ("%-32s %12.0f bytes   file %d bytes   ratio %6.2f   goal: near 1 or below\n",
                  "heap per listed preset", heapPerPreset, SysexDumps::presetDumpSize, heapPerPreset / SysexDumps::presetDumpSize);
+    std::printf ("%-32s %12.1f ms      goal: within a %.0f ms frame\n", "top bar selector, 10000 presets",
+                 secondsToListInTheSelector (processor, page, folder) * 1000.0, frameSeconds * 1000.0);
 
     folder.deleteRecursively();
 }
