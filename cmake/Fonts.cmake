@@ -1,7 +1,9 @@
 # The embedded fonts come from Debian's font packages, found through the package's
 # file list: the amber read-out face from fonts-dseg, the sans-serif face from
-# fonts-manrope. They are copied into the build tree under the file names that give the
-# resource names the looks use (QuartzMonMOT_otf, GothamBook_ttf).
+# fonts-manrope, the italic from fonts-liberation2 and the captions' face from
+# fonts-dejavu-extra. They are copied into the build tree under the file names that give
+# the resource names the looks use (QuartzMonMOT_otf, GothamBook_ttf,
+# LiberationSansItalic_ttf, CaptionCondensed_ttf).
 function(qln52_font_from_package out_var package file_name)
     execute_process(COMMAND dpkg -L ${package}
         OUTPUT_VARIABLE listing RESULT_VARIABLE result ERROR_QUIET)

@@ -12,8 +12,8 @@ xvfb-run --auto-servernum --server-args="-screen 0 1920x1200x24" \
 # The sanitized build has a folder of its own and only what the suite runs: the tests, the
 # plug-ins they load and the programs they start.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1 CCACHE_SLOPPINESS=time_macros
-# A fault stops the program that made it; a leak fails it too, except the framework's own
-# singletons and caches that live until the process ends (tests/LeakSanitizer.supp).
+# A fault stops the program that made it; a leak fails it too, except what the system's
+# font, X and sound libraries keep until the process ends (tests/LeakSanitizer.supp).
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/LeakSanitizer.supp:print_suppressions=0"

@@ -6,7 +6,7 @@ namespace
     // The instrument gets time to answer one request before the next; once settled the
     // poll is quick so that a page follows the model at once.
     constexpr int openingMilliseconds = 500, conversationMilliseconds = 200, pollMilliseconds = 50;
-    constexpr int askMappingTick = 3, checkConnectionTick = 7, settleTick = 8;
+    constexpr int askMappingTick = 3, settleTick = StartupConversation::checkConnectionTick + 1;
 }
 
 StartupConversation::StartupConversation (PluginAudioProcessor& processorToAsk)

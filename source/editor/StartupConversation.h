@@ -22,6 +22,9 @@ public:
 
     int getTicks() const noexcept   { return ticks; }
 
+    /** The tick that looks whether the instrument can be reached: 2.3 s after the start. */
+    static constexpr int checkConnectionTick = 7;
+
     /** The selectors can be filled. */
     std::function<void()> onSelectorsDue;
     /** A port to the instrument is closed and it has not answered; warnings are on. */

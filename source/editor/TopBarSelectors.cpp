@@ -119,7 +119,6 @@ void TopBarSelectors::listPresetsOfSelectorFolder (const juce::File& folder, con
                                                    const juce::String& shownCategory)
 {
     // Only each file's name and category are read, so a large folder lists quickly.
-    listedFolder = folder;
     listedPresets = PresetFolderListing::presetSummaries (folder, [] { return false; });
     juce::StringArray usedCategories;
 
@@ -221,7 +220,7 @@ void TopBarSelectors::loadChosenPreset()
 
     if (juce::isPositiveAndBelow (index, listedPresets.size()))
     {
-        const auto file = listedFolder.getChildFile (listedPresets[(size_t) index].fileName);
+        const auto file = processor.presetSelectorFolder.getChildFile (listedPresets[(size_t) index].fileName);
         librarian.sendToPanelSound (file);
         holdFollowingTheInstrument();
         processor.loadPreset (file, false);

@@ -75,9 +75,9 @@ private:
     PresetCategoryNames categoriesFileNames;
     juce::String selectedCategory;
     bool categoryChangeInProgress = false;
-    /** What the preset selector lists, in list order: item id i + 1 is listedPresets[i]. */
+    /** The presets of the selector folder the preset selector lists, in list order: item
+        id i + 1 is listedPresets[i]. */
     std::vector<PresetFolderListing::Summary> listedPresets;
-    juce::File listedFolder;
 
     JUCE_DECLARE_NON_COPYABLE (TopBarSelectors)
 };

@@ -82,12 +82,13 @@ TEST_F (ProcessorTest, NoConnectionOverlayAppearsWhenAPortIsMissing)
         e.built.processor->hardwareAnswered = c.answerFirst;
         e.built.route->midiSystem = c.midiSystem;
         auto& editor = e.open();
-        // Followed tick by tick, not by the clock: the connection is checked on the seventh
-        // tick, 2.3 s in, however long a slow machine takes to get there.
+        // Followed tick by tick, not by the clock: the connection is checked on one tick,
+        // 2.3 s in, however long a slow machine takes to get there.
         const auto& conversation = editor.getStartupConversation();
-        ASSERT_TRUE (e.runUntil ([&] { return conversation.getTicks() >= 6; }));
+        constexpr auto checkTick = StartupConversation::checkConnectionTick;
+        ASSERT_TRUE (e.runUntil ([&] { return conversation.getTicks() >= checkTick - 1; }));
         EXPECT_FALSE (isShown (editor.getNoConnectionWindow())) << "not before 2.3 s";
-        ASSERT_TRUE (e.runUntil ([&] { return conversation.getTicks() >= 7; }));
+        ASSERT_TRUE (e.runUntil ([&] { return conversation.getTicks() >= checkTick; }));
         EXPECT_EQ (isShown (editor.getNoConnectionWindow()), c.shown);
 
         if (c.shown)
@@ -232,6 +233,8 @@ TEST_F (ProcessorTest, AValuePopUpShowsOnlyWhereItsPageIsSeen)
     EXPECT_TRUE (restOnTheKnob()) << "the panel in view";
 
     // Nothing else in the window covers a control of either page.
+    int controlsLookedAt = 0;
+
     for (auto* page : { (juce::Component*) &panel, (juce::Component*) editor.extendedPage.get() })
     {
         page->setVisible (true);
@@ -239,12 +242,14 @@ TEST_F (ProcessorTest, AValuePopUpShowsOnlyWhereItsPageIsSeen)
         for (auto* control : page->getChildren())
             if (e.built.processor->getParameterIDFromName (control->getName()) >= 0 && control->isVisible())
             {
+                ++controlsLookedAt;
                 auto* seen = ValuePopups::componentAt (*page, control->getScreenBounds().getCentre());
                 EXPECT_TRUE (seen == control || control->isParentOf (seen)) << control->getName()
                     << " under " << (seen != nullptr ? seen->getName() : juce::String ("nothing"));
             }
     }
 
+    EXPECT_GT (controlsLookedAt, 100) << "the two pages' parameter controls";
     ASSERT_TRUE (e.runUntil ([&] { return isShown (editor.getNoConnectionWindow()); }));
     EXPECT_FALSE (restOnTheKnob()) << "under the no-connection overlay";
 }

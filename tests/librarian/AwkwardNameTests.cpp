@@ -158,8 +158,8 @@ TEST_F (AwkwardFolder, EveryListingGivesTheReadableNamesAndLeavesOutTheRestTelli
     };
 
     const Listing listings[] = {
-        { "preset table and selectors", [] (const juce::File& f) { return sortedNamesOf (PresetFolderListing::presetFiles (f)); }, true },
-        { "preset table rows", [] (const juce::File& f)
+        { "preset files of a folder", [] (const juce::File& f) { return sortedNamesOf (PresetFolderListing::presetFiles (f)); }, true },
+        { "preset table rows and the top bar's selector", [] (const juce::File& f)
           {
               PresetFolderRows rows (f);
               rows.loadData (f);

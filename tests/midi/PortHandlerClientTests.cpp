@@ -142,6 +142,7 @@ TEST_F (PortHandlerClientTest, WithoutAMidiSystemTheOverlayAndTheChoosersSaySoAs
     auto& editor = *c.processor->editor;
 
     ASSERT_GE (pumpMessagesUntil ([&editor] { return editor.getNoConnectionWindow() != nullptr; }), 0);
-    EXPECT_EQ (editor.getNoConnectionWindow()->messageLabel.getText(), NoConnectionWindow::noMidiSystemMessage);
-    EXPECT_EQ (editor.setupPage->midiInput_k->getTextWhenNothingSelected(), PanelSetup::noMidiSystemPrompt);
+    EXPECT_EQ (editor.getNoConnectionWindow()->messageLabel.getText(), "The Editor cannot connect to the hardware. \n"
+                                                                       "No MIDI system was found on this computer.\n");
+    EXPECT_EQ (editor.setupPage->midiInput_k->getTextWhenNothingSelected(), "No MIDI system found");
 }

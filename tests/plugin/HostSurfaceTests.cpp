@@ -247,10 +247,16 @@ TEST_F (ProcessorTest, AStateWhoseSettingsTheReaderCannotTakeKeepsTheFlagAndRest
     const auto deep = juce::String ("<PLUGINSETTINGS pluginInstanceIsActive=\"0\">")
                     + juce::String::repeatedString ("<a>", 500000) + juce::String::repeatedString ("</a>", 500000)
                     + "</PLUGINSETTINGS>";
-    struct Case { const char* what; std::string text; };
+    const std::string inactive = "<PLUGINSETTINGS pluginInstanceIsActive=\"0\"/>";
+    // declaredLength: what the block's header says its text holds, -1 for the text's own length.
+    struct Case { const char* what; std::string text; int declaredLength; };
     const Case cases[] = {
-        { "nesting deep enough to exhaust the stack", deep.toStdString() },
-        { "not UTF-8", "<PLUGINSETTINGS pluginInstanceIsActive=\"0\" name=\"\xff\xfe\xc0\xaf\"/>" },
+        { "nesting deep enough to exhaust the stack", deep.toStdString(), -1 },
+        { "not UTF-8", "<PLUGINSETTINGS pluginInstanceIsActive=\"0\" name=\"\xff\xfe\xc0\xaf\"/>", -1 },
+        { "cut off inside its element", inactive.substr (0, inactive.size() - 3), -1 },
+        { "a length far beyond the block", inactive.substr (0, inactive.size() - 3), 1 << 30 },
+        { "a negative length", inactive, -2 },
+        { "an empty text", "", -1 },
     };
 
     for (const auto& c : cases)
@@ -261,7 +267,7 @@ TEST_F (ProcessorTest, AStateWhoseSettingsTheReaderCannotTakeKeepsTheFlagAndRest
         juce::MemoryOutputStream state;
         state.write (preset.sysexData.getData(), preset.sysexData.getSize());
         state.writeInt ((int) HostState::settingsMarker);
-        state.writeInt ((int) c.text.size());
+        state.writeInt (c.declaredLength == -1 ? (int) c.text.size() : c.declaredLength);
         state.write (c.text.data(), c.text.size());
 
         auto built = connected();

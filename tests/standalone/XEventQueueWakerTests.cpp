@@ -1,6 +1,7 @@
 // The test strands an event on the framework's own X connection, so it needs its X headers.
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include <gtest/gtest.h>
+#include <poll.h>
 #include "CloseRequest.h"
 #include "MessagePump.h"
 #include "XEventQueueWaker.h"
@@ -13,24 +14,61 @@ namespace
         bool closeRequested = false;
     };
 
+    ::Display* frameworkDisplay()   { return juce::XWindowSystem::getInstance()->getDisplay(); }
+
+    /** No event waits in the library's queue nor on the connection; looked at without reading
+        the connection, which would itself leave events in the queue. */
+    bool nothingArrived()
+    {
+        auto* display = frameworkDisplay();
+        const juce::XWindowSystemUtilities::ScopedXLock lock;
+        ::XFlush (display);
+        pollfd connection { ConnectionNumber (display), POLLIN, 0 };
+        return ::XEventsQueued (display, QueuedAlready) == 0 && ::poll (&connection, 1, 0) == 0;
+    }
+
+    /** Runs the message loop until the window's own mapping and first paint have come and
+        gone and no event has arrived for a while, so that no later event can carry a
+        stranded one out of the queue. */
+    bool settle()
+    {
+        for (int quietLooks = 0, looks = 0; looks < 200; ++looks)
+        {
+            pumpMessagesFor (25);
+            quietLooks = nothingArrived() ? quietLooks + 1 : 0;
+
+            if (quietLooks == 4)
+                return true;
+        }
+
+        return false;
+    }
+
     /** Asks the window to close from another connection, as a window manager's close button
         does, and has the framework's connection read that request into the X library's queue
-        while it waits for a reply, the way a slow start's X calls do. */
-    int strandCloseRequest (::Window window)
+        while it waits for a reply, the way a slow start's X calls do. True when the request
+        is then waiting there. */
+    bool strandCloseRequest (::Window window)
     {
         auto* other = ::XOpenDisplay (nullptr);
 
         if (other == nullptr)
-            return 0;
+            return false;
 
         sendCloseRequest (other, window);
         ::XSync (other, False);
         ::XCloseDisplay (other);
 
-        auto* display = juce::XWindowSystem::getInstance()->getDisplay();
-        juce::XWindowSystemUtilities::ScopedXLock lock;
+        auto* display = frameworkDisplay();
+        const juce::XWindowSystemUtilities::ScopedXLock lock;
         ::XSync (display, False);
-        return ::XEventsQueued (display, QueuedAlready);
+        XEvent waiting {};
+
+        if (! ::XCheckTypedWindowEvent (display, window, ClientMessage, &waiting))
+            return false;
+
+        ::XPutBackEvent (display, &waiting);
+        return true;
     }
 }
 
@@ -42,12 +80,10 @@ TEST (XEventQueueWaker, ACloseRequestLeftInTheXLibrarysQueueIsHandledWithoutAnot
     ASSERT_NE (window.getPeer(), nullptr) << "needs a display (run under xvfb-run)";
     window.setVisible (true);
     XEventQueueWaker waker (window);
-    // The window's own mapping and first paint come and go first, so no later event can
-    // carry the request out of the queue.
-    pumpMessagesFor (500);
+    ASSERT_TRUE (settle()) << "events still arrive or wait in the queue";
 
-    ASSERT_GT (strandCloseRequest ((::Window) (juce::pointer_sized_uint) window.getPeer()->getNativeHandle()), 0)
+    ASSERT_TRUE (strandCloseRequest ((::Window) (juce::pointer_sized_uint) window.getPeer()->getNativeHandle()))
         << "the request waits in the X library's queue";
 
-    EXPECT_GE (pumpMessagesUntil ([&] { return window.closeRequested; }, 20 * XEventQueueWaker::intervalMs), 0);
+    EXPECT_GE (pumpMessagesUntil ([&] { return window.closeRequested; }), 0);
 }
