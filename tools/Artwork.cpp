@@ -2,7 +2,6 @@
 #include "PanelBackground.h"
 #include "CaptionSheet.h"
 #include "CaptionText.h"
-#include "EmbeddedFonts.h"
 #include "SequencerLayout.h"
 #include "BinaryData.h"
 #include "ExtendedLayout.h"
@@ -1025,12 +1024,6 @@ namespace
                                       "midi_channel_out", "tuning_scale", "pressure_min", "pressure_max",
                                       "pressure_slew", "pitch_variance_int" };
 
-        CaptionSheet::Line& text (CaptionSheet& sheet, const juce::String& line, Rectangle<float> area, juce::Justification justification,
-                                  Colour colour = caption)
-        {
-            return sheet.add (line, area, justification, colour);
-        }
-
         /** Where line `index` of `count` of a caption goes, and how it lines up there: lines
             over or under their control stack away from it. */
         std::pair<Rectangle<float>, juce::Justification> lineArea (const Caption& c, int index, int count)
@@ -1053,11 +1046,11 @@ namespace
                     return { line.withPosition (control.getRight() + 4.0f + c.dx, centreY - lineHeight * 0.5f + stacked), juce::Justification::centredLeft };
                 }
                 case Place::left:
-                    break;
+                    return { line.withPosition (control.getX() - 4.0f - c.width + c.dx, control.getCentreY() - lineHeight * 0.5f + stacked),
+                             juce::Justification::centredRight };
             }
 
-            return { line.withPosition (control.getX() - 4.0f - c.width + c.dx, control.getCentreY() - lineHeight * 0.5f + stacked),
-                     juce::Justification::centredRight };
+            return { line, juce::Justification::centred };
         }
 
         /** The lines of one caption keep one size. */
@@ -1068,7 +1061,7 @@ namespace
             for (int i = 0; i < lines.size(); ++i)
             {
                 const auto [area, justification] = lineArea (c, i, lines.size());
-                text (sheet, lines[i], area, justification).group = lines.size() > 1 ? juce::String (c.control) + c.text : juce::String();
+                sheet.add (lines[i], area, justification, caption).group = lines.size() > 1 ? juce::String (c.control) + c.text : juce::String();
             }
         }
 
@@ -1118,8 +1111,8 @@ namespace
         void addBox (CaptionSheet& sheet, const Box& b)
         {
             if (b.title != nullptr)
-                text (sheet, b.title, Rectangle<float> (b.area.getX(), b.area.getY() + 2.0f, b.area.getWidth(), 11.0f).reduced (3.0f, 0.0f),
-                      juce::Justification::centred);
+                sheet.add (b.title, Rectangle<float> (b.area.getX(), b.area.getY() + 2.0f, b.area.getWidth(), 11.0f).reduced (3.0f, 0.0f),
+                           juce::Justification::centred, caption);
 
             const auto line = b.area.expanded (1.0f);
             sheet.addObstacle (line.withHeight (2.0f));
@@ -1158,9 +1151,9 @@ namespace
             {
                 const auto area = boundsOf (control);
                 const auto x = bracketX (control);
-                text (sheet, "USB", { x, area.getY() + 1.5f, 30.0f, 11.0f }, juce::Justification::centredLeft);
-                text (sheet, "DIN", { x, area.getY() + 17.5f, 30.0f, 11.0f }, juce::Justification::centredLeft);
-                text (sheet, "BOTH", { x + 25.0f, area.getY() + 9.5f, 30.0f, 11.0f }, juce::Justification::centredLeft);
+                sheet.add ("USB", { x, area.getY() + 1.5f, 30.0f, 11.0f }, juce::Justification::centredLeft, caption);
+                sheet.add ("DIN", { x, area.getY() + 17.5f, 30.0f, 11.0f }, juce::Justification::centredLeft, caption);
+                sheet.add ("BOTH", { x + 25.0f, area.getY() + 9.5f, 30.0f, 11.0f }, juce::Justification::centredLeft, caption);
                 sheet.addObstacle ({ x + 18.5f, area.getY() + 2.5f, 4.0f, 25.0f });
             }
         }
@@ -1209,7 +1202,6 @@ namespace
                 g.drawLine (x, 6.0f, x, height - 6.0f, 1.0f);
 
             g.drawLine (10.0f, 197.0f, 753.0f, 197.0f, 1.0f);
-
         }
 
         CaptionSheet sheet()
@@ -1220,7 +1212,7 @@ namespace
                                          { "EDITOR SETTINGS", 753.0f, 961.0f }, { "MIDI SETTINGS", 961.0f, (float) SetupLayout::designWidth - 12.0f } };
 
             for (const auto& section : sections)
-                text (sheet, section.title, { section.left, 5.5f, section.right - section.left, 11.0f }, juce::Justification::centred, titleText);
+                sheet.add (section.title, { section.left, 5.5f, section.right - section.left, 11.0f }, juce::Justification::centred, titleText);
 
             for (const auto& b : boxes())
                 addBox (sheet, b);

@@ -1,16 +1,10 @@
 #include "CaptionSheet.h"
-#include "CaptionText.h"
 #include <algorithm>
 #include <cmath>
 
-namespace
-{
-    constexpr float capitalStep = 0.25f, tightestTracking = -0.04f, trackingStep = 0.02f, epsilon = 0.001f;
-}
-
 CaptionSheet::Line& CaptionSheet::add (const juce::String& text, juce::Rectangle<float> area, juce::Justification justification, juce::Colour colour)
 {
-    placed.push_back ({ { text, area, justification, colour, {}, {}, {} }, 0.0f, 0.0f, {}, {}, {} });
+    placed.push_back ({ { text, area, justification, colour, {}, {}, {} }, {}, {}, {}, {}, {} });
     return placed.back().line;
 }
 
@@ -45,10 +39,15 @@ float CaptionSheet::inside (float x, float inkWidth, const Line& line)
     return juce::jmax (line.within.getX(), juce::jmin (x, line.within.getRight() - inkWidth));
 }
 
+void CaptionSheet::fitWidth (Placed& p)
+{
+    const auto capitals = p.setting.capitals;
+    p.widthFit = CaptionText::widthFit (p.line.text, p.line.area.getWidth(), capitals, juce::jmin (capitals, p.line.smallest));
+}
+
 void CaptionSheet::place (Placed& p)
 {
-    const auto fitted = CaptionText::fittedFont (p.line.text, p.line.area.getWidth(), p.capitals, juce::jmin (p.capitals, p.line.smallest));
-    p.font = fitted.withExtraKerningFactor (juce::jmin (fitted.getExtraKerningFactor(), p.tracking));
+    p.font = CaptionText::font ({ p.widthFit.capitals, juce::jmin (p.widthFit.tracking, p.setting.tracking) });
 
     const auto ink = CaptionText::inkOf (p.line.text, p.font);
     const auto across = inside (p.line.justification.appliedToRectangle (ink.withPosition (0.0f, 0.0f), p.line.area).getX(),
@@ -60,16 +59,17 @@ void CaptionSheet::place (Placed& p)
 
 bool CaptionSheet::canTighten (const Placed& p)
 {
-    return p.tracking > tightestTracking + epsilon || p.capitals > p.line.smallest + epsilon;
+    return p.setting.canTighten (p.line.smallest);
 }
 
-/** Letters closer first, then smaller capitals: a line keeps its height as long as it can. */
+/** The width fit is tried from the largest size down, so it stays the same until the
+    crowding takes the capitals below it. */
 void CaptionSheet::tighten (Placed& p)
 {
-    if (p.tracking > tightestTracking + epsilon)
-        p.tracking -= trackingStep;
-    else
-        p.capitals -= capitalStep;
+    p.setting.tighten();
+
+    if (p.setting.capitals < p.widthFit.capitals)
+        fitWidth (p);
 
     place (p);
 }
@@ -110,7 +110,8 @@ void CaptionSheet::fit()
 {
     for (auto& p : placed)
     {
-        p.capitals = p.line.capitals;
+        p.setting = { p.line.capitals, 0.0f };
+        fitWidth (p);
         place (p);
     }
 

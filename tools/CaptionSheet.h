@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CaptionText.h"
 #include <juce_graphics/juce_graphics.h>
 #include <vector>
 
@@ -23,13 +24,21 @@ public:
         juce::String group;                       // lines of one group keep one size; empty: a group of its own
         juce::Rectangle<float> within;            // the ink stays inside this; empty: anywhere
         juce::AffineTransform transform;          // e.g. a caption running up a control's side
-        float capitals = 8.0f, smallest = 6.0f;
+        float capitals = CaptionText::capitals, smallest = 6.0f;
     };
 
     /** A line to fit; set its other fields on the reference returned, before fit(). */
     Line& add (const juce::String& text, juce::Rectangle<float> area, juce::Justification, juce::Colour);
 
     /** A drawn shape no caption may cover: a box, or the disc that fills it. */
+    struct Obstacle
+    {
+        juce::Rectangle<float> box;
+        bool round;
+
+        bool touches (const juce::Rectangle<float>& ink) const;
+    };
+
     void addObstacle (juce::Rectangle<float>);
     void addRoundObstacle (juce::Rectangle<float>);
 
@@ -46,24 +55,18 @@ private:
     struct Placed
     {
         Line line;
-        float capitals, tracking;
+        CaptionText::Setting setting;    // what crowding has left it
+        CaptionText::Setting widthFit;   // what its area's width allows, at no more than setting.capitals
         juce::Font font;
         juce::Point<float> inkTopLeft;   // before the line's transform
         juce::Rectangle<float> ink;      // after it
     };
 
     std::vector<Placed> placed;
-    struct Obstacle
-    {
-        juce::Rectangle<float> box;
-        bool round;
-
-        bool touches (const juce::Rectangle<float>& ink) const;
-    };
-
     std::vector<Obstacle> obstacles;
 
     static float inside (float x, float inkWidth, const Line&);
+    static void fitWidth (Placed&);
     static void place (Placed&);
     bool crowded (size_t index) const;
     std::vector<size_t> groupOf (size_t index) const;

@@ -4,7 +4,15 @@
 
 namespace
 {
-    constexpr float tightestTracking = -0.04f, trackingStep = 0.02f, sizeStep = 0.25f;
+    constexpr float epsilon = 0.001f;
+
+    /** One typeface for every caption: making one from the font file's bytes takes time, and
+        each new one starts without the glyph outlines the one before had cached. */
+    const juce::Font& face()
+    {
+        static const juce::Font caption = EmbeddedFonts::caption (CaptionText::capitals);
+        return caption;
+    }
 
     juce::GlyphArrangement line (const juce::String& text, const juce::Font& font, juce::Point<float> baselineStart)
     {
@@ -26,15 +34,33 @@ namespace
     {
         static const float share = [] {
             constexpr float probeHeight = 100.0f;
-            return -outlineOf (line ("H", EmbeddedFonts::caption (probeHeight), {})).getY() / probeHeight;
+            return -outlineOf (line ("H", face().withHeight (probeHeight), {})).getY() / probeHeight;
         }();
         return share;
     }
 }
 
+bool CaptionText::Setting::canTighten (float smallest) const
+{
+    return tracking > tightestTracking + epsilon || capitals > smallest + epsilon;
+}
+
+void CaptionText::Setting::tighten()
+{
+    if (tracking > tightestTracking + epsilon)
+        tracking -= trackingStep;
+    else
+        capitals -= capitalStep;
+}
+
 juce::Font CaptionText::font (float capitalHeight, float tracking)
 {
-    return EmbeddedFonts::caption (capitalHeight / capitalShare()).withExtraKerningFactor (tracking);
+    return face().withHeight (capitalHeight / capitalShare()).withExtraKerningFactor (tracking);
+}
+
+juce::Font CaptionText::font (Setting setting)
+{
+    return font (setting.capitals, setting.tracking);
 }
 
 juce::Rectangle<float> CaptionText::inkOf (const juce::String& text, const juce::Font& f)
@@ -52,24 +78,12 @@ void CaptionText::drawAtInk (juce::Graphics& g, const juce::String& text, const 
     line (text, f, inkTopLeft.withY (std::round (inkTopLeft.y)) - ink.getTopLeft()).draw (g);
 }
 
-juce::Font CaptionText::fittedFont (const juce::String& text, float width, float capitalHeight, float smallest)
+CaptionText::Setting CaptionText::widthFit (const juce::String& text, float width, float capitalHeight, float smallest)
 {
-    auto best = font (smallest, tightestTracking);
+    for (auto size = capitalHeight; size >= smallest - epsilon; size -= Setting::capitalStep)
+        for (auto tracking = 0.0f; tracking >= Setting::tightestTracking - epsilon; tracking -= Setting::trackingStep)
+            if (inkOf (text, font (size, tracking)).getWidth() <= width)
+                return { size, tracking };
 
-    for (auto size = capitalHeight; size >= smallest - 0.001f; size -= sizeStep)
-        for (auto tracking = 0.0f; tracking >= tightestTracking - 0.001f; tracking -= trackingStep)
-            if (const auto f = font (size, tracking); inkOf (text, f).getWidth() <= width)
-                return f;
-
-    return best;
-}
-
-float CaptionText::drawFitted (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area,
-                               juce::Justification justification, float capitalHeight, float smallest)
-{
-    const auto f = fittedFont (text, area.getWidth(), capitalHeight, smallest);
-    const auto ink = inkOf (text, f);
-    const auto across = justification.appliedToRectangle (ink.withPosition (0.0f, 0.0f), area).getX();
-    drawAtInk (g, text, f, { across, area.getCentreY() - ink.getHeight() * 0.5f });
-    return f.getHeight() * capitalShare();
+    return { smallest, Setting::tightestTracking };
 }

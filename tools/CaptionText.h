@@ -10,9 +10,23 @@ struct CaptionText
     /** Capitals this many pixels high at the design size: the height every caption aims at. */
     static constexpr float capitals = 8.0f;
 
+    /** How a caption's words are set. One that is crowded first sets its letters closer, a
+        step at a time, and only then lets its capitals shrink: it keeps its height as long
+        as it can. */
+    struct Setting
+    {
+        static constexpr float capitalStep = 0.25f, trackingStep = 0.02f, tightestTracking = -0.04f;
+
+        float capitals = CaptionText::capitals, tracking = 0.0f;
+
+        bool canTighten (float smallest) const;
+        void tighten();
+    };
+
     /** The caption face with capitals `capitalHeight` high and letters `tracking` (a share
         of the font's height) closer than the face sets them. */
     static juce::Font font (float capitalHeight, float tracking = 0.0f);
+    static juce::Font font (Setting);
 
     /** Where the ink of `text` lies relative to the start of its baseline: from the top of
         its capitals (or its tallest letter) down to the baseline, as wide as its glyphs. */
@@ -22,12 +36,8 @@ struct CaptionText
         nearest whole pixel. */
     static void drawAtInk (juce::Graphics&, const juce::String& text, const juce::Font&, juce::Point<float> inkTopLeft);
 
-    /** Draws one line of `text` in `area`, its capitals centred vertically and placed across
-        by `justification`. A line too wide for the area first closes up its letters, then
-        gets smaller, down to `smallest` capitals; returns the capitals' height it got. */
-    static float drawFitted (juce::Graphics&, const juce::String& text, juce::Rectangle<float> area,
-                             juce::Justification justification, float capitalHeight = capitals, float smallest = 6.0f);
-
-    /** The font drawFitted would use for `text` in a line `width` wide. */
-    static juce::Font fittedFont (const juce::String& text, float width, float capitalHeight, float smallest);
+    /** The largest setting, from `capitalHeight` down to `smallest` capitals, at which one
+        line of `text` is no wider than `width`: at each size the letters close up before the
+        next smaller size is tried. A line that fits at none gets the smallest, tightest. */
+    static Setting widthFit (const juce::String& text, float width, float capitalHeight, float smallest);
 };

@@ -2,7 +2,6 @@
 #include "Arp_Range_k.h"
 #include "CaptionSheet.h"
 #include "CaptionText.h"
-#include "EmbeddedFonts.h"
 #include "Filter_Slope_k.h"
 #include "Glide_Osc_k.h"
 #include "Glide_Type_k.h"
@@ -33,7 +32,7 @@ namespace
     constexpr float wordGap = 2.5f;
     // A crowded control first sets its letters closer, then lets its capitals shrink, never
     // below this height.
-    constexpr float smallestCapitals = 4.8f, capitalStep = 0.25f, tightestTracking = -0.04f, trackingStep = 0.02f;
+    constexpr float smallestCapitals = 4.8f;
 
     std::vector<juce::Point<int>> ledPositions (Kind kind)
     {
@@ -81,31 +80,14 @@ namespace
 
     /** Where a control's own pixels are, which no caption may cover: a knob is its disc and
         scale (the box's corners and the strip below the disc stay free), anything else its box. */
-    struct Footprint
+    CaptionSheet::Obstacle footprintOf (Kind kind, Rectangle<float> box)
     {
-        Rectangle<float> box;
-        bool round;
+        if (kind != Kind::knob && kind != Kind::bigKnob)
+            return { box, false };
 
-        static Footprint of (Kind kind, Rectangle<float> box)
-        {
-            if (kind != Kind::knob && kind != Kind::bigKnob)
-                return { box, false };
-
-            const auto size = box.getWidth();
-            return { Rectangle<float> (size, size).withCentre ({ box.getCentreX(), box.getY() + size / 2.0f }).reduced (size * 0.025f), true };
-        }
-
-        bool touches (const Rectangle<float>& ink) const
-        {
-            if (! round)
-                return ink.intersects (box);
-
-            const auto centre = box.getCentre();
-            const auto nearest = juce::Point<float> (juce::jlimit (ink.getX(), ink.getRight(), centre.x),
-                                                     juce::jlimit (ink.getY(), ink.getBottom(), centre.y));
-            return nearest.getDistanceFrom (centre) < box.getWidth() / 2.0f;
-        }
-    };
+        const auto size = box.getWidth();
+        return { Rectangle<float> (size, size).withCentre ({ box.getCentreX(), box.getY() + size / 2.0f }).reduced (size * 0.025f), true };
+    }
 
     Rectangle<float> sectionTitleInk (const PanelEditorLayout::Section& section)
     {
@@ -183,21 +165,7 @@ namespace
         return labels;
     }
 
-    /** How tight a crowded control's words are set: letters closer first, then smaller. */
-    struct Setting
-    {
-        float capitals = CaptionText::capitals, tracking = 0.0f;
-
-        bool canTighten() const     { return capitals > smallestCapitals + 0.001f || tracking > tightestTracking + 0.001f; }
-
-        void tighten()
-        {
-            if (tracking > tightestTracking + 0.001f)
-                tracking -= trackingStep;
-            else
-                capitals -= capitalStep;
-        }
-    };
+    using Setting = CaptionText::Setting;
 
     /** What a control prints comes in parts that fit on their own: its caption, and its
         LEDs' words by the side of their LEDs they sit on, so that a row of words hemmed in
@@ -218,7 +186,7 @@ namespace
     /** What one part of a control prints, at its setting. */
     std::vector<Label> labelsOf (const PanelEditorLayout::Entry& entry, int part, Rectangle<float> box, Setting setting)
     {
-        const auto font = CaptionText::font (setting.capitals, setting.tracking);
+        const auto font = CaptionText::font (setting);
 
         if (part == ownCaptionPart)
             return ownCaption (entry, box, font);
@@ -254,7 +222,7 @@ namespace
                 const auto box = PanelEditorLayout::boundsAt (entry, (int) width, (int) height).toFloat();
 
                 for (const auto part : partsOf (entry))
-                    placed.push_back ({ &entry, part, box, Footprint::of (entry.kind, box), {}, labelsOf (entry, part, box, {}) });
+                    placed.push_back ({ &entry, part, box, footprintOf (entry.kind, box), {}, labelsOf (entry, part, box, {}) });
             }
 
             for (const auto& section : PanelEditorLayout::sections())
@@ -273,7 +241,7 @@ namespace
         }
 
     private:
-        struct Placed { const PanelEditorLayout::Entry* entry; int part; Rectangle<float> box; Footprint footprint; Setting setting; std::vector<Label> labels; };
+        struct Placed { const PanelEditorLayout::Entry* entry; int part; Rectangle<float> box; CaptionSheet::Obstacle footprint; Setting setting; std::vector<Label> labels; };
         std::vector<Placed> placed;
         std::vector<Rectangle<float>> titles;
 
@@ -285,7 +253,7 @@ namespace
             {
                 std::vector<size_t> crowded;
                 for (size_t i = 0; i < placed.size(); ++i)
-                    if (placed[i].setting.canTighten() && collides (i))
+                    if (placed[i].setting.canTighten (smallestCapitals) && collides (i))
                         crowded.push_back (i);
 
                 if (crowded.empty())
