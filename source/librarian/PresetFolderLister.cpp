@@ -100,6 +100,9 @@ void PresetFolderLister::finish (juce::uint64 number, PresetFolderRows::Listing&
 
     listingReady.signal();
     triggerAsyncUpdate();
+
+    if (auto* testsWaiting = listingReadForTests.load())
+        testsWaiting->signal();
 }
 
 void PresetFolderLister::handleAsyncUpdate()

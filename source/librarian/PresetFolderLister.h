@@ -38,6 +38,10 @@ public:
         longer than a frame. */
     void throwAway (PresetFolderRows::Listing&&);
 
+    /** Tests only: signalled from the listing thread each time a listing is read and waits
+        to land, so a test can hold the message loop until one is ready and still unlanded. */
+    static inline std::atomic<juce::WaitableEvent*> listingReadForTests { nullptr };
+
 private:
     struct Request
     {

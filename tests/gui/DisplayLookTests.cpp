@@ -4,7 +4,9 @@
 #include "ComboboxQuartzMonoFont.h"
 #include "ComboboxQuartzMonoFontRed.h"
 #include "LookTestSupport.h"
+#include "PanelSetup.h"
 #include "PresetSelectorLookAndFeel.h"
+#include "SetupLayout.h"
 
 using namespace LookTestSupport;
 
@@ -62,11 +64,14 @@ TEST (DisplayComboLook, ShowsAtMost24CharactersInAmberAndHalfAlphaWhenDisabled)
 TEST (DisplayComboLook, APromptIsShownWholeWithItsBlanksInTheSetupPagesPortChooser)
 {
     // The port chooser's size at the design size; its prompt is longer than 16 letters.
+    const auto* chooserRow = SetupLayout::find ("midiInput_k");
+    ASSERT_NE (chooserRow, nullptr);
     ComboboxQuartzMonoFontRed look;
     juce::ComboBox box;
-    box.setSize (181, 20);
+    box.setBounds (chooserRow->boundsIn (SetupLayout::designWidth, SetupLayout::designHeight));
     box.setLookAndFeel (&look);
-    box.setTextWhenNothingSelected ("No MIDI system found");
+    box.setTextWhenNothingSelected (PanelSetup::noMidiSystemPrompt);
+    ASSERT_GT (box.getTextWhenNothingSelected().length(), 16);
 
     const auto image = snapshot (box);
     ASSERT_EQ (box.getNumChildComponents(), 1);

@@ -369,8 +369,15 @@ TEST (MidiLed, ATriggerWhileLitKeepsItLitAnotherFiftyMilliseconds)
     ASSERT_GE (pumpMessagesUntil ([&] { return lit (led); }), 0);
     pumpMessagesFor (35);
 
-    // Timed from before the second trigger, as above; had the machine stalled past the first
-    // flash, the second lights it anew and must last as long.
+    // A machine that overslept past the first flash would have the second light it anew:
+    // that would prove nothing about keeping it lit.
+    if (! lit (led))
+    {
+        led.removeChangeListener (&counter);
+        GTEST_SKIP() << "the machine overslept past the first flash; nothing to keep lit";
+    }
+
+    // Timed from before the second trigger, as above.
     const auto retriggered = juce::Time::getMillisecondCounter();
     led.triggerLed();
     ASSERT_GE (pumpMessagesUntil ([&] { return counter.deliveries == 2; }), 0);

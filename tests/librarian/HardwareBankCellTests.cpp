@@ -288,9 +288,11 @@ TEST_F (BankTable, AnOpenRenameKeepsTheKeysWhenTheFocusComesBackToTheTable)
     // A real right-click: it also decides which component holds the focus when the menu opens.
     PointerInput::click (*c, juce::ModifierKeys::rightButtonModifier);
 
-    // The menu's window takes the focus, Rename is chosen, the bank's window gets it back.
+    // The menu's window takes the focus, Rename is chosen (which closes the menu before its
+    // item acts), the bank's window gets it back.
     auto* peer = bank->getPeer();
     peer->handleFocusLoss();
+    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus()) << "the right-click opened the cell's menu";
     bank->enterEditing (c);
     peer->handleFocusGain();
 

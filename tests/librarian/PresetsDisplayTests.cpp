@@ -3,10 +3,12 @@
 #include "FileSizeLimit.h"
 #include "HardwareBank.h"
 #include "KeyboardInput.h"
+#include "LookTestSupport.h"
 #include "PointerInput.h"
 #include "OpenEditor.h"
 #include "PanelLibrarian.h"
 #include "PresetFiles.h"
+#include "PresetFolderLister.h"
 #include "PresetsDisplay.h"
 #include "ReadOnlyFolder.h"
 #include "TemporaryFolder.h"
@@ -609,11 +611,11 @@ TEST_F (ProcessorTest, RenameFromTheMenuTakesTheKeysAndNoneReachesTheTable)
 {
     // Where the focus lands when the editor's window is focused again after the menu depends
     // on the window system and the host.
-    struct Case { const char* focusAfterTheMenu; std::function<void (juce::ComponentPeer&)> focusAgain; };
+    struct Case { const char* focusAfterTheMenu; std::function<void (juce::ComponentPeer&)> focusAgain; bool backOnTheLabel; };
     const Case cases[] = {
-        { "back on the label the right-click focused", [] (juce::ComponentPeer& peer) { peer.handleFocusGain(); } },
+        { "back on the label the right-click focused", [] (juce::ComponentPeer& peer) { peer.handleFocusGain(); }, true },
         { "nowhere, as a host embedding the editor may leave it",
-          [] (juce::ComponentPeer& peer) { peer.handleFocusGain(); juce::Component::unfocusAllComponents(); } },
+          [] (juce::ComponentPeer& peer) { peer.handleFocusGain(); juce::Component::unfocusAllComponents(); }, false },
     };
 
     for (const auto& c : cases)
@@ -642,6 +644,13 @@ TEST_F (ProcessorTest, RenameFromTheMenuTakesTheKeysAndNoneReachesTheTable)
         c.focusAgain (*peer);
 
         auto* cell = t.nameCell (row);
+        auto* focused = juce::Component::getCurrentlyFocusedComponent();
+
+        if (c.backOnTheLabel)
+            ASSERT_TRUE (focused != nullptr && (focused == &cell->label || cell->label.isParentOf (focused))) << "on the label or its field";
+        else
+            ASSERT_EQ (focused, nullptr);
+
         ASSERT_TRUE (cell->label.isBeingEdited());
         auto* field = cell->label.getCurrentTextEditor();
         EXPECT_EQ (field->getHighlightedRegion(), juce::Range<int> (0, 4));
@@ -671,21 +680,6 @@ namespace
         ~ListingNotWaitedFor()   { PresetsDisplay::listingWaitMs = previous; }
         const int previous = PresetsDisplay::listingWaitMs.load();
     };
-
-    /** `count` presets named "<prefix> n", the categories going round, written as bytes. */
-    void writePresets (const juce::File& folder, const juce::String& prefix, int count)
-    {
-        folder.createDirectory();
-
-        for (int i = 0; i < count; ++i)
-        {
-            SysexReader preset;
-            preset.setPresetName (prefix + " " + juce::String (i));
-            preset.setPresetCategory (i % SysexReader::numCategories);
-            preset.fillMemoryFromPreset();
-            folder.getChildFile (prefix + " " + juce::String (i) + ".syx").replaceWithData (preset.sysexData.getData(), preset.sysexData.getSize());
-        }
-    }
 }
 
 TEST_F (ProcessorTest, ATableNotWaitingForItsListingFillsFromTheMessageLoopWithOnlyTheNewestFolder)
@@ -693,8 +687,8 @@ TEST_F (ProcessorTest, ATableNotWaitingForItsListingFillsFromTheMessageLoopWithO
     PresetTable t;
     const ListingNotWaitedFor notWaited;
     const auto large = t.folder.getChildFile ("Large"), small = t.folder.getChildFile ("Small");
-    writePresets (large, "Large", 1500);
-    writePresets (small, "Small", 3);
+    PresetFiles::writeMany (large, "Large", 1500);
+    PresetFiles::writeMany (small, "Small", 3);
 
     // The folder asked for is the table's at once; its rows come when they are read.
     t.page().selectorDirty = false;
@@ -707,12 +701,20 @@ TEST_F (ProcessorTest, ATableNotWaitingForItsListingFillsFromTheMessageLoopWithO
     EXPECT_EQ (t.table().rows.getRow (1)->getStringAttribute ("name"), "Large 1") << "natural order";
     EXPECT_TRUE (t.page().selectorDirty.load());
 
-    // A folder asked for while another is read: only the newest ever lands.
+    // A folder asked for while another is read: only the newest ever lands. The older
+    // listing is read to its end and waits to land, the message loop held, when the newer
+    // one is asked for: it is dropped, never shown.
     const auto other = t.folder.getChildFile ("Other");
-    writePresets (other, "Other", 1500);
-    bool otherShown = false;
+    PresetFiles::writeMany (other, "Other", 1500);
+    juce::WaitableEvent otherRead;
+    PresetFolderLister::listingReadForTests = &otherRead;
     t.table().loadData (other);
+    const bool otherWasRead = otherRead.wait (5000);
+    PresetFolderLister::listingReadForTests = nullptr;
+    ASSERT_TRUE (otherWasRead);
+    EXPECT_TRUE (t.table().isListing()) << "read, not landed";
     t.table().loadData (small);
+    bool otherShown = t.table().rows.getCurrentFolder() == other;
     EXPECT_EQ (t.table().currentFolder, small);
     ASSERT_GE (pumpMessagesUntil ([&]
     {
@@ -742,14 +744,29 @@ TEST_F (ProcessorTest, ATableGoingWhileItsListingIsReadStopsTheListingAndLandsNo
 {
     ListingNotWaitedFor notWaited;
     const auto folder = DataFolder::presetsLibrary().getChildFile ("Large");
-    writePresets (folder, "Large", 2000);
+    PresetFiles::writeMany (folder, "Large", 4000);
 
+    // What listing the whole folder costs here and now, for a table that ignored its going.
+    const auto listingStart = juce::Time::getMillisecondCounterHiRes();
+    ASSERT_EQ (PresetFolderRows::list (folder, {}, [] { return false; }).presets.size(), 4000u);
+    const auto wholeListingMs = juce::Time::getMillisecondCounterHiRes() - listingStart;
+
+    // A table of the page's that goes while the page stays, to hear of anything it lands.
+    // A first listing shows its listing thread is up and waiting for the next.
     PresetTable t;
-    t.table().loadData (folder);
-    const auto start = juce::Time::getMillisecondCounter();
-    t.close();
-    EXPECT_LT (juce::Time::getMillisecondCounter() - start, 3000u) << "the listing thread stopped between two files";
+    auto going = std::make_unique<PresetsDisplay> (&t.page(), &t.processor());
+    going->loadData (t.folder);
+    ASSERT_GE (pumpMessagesUntil ([&] { return ! going->isListing(); }), 0);
+    t.page().selectorDirty = false;
+    going->loadData (folder);
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    going.reset();
+    const auto goneMs = juce::Time::getMillisecondCounterHiRes() - start;
+    EXPECT_LT (goneMs, 3000.0) << "the listing thread stopped between two files";
+    EXPECT_LT (goneMs, wholeListingMs / 2) << "gone in " << goneMs << " ms; the whole folder lists in " << wholeListingMs << " ms";
+
     pumpMessagesFor (20);   // a listing landing now would find no table
+    EXPECT_FALSE (t.page().selectorDirty.load()) << "nothing landed";
 }
 
 TEST_F (ProcessorTest, TheTableFilledFromItsListingThreadIsDrawnRowByRow)
@@ -757,26 +774,13 @@ TEST_F (ProcessorTest, TheTableFilledFromItsListingThreadIsDrawnRowByRow)
     PresetTable t;
     const ListingNotWaitedFor notWaited;
     const auto folder = t.folder.getChildFile ("Drawn");
-    writePresets (folder, "Drawn", 40);
+    PresetFiles::writeMany (folder, "Drawn", 40);
     t.table().loadData (folder);
     ASSERT_GE (pumpMessagesUntil ([&] { return ! t.table().isListing(); }), 0);
     t.run (50);
 
-    const auto image = t.table().createComponentSnapshot (t.table().getLocalBounds(), true, 1.0f);
-    juce::Image onPage (juce::Image::RGB, image.getWidth(), image.getHeight(), true);
-    {
-        juce::Graphics g (onPage);
-        g.fillAll (juce::Colour (0xff1f2024));
-        g.drawImageAt (image, 0, 0);
-    }
-
-    if (const auto snapshots = juce::SystemStats::getEnvironmentVariable ("QLN52_SNAPSHOT_DIR", {}); snapshots.isNotEmpty())
-    {
-        juce::FileOutputStream out (juce::File (snapshots).getChildFile ("preset-table-listed.png"));
-        out.setPosition (0);
-        out.truncate();
-        juce::PNGImageFormat().writeImageToStream (onPage, out);
-    }
+    const auto onPage = LookTestSupport::onPage (LookTestSupport::snapshot (t.table()));
+    LookTestSupport::keepSnapshot (onPage, "preset-table-listed.png");
 
     // Each of the first rows has its grey separator line at its foot and its name drawn in it.
     const int rowHeight = t.table().table.getRowHeight();

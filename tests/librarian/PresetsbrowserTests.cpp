@@ -2,6 +2,7 @@
 #include "Dialogs.h"
 #include "DragDescription.h"
 #include "HardwareBank.h"
+#include "LookTestSupport.h"
 #include "MessagePump.h"
 #include "PanelLibrarian.h"
 #include "PresetFiles.h"
@@ -514,20 +515,9 @@ TEST_F (PresetsbrowserTest, ThePaneIsDrawnWithItsFoldersAndTheSelectedOneInAmber
 {
     pane().selectFolder (library.getChildFile ("Leads"));
     pumpMessagesFor (50);
-    const auto image = pane().createComponentSnapshot (pane().getLocalBounds(), true, 1.0f);
-
-    if (const auto folder = juce::SystemStats::getEnvironmentVariable ("QLN52_SNAPSHOT_DIR", {}); folder.isNotEmpty())
-    {
-        juce::FileOutputStream out (juce::File (folder).getChildFile ("folder-pane.png"));
-        out.setPosition (0);
-        out.truncate();
-        // Seen over a dark page, as in the librarian.
-        juce::Image onPage (juce::Image::RGB, image.getWidth(), image.getHeight(), true);
-        juce::Graphics g (onPage);
-        g.fillAll (juce::Colour (0xff1f2024));
-        g.drawImageAt (image, 0, 0);
-        juce::PNGImageFormat().writeImageToStream (onPage, out);
-    }
+    const auto image = LookTestSupport::snapshot (pane());
+    // Seen over a dark page, as in the librarian.
+    LookTestSupport::keepSnapshot (LookTestSupport::onPage (image), "folder-pane.png");
 
     // The selected row's icon is amber, the others' grey, on the page's own background.
     const auto selectedTop = rowCentre (library.getChildFile ("Leads")).y - 13 + 1;   // the tree is inset by one

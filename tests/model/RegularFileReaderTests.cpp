@@ -25,6 +25,26 @@ TEST (RegularFileReader, ReadsARegularFileUpToItsCapAndNothingLarger)
     EXPECT_FALSE (RegularFileReader::read (folder / "missing", 10).has_value());
 }
 
+namespace
+{
+    /** As the listings read: the start of a file named within its folder. */
+    bool readsStartByName (const juce::File& file)
+    {
+        const int descriptor = ::open (file.getParentDirectory().getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+
+        if (descriptor < 0)
+        {
+            ADD_FAILURE() << "the folder would not open";
+            return false;
+        }
+
+        char buffer[4] {};
+        const bool read = RegularFileReader::readStart (descriptor, file.getFileName().toRawUTF8(), 0, buffer, 0);
+        ::close (descriptor);
+        return read;
+    }
+}
+
 // A FIFO where a file is expected held the message thread until some writer came; a link to a
 // device that never ends was read until memory ran out.
 TEST (RegularFileReader, EveryReaderRefusesAFifoADeviceAndAFolderAtOnce)
@@ -32,10 +52,11 @@ TEST (RegularFileReader, EveryReaderRefusesAFifoADeviceAndAFolderAtOnce)
     TemporaryFolder folder;
     struct Reader { const char* what; std::function<bool (const juce::File&)> readsSomething; };
     const Reader readers[] = {
-        { "raw",        [] (const juce::File& f) { return RegularFileReader::read (f, 1 << 20).has_value(); } },
-        { "sequence",   [] (const juce::File& f) { return SequenceFile::read (f).has_value(); } },
-        { "categories", [] (const juce::File& f) { return ! PresetCategories::read (f).isEmpty(); } },
-        { "settings",   [] (const juce::File& f) { return DataFolderSetup::holdsTextTheXmlReaderCanWalk (f); } },
+        { "raw",           [] (const juce::File& f) { return RegularFileReader::read (f, 1 << 20).has_value(); } },
+        { "sequence",      [] (const juce::File& f) { return SequenceFile::read (f).has_value(); } },
+        { "categories",    [] (const juce::File& f) { return ! PresetCategories::read (f).isEmpty(); } },
+        { "settings",      [] (const juce::File& f) { return DataFolderSetup::holdsTextTheXmlReaderCanWalk (f); } },
+        { "start by name", readsStartByName },
     };
 
     for (const auto kind : { OddFiles::Kind::fifo, OddFiles::Kind::endlessDevice, OddFiles::Kind::folder })
@@ -50,8 +71,8 @@ TEST (RegularFileReader, EveryReaderRefusesAFifoADeviceAndAFolderAtOnce)
         }
 }
 
-// Listings read the start of thousands of files by name within their folder; what stands
-// there instead of a regular file of the size wanted is refused without a wait.
+// Listings read the start of thousands of files by name within their folder; a file not of
+// the size wanted is refused, and so is anything else standing there (see above).
 TEST (RegularFileReader, ReadsTheStartOfAFileOfTheSizeWantedAndRefusesAnythingElse)
 {
     TemporaryFolder folder;
@@ -81,15 +102,6 @@ TEST (RegularFileReader, ReadsTheStartOfAFileOfTheSizeWantedAndRefusesAnythingEl
         }
     }
 
-    for (const auto kind : { OddFiles::Kind::fifo, OddFiles::Kind::endlessDevice, OddFiles::Kind::folder })
-    {
-        ASSERT_TRUE (OddFiles::make (kind, folder / "odd")) << OddFiles::nameOf (kind);
-        const OddFiles::FifoReleaser releaser (folder / "odd", 3s);
-        char buffer[4] {};
-
-        EXPECT_FALSE (RegularFileReader::readStart (descriptor, "odd", 0, buffer, 0)) << OddFiles::nameOf (kind);
-        EXPECT_FALSE (releaser.wasNeeded()) << "waited on " << OddFiles::nameOf (kind);
-    }
 
     ::close (descriptor);
 }

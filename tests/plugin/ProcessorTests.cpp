@@ -439,7 +439,7 @@ namespace
             if (juce::Time::getMillisecondCounter() > deadline)
                 return false;
 
-            std::this_thread::yield();
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
         }
 
         return true;

@@ -62,6 +62,31 @@ namespace LookTestSupport
         return true;
     }
 
+    /** The image as it shows over the pages' dark background. */
+    inline juce::Image onPage (const juce::Image& image)
+    {
+        juce::Image composed (juce::Image::RGB, image.getWidth(), image.getHeight(), true);
+        juce::Graphics g (composed);
+        g.fillAll (juce::Colour (0xff1f2024));
+        g.drawImageAt (image, 0, 0);
+        return composed;
+    }
+
+    /** Keeps the image, for a person to look at, as a PNG of this name in the folder that
+        QLN52_SNAPSHOT_DIR names; nothing when it names none. */
+    inline void keepSnapshot (const juce::Image& image, const juce::String& fileName)
+    {
+        const auto folder = juce::SystemStats::getEnvironmentVariable ("QLN52_SNAPSHOT_DIR", {});
+
+        if (folder.isEmpty())
+            return;
+
+        juce::FileOutputStream out (juce::File (folder).getChildFile (fileName));
+        out.setPosition (0);
+        out.truncate();
+        juce::PNGImageFormat().writeImageToStream (image, out);
+    }
+
     /** Highest alpha of any pixel in the area. */
     inline int maxAlpha (const juce::Image& image, juce::Rectangle<int> area)
     {

@@ -16,6 +16,23 @@ namespace PresetFiles
         return file;
     }
 
+    /** `count` presets named "<prefix> n" in files "<prefix> n.syx", the categories going
+        round; written without waiting for the disk, as a folder of thousands must be. */
+    inline void writeMany (const juce::File& folder, const juce::String& prefix, int count)
+    {
+        folder.createDirectory();
+
+        for (int i = 0; i < count; ++i)
+        {
+            const auto name = prefix + " " + juce::String (i);
+            SysexReader preset;
+            preset.setPresetName (name);
+            preset.setPresetCategory (i % SysexReader::numCategories);
+            preset.fillMemoryFromPreset();
+            folder.getChildFile (name + ".syx").replaceWithData (preset.sysexData.getData(), preset.sysexData.getSize());
+        }
+    }
+
     /** Category k is named names[k]. */
     inline void writeCategories (const juce::File& file, const juce::StringArray& names)
     {
