@@ -1,10 +1,9 @@
 #include "BankTransferBenchmark.h"
-#include <chrono>
 #include <cstdio>
 #include <thread>
-#include <time.h>
 #include "BankDump.h"
 #include "BankTransfers.h"
+#include "BenchmarkMeasures.h"
 #include "Dialogs.h"
 #include "HardwareBank.h"
 #include "MessagePump.h"
@@ -16,9 +15,6 @@ namespace
 {
     constexpr double cableBytesPerSecond = 3125.0;
     constexpr int deliveryStep = 256;
-    using Clock = std::chrono::steady_clock;
-
-    double secondsSince (Clock::time_point start)   { return std::chrono::duration<double> (Clock::now() - start).count(); }
 
     /** A route whose output takes as long as a MIDI cable to carry each message, and whose
         input can be fed a long message at the cable's rate from a thread of its own. */
@@ -59,14 +55,6 @@ namespace
         void releaseOutput() override       {}
     };
 
-    /** The message thread's own processor time so far. */
-    double threadCpuSeconds()
-    {
-        timespec now {};
-        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
-        return (double) now.tv_sec + (double) now.tv_nsec * 1.0e-9;
-    }
-
     /** The longest gap between the ticks of a 1 ms timer on the message thread. On a loaded
         machine the gap also holds the time the thread waited to be scheduled (and the X
         server to answer), so the work itself is timed task by task: see TaskTimes. */
@@ -85,51 +73,6 @@ namespace
         Clock::time_point last;
         double longest = 0.0;
     };
-
-    /** The longest run of message-thread work between two waits for messages: one dispatch
-        of everything queued at that moment, or one step the benchmark takes itself. Its
-        processor time hardly grows with the machine's load; its wall time does. */
-    struct TaskTimes
-    {
-        template <typename Work>
-        void time (Work&& work)
-        {
-            const auto start = Clock::now();
-            const auto cpu = threadCpuSeconds();
-            work();
-            const auto busy = threadCpuSeconds() - cpu;
-
-            if (busy > longestBusy)
-            {
-                longestBusy = busy;
-                longestBusyAt = std::chrono::duration<double> (start - began).count();
-            }
-
-            longestWall = std::max (longestWall, secondsSince (start));
-        }
-
-        const Clock::time_point began = Clock::now();
-        double longestBusy = 0.0, longestBusyAt = 0.0, longestWall = 0.0;
-    };
-
-    bool runMessageLoopUntil (const std::function<bool()>& done, double deadlineSeconds, TaskTimes& tasks)
-    {
-        const auto start = Clock::now();
-
-        while (! done())
-        {
-            if (secondsSince (start) > deadlineSeconds)
-                return false;
-
-            bool dispatched = false;
-            tasks.time ([&] { dispatched = juce::dispatchNextMessageOnSystemQueue (true); });
-
-            if (! dispatched)
-                juce::Thread::sleep (1);
-        }
-
-        return true;
-    }
 
     juce::MemoryBlock benchmarkBank()
     {
@@ -189,9 +132,7 @@ void printBankTransferCosts()
     page.hardwareConnected = true;
     page.importBank_k.onClick();
 
-    TaskTimes unused;
-
-    if (! runMessageLoopUntil ([&] { return page.isTimerRunning (BankTransfers::restoreTimer); }, 60.0, unused))
+    if (pumpMessagesUntil ([&] { return page.isTimerRunning (BankTransfers::restoreTimer); }, 60000) < 0)
     {
         std::printf ("%-32s the bank file was not taken\n", "bank restore (203800 bytes)");
         printWhyNotFinished (page);

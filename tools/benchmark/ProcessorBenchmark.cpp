@@ -6,19 +6,16 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <string>
-#include <filesystem>
-#include <fstream>
-#include <malloc.h>
+#include "BankTransferBenchmark.h"
+#include "BenchmarkMeasures.h"
 #include "EmulatedInstrument.h"
 #include "IsolatedHome.h"
-#include "BankTransferBenchmark.h"
 #include "MemoryMidiRoute.h"
+#include "MessagePump.h"
 #include "PanelMapping.h"
 #include "Arp_BF_Mode.h"
 #include "Arp_Range_k.h"
@@ -39,18 +36,12 @@
 #include "PluginEditor.h"
 #include "PluginProcessor.h"
 #include "PresetFolderRows.h"
+#include "PresetFolderYardstick.h"
 #include "PresetListingBenchmark.h"
 #include "PanelSequencer.h"
 #include "PresencePipeEndpoint.h"
 #include "SequenceFile.h"
 #include "SysexDumps.h"
-
-namespace juce
-{
-    // The message loop's own step, which the benchmark runs until nothing is queued: waiting
-    // a fixed time instead would be timed with the work.
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
 
 namespace
 {
@@ -95,9 +86,9 @@ namespace
 
         for (int round = 0; round < rounds; ++round)
         {
-            const auto start = std::chrono::steady_clock::now();
+            const auto start = Clock::now();
             work();
-            fastest = std::min (fastest, std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count());
+            fastest = std::min (fastest, secondsSince (start));
         }
 
         return fastest;
@@ -417,7 +408,8 @@ namespace
         }) / refreshesPerRound;
     }
 
-    /** Runs what the refresh left queued, the LED selectors' relighting among it. */
+    /** Runs what the refresh left queued, the LED selectors' relighting among it: until
+        nothing is queued, as waiting a fixed time instead would be timed with the work. */
     void dispatchQueuedMessages()
     {
         while (juce::dispatchNextMessageOnSystemQueue (true))
@@ -460,11 +452,11 @@ namespace
                 r.receive (sounds[++sound % 2]);
                 r.apply();
 
-                const auto start = std::chrono::steady_clock::now();
+                const auto start = Clock::now();
                 dispatchQueuedMessages();
                 editor.getStartupConversation().step();
                 dispatchQueuedMessages();
-                refreshing += std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+                refreshing += secondsSince (start);
                 requireApplied (r.processor->copyOfCurrentPreset().getPresetName() == (sound % 2 == 0 ? "Bench A" : "Bench B"), "panel sound");
                 requireApplied (frontPanelShowsTheModel (*r.processor, *editor.frontPanel), "panel sound refresh");
             }
@@ -498,68 +490,9 @@ namespace
 {
     constexpr int listedPresets = 10000, listingRounds = 5;
 
-    juce::File writePresetFolder()
-    {
-        const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("qln52-bench-presets", "");
-        folder.createDirectory();
-        const char* kinds[] = { "Bass", "Lead", "Pad", "Brass", "Keys" };
-
-        for (int i = 0; i < listedPresets; ++i)
-        {
-            SysexReader preset;
-            preset.setPresetName (juce::String (kinds[i % 5]) + " " + juce::String (i));
-            preset.setPresetCategory (i % 22);
-            preset.writePresetToFile (folder.getChildFile ("Preset " + juce::String (i) + ".syx"));
-        }
-
-        return folder;
-    }
-
-    /** The least a listing can do: walk the folder, check extension and size, read the bytes
-        that hold the name, keep the names that match and sort them. */
-    size_t bareListing (const std::filesystem::path& folder)
-    {
-        std::vector<std::string> names;
-        constexpr int nameBytes = SysexDumps::headerSize + 3 * SysexReader::nameLength / 2;
-
-        for (const auto& entry : std::filesystem::directory_iterator (folder))
-        {
-            auto extension = entry.path().extension().string();
-            std::transform (extension.begin(), extension.end(), extension.begin(), [] (unsigned char c) { return (char) std::tolower (c); });
-
-            if (extension != ".syx" || ! entry.is_regular_file() || entry.file_size() != SysexDumps::presetDumpSize)
-                continue;
-
-            std::ifstream in (entry.path(), std::ios::binary);
-            unsigned char bytes[nameBytes];
-
-            if (! in.read (reinterpret_cast<char*> (bytes), nameBytes))
-                continue;
-
-            std::string name;
-
-            for (int word = 0; word < SysexReader::nameLength / 2; ++word)
-            {
-                const auto* b = bytes + SysexDumps::headerSize + 3 * word;
-                const int value = ((b[0] & 0x0F) << 12) | (b[1] << 6) | b[2];
-                name += (char) (value >> 8);
-                name += (char) (value & 0xFF);
-            }
-
-            auto lower = name;
-            std::transform (lower.begin(), lower.end(), lower.begin(), [] (unsigned char c) { return (char) std::tolower (c); });
-
-            if (lower.find ("ass") != std::string::npos)
-                names.push_back (name);
-        }
-
-        std::sort (names.begin(), names.end());
-        return names.size();
-    }
-
     void printPresetListingCosts()
     {
-        const auto folder = writePresetFolder();
+        const auto folder = writeLibraryFolder (listedPresets);
         PresetFolderRows rows (folder);
         rows.setSearchText ("ass");
 
@@ -567,7 +500,10 @@ namespace
         listOurs();   // warms the file system's cache for both
         const auto ours = fastestRoundSeconds (listingRounds, listOurs);
         size_t bareRows = 0;
-        const auto bare = fastestRoundSeconds (listingRounds, [&] { bareRows = bareListing (folder.getFullPathName().toStdString()); });
+
+        // The folder's file names are its presets' names, so the walk's sort by file name
+        // is the rows' sort by name.
+        const auto bare = fastestRoundSeconds (listingRounds, [&] { bareRows = bareWalk (folder.getFullPathName().toStdString(), "ass"); });
 
         if ((size_t) rows.getNumRows() != bareRows || rows.getNumFiles() != listedPresets)
         {
@@ -578,11 +514,11 @@ namespace
         printComparison ("list 10000 presets, filter, sort", ours, bare, "bare walk");
 
         // The allocator's own count of bytes in use covers the framework's blocks as well.
-        const auto before = mallinfo2().uordblks;
+        const auto before = heapInUse();
         {
             PresetFolderRows held (folder);
             held.loadData (folder);
-            const auto perPreset = ((double) mallinfo2().uordblks - (double) before) / listedPresets;
+            const auto perPreset = (heapInUse() - before) / listedPresets;
             std::printf ("%-32s %14.0f bytes  against the file's %d bytes\n", "heap held per listed preset",
                          perPreset, SysexDumps::presetDumpSize);
         }
