@@ -10,5 +10,5 @@ endif()
 # libcurl 7.85 is the first with the protocol lists given as text.
 find_package(CURL 7.85 REQUIRED)
 target_link_libraries(qln52_core PRIVATE CURL::libcurl)
-set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/source/librarian/ShareServiceConfig.cpp PROPERTIES
+set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/source/librarian/sharing/ShareServiceConfig.cpp PROPERTIES
     COMPILE_DEFINITIONS "QLN52_SHARE_SERVICE_ADDRESS=\"${QLN52_SHARE_SERVICE_ADDRESS}\"")

@@ -6,6 +6,8 @@ Order, from lowest to highest:
 A file may include its own folder and any lower one. The three page folders sit side by side
 and never include one another. midiporthandler/ may include model and midi only.
 The one exception is the processor's createEditor, which lives in a file of its own.
+Inside the librarian, the sharing room (source/librarian/sharing/) is reached only through the
+librarian page: no other file outside that room includes one of its headers.
 
 Usage: scripts/check-layering.py [root]   (root defaults to the checkout holding this script)
 """
@@ -20,6 +22,8 @@ RANKS = {
 }
 PORT_HANDLER_MAY_INCLUDE = {"model", "midi", "midiporthandler"}
 EXCEPTIONS = {("source/plugin/PluginProcessorEditorFactory.cpp", "editor")}
+SHARING_ROOM = "source/librarian/sharing/"
+SHARING_DOORS = {"source/librarian/PanelLibrarian.h", "source/librarian/PanelLibrarian.cpp"}
 SOURCE_EXTENSIONS = (".h", ".cpp")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
@@ -54,12 +58,18 @@ def allowed(source_folder, target_folder, relative_path):
     return target_rank < source_rank
 
 
+def room_allows(path, target_path):
+    if not target_path.startswith(SHARING_ROOM):
+        return True
+    return path.startswith(SHARING_ROOM) or path in SHARING_DOORS
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     files = sorted(project_files(root))
-    folder_by_name = {}
+    paths_by_name = {}
     for path in files:
-        folder_by_name.setdefault(os.path.basename(path), set()).add(folder_of(path))
+        paths_by_name.setdefault(os.path.basename(path), set()).add(path)
 
     faults = []
     for path in files:
@@ -73,9 +83,12 @@ def main():
                 if not match:
                     continue
                 included = match.group(1)
-                for target_folder in folder_by_name.get(os.path.basename(included), ()):
+                for target_path in sorted(paths_by_name.get(os.path.basename(included), ())):
+                    target_folder = folder_of(target_path)
                     if not allowed(source_folder, target_folder, path):
                         faults.append(f"{path}:{number}: {source_folder} includes {included} from {target_folder}")
+                    elif not room_allows(path, target_path):
+                        faults.append(f"{path}:{number}: only the librarian page includes {included} from the sharing room")
 
     for fault in faults:
         print(fault)
