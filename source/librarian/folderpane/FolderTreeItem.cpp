@@ -30,20 +30,37 @@ void FolderTreeItem::itemSelectionChanged (bool)
 
 bool FolderTreeItem::selectFolder (const juce::File& target)
 {
-    if (folder == target)
-    {
-        setSelected (true, true);
-        return true;
-    }
+    // Walks down by the target's own names, one row per level: asking every row on the way
+    // whether the target lies below it costs the whole path again at every level.
+    const auto base = folder.getFullPathName();
+    const auto path = target.getFullPathName();
 
-    if (! target.isAChildOf (folder))
+    if (path != base && ! path.startsWith (base.endsWithChar ('/') ? base : base + "/"))
         return false;
 
-    setOpen (true);
+    auto* item = this;
 
+    for (const auto& name : juce::StringArray::fromTokens (path.substring (base.length()), "/", ""))
+    {
+        if (name.isEmpty())
+            continue;
+
+        item->setOpen (true);
+        item = item->subItemNamed (name);
+
+        if (item == nullptr)
+            return false;
+    }
+
+    item->setSelected (true, true);
+    return true;
+}
+
+FolderTreeItem* FolderTreeItem::subItemNamed (const juce::String& name) const
+{
     for (int i = 0; i < getNumSubItems(); ++i)
-        if (auto* child = dynamic_cast<FolderTreeItem*> (getSubItem (i)); child != nullptr && child->selectFolder (target))
-            return true;
+        if (auto* child = dynamic_cast<FolderTreeItem*> (getSubItem (i)); child != nullptr && child->folder.getFileName() == name)
+            return child;
 
-    return false;
+    return nullptr;
 }

@@ -27,5 +27,7 @@ public:
     const juce::File folder;
 
 private:
+    FolderTreeItem* subItemNamed (const juce::String& name) const;
+
     FileTreeBrowser& owner;
 };

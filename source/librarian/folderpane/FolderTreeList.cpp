@@ -3,11 +3,24 @@
 #include <algorithm>
 #include <set>
 #include <utility>
+#include <sys/stat.h>
 
 namespace
 {
     using Node = FolderTreeList::Node;
-    using Visited = std::set<std::pair<juce::uint64, juce::uint64>>;
+    using Identity = std::pair<juce::uint64, juce::uint64>;
+    using Visited = std::set<Identity>;
+
+    /** Device and inode of what `folder` leads to, as the listing gives them for its entries. */
+    std::optional<Identity> identityOf (const juce::File& folder)
+    {
+        struct stat info {};
+
+        if (::stat (folder.getFullPathName().toRawUTF8(), &info) != 0)
+            return std::nullopt;
+
+        return Identity { (juce::uint64) info.st_dev, (juce::uint64) info.st_ino };
+    }
 
     void readInto (Node& node, Visited& onThePath)
     {
@@ -68,6 +81,12 @@ FolderTreeList::Node FolderTreeList::read (const juce::File& root)
 {
     Node node { root, {} };
     Visited onThePath;
+
+    // A link inside the library to the library itself ("loop -> .", "Leads/up -> ..") is a
+    // loop like any other: the library is the first folder on every path.
+    if (const auto rootIdentity = identityOf (root))
+        onThePath.insert (*rootIdentity);
+
     readInto (node, onThePath);
     return node;
 }
@@ -76,14 +95,23 @@ int FolderTreeList::useTimeSlice()
 {
     juce::File folder;
     int round = 0;
+    bool nothingToRead = false;
     {
         std::lock_guard<std::mutex> held (lock);
-
-        if (readRound == wantedRound)
-            return -1;
-
         folder = folderToRead;
         round = wantedRound;
+        nothingToRead = readRound == wantedRound;
+    }
+
+    // The client stays on the thread when idle rather than being dropped (-1): a refresh
+    // arriving between this look and the drop would find it still listed, add nothing, and
+    // never be read. Here it is read at the next look at the latest.
+    if (nothingToRead)
+    {
+        if (onNothingToRead != nullptr)
+            onNothingToRead();
+
+        return idleMs;
     }
 
     auto node = read (folder);

@@ -2,6 +2,7 @@
 
 #include <juce_events/juce_events.h>
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -10,7 +11,7 @@
     through CheckedListing (the framework's directory list reads names through an iterator
     that names which are not UTF-8 make write past its buffer). Hidden folders are left out,
     a link to a folder counts as a folder, and a folder met again below itself (a link loop)
-    is not read twice. The whole tree is read at once and taken over on the message thread,
+    is not read twice, nor is the library met again below itself. The whole tree is read at once and taken over on the message thread,
     where listeners hear of it. */
 class FolderTreeList : public juce::ChangeBroadcaster,
                        private juce::TimeSliceClient,
@@ -40,6 +41,15 @@ public:
 
     /** Reads the folders below `root` now, on whatever thread calls it. */
     static Node read (const juce::File& root);
+
+    /** Called on the reading thread each time it finds nothing (more) to read, just before it
+        goes idle: lets a test bring a refresh in at that very moment. Set it before the
+        thread runs. */
+    std::function<void()> onNothingToRead;
+
+    /** How long the reading thread waits before it looks again when there is nothing to
+        read; a refresh wakes it at once. */
+    static constexpr int idleMs = 100;
 
 private:
     int useTimeSlice() override;

@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+#include "FileTreeBrowser.h"
+#include "MessagePump.h"
+#include "TemporaryFolder.h"
+#include <sys/stat.h>
+
+TEST (FileTreeBrowser, SelectingAFolderFarDownCostsInProportionToItsDepth)
+{
+    // 1,500 levels of one-letter names stay inside the system's path length limit.
+    constexpr int depth = 1500;
+    TemporaryFolder library;
+    auto deepest = library.getFolder();
+
+    for (int level = 0; level < depth; ++level)
+    {
+        deepest = deepest.getChildFile ("d");
+        ASSERT_EQ (::mkdir (deepest.getFullPathName().toRawUTF8(), 0700), 0) << level;
+    }
+
+    (library / "e").createDirectory();
+
+    juce::TimeSliceThread thread { "folder reader" };
+    FolderTreeList list { thread };
+    FileTreeBrowser tree { list };
+    tree.setDefaultOpenness (true);
+    list.setDirectory (library.getFolder());
+    thread.startThread();
+    ASSERT_GE (pumpMessagesUntil ([&] { return ! list.isStillLoading(); }, 60000), 0);
+    ASSERT_EQ (tree.getNumRowsInTree(), depth + 1);
+
+    // Work that grows with the square of the depth or more took seconds here on the message
+    // thread; walking down once takes a few milliseconds. The bound is generous.
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    tree.setSelectedFile (deepest);
+    const auto took = juce::Time::getMillisecondCounterHiRes() - started;
+
+    EXPECT_EQ (tree.getSelectedFile(), deepest);
+    EXPECT_LT (took, 1000.0);
+
+    // A folder beside the path, or not in the tree, is found or left as before.
+    tree.setSelectedFile (library / "e");
+    EXPECT_EQ (tree.getSelectedFile(), library / "e");
+    tree.deselectAllFiles();
+    tree.setSelectedFile (library / "d/x");
+    EXPECT_EQ (tree.getSelectedFile(), juce::File());
+    tree.setSelectedFile (library / "dd");
+    EXPECT_EQ (tree.getSelectedFile(), juce::File());
+    thread.stopThread (5000);
+}
