@@ -51,8 +51,8 @@ class Handler(BaseHTTPRequestHandler):
             time.sleep(3600)
         elif behaviour == 'trickle':
             self.trickle()
-        elif behaviour == 'redirect':
-            self.answer(302, b'', [('Location', location)])
+        elif behaviour in ('redirect', 'redirect307') and self.path != location:
+            self.answer(302 if behaviour == 'redirect' else 307, b'', [('Location', location)])
         elif behaviour == 'refuse' and upload:
             self.answer(500, b'error')
         elif behaviour == 'oversized':
@@ -84,6 +84,7 @@ server.serve_forever()
             case LocalShareServer::Behaviour::hang:       return "hang";
             case LocalShareServer::Behaviour::oversized:  return "oversized";
             case LocalShareServer::Behaviour::redirect:   return "redirect";
+            case LocalShareServer::Behaviour::redirectKeepingMethod: return "redirect307";
             case LocalShareServer::Behaviour::trickle:    return "trickle";
         }
 

@@ -15,7 +15,8 @@ public:
         refuse,      // uploads answered 500 "error"
         hang,        // reads the request and never answers
         oversized,   // answers 200 with "uploadSucceed" and 70 KiB more
-        redirect,    // answers 302 to the location given
+        redirect,    // answers 302 to the location given, every request but one for the location itself
+        redirectKeepingMethod,   // the same with 307, which asks for the same request again there
         trickle      // answers 200 and sends its body at two bytes a second
     };
     enum class Transport { tls, plain };

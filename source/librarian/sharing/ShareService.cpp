@@ -1,6 +1,7 @@
 #include "ShareService.h"
 #include <curl/curl.h>
 #include <mutex>
+#include <tuple>
 
 namespace
 {
@@ -12,7 +13,13 @@ namespace
 
     struct UrlParts
     {
-        juce::String scheme, host;
+        juce::String scheme, host, port;
+
+        /** The same server: scheme, host and port (the scheme's own when none is written). */
+        bool isSameServerAs (const UrlParts& other) const
+        {
+            return host.isNotEmpty() && scheme.equalsIgnoreCase (other.scheme) && host.equalsIgnoreCase (other.host) && port == other.port;
+        }
     };
 
     UrlParts partsOf (const juce::String& address)
@@ -22,11 +29,15 @@ namespace
 
         if (url != nullptr && curl_url_set (url, CURLUPART_URL, address.toRawUTF8(), 0) == CURLUE_OK)
         {
-            for (auto [part, target] : { std::pair { CURLUPART_SCHEME, &parts.scheme }, std::pair { CURLUPART_HOST, &parts.host } })
+            const std::tuple<CURLUPart, juce::String*, unsigned int> wanted[] = { { CURLUPART_SCHEME, &parts.scheme, 0 },
+                                                                                 { CURLUPART_HOST, &parts.host, 0 },
+                                                                                 { CURLUPART_PORT, &parts.port, CURLU_DEFAULT_PORT } };
+
+            for (auto [part, target, flags] : wanted)
             {
                 char* text = nullptr;
 
-                if (curl_url_get (url, part, &text, 0) == CURLUE_OK)
+                if (curl_url_get (url, part, &text, flags) == CURLUE_OK)
                     *target = juce::String::fromUTF8 (text);
 
                 curl_free (text);
@@ -36,6 +47,11 @@ namespace
         curl_url_cleanup (url);
         return parts;
     }
+
+    /** 307 and 308 ask for the same request again elsewhere; 301, 302 and 303 for a GET,
+        which would carry no preset. */
+    bool keepsTheRequest (long status)   { return status == 307 || status == 308; }
+    bool isRedirect (long status)        { return status == 301 || status == 302 || status == 303 || keepsTheRequest (status); }
 }
 
 /** One request: the easy handle, its form and what the server has answered so far. */
@@ -121,9 +137,9 @@ ShareService::Reply ShareService::perform (const juce::String& path, const std::
 
     curl_easy_setopt (curl, CURLOPT_URL, address.toRawUTF8());
     curl_easy_setopt (curl, CURLOPT_PROTOCOLS_STR, protocols.toRawUTF8());
-    curl_easy_setopt (curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt (curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt (curl, CURLOPT_MAXREDIRS, maximumRedirects);
+    // Redirects are followed here, one at a time, never by libcurl, which would take the
+    // preset to whatever server a reply names.
+    curl_easy_setopt (curl, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt (curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt (curl, CURLOPT_SSL_VERIFYHOST, 2L);
 
@@ -147,19 +163,53 @@ ShareService::Reply ShareService::perform (const juce::String& path, const std::
     curl_easy_setopt (curl, CURLOPT_XFERINFODATA, &transfer);
     curl_easy_setopt (curl, CURLOPT_ERRORBUFFER, transfer.error);
 
-    const auto result = curl_easy_perform (curl);
-
-    if (result != CURLE_OK)
+    for (long redirects = 0;; ++redirects)
     {
-        reply.problem = transfer.replyTooLong ? juce::String ("reply longer than the limit")
-                                              : juce::String (transfer.error[0] != 0 ? transfer.error : curl_easy_strerror (result));
-        return reply;
+        const auto result = curl_easy_perform (curl);
+
+        if (result != CURLE_OK)
+        {
+            reply.problem = transfer.replyTooLong ? juce::String ("reply longer than the limit")
+                                                  : juce::String (transfer.error[0] != 0 ? transfer.error : curl_easy_strerror (result));
+            return reply;
+        }
+
+        curl_easy_getinfo (curl, CURLINFO_RESPONSE_CODE, &reply.status);
+        const auto next = redirectToFollow (transfer, address);
+
+        if (next.isEmpty() || redirects == maximumRedirects)
+            break;
+
+        transfer.body.clear();
+        curl_easy_setopt (curl, CURLOPT_URL, next.toRawUTF8());
     }
 
-    curl_easy_getinfo (curl, CURLINFO_RESPONSE_CODE, &reply.status);
     reply.received = true;
     reply.body = std::move (transfer.body);
+
+    if (isRedirect (reply.status))
+        reply.problem = "redirect not followed";
+
     return reply;
+}
+
+juce::String ShareService::redirectToFollow (Transfer& transfer, const juce::String& serviceAddress)
+{
+    long status = 0;
+    char* location = nullptr;
+    curl_easy_getinfo (transfer.handle, CURLINFO_RESPONSE_CODE, &status);
+
+    if (! isRedirect (status) || curl_easy_getinfo (transfer.handle, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || location == nullptr)
+        return {};
+
+    // Only the service's own reply counts: a preset is never posted to another server, and
+    // an upload turned into a GET would be answered without the preset ever being sent.
+    const auto next = juce::String::fromUTF8 (location);
+
+    if (! partsOf (next).isSameServerAs (partsOf (serviceAddress)) || (transfer.form != nullptr && ! keepsTheRequest (status)))
+        return {};
+
+    return next;
 }
 
 ShareService::Reply ShareService::upload (const juce::File& file, const juce::String& uploadName) const

@@ -6,8 +6,9 @@
 
 /** The two calls of the preset sharing service, made with libcurl's easy interface: only
     HTTPS, the peer's certificate and host name checked, at most five redirects and only to
-    HTTPS, a bounded wait for a silent server and for the whole request, and replies no longer than 64 KiB. A call
-    blocks its thread; it gives up within about a second once shouldStop says so. */
+    the service's own server (an upload only by 307 or 308, which post the preset again), a
+    bounded wait for a silent server and for the whole request, and replies no longer than
+    64 KiB. A call blocks its thread; it gives up within about a second once shouldStop says so. */
 class ShareService
 {
 public:
@@ -43,6 +44,8 @@ private:
 
     Reply perform (const juce::String& path, const std::function<bool (Transfer&)>& prepare) const;
     juce::String allowedProtocols (const juce::String& address) const;
+    /** Where the reply just received sends the request on, or "" when it is the answer. */
+    static juce::String redirectToFollow (Transfer&, const juce::String& serviceAddress);
 
     const ShareServiceConfig config;
     const StopCheck shouldStop;

@@ -268,6 +268,51 @@ TEST_F (ShareServiceTest, ARedirectToPlainHttpIsNotFollowed)
     EXPECT_TRUE (plain.getRequests().empty());
 }
 
+TEST_F (ShareServiceTest, OnlyTheServicesOwnReplyCountsAndNoRedirectLeadsToAnotherServer)
+{
+    LocalShareServer other (folder.getFolder(), Behaviour::accept);
+    ASSERT_TRUE (other.isRunning());
+    const auto preset = library.writeBytes ("Bass.syx", 756, 0x42);
+    enum class Call { upload, mail };
+
+    struct Case { const char* what; Call call; Behaviour behaviour; juce::String location; bool success; size_t requestsToTheService; };
+    const Case cases[] = {
+        { "upload, 302 to another server",     Call::upload, Behaviour::redirect,              other.getAddress() + "/upload.php", false, 1 },
+        { "upload, 307 to another server",     Call::upload, Behaviour::redirectKeepingMethod, other.getAddress() + "/upload.php", false, 1 },
+        { "upload, 302 on the same server",    Call::upload, Behaviour::redirect,              "/upload.php?moved",                false, 1 },
+        { "upload, 307 on the same server",    Call::upload, Behaviour::redirectKeepingMethod, "/upload.php?moved",                true,  2 },
+        { "mail, 302 to another server",       Call::mail,   Behaviour::redirect,              other.getAddress() + "/sendEmail.php", false, 1 },
+        { "mail, 302 on the same server",      Call::mail,   Behaviour::redirect,              "/sendEmail.php?moved",             true,  2 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        LocalShareServer service (folder.getFolder(), c.behaviour, Transport::tls, c.location);
+        ASSERT_TRUE (service.isRunning());
+        const ShareService client (configFor (service), {});
+
+        if (c.call == Call::upload)
+            EXPECT_EQ (ShareService::isStoredUpload (client.upload (preset, "Bass_1.syx")), c.success);
+        else
+            EXPECT_EQ (client.requestMail ("userEmail=a").isSuccessStatus(), c.success);
+
+        const auto requests = service.getRequests();
+        ASSERT_EQ (requests.size(), c.requestsToTheService);
+        EXPECT_TRUE (other.getRequests().empty()) << "nothing reaches another server";
+
+        // A 307 posts the preset again, whole, where it was sent.
+        if (c.call == Call::upload && c.success)
+        {
+            EXPECT_EQ (requests.back().method, "POST");
+            EXPECT_EQ (requests.back().path, "/upload.php?moved");
+            const auto part = onlyPartOf (requests.back());
+            ASSERT_TRUE (part.has_value());
+            EXPECT_EQ (part->content, std::string (756, '\x42'));
+        }
+    }
+}
+
 TEST_F (ShareServiceTest, OnlyTrustedHttpsOrAnAllowedLoopbackHttpIsReached)
 {
     LocalShareServer secure (folder.getFolder(), Behaviour::accept);
