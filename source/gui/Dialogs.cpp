@@ -229,7 +229,12 @@ void Dialogs::focusNameFieldsOf (juce::FileChooserDialogBox& box)
     if (auto* browser = findChild<juce::FileBrowserComponent> (box, saving))
         for (auto* child : browser->getChildren())
             if (auto* nameField = dynamic_cast<juce::TextEditor*> (child))
+            {
+                // A window manager focuses the window only once it is shown, and the window
+                // then keeps the focus itself unless it passes it on to its first component.
+                box.setWantsKeyboardFocus (false);
                 focusFirst (*nameField, box);
+            }
 
     // The New Folder box the chooser opens has the same fault: let it open, then mend it.
     const auto isNewFolder = [] (juce::TextButton& button) { return button.getButtonText() == TRANS ("New Folder"); };

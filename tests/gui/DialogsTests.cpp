@@ -254,6 +254,11 @@ TEST (DialogsWindows, ASaveChooserOpensWithItsNameFieldFocusedAndTheProposedName
         SCOPED_TRACE (c.what);
         OpenChooser chooser (c.choose, proposed);
 
+        // A window manager gives the new window the focus only once it has shown it.
+        juce::Component::unfocusAllComponents();
+        if (auto* peer = juce::Component::getCurrentlyModalComponent()->getPeer())
+            peer->handleFocusGain();
+
         auto* field = OpenChooser::focusedField();
         ASSERT_NE (field, nullptr) << "the keys go to " << OpenChooser::nameOfFocused();
         EXPECT_EQ (field->getText(), "Loaded.syx");
