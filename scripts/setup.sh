@@ -13,7 +13,7 @@ packages=(
     libasound2-dev libfreetype-dev libfontconfig1-dev libcurl4-openssl-dev
     libx11-dev libxcomposite-dev libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev
     libgtest-dev libgmock-dev liblilv-dev lv2-dev
-    xvfb xauth
+    xvfb xauth openbox
     python3 openssl
     fonts-dseg fonts-manrope fonts-liberation2 fonts-dejavu-extra
 )

@@ -1,4 +1,5 @@
 #include "Quillatern52EditorApplication.h"
+#include "DesktopFrame.h"
 #include "HostQuirks.h"
 #include "WindowIcon.h"
 #include "WindowPlacement.h"
@@ -65,8 +66,97 @@ void Quillatern52EditorApplication::MainWindow::placeFromSettings()
 
 void Quillatern52EditorApplication::MainWindow::resized()
 {
+    if (editorContainer == nullptr)
+        return;
+
+    editorContainer->resized();
+    answerTheWindowManager();
+}
+
+/** Leaving fullscreen may give back the size the window had in it, at another place. */
+void Quillatern52EditorApplication::MainWindow::moved()
+{
+    juce::DocumentWindow::moved();
+
     if (editorContainer != nullptr)
-        editorContainer->resized();
+        answerTheWindowManager();
+}
+
+void Quillatern52EditorApplication::MainWindow::answerTheWindowManager()
+{
+    if (! showsTheContainerWhole())
+        return triggerAsyncUpdate();   // after the window manager has also told its new state
+
+    cancelPendingUpdate();
+    sizeAskedAgainst = {};
+    editorContainer->setTopLeftPosition (0, 0);
+}
+
+bool Quillatern52EditorApplication::MainWindow::showsTheContainerWhole() const
+{
+    return getWidth() == editorContainer->getWidth() && getHeight() == editorContainer->getHeight();
+}
+
+void Quillatern52EditorApplication::MainWindow::handleAsyncUpdate()
+{
+    if (editorContainer != nullptr && ! showsTheContainerWhole())
+        takeTheGivenSize();
+}
+
+void Quillatern52EditorApplication::MainWindow::takeTheGivenSize()
+{
+    // Once it has left, the window manager gives back the place and size the window had
+    // before (which may itself have been refused then), and that is answered in turn.
+    if (auto* peer = getPeer(); peer != nullptr && DesktopFrame::fillsTheScreen (*peer))
+    {
+        sizeAskedAgainst = {};
+        return DesktopFrame::leaveTheWholeScreen (*peer);
+    }
+
+    const auto given = getLocalBounds();
+    auto& container = *editorContainer;
+    container.showAtWidth (widthFitting (given));
+
+    // A container that changed has made the window ask for its size already.
+    if (getLocalBounds() == given && given != sizeAskedAgainst)
+    {
+        sizeAskedAgainst = given;
+        setSize (container.getWidth(), container.getHeight());
+    }
+
+    container.setTopLeftPosition ((getWidth() - container.getWidth()) / 2, (getHeight() - container.getHeight()) / 2);
+    keepTheFrameOnScreen();
+}
+
+int Quillatern52EditorApplication::MainWindow::widthFitting (juce::Rectangle<int> given) const
+{
+    using Container = PluginAudioProcessorEditorContainer;
+    const auto ratio = editorContainer->isFolded() ? Container::foldedRatio : Container::unfoldedRatio;
+    auto width = juce::jmin (given.getWidth(), Container::maximumWidth, (int) ((given.getHeight() + 2) * ratio));
+
+    while (width > Container::minimumWidth && editorContainer->shellHeightAtWidth (width) > given.getHeight())
+        --width;
+
+    return width;
+}
+
+void Quillatern52EditorApplication::MainWindow::keepTheFrameOnScreen()
+{
+    auto* peer = getPeer();
+
+    if (peer == nullptr)
+        return;
+
+    const auto border = peer->getFrameSizeIfPresent();
+    const auto frame = border ? border->addedTo (getScreenBounds()) : getScreenBounds();
+
+    if (const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (frame))
+    {
+        const auto inside = frame.constrainedWithin (display->userArea);
+
+        if (inside != frame)
+            setTopLeftPosition (getPosition() + inside.getPosition() - frame.getPosition());
+    }
 }
 
 void Quillatern52EditorApplication::MainWindow::closeButtonPressed()

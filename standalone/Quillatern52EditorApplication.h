@@ -22,7 +22,8 @@ public:
     /** The window holds the processor by value and the editor container after it, so the
         container, which stores the window's place and size, goes before the processor,
         which marks the instrument disconnected and saves the settings. */
-    class MainWindow : public juce::DocumentWindow
+    class MainWindow : public juce::DocumentWindow,
+                       private juce::AsyncUpdater
     {
     public:
         /** route: the MIDI route to give the processor, or nullptr for the computer's ports.
@@ -30,8 +31,11 @@ public:
         explicit MainWindow (std::unique_ptr<MidiRoute> route = nullptr, bool putOnDesktop = true);
         ~MainWindow() override;
 
-        /** Only the container lays itself out; the window follows the container's size. */
+        /** Only the container lays itself out; the window follows the container's size. A
+            size the window manager gives the window instead (a user's keys, a tiling rule,
+            fullscreen) is answered afterwards: see takeTheGivenSize. */
         void resized() override;
+        void moved() override;
         void closeButtonPressed() override;
         void minimiseButtonPressed() override {}
         void maximiseButtonPressed() override {}
@@ -44,9 +48,21 @@ public:
 
     private:
         void placeFromSettings();
+        bool showsTheContainerWhole() const;
+        void answerTheWindowManager();
+        void handleAsyncUpdate() override;
+        /** The window leaves fullscreen and maximised (the editor is at most 1440 wide), and
+            otherwise shows the whole editor at the largest width that fits the size given,
+            then asks for the editor's size, once for each size it is given, so a window
+            manager that insists is not asked for ever; the editor is centred meanwhile. */
+        void takeTheGivenSize();
+        int widthFitting (juce::Rectangle<int> given) const;
+        /** The window's frame, title bar included, within the usable area of its screen. */
+        void keepTheFrameOnScreen();
 
         PluginAudioProcessor processor;
         std::unique_ptr<PluginAudioProcessorEditorContainer> editorContainer;
+        juce::Rectangle<int> sizeAskedAgainst;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
     };

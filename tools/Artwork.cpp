@@ -3,6 +3,7 @@
 #include "CaptionSheet.h"
 #include "CaptionText.h"
 #include "SequencerLayout.h"
+#include "FrameEdges.h"
 #include "BinaryData.h"
 #include "ExtendedLayout.h"
 #include "ParametersManager.h"
@@ -645,15 +646,18 @@ namespace
                 sheet.addObstacle (area);
             }
 
+            // The rows' names stand between the editor frame's edges, drawn over the page, and the grid.
             const auto grid = steps();
             const auto width = (float) SequencerLayout::designWidth;
+            const auto leftEdge = std::ceil (FrameEdges::left * width) + 2.0f;
+            const auto rightEdge = std::floor (FrameEdges::rightStart * width) - 2.0f;
 
             for (const auto& row : SequencerLayout::rowCaptions())
             {
                 const auto top = grid.getY() + row.y * grid.getHeight();
                 const auto rowHeight = row.height * grid.getHeight();
-                sheet.add (row.text, { 4.0f, top, grid.getX() - 10.0f, rowHeight }, centred, caption).group = "rows";
-                sheet.add (row.text, { grid.getRight() + 6.0f, top, width - grid.getRight() - 10.0f, rowHeight }, centred, caption).group = "rows";
+                sheet.add (row.text, { leftEdge, top, grid.getX() - 6.0f - leftEdge, rowHeight }, centred, caption).group = "rows";
+                sheet.add (row.text, { grid.getRight() + 6.0f, top, rightEdge - grid.getRight() - 6.0f, rowHeight }, centred, caption).group = "rows";
             }
 
             sheet.fit();

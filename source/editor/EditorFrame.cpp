@@ -1,5 +1,6 @@
 #include "EditorFrame.h"
 #include "BinaryData.h"
+#include "FrameEdges.h"
 #include "ImageStrip.h"
 
 namespace
@@ -27,8 +28,8 @@ void EditorFrame::paintBehind (juce::Graphics& g, juce::Rectangle<int> editorAre
 
     draw (topBar, 0.0f, 0.0f, w, 0.1082f * h);
     draw (frameBottom, 0.0f, 0.973f * h, w, 0.027f * h);
-    draw (frameLeft, 0.0f, 0.0f, 0.0056f * w, h);
-    draw (frameRight, 0.9931f * w, 0.0f, 0.0069f * w, h);
+    draw (frameLeft, 0.0f, 0.0f, FrameEdges::left * w, h);
+    draw (frameRight, FrameEdges::rightStart * w, 0.0f, FrameEdges::right * w, h);
 }
 
 void EditorFrame::paintOver (juce::Graphics& g, const juce::Component& editor, int designWidth, int designHeight) const
@@ -47,6 +48,6 @@ void EditorFrame::paintOver (juce::Graphics& g, const juce::Component& editor, i
     const auto width = (float) editor.getWidth(), fullHeight = (float) editor.getHeight();
 
     g.drawImage (image, { -2.0f, (float) y, width + 4.0f, (float) height }, juce::RectanglePlacement::stretchToFit);
-    g.drawImage (frameLeft, { 0.0f, 0.0f, 0.0056f * width, fullHeight }, juce::RectanglePlacement::stretchToFit);
-    g.drawImage (frameRight, { 0.9931f * width, 0.0f, 0.0069f * width, fullHeight }, juce::RectanglePlacement::stretchToFit);
+    g.drawImage (frameLeft, { 0.0f, 0.0f, FrameEdges::left * width, fullHeight }, juce::RectanglePlacement::stretchToFit);
+    g.drawImage (frameRight, { FrameEdges::rightStart * width, 0.0f, FrameEdges::right * width, fullHeight }, juce::RectanglePlacement::stretchToFit);
 }

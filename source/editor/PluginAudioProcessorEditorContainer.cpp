@@ -92,7 +92,7 @@ void PluginAudioProcessorEditorContainer::restoreRememberedSize()
 void PluginAudioProcessorEditorContainer::rememberSize()
 {
     auto& settings = *processor->settingsFile;
-    const auto screenPosition = window->getScreenPosition();
+    const auto screenPosition = window->getScreenPosition() - frameAroundTheWindow();
     settings.setValue ("previousX", clampToPixels (screenPosition.x, 0, 1000));
     settings.setValue ("previousY", clampToPixels (screenPosition.y, 0, 1000));
     settings.setValue ("previousWidth", clampToPixels (window->getWidth(), minimumWidth, maximumWidth));
@@ -235,6 +235,26 @@ void PluginAudioProcessorEditorContainer::fold (bool shouldFold)
     startTimer (refreshTimer, 100);
 }
 
+void PluginAudioProcessorEditorContainer::showAtWidth (int width)
+{
+    const auto heldWidth = juce::jlimit (minimumWidth, maximumWidth, width);
+    window->setBounds (0, 0, heldWidth, windowHeightAtWidth (heldWidth));
+}
+
+int PluginAudioProcessorEditorContainer::shellHeightAtWidth (int width) const
+{
+    const auto windowHeight = windowHeightAtWidth (juce::jlimit (minimumWidth, maximumWidth, width));
+    return folded ? juce::jmin (windowHeight, foldedDesignHeight) : juce::jmin (windowHeight, fullDesignHeight) - 1;
+}
+
+/** As fold() and a drag of the border make it. */
+int PluginAudioProcessorEditorContainer::windowHeightAtWidth (int width) const
+{
+    const auto scale = (float) (designWidth / (double) width);
+    return folded ? (int) (foldedDesignHeight / scale)
+                  : clampToPixels (fullDesignHeight / scale, minimumUnfoldedHeight, fullDesignHeight);
+}
+
 void PluginAudioProcessorEditorContainer::buttonClicked (juce::Button* button)
 {
     if (button != foldButton.get())
@@ -267,6 +287,19 @@ void PluginAudioProcessorEditorContainer::timerCallback (int timerId)
     stopTimer (refreshTimer);
     repaint();
     editor->repaint();
+}
+
+/** The standalone program gives the remembered place to its window, which a window manager
+    puts at the top-left corner of the frame it draws around the content: that corner is
+    remembered, or every start would open the frame's width and title bar lower. A plug-in's
+    window has no frame of its own. */
+juce::Point<int> PluginAudioProcessorEditorContainer::frameAroundTheWindow() const
+{
+    if (auto* peer = window->getPeer())
+        if (const auto frame = peer->getFrameSizeIfPresent())
+            return { frame->getLeft(), frame->getTop() };
+
+    return {};
 }
 
 //==============================================================================

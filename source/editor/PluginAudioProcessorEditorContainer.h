@@ -29,6 +29,12 @@ public:
     void fold (bool shouldFold);
     bool isFolded() const noexcept   { return folded; }
 
+    /** Sizes the window as a drag of the border to that width would (held to 720..1440), at
+        the fold state's height; the shell follows. */
+    void showAtWidth (int width);
+    /** The shell's height once the window is shown at that width. */
+    int shellHeightAtWidth (int width) const;
+
     juce::Component* getEditor() const noexcept   { return editor.get(); }
     juce::Component& getWindow() const noexcept   { return *window; }
     juce::Button& getFoldButton() const noexcept  { return *foldButton; }
@@ -52,11 +58,13 @@ public:
 private:
     void restoreRememberedSize();
     void rememberSize();
+    juce::Point<int> frameAroundTheWindow() const;
     /** Limits, aspect ratio and border for the fold state, at the window's current width. */
     void applyConstraints (int leastFoldedHeight, juce::Rectangle<int> maximumSize);
     void followWindow();
     void placeFoldButton();
     void snapBackToDesignSize();
+    int windowHeightAtWidth (int width) const;
     void resizeLibrarianPanes (double heightShare);
     void showAlwaysOnTopMenu();
     float scaleOfWindow() const;

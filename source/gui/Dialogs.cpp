@@ -7,6 +7,22 @@ namespace
         static Dialogs::Responder installed;
         return installed;
     }
+
+    /** The first component of type C, at any depth below `parent`, that `matches`. */
+    template <typename C, typename Predicate>
+    C* findChild (juce::Component& parent, Predicate matches)
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (auto* found = dynamic_cast<C*> (child); found != nullptr && matches (*found))
+                return found;
+
+            if (auto* below = findChild<C> (*child, matches))
+                return below;
+        }
+
+        return nullptr;
+    }
 }
 
 void Dialogs::setResponder (Responder newResponder)
@@ -199,4 +215,51 @@ void Dialogs::choose (const Request& request, int flags, std::function<void (con
         // The chooser is still inside its own call here, so it is let go only afterwards.
         juce::MessageManager::callAsync ([chooser] {});
     });
+
+    // A desktop chooser runs in a process of its own; the framework's own one is in front now.
+    // Only a save chooser proposes a name to type over.
+    if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (juce::Component::getCurrentlyModalComponent()))
+        focusNameFieldsOf (*box);
+}
+
+void Dialogs::focusNameFieldsOf (juce::FileChooserDialogBox& box)
+{
+    const auto saving = [] (juce::FileBrowserComponent& browser) { return browser.isSaveMode(); };
+
+    if (auto* browser = findChild<juce::FileBrowserComponent> (box, saving))
+        for (auto* child : browser->getChildren())
+            if (auto* nameField = dynamic_cast<juce::TextEditor*> (child))
+            {
+                // A window manager focuses the window only once it is shown, and the window
+                // then keeps the focus itself unless it passes it on to its first component.
+                box.setWantsKeyboardFocus (false);
+                focusFirst (*nameField, box);
+            }
+
+    // The New Folder box the chooser opens has the same fault: let it open, then mend it.
+    const auto isNewFolder = [] (juce::TextButton& button) { return button.getButtonText() == TRANS ("New Folder"); };
+
+    if (auto* newFolder = findChild<juce::TextButton> (box, isNewFolder))
+        newFolder->onClick = [openFolderBox = newFolder->onClick]
+        {
+            openFolderBox();
+
+            if (auto* folderBox = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent()))
+                if (auto* nameField = folderBox->getTextEditor ("Folder Name"))
+                    focusFirst (*nameField, *folderBox);
+        };
+}
+
+/** The framework's windows hand the focus to the first component of their focus order
+    whenever they gain it, and that is a button or the folder list, so the keys typed would
+    never reach the name. The field and each component around it go first among their
+    siblings; the field selects its text when it gains the focus. */
+void Dialogs::focusFirst (juce::TextEditor& field, juce::Component& window)
+{
+    for (juce::Component* c = &field; c != nullptr && c != &window; c = c->getParentComponent())
+        c->setExplicitFocusOrder (1);
+
+    field.setSelectAllWhenFocused (true);
+    field.grabKeyboardFocus();
+    field.selectAll();
 }

@@ -82,6 +82,10 @@ private:
         "Cancel" returns 0 (Escape) and "OK" 1 (Return). */
     static std::unique_ptr<juce::AlertWindow> createTextEntryWindow (const Request&);
     static void choose (const Request&, int flags, std::function<void (const juce::File&)> onChosen);
+    /** The name field of the framework's own chooser, and later that of its New Folder box,
+        take the keyboard focus with their text selected. */
+    static void focusNameFieldsOf (juce::FileChooserDialogBox&);
+    static void focusFirst (juce::TextEditor& field, juce::Component& window);
     /** True when a responder took the request; the answer is then on its way. */
     static bool answeredByResponder (const Request&, std::function<void (const Answer&)> deliver);
 };

@@ -1,5 +1,7 @@
+#include <map>
 #include "Dialogs.h"
 #include "HardwareBank.h"
+#include "KeyboardInput.h"
 #include "OpenEditor.h"
 #include "PresetFiles.h"
 #include "PresetRandomizer.h"
@@ -175,6 +177,54 @@ TEST_F (ProcessorTest, AFailedSaveAsIsShownAsAnError)
     EXPECT_EQ (t.asked.back().title, "Error");
     EXPECT_EQ (t.built.processor->librarian->currentFile, t.loaded) << "the loaded file stays the current one";
     EXPECT_EQ (currentPreset (t).getPresetName(), "Loaded") << "and the preset keeps its name";
+}
+
+/** Typed through the keyboard focus into the framework's own chooser, with no test answers. */
+TEST_F (ProcessorTest, SaveAsInTheChooserSavesUnderTheTypedNameAndLeavesTheLoadedFileAlone)
+{
+    if (juce::FileChooser::isPlatformDialogAvailable())
+        GTEST_SKIP() << "a desktop chooser is installed, so the framework's own one is not shown";
+
+    ActionsTest t;
+    Dialogs::setResponder ({});
+    PresetFiles::write (t.folder, "Other.syx", "Other");
+    t.instrument.editBuffer.setPresetName ("Edited On Panel");
+
+    const auto contents = [&t]
+    {
+        std::map<juce::String, juce::MemoryBlock> files;
+        for (const auto& file : t.folder.findChildFiles (juce::File::findFiles, false))
+        {
+            juce::MemoryBlock bytes;
+            file.loadFileAsData (bytes);
+            files[file.getFileName()] = bytes;
+        }
+        return files;
+    };
+    const auto before = contents();
+
+    t.click ("saveAs_k");
+    ASSERT_GE (pumpMessagesUntil ([] { return dynamic_cast<juce::FileChooserDialogBox*> (juce::Component::getCurrentlyModalComponent()) != nullptr; }, 3000), 0);
+    t.run (50);
+    KeyboardInput::type ("Fresh Lead");
+    KeyboardInput::press (KeyboardInput::returnKey);
+
+    const auto saved = t.folder.getChildFile ("Fresh Lead.syx");
+    EXPECT_GE (pumpMessagesUntil ([&] { return saved.existsAsFile(); }, 3000), 0) << "the typed name never reached the chooser";
+    t.run (100);
+
+    while (auto* window = juce::Component::getCurrentlyModalComponent())
+    {
+        ADD_FAILURE() << "still open: " << window->getName();
+        window->exitModalState (0);
+        t.run (50);
+    }
+
+    auto after = contents();
+    EXPECT_EQ (PresetFiles::nameIn (saved), "Fresh Lead");
+    after.erase ("Fresh Lead.syx");
+    EXPECT_TRUE (after == before) << "another file changed";
+    EXPECT_EQ (t.built.processor->librarian->currentFile, saved);
 }
 
 TEST_F (ProcessorTest, InitialPresetReachesModelInstrumentAndSelectors)

@@ -12,6 +12,7 @@
 #include "MappingLayout.h"
 #include "PanelEditorLayout.h"
 #include "SequencerLayout.h"
+#include "FrameEdges.h"
 #include "SetupLayout.h"
 
 namespace
@@ -326,4 +327,20 @@ TEST (Artwork, NoTwoCaptionsOfAPageComeCloserThanTheirClearance)
     }
 
     EXPECT_EQ (pages, 7) << "every page picture with words reports where they are";
+}
+
+/** The editor's frame draws its left and right edges over the pages, which fill its width:
+    a word printed under them is cut ("KIP / RATCHET"). */
+TEST (Artwork, NoCaptionOfAPageLiesUnderTheFramesEdges)
+{
+    for (const auto& picture : Artwork::catalogue())
+    {
+        if (! picture.captionInks || picture.width != 1440)
+            continue;
+
+        const auto shown = juce::Rectangle<float> (FrameEdges::left * 1440.0f, 0.0f, (FrameEdges::rightStart - FrameEdges::left) * 1440.0f, 10000.0f);
+
+        for (const auto& ink : picture.captionInks())
+            EXPECT_TRUE (shown.contains (ink)) << picture.fileName << ": " << ink.toString();
+    }
 }

@@ -2,6 +2,7 @@
 #include "Dialogs.h"
 #include "KeyboardInput.h"
 #include "MessagePump.h"
+#include "TemporaryFolder.h"
 
 namespace
 {
@@ -196,4 +197,113 @@ TEST (DialogsWindows, ATextEntryOpensWithItsFieldFocusedAndItsTextSelected)
             pumpMessagesFor (50);
         }
     }
+}
+
+namespace
+{
+    /** The framework's own chooser, opened for real; it is what Linux shows where no desktop
+        chooser is installed. */
+    struct OpenChooser
+    {
+        using Choose = void (*) (const juce::String&, const juce::File&, const juce::String&,
+                                 std::function<void (const juce::File&)>);
+
+        OpenChooser (Choose choose, const juce::File& proposed)
+        {
+            choose ("Save preset as ", proposed, "*.syx", [this] (const juce::File& file) { chosen.push_back (file); });
+            pumpMessagesUntil ([] { return dynamic_cast<juce::FileChooserDialogBox*> (juce::Component::getCurrentlyModalComponent()) != nullptr; }, 2000);
+            pumpMessagesFor (50);
+        }
+
+        ~OpenChooser()
+        {
+            while (auto* window = juce::Component::getCurrentlyModalComponent())
+                window->exitModalState (0);
+            pumpMessagesFor (50);
+        }
+
+        static juce::TextEditor* focusedField()
+        {
+            return dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent());
+        }
+
+        static juce::String nameOfFocused()
+        {
+            auto* focused = juce::Component::getCurrentlyFocusedComponent();
+            return focused == nullptr ? "nothing" : focused->getName() + " (" + typeid (*focused).name() + ")";
+        }
+
+        std::vector<juce::File> chosen;
+    };
+}
+
+TEST (DialogsWindows, ASaveChooserOpensWithItsNameFieldFocusedAndTheProposedNameSelected)
+{
+    if (juce::FileChooser::isPlatformDialogAvailable())
+        GTEST_SKIP() << "a desktop chooser is installed, so the framework's own one is not shown";
+
+    TemporaryFolder folder;
+    const auto proposed = folder.getFolder().getChildFile ("Loaded.syx");
+    proposed.replaceWithText ("loaded");
+    folder.getFolder().getChildFile ("Other.syx").replaceWithText ("other");
+
+    struct Case { const char* what; OpenChooser::Choose choose; };
+    for (const auto& c : { Case { "save, asking before it replaces", Dialogs::chooseFileToSave },
+                           Case { "save, asked about by the caller", Dialogs::chooseNameToSave } })
+    {
+        SCOPED_TRACE (c.what);
+        OpenChooser chooser (c.choose, proposed);
+
+        // A window manager gives the new window the focus only once it has shown it.
+        juce::Component::unfocusAllComponents();
+        if (auto* peer = juce::Component::getCurrentlyModalComponent()->getPeer())
+            peer->handleFocusGain();
+
+        auto* field = OpenChooser::focusedField();
+        ASSERT_NE (field, nullptr) << "the keys go to " << OpenChooser::nameOfFocused();
+        EXPECT_EQ (field->getText(), "Loaded.syx");
+        EXPECT_EQ (field->getHighlightedRegion(), juce::Range<int> (0, 10)) << "typing replaces the proposed name";
+
+        KeyboardInput::type ("Fresh Lead.syx");
+        KeyboardInput::press (KeyboardInput::returnKey);
+        pumpMessagesUntil ([&] { return ! chooser.chosen.empty(); }, 2000);
+        EXPECT_EQ (chooser.chosen, std::vector<juce::File> { folder.getFolder().getChildFile ("Fresh Lead.syx") });
+    }
+
+    EXPECT_EQ (proposed.loadFileAsString(), "loaded");
+}
+
+TEST (DialogsWindows, TheChoosersNewFolderBoxTakesTheTypedName)
+{
+    if (juce::FileChooser::isPlatformDialogAvailable())
+        GTEST_SKIP() << "a desktop chooser is installed, so the framework's own one is not shown";
+
+    TemporaryFolder folder;
+    OpenChooser chooser (Dialogs::chooseNameToSave, folder.getFolder().getChildFile ("Sequence"));
+    auto* box = juce::Component::getCurrentlyModalComponent();
+    ASSERT_NE (box, nullptr);
+
+    juce::TextButton* newFolder = nullptr;
+    std::function<void (juce::Component&)> find = [&] (juce::Component& parent)
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->getButtonText() == "New Folder")
+                newFolder = button;
+            find (*child);
+        }
+    };
+    find (*box);
+    ASSERT_NE (newFolder, nullptr);
+
+    newFolder->triggerClick();
+    pumpMessagesUntil ([box] { return juce::Component::getCurrentlyModalComponent() != box; }, 2000);
+    pumpMessagesFor (50);
+
+    ASSERT_NE (OpenChooser::focusedField(), nullptr) << "the keys go to " << OpenChooser::nameOfFocused();
+    KeyboardInput::type ("Drums");
+    KeyboardInput::press (KeyboardInput::returnKey);
+
+    EXPECT_GE (pumpMessagesUntil ([&] { return folder.getFolder().getChildFile ("Drums").isDirectory(); }, 2000), 0);
+    EXPECT_EQ (folder.getFolder().findChildFiles (juce::File::findFilesAndDirectories, false).size(), 1);
 }

@@ -1,10 +1,13 @@
 // The real program, started the way a user starts it, under the test's virtual display.
 #include <gtest/gtest.h>
-#include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
 #include <csignal>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+#include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 #include "CloseRequest.h"
@@ -48,15 +51,19 @@ namespace
     class ProgramRun
     {
     public:
-        explicit ProgramRun (const UserFolders& user)
+        /** display: the X display to show the window on, or empty for the test's own. */
+        explicit ProgramRun (const UserFolders& user, const std::string& display = {})
         {
             std::vector<std::string> variables;
             for (char** entry = environ; *entry != nullptr; ++entry)
             {
                 const juce::String variable (*entry);
-                if (! variable.startsWith ("HOME=") && ! variable.startsWith ("XDG_"))
+                if (! variable.startsWith ("HOME=") && ! variable.startsWith ("XDG_")
+                    && ! (display.size() > 0 && variable.startsWith ("DISPLAY=")))
                     variables.push_back (*entry);
             }
+            if (! display.empty())
+                variables.push_back ("DISPLAY=" + display);
             variables.push_back ("HOME=" + user.home.getFullPathName().toStdString());
             variables.push_back ("XDG_RUNTIME_DIR=" + user.runtime.getFullPathName().toStdString());
 
@@ -115,7 +122,7 @@ namespace
     class DisplayConnection
     {
     public:
-        DisplayConnection() : display (::XOpenDisplay (nullptr))
+        explicit DisplayConnection (const char* name = nullptr) : display (::XOpenDisplay (name))
         {
             WindowManagerAtoms::intern (display);
         }
@@ -124,13 +131,13 @@ namespace
 
         bool isOpen() const noexcept   { return display != nullptr; }
 
-        std::vector<::Window> windowsTitled (const char* title) const
+        std::vector<::Window> windowsTitled (const char* title, ::Window under = 0) const
         {
             std::vector<::Window> found;
             ::Window root = 0, parent = 0, *children = nullptr;
             unsigned int count = 0;
 
-            if (::XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) == 0)
+            if (::XQueryTree (display, under != 0 ? under : DefaultRootWindow (display), &root, &parent, &children, &count) == 0)
                 return found;
 
             for (unsigned int i = 0; i < count; ++i)
@@ -142,6 +149,12 @@ namespace
                     if (std::string (reinterpret_cast<const char*> (name.value), name.nitems) == title)
                         found.push_back (children[i]);
                     ::XFree (name.value);
+                }
+                else
+                {
+                    // A window manager puts each window into a frame of its own.
+                    for (auto framed : windowsTitled (title, children[i]))
+                        found.push_back (framed);
                 }
             }
 
@@ -166,6 +179,11 @@ namespace
         }
 
         int screenWidth() const   { return DisplayWidth (display, DefaultScreen (display)); }
+
+        bool hasWindowManager() const
+        {
+            return ! propertyOf (DefaultRootWindow (display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).empty();
+        }
 
         std::pair<int, int> sizeOf (::Window window) const
         {
@@ -197,6 +215,56 @@ namespace
             return found == std::vector<int> (sizes);
         }
 
+        /** The window's content on the screen: where the program draws, without the frame. */
+        juce::Rectangle<int> contentOf (::Window window) const
+        {
+            ::XWindowAttributes attributes {};
+            ::XGetWindowAttributes (display, window, &attributes);
+            int x = 0, y = 0;
+            ::Window child = 0;
+            ::XTranslateCoordinates (display, window, DefaultRootWindow (display), 0, 0, &x, &y, &child);
+            return { x, y, attributes.width, attributes.height };
+        }
+
+        /** The frame around the content, title bar included; empty before a window manager framed it. */
+        juce::Rectangle<int> frameOf (::Window window) const
+        {
+            const auto extents = cardinalsOf (window, "_NET_FRAME_EXTENTS");   // left, right, top, bottom
+            if (extents.size() != 4)
+                return {};
+            return juce::BorderSize<int> ((int) extents[2], (int) extents[0], (int) extents[3], (int) extents[1]).addedTo (contentOf (window));
+        }
+
+        juce::Rectangle<int> screen() const
+        {
+            return { DisplayWidth (display, DefaultScreen (display)), DisplayHeight (display, DefaultScreen (display)) };
+        }
+
+        bool isFullscreen (::Window window) const
+        {
+            const auto fullscreen = (unsigned long) ::XInternAtom (display, "_NET_WM_STATE_FULLSCREEN", False);
+            const auto states = atomsOf (window, "_NET_WM_STATE");
+            return std::find (states.begin(), states.end(), fullscreen) != states.end();
+        }
+
+        /** What a user's keys or a tool ask of the window manager. */
+        void moveTo (::Window window, int x, int y) const          { ::XMoveWindow (display, window, x, y); ::XFlush (display); }
+        void resizeTo (::Window window, int width, int height) const { ::XResizeWindow (display, window, (unsigned) width, (unsigned) height); ::XFlush (display); }
+
+        void askForFullscreen (::Window window) const
+        {
+            XEvent event {};
+            event.xclient.type = ClientMessage;
+            event.xclient.window = window;
+            event.xclient.message_type = ::XInternAtom (display, "_NET_WM_STATE", False);
+            event.xclient.format = 32;
+            event.xclient.data.l[0] = 1;   // add
+            event.xclient.data.l[1] = (long) ::XInternAtom (display, "_NET_WM_STATE_FULLSCREEN", False);
+            event.xclient.data.l[3] = 2;   // asked by the user
+            ::XSendEvent (display, DefaultRootWindow (display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+            ::XFlush (display);
+        }
+
         /** What a window manager sends when the user clicks the close button. */
         void askToClose (::Window window) const
         {
@@ -205,7 +273,102 @@ namespace
         }
 
     private:
+        std::vector<unsigned long> propertyOf (::Window window, const char* name, Atom type) const
+        {
+            Atom actual = 0;
+            int format = 0;
+            unsigned long items = 0, left = 0;
+            unsigned char* data = nullptr;
+            std::vector<unsigned long> values;
+
+            if (::XGetWindowProperty (display, window, ::XInternAtom (display, name, False), 0, 64, False, type,
+                                      &actual, &format, &items, &left, &data) == Success && data != nullptr)
+            {
+                const auto* longs = reinterpret_cast<unsigned long*> (data);
+                values.assign (longs, longs + items);
+                ::XFree (data);
+            }
+
+            return values;
+        }
+
+        std::vector<unsigned long> cardinalsOf (::Window window, const char* name) const   { return propertyOf (window, name, XA_CARDINAL); }
+        std::vector<unsigned long> atomsOf (::Window window, const char* name) const       { return propertyOf (window, name, XA_ATOM); }
+
         ::Display* display;
+    };
+
+    /** A virtual display of the test's own with a window manager on it, as a user's desktop
+        has one: it frames each window, places it and gives it the sizes it is asked for. */
+    class DesktopWithWindowManager
+    {
+    public:
+        static constexpr const char* windowManager = "/usr/bin/openbox";
+
+        DesktopWithWindowManager()
+        {
+            int pipeEnds[2] = { -1, -1 };
+            if (::pipe (pipeEnds) != 0)
+                return;
+
+            // The server writes the number of the display it chose once it accepts connections.
+            server = spawn ({ "/usr/bin/Xvfb", "-displayfd", std::to_string (pipeEnds[1]), "-screen", "0", "1920x1200x24", "-nolisten", "tcp" }, {});
+            ::close (pipeEnds[1]);
+            std::string number;
+            char c = 0;
+            while (::read (pipeEnds[0], &c, 1) == 1 && c != '\n')
+                number += c;
+            ::close (pipeEnds[0]);
+
+            if (number.empty())
+                return;
+
+            name = ":" + number;
+            manager = spawn ({ windowManager }, name);
+        }
+
+        ~DesktopWithWindowManager()
+        {
+            for (auto pid : { manager, server })
+                if (pid > 0)
+                {
+                    ::kill (pid, SIGTERM);
+                    ::waitpid (pid, nullptr, 0);
+                }
+        }
+
+        /** True once the window manager has announced itself on the display. */
+        bool waitUntilManaged (const DisplayConnection& connection, int milliseconds) const
+        {
+            const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+            while (! connection.hasWindowManager() && juce::Time::getMillisecondCounter() < deadline)
+                juce::Thread::sleep (20);
+            return connection.hasWindowManager();
+        }
+
+        std::string name;
+
+    private:
+        static pid_t spawn (std::vector<std::string> arguments, const std::string& display)
+        {
+            std::vector<std::string> variables;
+            for (char** entry = environ; *entry != nullptr; ++entry)
+                if (! juce::String (*entry).startsWith ("DISPLAY="))
+                    variables.push_back (*entry);
+            if (! display.empty())
+                variables.push_back ("DISPLAY=" + display);
+
+            std::vector<char*> argv, envp;
+            for (auto& argument : arguments) argv.push_back (argument.data());
+            for (auto& variable : variables) envp.push_back (variable.data());
+            argv.push_back (nullptr);
+            envp.push_back (nullptr);
+
+            pid_t pid = 0;
+            return ::posix_spawn (&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) == 0 ? pid : -1;
+        }
+
+        pid_t server = -1, manager = -1;
     };
 
     constexpr const char* title = "Quillatern 52 Editor";
@@ -284,4 +447,130 @@ TEST (StandaloneProgram, SigtermQuitsLikeTheCloseButton)
     program.signal (SIGTERM);
     EXPECT_EQ (program.waitForExit (10000), 0);
     expectEndedCleanly (user);
+}
+
+namespace
+{
+    /** Waits until the condition on the program's window holds; false at the deadline. */
+    bool waitFor (const std::function<bool()>& condition, int milliseconds = 10000)
+    {
+        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+        while (! condition() && juce::Time::getMillisecondCounter() < deadline)
+            juce::Thread::sleep (20);
+        return condition();
+    }
+
+    /** Where the content is once the program and the window manager have stopped moving it
+        (unchanged for half a second), which a start takes a moment to reach. */
+    juce::Rectangle<int> settledContentOf (const DisplayConnection& display, ::Window window)
+    {
+        auto last = display.contentOf (window);
+        int unchanged = 0;
+        waitFor ([&]
+        {
+            const auto now = display.contentOf (window);
+            unchanged = now == last ? unchanged + 1 : 0;
+            last = now;
+            return unchanged >= 25;
+        });
+        return last;
+    }
+
+    /** The program's window once the window manager has framed it. */
+    ::Window framedWindow (const DisplayConnection& display)
+    {
+        const auto windows = display.waitForWindows (title, 1, 20000);
+        if (windows.size() != 1 || ! waitFor ([&] { return ! display.frameOf (windows[0]).isEmpty(); }))
+            return 0;
+        return windows[0];
+    }
+}
+
+TEST (StandaloneProgram, UnderAWindowManagerItReopensExactlyWhereItWasLeft)
+{
+    if (! juce::File (DesktopWithWindowManager::windowManager).existsAsFile())
+        GTEST_SKIP() << "no window manager installed (scripts/setup.sh installs openbox)";
+
+    DesktopWithWindowManager desktop;
+    ASSERT_FALSE (desktop.name.empty()) << "no virtual display of the test's own";
+    DisplayConnection display (desktop.name.c_str());
+    ASSERT_TRUE (display.isOpen());
+    ASSERT_TRUE (desktop.waitUntilManaged (display, 10000));
+
+    UserFolders user;
+    juce::Rectangle<int> left;
+
+    {
+        ProgramRun program (user, desktop.name);
+        const auto window = framedWindow (display);
+        ASSERT_NE (window, 0u);
+        settledContentOf (display, window);
+        display.moveTo (window, 300, 150);
+        left = settledContentOf (display, window);
+        const juce::Point<int> asked (300, 150);
+        ASSERT_TRUE (left.getPosition() == asked || display.frameOf (window).getPosition() == asked) << "not moved: " << left.toString();
+        display.askToClose (window);
+        ASSERT_EQ (program.waitForExit (10000), 0);
+    }
+
+    for (int start = 1; start <= 3; ++start)
+    {
+        ProgramRun program (user, desktop.name);
+        const auto window = framedWindow (display);
+        ASSERT_NE (window, 0u) << "start " << start;
+        EXPECT_EQ (settledContentOf (display, window).toString(), left.toString()) << "start " << start;
+        display.askToClose (window);
+        ASSERT_EQ (program.waitForExit (10000), 0);
+    }
+}
+
+TEST (StandaloneProgram, UnderAWindowManagerEverySizeItGivesShowsTheWholeEditorOnScreen)
+{
+    if (! juce::File (DesktopWithWindowManager::windowManager).existsAsFile())
+        GTEST_SKIP() << "no window manager installed (scripts/setup.sh installs openbox)";
+
+    DesktopWithWindowManager desktop;
+    ASSERT_FALSE (desktop.name.empty()) << "no virtual display of the test's own";
+    DisplayConnection display (desktop.name.c_str());
+    ASSERT_TRUE (display.isOpen());
+    ASSERT_TRUE (desktop.waitUntilManaged (display, 10000));
+
+    UserFolders user;
+    ProgramRun program (user, desktop.name);
+    const auto window = framedWindow (display);
+    ASSERT_NE (window, 0u);
+    // The editor's own sizes: its height from the width by the aspect ratio, the shell one
+    // pixel lower; nothing cut off and nothing grey around it.
+    const auto isAnEditorSize = [] (juce::Rectangle<int> content)
+    {
+        return content.getWidth() >= 720 && content.getWidth() <= 1440 && content.getHeight() == 852 * content.getWidth() / 1440 - 1;
+    };
+    const auto wholeOnScreen = [&]
+    {
+        return isAnEditorSize (display.contentOf (window)) && display.screen().contains (display.frameOf (window))
+               && ! display.isFullscreen (window);
+    };
+    const auto whole = [&] (int width, int height)
+    {
+        return display.contentOf (window).getWidth() == width && display.contentOf (window).getHeight() == height && wholeOnScreen();
+    };
+
+    struct Case { const char* what; int width, height, expectedWidth, expectedHeight; };
+    for (const auto& c : { Case { "smaller, as a 1366 x 768 laptop gives it", 1040, 615, 1040, 614 },
+                           Case { "larger than the editor can be",           1700, 1100, 1440, 851 },
+                           Case { "taller than the editor's aspect",         900, 700, 900, 531 } })
+    {
+        display.resizeTo (window, c.width, c.height);
+        EXPECT_TRUE (waitFor ([&] { return whole (c.expectedWidth, c.expectedHeight); }))
+            << c.what << ": " << display.contentOf (window).toString() << " in a frame " << display.frameOf (window).toString();
+    }
+
+    display.askForFullscreen (window);
+    waitFor ([&] { return display.isFullscreen (window) || display.contentOf (window).getWidth() != 900; }, 3000);
+    EXPECT_TRUE (waitFor (wholeOnScreen))
+        << "after fullscreen: " << display.contentOf (window).toString() << " in a frame " << display.frameOf (window).toString()
+        << (display.isFullscreen (window) ? ", still fullscreen" : "");
+
+    display.askToClose (window);
+    EXPECT_EQ (program.waitForExit (10000), 0);
 }

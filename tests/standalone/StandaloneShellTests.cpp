@@ -115,3 +115,31 @@ TEST (WindowIcon, EverySizeIsEmbedded)
         EXPECT_TRUE (icon.hasAlphaChannel());
     }
 }
+
+TEST_F (ProcessorTest, MainWindowGivenAnotherSizeShowsTheWholeEditorAtTheWidthThatFits)
+{
+    struct Case { const char* what; bool folded; int width, height, expectedWidth, expectedHeight; };
+    const Case cases[] = {
+        { "smaller, as a 1366 x 768 laptop gives it", false, 1040, 615,  1040, 614 },
+        { "larger than the editor can be",           false, 1920, 1200, 1440, 851 },
+        { "taller than the editor's aspect",         false, 900,  700,  900,  531 },
+        { "wider than the editor's aspect",          false, 1400, 600,  1017, 600 },
+        { "folded, smaller",                         true,  1040, 615,  1040, 387 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        MainWindow window (nullptr, false);
+        auto& container = window.getContainer();
+        container.fold (c.folded);
+
+        window.setSize (c.width, c.height);
+        pumpMessagesUntil ([&] { return window.getWidth() == container.getWidth() && window.getHeight() == container.getHeight(); }, 2000);
+
+        EXPECT_EQ (window.getWidth(), c.expectedWidth);
+        EXPECT_EQ (window.getHeight(), c.expectedHeight);
+        EXPECT_EQ (window.getLocalBounds(), container.getBounds()) << "the container fills the window";
+        EXPECT_EQ (container.getEditor()->getWidth(), c.expectedWidth) << "the editor at the window's width";
+    }
+}
