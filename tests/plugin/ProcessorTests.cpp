@@ -1,5 +1,6 @@
 #include "ProcessorFixture.h"
 #include "DataFolderSetup.h"
+#include "MessagePump.h"
 #include "OddFiles.h"
 #include <set>
 #include <thread>
@@ -275,6 +276,30 @@ TEST_F (ProcessorTest, AnUnreadableSettingsFileIsKeptAsideAndTheFirstEditorIsTol
     again.processor->setEditorListener (&third);
     again.processor->setEditorListener (nullptr);
     EXPECT_TRUE (third.warnings.isEmpty());
+}
+
+// A settings save that failed said nothing: the user learnt of it at the next start, if ever.
+TEST_F (ProcessorTest, ASettingsSaveThatFailsIsToldToTheEditorOnce)
+{
+    auto built = build();
+    auto& p = *built.processor;
+    EditorEar editor;
+    p.setEditorListener (&editor);
+    const auto settings = p.settingsFile->getFile();
+    ASSERT_TRUE (settings.deleteFile());
+    ASSERT_TRUE (settings.createDirectory()) << "a folder at the file's place";
+
+    p.settingsFile->setValue ("KnobBehavior", "Rotary");
+    p.settingsFile->saveIfNeeded();
+    EXPECT_GE (pumpMessagesUntil ([&] { return ! editor.warnings.isEmpty(); }), 0);
+    EXPECT_FALSE (p.settingsFile->saveAndWait());
+    pumpMessagesFor (100);
+    ASSERT_EQ (editor.warnings.size(), 1) << "told once, however often it fails";
+    EXPECT_TRUE (editor.warnings[0].contains ("could not be saved")) << editor.warnings[0];
+    EXPECT_TRUE (editor.warnings[0].contains (settings.getFullPathName()));
+
+    p.setEditorListener (nullptr);
+    ASSERT_TRUE (settings.deleteRecursively());
 }
 
 namespace
