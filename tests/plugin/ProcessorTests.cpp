@@ -364,10 +364,28 @@ TEST_F (ProcessorTest, SettingsNestingTooDeepOrTooLargeAreKeptAsideOnStart)
 
     expectKeptAsideOnStart ("a file 100,000 deep", [&] (const juce::File& f)
         { return writeText (f, settingsHolding ("<VALUE name=\"CCMAPPING\">" + deep + "</VALUE>")); });
-    expectKeptAsideOnStart ("a value 100,000 deep", [&] (const juce::File& f)
-        { return writeText (f, settingsHolding ("<VALUE name=\"CCMAPPING\" val=\"" + deepEscaped + "\"/>")); });
     expectKeptAsideOnStart ("a file over 1 MiB", [] (const juce::File& f)
         { return writeText (f, settingsHolding ("<VALUE name=\"KnobBehavior\" val=\"" + juce::String::repeatedString ("x", 1100000) + "\"/>")); });
+
+    // A value is text: only the control-change map is parsed again, and a map that deep is
+    // not, so the file and its other settings stay and are saved again as they were.
+    const auto dataFolder = DataFolder::get();
+    dataFolder.deleteRecursively();
+    ASSERT_TRUE (dataFolder.createDirectory());
+    const auto settings = DataFolder::settingsFile (DataFolder::pluginSettingsName, dataFolder);
+    ASSERT_TRUE (writeText (settings, settingsHolding ("<VALUE name=\"CCMAPPING\" val=\"" + deepEscaped + "\"/>"
+                                                       "<VALUE name=\"KnobBehavior\" val=\"Rotary\"/>")));
+    {
+        auto built = build();
+        auto& p = *built.processor;
+        EXPECT_TRUE (dataFolder.findChildFiles (juce::File::findFilesAndDirectories, false, "* (unreadable *).prefs").isEmpty());
+        EXPECT_EQ (p.settingsFile->getValue ("KnobBehavior"), "Rotary");
+        EXPECT_EQ (p.ccMapping.getNumProperties(), 0) << "the deep value is not read as a map";
+        EXPECT_TRUE (p.settingsFile->saveAndWait());
+    }
+
+    EXPECT_TRUE (DataFolderSetup::holdsTextTheXmlReaderCanWalk (settings));
+    EXPECT_TRUE (juce::PropertiesFile (settings, {}).getValue ("CCMAPPING").startsWith ("<a><a>"));
 }
 
 // A FIFO in its place held the constructor until a writer came; a folder left the settings
