@@ -1,4 +1,5 @@
 #include "TopBarSelectors.h"
+#include "Dialogs.h"
 #include "DisplayColours.h"
 #include "EditorTopBar.h"
 #include "HardwareBank.h"
@@ -40,6 +41,13 @@ TopBarSelectors::TopBarSelectors (PluginAudioProcessor& processorToUse, PanelLib
     categorySelectorLabel.setJustificationType (juce::Justification::centredLeft);
     categorySelectorLabel.setEditable (false);
     categorySelectorLabel.setColour (juce::Label::textColourId, juce::Colours::transparentBlack);
+
+    categoriesFileNames.onUnreadable = [] (const juce::File& file)
+    {
+        Dialogs::showMessage ("Quillatern 52 Editor : Category names unreadable",
+                              "The category names file could not be read:\n" + file.getFullPathName()
+                              + "\n\nThe default names are shown; the file was left as it is.");
+    };
 }
 
 TopBarSelectors::~TopBarSelectors()

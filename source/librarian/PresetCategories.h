@@ -14,6 +14,17 @@ struct PresetCategories
         is missing, no regular file, larger than maximumSize or cannot be parsed. Read afresh on every call, so hand edits show at once. */
     static juce::StringArray read (const juce::File& file);
 
+    struct Reading
+    {
+        juce::StringArray names;   // as read gives them
+        bool refused = false;      // something stands at the file's place that read could not take
+    };
+
+    static Reading readTellingRefusal (const juce::File& file);
+
+    /** The names of the default file this build writes where none exists. */
+    static juce::StringArray defaultNames();
+
     /** Entry `category` of the names, "" when there is none. */
     static juce::String nameOf (const juce::StringArray& names, int category);
 };

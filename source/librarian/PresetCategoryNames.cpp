@@ -1,5 +1,6 @@
 #include "PresetCategoryNames.h"
 #include "PresetCategories.h"
+#include <utility>
 
 const juce::StringArray& PresetCategoryNames::get()
 {
@@ -8,7 +9,13 @@ const juce::StringArray& PresetCategoryNames::get()
 
     if (! read || time != readTime || size != readSize)
     {
-        names = PresetCategories::read (file);
+        const auto reading = PresetCategories::readTellingRefusal (file);
+        names = reading.refused ? PresetCategories::defaultNames() : reading.names;
+
+        if (reading.refused && ! std::exchange (refusalTold, true) && onUnreadable != nullptr)
+            onUnreadable (file);
+
+        refusalTold = refusalTold && reading.refused;
         readTime = time;
         readSize = size;
         read = true;

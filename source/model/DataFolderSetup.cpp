@@ -67,7 +67,9 @@ bool DataFolderSetup::holdsTextTheXmlReaderCanWalk (const juce::File& file)
     if (! isUtf16 (text, size) && ! Utf8Text::isWellFormed (text, size))
         return false;
 
-    return XmlDepthCheck::isPlainDocumentWithin (juce::String::createStringFromData (text, (int) size), maximumSettingsDepth);
+    // Values are text: only the control-change map is ever parsed again, and checked first.
+    return XmlDepthCheck::isPlainDocumentWithin (juce::String::createStringFromData (text, (int) size), maximumSettingsDepth,
+                                                 XmlDepthCheck::Values::asText);
 }
 
 juce::File DataFolderSetup::setAsideUnreadableSettings (const juce::File& settingsFile)

@@ -29,9 +29,9 @@ struct DataFolderSetup
 
     /** The framework's XML reader walks a file's bytes as UTF-8 unchecked (UTF-16 it converts
         first): bytes that are not UTF-8 make it step past the end of the text it loaded, so
-        they must never reach it. It calls itself for every level of nesting, of the file and
-        of each value it later parses, so a document or value nesting deeper than
-        maximumSettingsDepth must not reach it either. False too for a file that is larger
+        they must never reach it. It calls itself for every level of nesting, so a document
+        nesting deeper than maximumSettingsDepth must not reach it either (values are text;
+        the one that is parsed again is checked when it is). False too for a file that is larger
         than maximumSettingsSize, is no regular file or cannot be read. */
     static bool holdsTextTheXmlReaderCanWalk (const juce::File&);
 

@@ -103,23 +103,27 @@ namespace
 
         /** The characters from start to stop with their entities replaced; an unknown entity
             stands for nothing. Works through the decoded characters once, however many
-            entities a long value holds. */
+            entities a long value holds: the search for the semicolon that ends an entity
+            resumes where the last one stopped, so a value full of '&' without any ';' is not
+            searched to its end again for each of them. */
         juce::String decode (int start, int stop) const
         {
             Characters result;
+            const auto stopAt = (size_t) stop;
+            auto semicolon = (size_t) start;
 
-            for (auto i = (size_t) start; i < (size_t) stop; ++i)
+            for (auto i = (size_t) start; i < stopAt; ++i)
             {
-                const auto semicolon = text[i] == '&' ? std::find (text.begin() + (std::ptrdiff_t) i, text.begin() + stop, ';')
-                                                      : text.begin() + stop;
+                if (text[i] == '&' && semicolon <= i)
+                    semicolon = (size_t) (std::find (text.begin() + (std::ptrdiff_t) i, text.begin() + stop, ';') - text.begin());
 
-                if (semicolon == text.begin() + stop)
+                if (text[i] != '&' || semicolon == stopAt)
                 {
                     result.push_back (text[i]);
                     continue;
                 }
 
-                const auto entityEnd = (size_t) (semicolon - text.begin());
+                const auto entityEnd = semicolon;
                 const auto character = entityCharacter (substring ((int) i + 1, (int) entityEnd));
                 i = entityEnd;
 

@@ -1,5 +1,10 @@
 #include "SettingsFile.h"
 #include <algorithm>
+#include <utility>
+#include "AtomicFile.h"
+#include "DataFolderSetup.h"
+#include "Utf8Text.h"
+#include "XmlDepthCheck.h"
 
 std::mutex& SettingsFile::liveFilesLock()
 {
@@ -26,18 +31,29 @@ std::unique_ptr<SettingsFile> SettingsFile::open (const juce::File& path, const 
     return opened;
 }
 
-SettingsFile::SettingsFile (const juce::File& path, const Options& chosen, int coalesceMilliseconds)
+SettingsFile::SettingsFile (const juce::File& path, const Options& chosen, int coalesceMilliseconds, int retryMilliseconds)
     : PropertiesFile (path, chosen),
       unsavedChangeDelay (chosen.millisecondsBeforeSaving),
-      coalesceDelay (coalesceMilliseconds)
+      coalesceDelay (coalesceMilliseconds),
+      retryDelay (retryMilliseconds)
 {
 }
 
 SettingsFile::~SettingsFile()
 {
-    leaveLiveFiles();
+    listener = nullptr;
     stopWriter();
+
+    if (beforeLastWrite != nullptr)
+        beforeLastWrite();
+
+    // Still among the live files while it writes: a file opened meanwhile waits for this write.
     saveAndWait();
+    leaveLiveFiles();
+
+    // The framework's own destructor would write what could not be written with its own
+    // writer, which hands every value to the XML reader.
+    setNeedsToBeSaved (false);
 }
 
 void SettingsFile::leaveLiveFiles()
@@ -142,11 +158,39 @@ bool SettingsFile::saveAndWait()
         writeOwed = false;
     }
 
-    if (writeDocument (values))
-        return true;
+    const bool written = writeDocument (values);
 
-    setNeedsToBeSaved (true);
-    return false;
+    if (! written)
+        setNeedsToBeSaved (true);
+
+    noteWriteResult (written);
+    return written;
+}
+
+void SettingsFile::noteWriteResult (bool written)
+{
+    if (written)
+    {
+        failureTold = false;
+        return;
+    }
+
+    requestWrite (retryDelay);
+
+    if (auto* toTell = listener.load(); toTell != nullptr && ! std::exchange (failureTold, true))
+        toTell->settingsCouldNotBeWritten (getFile());
+}
+
+std::unique_ptr<juce::XmlElement> SettingsFile::checkedXml (const juce::String& value)
+{
+    const auto* text = value.toRawUTF8();
+    const auto size = value.getNumBytesAsUTF8();
+
+    if (size > DataFolderSetup::maximumSettingsSize || ! Utf8Text::isWellFormed (text, size)
+        || ! XmlDepthCheck::isPlainDocumentWithin (value, DataFolderSetup::maximumSettingsDepth))
+        return nullptr;
+
+    return juce::parseXML (value);
 }
 
 bool SettingsFile::writeDocument (const juce::StringPairArray& values) const
@@ -164,11 +208,15 @@ bool SettingsFile::writeDocument (const juce::StringPairArray& values) const
         auto* element = document.createNewChildElement ("VALUE");
         element->setAttribute ("name", values.getAllKeys()[i]);
 
-        if (auto xml = juce::parseXML (values.getAllValues()[i]))
+        const auto& value = values.getAllValues()[i];
+        auto xml = values.getAllKeys()[i] == xmlValueKey ? checkedXml (value) : nullptr;
+
+        if (xml != nullptr)
             element->addChildElement (xml.release());
         else
-            element->setAttribute ("val", values.getAllValues()[i]);
+            element->setAttribute ("val", value);
     }
 
-    return document.writeTo (target, {});
+    // Through our own writer: the framework's takes a write cut short by a full disk as done.
+    return AtomicFile::write (target, document.toString());
 }

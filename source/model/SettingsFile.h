@@ -1,8 +1,10 @@
 #pragma once
 
 #include <juce_data_structures/juce_data_structures.h>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -11,17 +13,44 @@
     thread only hands the work over, so a slow disk never stalls the interface. Saves asked
     for in quick succession become one write of the latest values, every write still goes
     through a temporary file and a rename, and whatever is pending is written before the
-    file goes away. */
+    file goes away. A write that fails is tried again after a pause until one succeeds.
+    Every value is kept as the text it is, except those that hold an XML document by design,
+    which the file holds as elements. */
 class SettingsFile final : public juce::PropertiesFile
 {
 public:
+    /** Told when the values could not be written, once until a write succeeds again; on the
+        thread that tried to write, never from the destructor. */
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        virtual void settingsCouldNotBeWritten (const juce::File& file) = 0;
+    };
+
+    /** The one key whose value is an XML document: the control-change map. */
+    static constexpr const char* xmlValueKey = "CCMAPPING";
+    static constexpr int defaultRetryMilliseconds = 5000;
+
     /** Opens the file once every write still pending for it in this process has landed, so
         that what one instance has just changed is what the next one reads. */
     static std::unique_ptr<SettingsFile> open (const juce::File& path, const Options& chosen);
 
-    /** coalesceMilliseconds: how long a save waits for further changes to write with it. */
-    SettingsFile (const juce::File& path, const Options& chosen, int coalesceMilliseconds = 50);
+    /** coalesceMilliseconds: how long a save waits for further changes to write with it;
+        retryMilliseconds: how long after a failed write the next one is tried. */
+    SettingsFile (const juce::File& path, const Options& chosen, int coalesceMilliseconds = 50,
+                  int retryMilliseconds = defaultRetryMilliseconds);
     ~SettingsFile() override;
+
+    void setListener (Listener* newListener)    { listener = newListener; }
+
+    /** The document a value holds, or nullptr when it holds none the framework's XML reader
+        may be given: the same check as for the whole file at start. */
+    static std::unique_ptr<juce::XmlElement> checkedXml (const juce::String& value);
+
+    /** Runs in the destructor just before its last write; empty but for a test that must
+        meet that moment. */
+    std::function<void()> beforeLastWrite;
 
     /** Hands a save of the current values to the writer and returns at once, after which the
         file no longer needs to be saved; true when there was nothing to save or the save was
@@ -41,12 +70,15 @@ private:
     void writeWhenDue();
     void stopWriter();
     bool writeDocument (const juce::StringPairArray& values) const;
+    void noteWriteResult (bool written);
 
     static std::mutex& liveFilesLock();
     static std::vector<SettingsFile*>& liveFiles();
     void leaveLiveFiles();
 
-    const int unsavedChangeDelay, coalesceDelay;
+    const int unsavedChangeDelay, coalesceDelay, retryDelay;
+    std::atomic<Listener*> listener { nullptr };
+    bool failureTold = false;  // under writeLock
 
     std::mutex writeLock;    // one write at a time, in the order the values were taken
     bool writeOwed = false;  // under the properties' lock: a save was asked for, not yet written

@@ -257,7 +257,7 @@ namespace
     };
 }
 
-bool XmlDepthCheck::isPlainDocumentWithin (const juce::String& text, int maximumDepth)
+bool XmlDepthCheck::isPlainDocumentWithin (const juce::String& text, int maximumDepth, Values values)
 {
-    return Walker (text.toRawUTF8(), maximumDepth, true).document();
+    return Walker (text.toRawUTF8(), maximumDepth, values == Values::checked).document();
 }

@@ -12,7 +12,9 @@
     would read in some other way is refused. */
 struct XmlDepthCheck
 {
-    /** Attribute values are checked too: a settings file gives each of its values to the
-        reader as a document of its own when it saves. */
-    static bool isPlainDocumentWithin (const juce::String& text, int maximumDepth);
+    /** Whether attribute values are checked as documents of their own, for a reader that
+        later gives them to the framework's reader, or taken as the text they are. */
+    enum class Values { checked, asText };
+
+    static bool isPlainDocumentWithin (const juce::String& text, int maximumDepth, Values values = Values::checked);
 };

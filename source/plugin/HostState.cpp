@@ -69,7 +69,7 @@ std::unique_ptr<juce::XmlElement> HostState::readSettingsBlock (const juce::uint
     // Earlier builds wrote the terminator into the length.
     end = std::find (text, end, '\0');
 
-    if (text == end || ! Utf8Text::isWellFormed (text, (size_t) (end - text)))
+    if (text == end || end - text > maximumSettingsLength || ! Utf8Text::isWellFormed (text, (size_t) (end - text)))
         return {};
 
     const auto document = juce::String::fromUTF8 (text, (int) (end - text));

@@ -27,12 +27,16 @@ public:
     static juce::MemoryBlock settingsBlock (bool instanceIsActive);
 
     /** The element a settings block holds, or nullptr when the block is not one or its text
-        is not UTF-8, is not plain XML or nests deeper than any state this plug-in wrote. */
+        is longer than maximumSettingsLength, is not UTF-8, is not plain XML or nests deeper
+        than any state this plug-in wrote. */
     static std::unique_ptr<juce::XmlElement> readSettingsBlock (const juce::uint8* settings, int size);
 
     /** The framework's mark of a block of XML text, which the settings block carries. */
     static constexpr juce::uint32 settingsMarker = 0x21324356;
     static constexpr int maximumSettingsDepth = 16;
+    /** Every block this plug-in wrote holds well under a hundred bytes of text; the reader
+        would spend seconds on a block of megabytes. */
+    static constexpr int maximumSettingsLength = 4096;
 
 private:
     bool isSoundOfAFreshInstance (const juce::uint8* presetDump) const;

@@ -63,6 +63,7 @@ PluginAudioProcessor::PluginAudioProcessor (Variant v, std::unique_ptr<MidiRoute
     wroteDefaultFiles = DataFolderSetup::writeMissingSettingsFiles (dataFolder, embedded ("DefaultSettings_xml")) || wroteDefaultFiles;
     auto opened = DataFolderSetup::openReadableSettings (dataFolder, settingsName, embedded ("DefaultSettings_xml"));
     settingsFile = std::move (opened.settings);
+    settingsFile->setListener (this);
     wroteDefaultFiles = wroteDefaultFiles || opened.keptAside != juce::File();
     warnAboutSettingsKeptAside (opened.keptAside);
     DataFolderSetup::applyEditorDefaults (*settingsFile, dataFolder);
@@ -121,6 +122,7 @@ PluginAudioProcessor::~PluginAudioProcessor()
     midiRoute->closeInput (MidiRoute::Input::keyboardController);
 
     settingsFile->removeChangeListener (this);
+    settingsFile->setListener (nullptr);
     settingsFile->setValue ("HardwareIsConnected", false);
     settingsFile->saveIfNeeded();
 
@@ -149,9 +151,25 @@ void PluginAudioProcessor::warnAboutSettingsKeptAside (const juce::File& keptAs)
                         + "\n\nThe default settings are used from now on.";
 }
 
+void PluginAudioProcessor::settingsCouldNotBeWritten (const juce::File&)
+{
+    settingsNotWritten = true;
+}
+
+void PluginAudioProcessor::tellSettingsNotWrittenIfDue()
+{
+    // Without an editor the news waits for the first one.
+    if (editorListener == nullptr || ! settingsNotWritten.exchange (false))
+        return;
+
+    showPortWarning ("Quillatern 52 Editor : Settings not saved",
+                     "The settings could not be saved to\n" + settingsFile->getFile().getFullPathName()
+                     + "\n\nThey are saved again as soon as that is possible.");
+}
+
 void PluginAudioProcessor::loadControlChangeMap()
 {
-    if (auto xml = settingsFile->getXmlValue ("CCMAPPING"))
+    if (auto xml = SettingsFile::checkedXml (settingsFile->getValue (SettingsFile::xmlValueKey)))
     {
         auto tree = juce::ValueTree::fromXml (*xml);
 
@@ -316,6 +334,7 @@ void PluginAudioProcessor::timerCallback (int timerId)
 
         applyPendingHostChanges();
         hostState.reportRestoredValuesWhenDue();
+        tellSettingsNotWrittenIfDue();
     }
     else if (timerId == followPresetsTimer)
     {

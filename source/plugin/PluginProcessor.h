@@ -21,6 +21,7 @@
 #include "ParameterApplier.h"
 #include "ParametersManager.h"
 #include "PortNames.h"
+#include "SettingsFile.h"
 #include "ProcessorEditorListener.h"
 #include "ProcessorLibrarianListener.h"
 #include "SysexReader.h"
@@ -42,6 +43,7 @@ class PluginAudioProcessor : public juce::AudioProcessor,
                              public juce::MultiTimer,
                              public juce::ChangeBroadcaster,
                              private MidiRoute::Listener,
+                             private SettingsFile::Listener,
                              private juce::ChangeListener
 {
 public:
@@ -259,6 +261,9 @@ private:
 
     void resyncLibrarianAfterPortOpened (bool syncLibrarian);
     void warnAboutSettingsKeptAside (const juce::File& keptAs);
+    // On the settings writer's thread: only noted there, told by the next timer tick.
+    void settingsCouldNotBeWritten (const juce::File& file) override;
+    void tellSettingsNotWrittenIfDue();
     void askForStateAfterPortChange();
     void showPortWarning (const juce::String& title, const juce::String& text);
 
@@ -285,6 +290,8 @@ private:
     juce::String portHandlerWarning;
     /** Where an unreadable settings file was kept, also for the first editor. */
     juce::String settingsWarning;
+    /** A settings write failed and no editor has been told yet. */
+    std::atomic<bool> settingsNotWritten { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginAudioProcessor)
 };

@@ -529,3 +529,40 @@ TEST (CategoryNames, TheTopBarReadsTheFileAgainOnlyAfterItsTimeOrSizeChanged)
     file.deleteFile();
     EXPECT_TRUE (cached.get().isEmpty()) << "a file that went";
 }
+
+// A file the reader refused left every category name empty without a word.
+TEST (CategoryNames, AFileTheReaderRefusesIsToldOnceShowsTheDefaultNamesAndIsLeftAsItIs)
+{
+    TemporaryFolder folder;
+    const auto file = folder / "PresetCategories.xml";
+    const auto tooDeep = "<CATEGORY><1 Name=\"A\">" + juce::String::repeatedString ("<a>", 20000)
+                       + juce::String::repeatedString ("</a>", 20000) + "</1></CATEGORY>";
+    const auto tooLarge = "<CATEGORY><1 Name=\"" + juce::String::repeatedString ("A", (int) PresetCategories::maximumSize) + "\"/></CATEGORY>";
+
+    for (const auto& refused : { tooDeep, tooLarge })
+    {
+        ASSERT_TRUE (file.replaceWithText (refused));
+        PresetCategoryNames cached (file);
+        int told = 0;
+        cached.onUnreadable = [&] (const juce::File& unreadable) { ++told; EXPECT_EQ (unreadable, file); };
+
+        ASSERT_EQ (cached.get().size(), 32);
+        EXPECT_EQ (PresetCategories::nameOf (cached.get(), 5), "BASS");
+        file.setLastModificationTime (file.getLastModificationTime() + juce::RelativeTime::seconds (2));
+        EXPECT_EQ (PresetCategories::nameOf (cached.get(), 5), "BASS");
+        EXPECT_EQ (told, 1) << "told once, however often the top bar refreshes";
+        EXPECT_EQ (file.loadFileAsString(), refused) << "the user's file is left as it is";
+
+        PresetFiles::writeCategories (file, { "AAAA" });
+        EXPECT_EQ (cached.get(), juce::StringArray ({ "AAAA" }));
+        ASSERT_TRUE (file.replaceWithText (refused));
+        file.setLastModificationTime (file.getLastModificationTime() + juce::RelativeTime::seconds (4));
+        EXPECT_EQ (PresetCategories::nameOf (cached.get(), 5), "BASS");
+        EXPECT_EQ (told, 2) << "refused again after a file that was read";
+    }
+
+    file.deleteFile();
+    PresetCategoryNames missing (file);
+    missing.onUnreadable = [] (const juce::File&) { ADD_FAILURE() << "a missing file is not refused"; };
+    EXPECT_TRUE (missing.get().isEmpty());
+}

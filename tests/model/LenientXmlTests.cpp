@@ -106,3 +106,24 @@ TEST (LenientXml, AValueOfManyEntitiesIsDecodedInOnePass)
     EXPECT_TRUE (value.startsWith ("<a<a"));
     EXPECT_TRUE (value.endsWith ("ax"));
 }
+
+// Each '&' without a ';' after it searched the rest of the value for one: 300,000 of them
+// held the categories reader (on the message thread) and the sequence reader for seconds.
+TEST (LenientXml, AmpersandsWithoutSemicolonsAreDecodedInOnePass)
+{
+    const auto ampersands = juce::String::repeatedString ("&", 300000);
+    TemporaryFolder folder;
+    const auto categories = folder / "PresetCategories.xml";
+    ASSERT_TRUE (categories.replaceWithText ("<CATEGORY><1 Name=\"" + ampersands + "\"/></CATEGORY>"));
+    const auto sequence = "<QLN_52_SEQUENCE p_Seq_Mod_Dest=\"" + ampersands + "\"/>";
+
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    const auto names = PresetCategories::read (categories);
+    const auto contents = SequenceFile::parse (sequence);
+    const auto took = juce::Time::getMillisecondCounterHiRes() - start;
+
+    ASSERT_EQ (names.size(), 1);
+    EXPECT_EQ (names[0], ampersands) << "an '&' that begins no entity stands for itself";
+    EXPECT_TRUE (contents.has_value());
+    EXPECT_LT (took, 1000.0) << "both readers together, in milliseconds";
+}

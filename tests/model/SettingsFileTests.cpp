@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
+#include <optional>
+#include <thread>
 #include "AtomicFile.h"
+#include "DataFolderSetup.h"
+#include "FileSizeLimit.h"
+#include "ReadOnlyFolder.h"
 #include "SettingsFile.h"
 #include "TemporaryFolder.h"
 
@@ -115,4 +120,166 @@ TEST_F (SettingsFileTest, AFileWrittenWithTheSyncLeftForLaterIsWholeAndAlone)
     EXPECT_EQ (folder.getFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1) << "no temporary file is left";
     EXPECT_TRUE (AtomicFile::syncFileSystemOf (folder.getFolder()));
     EXPECT_FALSE (AtomicFile::syncFileSystemOf (folder / "missing"));
+}
+
+namespace
+{
+    /** Values the framework's writer handed to its XML reader at every save: a few hundred
+        kilobytes of nested tags ended the process or grew the file to hundreds of megabytes,
+        300 levels made the next start set the file aside, and markup came back cut short. */
+    juce::String nestedTags (int depth)
+    {
+        return juce::String::repeatedString ("<a>", depth) + juce::String::repeatedString ("</a>", depth);
+    }
+}
+
+TEST_F (SettingsFileTest, EveryValueButTheControlChangeMapComesBackAsTheTextItWas)
+{
+    const juce::String texts[] = {
+        "<b>Hi</b> there",
+        "<b>Hi</b>",
+        nestedTags (300),
+        nestedTags (20000),
+        juce::String::repeatedString ("<a>", 20000),
+        "<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY e \"e\">]><x>&e;</x>",
+        "a & b < c > d \" e ' f\n\tg",
+    };
+
+    {
+        SettingsFile settings (file, settingsOptions(), neverWithinATest);
+
+        for (int i = 0; i < (int) std::size (texts); ++i)
+            settings.setValue ("text" + juce::String (i), texts[i]);
+
+        ASSERT_TRUE (settings.saveAndWait());
+    }
+
+    EXPECT_LT (file.getSize(), 1000000) << "the file holds the texts, not what the reader made of them";
+    EXPECT_TRUE (DataFolderSetup::holdsTextTheXmlReaderCanWalk (file)) << "the next start reads the file";
+    EXPECT_EQ (DataFolderSetup::setAsideUnreadableSettings (file), juce::File());
+
+    for (int i = 0; i < (int) std::size (texts); ++i)
+        EXPECT_EQ (storedValue (file, "text" + juce::String (i)), texts[i]) << i;
+}
+
+TEST_F (SettingsFileTest, AValueOfNestedTagsThatEndedTheProcessIsWrittenAsText)
+{
+    const auto crashing = nestedTags (60000);
+
+    {
+        SettingsFile settings (file, settingsOptions(), neverWithinATest);
+        settings.setValue ("shareBody", crashing);
+        ASSERT_TRUE (settings.saveAndWait());
+    }
+
+    EXPECT_LT (file.getSize(), 4 * crashing.length()) << "the text escaped, no more";
+    EXPECT_EQ (storedValue (file, "shareBody"), crashing);
+}
+
+TEST_F (SettingsFileTest, AControlChangeMapTheReaderCannotTakeIsKeptAsTextAndNotReadAsAMap)
+{
+    const auto deepMap = "<CCMAPPING>" + nestedTags (DataFolderSetup::maximumSettingsDepth) + "</CCMAPPING>";
+
+    {
+        SettingsFile settings (file, settingsOptions(), neverWithinATest);
+        settings.setValue (SettingsFile::xmlValueKey, deepMap);
+        ASSERT_TRUE (settings.saveAndWait());
+    }
+
+    EXPECT_TRUE (DataFolderSetup::holdsTextTheXmlReaderCanWalk (file));
+    EXPECT_EQ (storedValue (file, SettingsFile::xmlValueKey), deepMap);
+    EXPECT_EQ (SettingsFile::checkedXml (deepMap), nullptr);
+    EXPECT_NE (SettingsFile::checkedXml ("<CCMAPPING 74=\"Filter Cutoff\"/>"), nullptr);
+}
+
+namespace
+{
+    struct TellingListener : SettingsFile::Listener
+    {
+        void settingsCouldNotBeWritten (const juce::File&) override   { ++told; }
+        std::atomic<int> told { 0 };
+    };
+
+    /** Waits for the condition up to a bound, never for a fixed time. */
+    bool within10s (const std::function<bool()>& condition)
+    {
+        const auto giveUp = juce::Time::getMillisecondCounter() + 10000;
+
+        while (! condition() && juce::Time::getMillisecondCounter() < giveUp)
+            juce::Thread::sleep (1);
+
+        return condition();
+    }
+}
+
+// A save that failed said nothing and was never tried again: the value reached the disk only
+// when the file was destroyed.
+TEST_F (SettingsFileTest, AFailedWriteIsToldOnceAndTriedAgainUntilItSucceeds)
+{
+    enum class Obstacle { folderAtItsPlace, readOnlyFolder, fullDisk };
+
+    for (const auto obstacle : { Obstacle::folderAtItsPlace, Obstacle::readOnlyFolder, Obstacle::fullDisk })
+    {
+        const auto place = folder / ("case" + juce::String ((int) obstacle));
+        const auto target = place.getChildFile ("Settings.prefs");
+        ASSERT_TRUE (place.createDirectory());
+        TellingListener listener;
+        SettingsFile settings (target, settingsOptions(), 0, 20);
+        settings.setListener (&listener);
+
+        {
+            std::optional<ReadOnlyFolder> readOnly;
+            std::optional<FileSizeLimit> fullDisk;
+
+            if (obstacle == Obstacle::folderAtItsPlace)
+            {
+                ASSERT_TRUE (target.createDirectory());
+            }
+
+            if (obstacle == Obstacle::readOnlyFolder)
+            {
+                readOnly.emplace (place);
+
+                if (! readOnly->isLocked())
+                    continue;
+            }
+
+            if (obstacle == Obstacle::fullDisk)
+                fullDisk.emplace (10);
+
+            settings.setValue ("key", juce::String::repeatedString ("value ", 20));
+            settings.saveIfNeeded();
+            ASSERT_TRUE (within10s ([&] { return listener.told > 0; })) << (int) obstacle;
+            EXPECT_FALSE (settings.saveAndWait());
+            EXPECT_FALSE (settings.saveAndWait());
+            EXPECT_EQ (listener.told, 1) << (int) obstacle << ": told once, however often it fails";
+
+            if (obstacle == Obstacle::folderAtItsPlace)
+            {
+                ASSERT_TRUE (target.deleteRecursively());
+            }
+        }
+
+        EXPECT_TRUE (within10s ([&] { return storedValue (target, "key").isNotEmpty(); }))
+            << (int) obstacle << ": written again once the obstacle went, without being asked";
+        EXPECT_EQ (listener.told, 1);
+    }
+}
+
+// The destructor left the list of live files before its last write: a file opened at that
+// moment on another thread read the values from before.
+TEST_F (SettingsFileTest, AFileOpenedWhileAnotherGoesAwayReadsWhatItsLastWriteHolds)
+{
+    auto closing = SettingsFile::open (file, settingsOptions());
+    closing->setValue ("port", "Quillatern 52");
+    std::unique_ptr<SettingsFile> opened;
+
+    closing->beforeLastWrite = [&]
+    {
+        std::thread ([&] { opened = SettingsFile::open (file, settingsOptions()); }).join();
+    };
+
+    closing.reset();
+    ASSERT_NE (opened, nullptr);
+    EXPECT_EQ (opened->getValue ("port"), "Quillatern 52");
 }

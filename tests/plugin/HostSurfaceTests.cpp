@@ -247,6 +247,12 @@ TEST_F (ProcessorTest, AStateWhoseSettingsTheReaderCannotTakeKeepsTheFlagAndRest
     const auto deep = juce::String ("<PLUGINSETTINGS pluginInstanceIsActive=\"0\">")
                     + juce::String::repeatedString ("<a>", 500000) + juce::String::repeatedString ("</a>", 500000)
                     + "</PLUGINSETTINGS>";
+    std::string manyNames ("<PLUGINSETTINGS pluginInstanceIsActive=\"0\"");
+
+    for (int i = 0; i < 1000000; ++i)
+        manyNames += " a" + std::to_string (i) + "=\"\"";
+
+    manyNames += "/>";
     const std::string inactive = "<PLUGINSETTINGS pluginInstanceIsActive=\"0\"/>";
     // declaredLength: what the block's header says its text holds, -1 for the text's own length.
     struct Case { const char* what; std::string text; int declaredLength; };
@@ -257,6 +263,7 @@ TEST_F (ProcessorTest, AStateWhoseSettingsTheReaderCannotTakeKeepsTheFlagAndRest
         { "a length far beyond the block", inactive.substr (0, inactive.size() - 3), 1 << 30 },
         { "a negative length", inactive, -2 },
         { "an empty text", "", -1 },
+        { "a million attribute names", manyNames, -1 },
     };
 
     for (const auto& c : cases)
@@ -271,7 +278,9 @@ TEST_F (ProcessorTest, AStateWhoseSettingsTheReaderCannotTakeKeepsTheFlagAndRest
         state.write (c.text.data(), c.text.size());
 
         auto built = connected();
+        const auto start = juce::Time::getMillisecondCounterHiRes();
         built.processor->setStateInformation (state.getData(), (int) state.getDataSize());
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 1000.0) << c.what << ": the restore held the host";
         EXPECT_TRUE (built.processor->pluginInstanceIsActive) << c.what;
         EXPECT_EQ (built.processor->currentPreset->getPresetName(), "Hostile Project") << c.what;
     }

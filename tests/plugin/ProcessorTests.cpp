@@ -1,5 +1,6 @@
 #include "ProcessorFixture.h"
 #include "DataFolderSetup.h"
+#include "MessagePump.h"
 #include "OddFiles.h"
 #include <set>
 #include <thread>
@@ -277,6 +278,30 @@ TEST_F (ProcessorTest, AnUnreadableSettingsFileIsKeptAsideAndTheFirstEditorIsTol
     EXPECT_TRUE (third.warnings.isEmpty());
 }
 
+// A settings save that failed said nothing: the user learnt of it at the next start, if ever.
+TEST_F (ProcessorTest, ASettingsSaveThatFailsIsToldToTheEditorOnce)
+{
+    auto built = build();
+    auto& p = *built.processor;
+    EditorEar editor;
+    p.setEditorListener (&editor);
+    const auto settings = p.settingsFile->getFile();
+    ASSERT_TRUE (settings.deleteFile());
+    ASSERT_TRUE (settings.createDirectory()) << "a folder at the file's place";
+
+    p.settingsFile->setValue ("KnobBehavior", "Rotary");
+    p.settingsFile->saveIfNeeded();
+    EXPECT_GE (pumpMessagesUntil ([&] { return ! editor.warnings.isEmpty(); }), 0);
+    EXPECT_FALSE (p.settingsFile->saveAndWait());
+    pumpMessagesFor (100);
+    ASSERT_EQ (editor.warnings.size(), 1) << "told once, however often it fails";
+    EXPECT_TRUE (editor.warnings[0].contains ("could not be saved")) << editor.warnings[0];
+    EXPECT_TRUE (editor.warnings[0].contains (settings.getFullPathName()));
+
+    p.setEditorListener (nullptr);
+    ASSERT_TRUE (settings.deleteRecursively());
+}
+
 namespace
 {
     /** A settings file as it stands, or a note of what stood there when it is no file. */
@@ -339,10 +364,28 @@ TEST_F (ProcessorTest, SettingsNestingTooDeepOrTooLargeAreKeptAsideOnStart)
 
     expectKeptAsideOnStart ("a file 100,000 deep", [&] (const juce::File& f)
         { return writeText (f, settingsHolding ("<VALUE name=\"CCMAPPING\">" + deep + "</VALUE>")); });
-    expectKeptAsideOnStart ("a value 100,000 deep", [&] (const juce::File& f)
-        { return writeText (f, settingsHolding ("<VALUE name=\"CCMAPPING\" val=\"" + deepEscaped + "\"/>")); });
     expectKeptAsideOnStart ("a file over 1 MiB", [] (const juce::File& f)
         { return writeText (f, settingsHolding ("<VALUE name=\"KnobBehavior\" val=\"" + juce::String::repeatedString ("x", 1100000) + "\"/>")); });
+
+    // A value is text: only the control-change map is parsed again, and a map that deep is
+    // not, so the file and its other settings stay and are saved again as they were.
+    const auto dataFolder = DataFolder::get();
+    dataFolder.deleteRecursively();
+    ASSERT_TRUE (dataFolder.createDirectory());
+    const auto settings = DataFolder::settingsFile (DataFolder::pluginSettingsName, dataFolder);
+    ASSERT_TRUE (writeText (settings, settingsHolding ("<VALUE name=\"CCMAPPING\" val=\"" + deepEscaped + "\"/>"
+                                                       "<VALUE name=\"KnobBehavior\" val=\"Rotary\"/>")));
+    {
+        auto built = build();
+        auto& p = *built.processor;
+        EXPECT_TRUE (dataFolder.findChildFiles (juce::File::findFilesAndDirectories, false, "* (unreadable *).prefs").isEmpty());
+        EXPECT_EQ (p.settingsFile->getValue ("KnobBehavior"), "Rotary");
+        EXPECT_EQ (p.ccMapping.getNumProperties(), 0) << "the deep value is not read as a map";
+        EXPECT_TRUE (p.settingsFile->saveAndWait());
+    }
+
+    EXPECT_TRUE (DataFolderSetup::holdsTextTheXmlReaderCanWalk (settings));
+    EXPECT_TRUE (juce::PropertiesFile (settings, {}).getValue ("CCMAPPING").startsWith ("<a><a>"));
 }
 
 // A FIFO in its place held the constructor until a writer came; a folder left the settings

@@ -134,7 +134,10 @@ void PanelShare::buttonClicked (juce::Button* button)
 
 void PanelShare::send()
 {
-    const auto problem = ShareAddressCheck::firstProblem (senderField.getText(), recipientField.getText());
+    auto problem = ShareAddressCheck::firstProblem (senderField.getText(), recipientField.getText());
+
+    if (problem.isEmpty())
+        problem = firstTooLongField();
 
     if (problem.isNotEmpty())
     {
@@ -149,6 +152,21 @@ void PanelShare::send()
         return endSharing (notSetUpText);
 
     startSharing();
+}
+
+juce::String PanelShare::firstTooLongField() const
+{
+    const std::pair<const juce::TextEditor*, const char*> fields[] = {
+        { &senderField, "Your email" }, { &recipientField, "Recipient's email" },
+        { &subjectField, "The subject" }, { &messageField, "The message" },
+    };
+
+    for (const auto& [field, name] : fields)
+        if (field->getTotalNumChars() > maximumTextLength)
+            return juce::String (name) + " is too long to be kept: at most " + juce::String (maximumTextLength)
+                 + " characters, it has " + juce::String (field->getTotalNumChars()) + ".";
+
+    return {};
 }
 
 void PanelShare::storeTexts()

@@ -38,6 +38,10 @@ public:
     static constexpr const char* addressErrorTitle = "Please correct the following error/s:";
     static constexpr const char* failureText = "Failed to share presets. Please check your Internet connection and try again.";
     static constexpr const char* notSetUpText = "Sharing presets is not set up in this build of the Editor.";
+    /** The texts are kept in the settings file, which is not read at start beyond 1 MiB; a
+        character takes up to ten bytes there, so the four fields at this length stay well
+        within it. Far more than any e-mail of this form needs. */
+    static constexpr int maximumTextLength = 20000;
 
     juce::Array<juce::File> filesToShare;
     /** Where the upload names' numbers come from; left empty, a generator seeded afresh at
@@ -51,6 +55,8 @@ public:
 
 private:
     void send();
+    /** What SEND says of the first field too long to be kept; empty when none is. */
+    juce::String firstTooLongField() const;
     void storeTexts();
     void startSharing();
     void uploadProgressed (double proportion) override;

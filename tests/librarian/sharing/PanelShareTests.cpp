@@ -223,6 +223,36 @@ TEST_F (PanelShareTest, SendChecksTheAddressesBeforeAnythingIsStoredOrCopied)
     }
 }
 
+// The texts are kept in the settings file: a message of 1.1 MB made the next start set that
+// file aside, with every setting in it.
+TEST_F (PanelShareTest, SendRefusesATextTooLongToBeKeptAndSaysWhich)
+{
+    auto panel = makePanel();
+    panel->filesToShare.add (library.writeBytes ("Bass.syx", 756));
+    fillAddresses (*panel, "sam@mail.example", "kim@post.example");
+    const auto tooLong = juce::String::repeatedString ("x", PanelShare::maximumTextLength + 1);
+    struct Case { juce::TextEditor* field; const char* named; };
+    const Case cases[] = { { &panel->subjectField, "The subject" }, { &panel->messageField, "The message" } };
+
+    for (const auto& c : cases)
+    {
+        asked.clear();
+        const auto before = c.field->getText();
+        c.field->setText (tooLong, false);
+        panel->sendButton.triggerClick();
+        pumpMessagesFor (20);
+
+        ASSERT_EQ (asked.size(), 1u) << c.named;
+        EXPECT_EQ (asked[0].title, "Please correct the following error/s:");
+        EXPECT_TRUE (asked[0].text.startsWith (juce::String (c.named) + " is too long to be kept")) << asked[0].text;
+        EXPECT_TRUE (panel->isVisible());
+        EXPECT_FALSE (panel->isSharing());
+        EXPECT_FALSE (processor().settingsFile->containsKey ("shareBody")) << c.named;
+        EXPECT_EQ (c.field->getText(), tooLong) << "the text stays for the user to shorten";
+        c.field->setText (before, false);
+    }
+}
+
 TEST_F (PanelShareTest, ASuccessfulSendStoresTheTextsHidesTheFormAndLeavesNoCopy)
 {
     LocalShareServer server (serverFolder.getFolder(), LocalShareServer::Behaviour::accept);
