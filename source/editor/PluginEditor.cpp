@@ -233,6 +233,11 @@ void PluginAudioProcessorEditor::updateCategoryAndPresetSelectorsV1()
     selectors->update();
 }
 
+bool PluginAudioProcessorEditor::presetSelectorIsListing() const
+{
+    return selectors->isListing();
+}
+
 void PluginAudioProcessorEditor::resized()
 {
     const auto area = getLocalBounds();

@@ -51,8 +51,11 @@ public:
     /** Shows the warning that the bank mirror is out of step with the instrument. */
     void warnAboutSync();
     /** Lists the presets of the selector folder in the preset selector, filtered by the
-        chosen category, and offers the categories those presets use. */
+        chosen category, and offers the categories those presets use, once the folder has
+        been read on a thread of its own. */
     void updateCategoryAndPresetSelectorsV1();
+    /** The selectors' listing has not landed yet. */
+    bool presetSelectorIsListing() const;
 
     juce::Button* findButton (const juce::String& name) const;
     juce::ComboBox& getCategorySelector() noexcept    { return categorySelector; }

@@ -5,7 +5,6 @@
 #include "HardwareBank.h"
 #include "PanelLibrarian.h"
 #include "PluginProcessor.h"
-#include "PresetFolderListing.h"
 #include "PresetsDisplay.h"
 
 namespace
@@ -105,6 +104,24 @@ bool TopBarSelectors::showBankFolder() const
 
 void TopBarSelectors::update()
 {
+    processor.presetSelectorFolder = juce::File (processor.settingsFile->getValue ("PresetSelectorFolder"));
+
+    // A listing on its way is abandoned for this one: it keeps the category list only when
+    // every request since the last landing came from a category change.
+    listingForCategoryChange = categoryChangeInProgress && (listingForCategoryChange || ! lister.isListing());
+    listingShowsCurrentPreset = listingShowsCurrentPreset || librarian.selectorDirty;
+
+    // Taken up by this listing: the editor's poll must not ask again while it is read, each
+    // request abandoning the one before. A change from now on asks once more.
+    librarian.selectorDirty = false;
+    lister.request (processor.presetSelectorFolder, {});
+}
+
+void TopBarSelectors::showListing (PresetFolderRows::Listing&& listing)
+{
+    const juce::ScopedValueSetter<bool> asAsked (categoryChangeInProgress, std::exchange (listingForCategoryChange, false));
+    const bool isFolder = listing.folder.isDirectory();
+    const bool showCurrentPreset = std::exchange (listingShowsCurrentPreset, false) || isFolder;
     const auto shownCategory = categorySelector.getText();
     const auto categoryNames = readCategoryNames();
 
@@ -113,26 +130,23 @@ void TopBarSelectors::update()
     if (! categoryChangeInProgress)
         categorySelector.clear (juce::dontSendNotification);
 
-    processor.presetSelectorFolder = juce::File (processor.settingsFile->getValue ("PresetSelectorFolder"));
-    listedPresets.clear();
+    // The rows of ten thousand presets take longer than a frame to free.
+    lister.throwAway (std::exchange (listed, std::move (listing)));
 
-    if (processor.presetSelectorFolder.isDirectory())
-        listPresetsOfSelectorFolder (processor.presetSelectorFolder, categoryNames, shownCategory);
+    if (isFolder)
+        listPresetsOfSelectorFolder (categoryNames, shownCategory);
 
-    if (librarian.selectorDirty)
+    if (showCurrentPreset)
         showCurrentPresetInSelectors (shownCategory);
 }
 
-void TopBarSelectors::listPresetsOfSelectorFolder (const juce::File& folder, const juce::StringArray& categoryNames,
-                                                   const juce::String& shownCategory)
+void TopBarSelectors::listPresetsOfSelectorFolder (const juce::StringArray& categoryNames, const juce::String& shownCategory)
 {
-    // Only each file's name and category are read, so a large folder lists quickly.
-    listedPresets = PresetFolderListing::presetSummaries (folder, [] { return false; });
     juce::StringArray usedCategories;
 
-    for (const auto& listed : listedPresets)
+    for (const auto& preset : listed.presets)
     {
-        const auto category = categoryNames[listed.preset.category];
+        const auto category = categoryNames[preset.category];
 
         if (! usedCategories.contains (category))
             usedCategories.add (category);
@@ -155,17 +169,13 @@ void TopBarSelectors::listPresetsOfSelectorFolder (const juce::File& folder, con
     const auto filter = librarian.currentFile.existsAsFile() ? shownCategory : categorySelector.getText();
     selectedCategory = filter;
 
-    const auto loadedName = librarian.currentFile.getParentDirectory() == folder ? librarian.currentFile.getFileName() : juce::String();
-
-    for (size_t i = 0; i < listedPresets.size(); ++i)
+    for (size_t i = 0; i < listed.presets.size(); ++i)
     {
-        const auto& listed = listedPresets[i];
+        const auto& preset = listed.presets[i];
 
-        if (filter == allCategories || categoryNames[listed.preset.category] == filter)
-            presetSelector.addItem (shownName (listed.preset.name), (int) i + 1, listed.fileName == loadedName);
+        if (filter == allCategories || categoryNames[preset.category] == filter)
+            presetSelector.addItem (shownName (preset.name), (int) i + 1, listed.files.getReference ((int) i) == librarian.currentFile);
     }
-
-    librarian.selectorDirty = true;
 }
 
 void TopBarSelectors::showCurrentPresetInSelectors (const juce::String& shownCategory)
@@ -191,8 +201,6 @@ void TopBarSelectors::showCurrentPresetInSelectors (const juce::String& shownCat
     {
         showCategory (categoryNames[current.getPresetCategory()]);
     }
-
-    librarian.selectorDirty = false;
 }
 
 //==============================================================================
@@ -226,9 +234,9 @@ void TopBarSelectors::loadChosenPreset()
     const bool tableShowsSelectorFolder = table.currentFolder.isDirectory() && table.currentFolder == processor.presetSelectorFolder;
     librarian.setRowActive (-1, tableShowsSelectorFolder ? presetSelector.currentId : -1);
 
-    if (juce::isPositiveAndBelow (index, listedPresets.size()))
+    if (juce::isPositiveAndBelow (index, listed.files.size()))
     {
-        const auto file = processor.presetSelectorFolder.getChildFile (listedPresets[(size_t) index].fileName);
+        const auto file = listed.files[index];
         librarian.sendToPanelSound (file);
         holdFollowingTheInstrument();
         processor.loadPreset (file, false);

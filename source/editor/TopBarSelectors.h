@@ -5,7 +5,7 @@
 #include <vector>
 #include "CategorySelectorLookAndFeel.h"
 #include "PresetCategoryNames.h"
-#include "PresetFolderListing.h"
+#include "PresetFolderLister.h"
 #include "PresetSelector.h"
 
 class PanelLibrarian;
@@ -29,8 +29,12 @@ public:
     /** From now on a choice in the preset selector loads the preset, and a rename reaches onRename. */
     void listenToPresetSelector();
 
-    /** Lists the selector folder again and shows the current preset in both selectors. */
+    /** Lists the selector folder again, on a thread of its own, and shows the current preset
+        in both selectors once the listing has landed on the message thread. */
     void update();
+
+    /** A listing asked for by update() has not landed yet. */
+    bool isListing() const noexcept   { return lister.isListing(); }
 
     /** After the current preset changed: shows its category, or all when the loaded file's
         category is no longer the preset's. */
@@ -60,7 +64,8 @@ private:
 
     juce::StringArray readCategoryNames();
     void showCategoryOfCurrentPreset();
-    void listPresetsOfSelectorFolder (const juce::File& folder, const juce::StringArray& categoryNames, const juce::String& shownCategory);
+    void showListing (PresetFolderRows::Listing&&);
+    void listPresetsOfSelectorFolder (const juce::StringArray& categoryNames, const juce::String& shownCategory);
     void showCurrentPresetInSelectors (const juce::String& shownCategory);
     void loadChosenPreset();
     void holdFollowingTheInstrument();
@@ -75,9 +80,14 @@ private:
     PresetCategoryNames categoriesFileNames;
     juce::String selectedCategory;
     bool categoryChangeInProgress = false;
+    /** What the listing on its way was asked for: a category change keeps the category
+        list, and the current preset is shown when the selectors were outdated. */
+    bool listingForCategoryChange = false, listingShowsCurrentPreset = false;
     /** The presets of the selector folder the preset selector lists, in list order: item
-        id i + 1 is listedPresets[i]. */
-    std::vector<PresetFolderListing::Summary> listedPresets;
+        id i + 1 is listed.presets[i], from listed.files[i]. */
+    PresetFolderRows::Listing listed;
+    // Last, so it is gone before what a landing listing fills.
+    PresetFolderLister lister { [this] (PresetFolderRows::Listing&& listing) { showListing (std::move (listing)); } };
 
     JUCE_DECLARE_NON_COPYABLE (TopBarSelectors)
 };

@@ -1,4 +1,6 @@
 #include "MidiSendQueue.h"
+#include <algorithm>
+#include <iterator>
 
 MidiSendQueue::MidiSendQueue (Sender s, int capacityBytes)
     : sender (std::move (s)), ring (capacityBytes)
@@ -52,4 +54,38 @@ void MidiSendQueue::sendEveryTwoMilliseconds()
 void MidiSendQueue::flush()
 {
     ring.drain ([this] (juce::uint8, const juce::uint8* data, int size) { sender (data, size); sent += size; });
+    callThoseSent();
+}
+
+void MidiSendQueue::callWhenSent (juce::int64 ticket, std::function<void()> whenSent)
+{
+    {
+        const std::scoped_lock lock (waitersLock);
+        waiters.push_back ({ ticket, std::move (whenSent) });
+        anyWaiting = true;
+    }
+
+    // The bytes may have left before the waiter was stored, with no flush to come.
+    callThoseSent();
+}
+
+void MidiSendQueue::callThoseSent()
+{
+    if (! anyWaiting)
+        return;
+
+    std::vector<SentWaiter> due;
+    {
+        const std::scoped_lock lock (waitersLock);
+        const auto sentSoFar = sent.load();
+        const auto stillWaiting = std::stable_partition (waiters.begin(), waiters.end(),
+                                                         [sentSoFar] (const SentWaiter& w) { return w.ticket > sentSoFar; });
+        std::move (stillWaiting, waiters.end(), std::back_inserter (due));
+        waiters.erase (stillWaiting, waiters.end());
+        anyWaiting = ! waiters.empty();
+    }
+
+    // Called outside the lock, so a waiter may wait again.
+    for (auto& waiter : due)
+        waiter.call();
 }

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
 #include "MidiMessageRing.h"
 
 /** Carries every message for the instrument from whichever thread produces it (the host's
@@ -35,6 +36,11 @@ public:
     juce::int64 bytesPushed() const noexcept   { return pushed.load(); }
     juce::int64 bytesSent() const noexcept     { return sent.load(); }
 
+    /** Calls `whenSent` once, as soon as bytesSent() reaches `ticket`: on the thread that hands
+        the last of those bytes to the sender, or at once on the calling thread when they have
+        left already. Whoever waits for a message to leave is told instead of looking. */
+    void callWhenSent (juce::int64 ticket, std::function<void()> whenSent);
+
     /** Starts the background sending unless it runs already or the queue was stopped.
         Starting a thread can wait on the system, so never call it on the audio thread:
         what that thread pushes waits until the next call made elsewhere. */
@@ -49,10 +55,22 @@ public:
 
 private:
     void sendEveryTwoMilliseconds();
+    void callThoseSent();
+
+    struct SentWaiter
+    {
+        juce::int64 ticket;
+        std::function<void()> call;
+    };
 
     Sender sender;
     MidiMessageRing ring;
     std::atomic<juce::int64> pushed { 0 }, sent { 0 };
+
+    // Each flush looks at the flag alone; the lock is taken only while someone waits.
+    std::mutex waitersLock;
+    std::vector<SentWaiter> waiters;
+    std::atomic<bool> anyWaiting { false };
 
     // A thread of our own rather than a framework timer: stopping one of those sleeps in
     // 2 ms steps until it has gone, which every processor paid when it was destroyed.

@@ -119,6 +119,12 @@ public:
     /** Bytes queued for the instrument so far, and of them the bytes already on the route. */
     juce::int64 bytesQueuedToInstrument() const noexcept      { return sendQueue.bytesPushed(); }
     juce::int64 bytesSentToInstrument() const noexcept        { return sendQueue.bytesSent(); }
+    /** Calls back once the bytes up to the ticket are on the route, on the thread that sent
+        them or at once; see MidiSendQueue::callWhenSent. */
+    void callWhenSentToInstrument (juce::int64 ticket, std::function<void()> whenSent)
+    {
+        sendQueue.callWhenSent (ticket, std::move (whenSent));
+    }
     /** Whether the thread that sends in the background runs: not before the first message. */
     bool isSendingInBackground() const noexcept               { return sendQueue.isSending(); }
     void createCCMidiMessage (int controller, int value);

@@ -461,30 +461,38 @@ void PanelSetup::askToRestoreFactorySettings()
 void PanelSetup::restoreFactorySettings()
 {
     processor->createAndSendSysex ("F0 04 0C 1D F7");
-    restoreTicket = processor->bytesQueuedToInstrument();
-    restoreLeftAtMs = 0.0;
-    startTimer (restoreRequestTimer, restoreWatchMs);
+    juce::Component::SafePointer<PanelSetup> page (this);
+
+    // The queue tells when the restore has left, on its sending thread: the page hears it on
+    // the message thread.
+    processor->callWhenSentToInstrument (processor->bytesQueuedToInstrument(), [page]
+    {
+        juce::MessageManager::callAsync ([page, leftAtMs = juce::Time::getMillisecondCounterHiRes()]
+        {
+            if (page != nullptr)
+                page->waitForTheRestoreToSettle (leftAtMs);
+        });
+    });
+}
+
+void PanelSetup::waitForTheRestoreToSettle (double leftAtMs)
+{
+    restoreLeftAtMs = leftAtMs;
+    startTimer (restoreRequestTimer, restoreRequestDelayMs);
 }
 
 void PanelSetup::requestSettingsOnceTheRestoreHasSettled()
 {
     // The instrument needs a moment after the restore before it can report what it restored;
     // the moment is counted from when the restore left, since the queue may hold it back.
-    const auto now = juce::Time::getMillisecondCounterHiRes();
+    // A timer's first tick can come early, so the moment is measured.
+    const auto waited = juce::Time::getMillisecondCounterHiRes() - restoreLeftAtMs;
 
-    if (restoreLeftAtMs == 0.0)
-    {
-        if (processor->bytesSentToInstrument() >= restoreTicket)
-            restoreLeftAtMs = now;
+    if (waited < restoreRequestDelayMs)
+        return startTimer (restoreRequestTimer, juce::jmax (1, (int) std::ceil (restoreRequestDelayMs - waited)));
 
-        return;
-    }
-
-    if (now - restoreLeftAtMs >= restoreRequestDelayMs)
-    {
-        stopTimer (restoreRequestTimer);
-        processor->requestGlobal();
-    }
+    stopTimer (restoreRequestTimer);
+    processor->requestGlobal();
 }
 
 void PanelSetup::calibrationToggled()

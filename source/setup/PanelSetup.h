@@ -57,8 +57,6 @@ public:
 
     static constexpr int editGuardTimer = 1, globalRequestTimer = 2, restoreRequestTimer = 3;
     static constexpr int editGuardMs = 1000, firstGlobalRequestMs = 2500, restoreRequestDelayMs = 10;
-    /** How often the page looks whether the factory restore has left for the instrument. */
-    static constexpr int restoreWatchMs = 1;
     static constexpr const char* versionString = "1.1.0";
     static constexpr const char* portPrompt = "Please choose...";
     static constexpr const char* noChoicesText = "(no choices)";
@@ -132,6 +130,7 @@ private:
     void storeChannel (juce::ComboBox* chooser);
     void askToRestoreFactorySettings();
     void restoreFactorySettings();
+    void waitForTheRestoreToSettle (double leftAtMs);
     void requestSettingsOnceTheRestoreHasSettled();
     void calibrationToggled();
     void stepPressureField (juce::Button* arrow);
@@ -144,9 +143,7 @@ private:
 
     std::vector<std::unique_ptr<juce::Component>> controls;
     juce::Image backgroundImage;
-    /** The bytes queued for the instrument up to the factory restore, and when the page saw
-        the restore leave (0 until then). */
-    juce::int64 restoreTicket = 0;
+    /** When the factory restore left for the instrument. */
     double restoreLeftAtMs = 0.0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PanelSetup)

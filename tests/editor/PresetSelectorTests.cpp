@@ -19,8 +19,15 @@ namespace
             built.processor->settingsFile->setValue ("PresetSelectorFolder", folder.getFullPathName());
             auto& editor = open();
             run (50);
-            editor.updateCategoryAndPresetSelectorsV1();
+            relist (editor);
             return editor;
+        }
+
+        /** Asks for the selector folder's listing and waits for it to land. */
+        void relist (PluginAudioProcessorEditor& editor)
+        {
+            editor.updateCategoryAndPresetSelectorsV1();
+            ASSERT_TRUE (runUntil ([&editor] { return ! editor.presetSelectorIsListing(); })) << "the selector's listing never landed";
         }
 
         std::vector<int> listedIds() const
@@ -71,6 +78,24 @@ TEST_F (ProcessorTest, PresetSelectorListsTheAdmittedFilesInNaturalOrder)
     EXPECT_EQ (editor.getCategorySelector().getText(), "ALL") << "no library file loaded: nothing to filter by";
 }
 
+TEST_F (ProcessorTest, PresetSelectorReadsItsFolderOffTheMessageThread)
+{
+    SelectorTest t;
+    PresetFiles::write (t.folder, "1.syx", "One");
+    auto& editor = t.openOnFolder();
+    ASSERT_EQ (t.listedIds(), (std::vector<int> { 1 }));
+    PresetFiles::write (t.folder, "2.syx", "Two");
+
+    // The message thread only asks: it returns before a file is read, the items it showed
+    // still in place, and the new listing lands from the message loop.
+    editor.updateCategoryAndPresetSelectorsV1();
+    EXPECT_TRUE (editor.presetSelectorIsListing());
+    EXPECT_EQ (t.listedIds(), (std::vector<int> { 1 })) << "the folder was read on the message thread";
+
+    EXPECT_TRUE (t.runUntil ([&] { return t.listedIds().size() == 2; }));
+    EXPECT_EQ (editor.presetSelector->getItemText (1), "Two");
+}
+
 TEST_F (ProcessorTest, PresetSelectorFiltersByCategoryAndStepsWithoutWrapping)
 {
     SelectorTest t;
@@ -84,6 +109,7 @@ TEST_F (ProcessorTest, PresetSelectorFiltersByCategoryAndStepsWithoutWrapping)
 
     t.built.processor->loadPreset (first, false);
     editor.getCategorySelector().setSelectedId (2, juce::sendNotificationSync);
+    ASSERT_TRUE (t.runUntil ([&editor] { return ! editor.presetSelectorIsListing(); }));
     ASSERT_EQ (t.listedIds(), (std::vector<int> { 1, 3 }));
     EXPECT_EQ (selector.currentId, 1) << "the loaded file is chosen";
     EXPECT_EQ (t.categoryItems().size(), 3) << "a category change keeps the category list";
@@ -158,6 +184,7 @@ TEST_F (ProcessorTest, PickingABankSlotSelectsItOnTheInstrument)
     auto& editor = t.open();
     t.run (50);
     editor.updateCategoryAndPresetSelectorsV1();
+    ASSERT_TRUE (t.runUntil ([&editor] { return ! editor.presetSelectorIsListing(); }));
     ASSERT_EQ (editor.presetSelector->getNumItems(), HardwareBank::numSlots);
     const int dumpsBefore = t.requestsReceived (0x04, 0x05);
 

@@ -391,6 +391,7 @@ TEST_F (SetupPageTest, FactoryRestoreAsksFirstThenRequestsTheSettingsAMomentLate
     const auto restoreQueued = processor().bytesQueuedToInstrument();
     pumpMessagesFor (50);
     EXPECT_EQ (processor().bytesQueuedToInstrument(), restoreQueued) << "no request while the restore waits";
+    EXPECT_FALSE (page->isTimerRunning (PanelSetup::restoreRequestTimer)) << "the queue says when the restore has left: nothing polls";
     built.route->holdSending (false);
 
     pumpUntil ([&] { return built.route->whenSent ("F0040C0604") != 0.0; });

@@ -37,11 +37,12 @@ namespace
     }
 
     /** The change, then the message loop until its listing has landed, each message timed. */
-    void timeUntilListed (PresetsDisplay& table, TaskTimes& longest, const std::function<void()>& change)
+    template <typename Lists>
+    void timeUntilListed (Lists& lists, TaskTimes& longest, const std::function<void()>& change)
     {
         longest.time (change);
 
-        if (! runMessageLoopUntil ([&] { return ! table.isListing(); }, 60.0, longest))
+        if (! runMessageLoopUntil ([&] { return ! lists.isListing(); }, 60.0, longest))
         {
             std::fprintf (stderr, "listing: not landed in 60 s\n");
             std::exit (1);
@@ -78,24 +79,21 @@ namespace
         PresetsDisplay::listingWaitMs = PresetsDisplay::defaultListingWaitMs;
     }
 
-    /** The top bar's preset selector lists the same folder all at once, on the message thread:
-        the fastest of a few rounds, the first one warming the file system's cache. */
-    double secondsToListInTheSelector (PluginAudioProcessor& processor, PanelLibrarian& page, const juce::File& folder)
+    /** The top bar's preset selector lists the same folder on a thread of its own: the
+        longest message-thread task from each ask until its items are shown, over a few
+        rounds, the first one warming the file system's cache. */
+    TaskTimes selectorTasksWhileListing (PluginAudioProcessor& processor, PanelLibrarian& page, const juce::File& folder)
     {
         juce::ComboBox categories;
         juce::Label categoryLabel;
         PresetSelector presets ("presets");
         TopBarSelectors selectors (processor, page, categories, categoryLabel, presets);
         processor.settingsFile->setValue ("PresetSelectorFolder", folder.getFullPathName());
-        selectors.update();
-        auto fastest = 1.0e9;
+        TaskTimes warming, longest;
+        timeUntilListed (selectors, warming, [&] { selectors.update(); });
 
         for (int round = 0; round < rounds; ++round)
-        {
-            const auto start = Clock::now();
-            selectors.update();
-            fastest = std::min (fastest, secondsSince (start));
-        }
+            timeUntilListed (selectors, longest, [&] { selectors.update(); });
 
         if (presets.getNumItems() != presetCount)
         {
@@ -103,7 +101,7 @@ namespace
             std::exit (1);
         }
 
-        return fastest;
+        return longest;
     }
 }
 
@@ -152,8 +150,7 @@ void printPresetTableListingCosts()
     printStall ("longest stall while sorting", whileSorting);
     std::printf ("%-32s %12.0f bytes   file %d bytes   ratio %6.2f   goal: near 1 or below\n",
                  "heap per listed preset", heapPerPreset, SysexDumps::presetDumpSize, heapPerPreset / SysexDumps::presetDumpSize);
-    std::printf ("%-32s %12.1f ms      goal: within a %.0f ms frame\n", "top bar selector, 10000 presets",
-                 secondsToListInTheSelector (processor, page, folder) * 1000.0, frameSeconds * 1000.0);
+    printStall ("top bar selector, 10000 presets", selectorTasksWhileListing (processor, page, folder));
 
     folder.deleteRecursively();
 }

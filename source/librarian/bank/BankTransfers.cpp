@@ -81,28 +81,37 @@ void BankTransfers::filter (const juce::MidiMessage& message)
     else if (begins (message, { 0x04, 0x0C, 0x01 }) && size > 5 && message.getRawData()[5] == 0x00)
     {
         processor.hardwareAnswered = true;
-        const juce::MemoryBlock received (message.getRawData(), (size_t) size);
 
-        if (BankDump::isValid (received))
-        {
-            bankDump = received;
-            page.postCommand (bankArrived);
-            return;
-        }
-
-        page.stopTimer (readTimer);
-        exportRequested = false;
-
-        if (transferCancelled)
-        {
-            page.postCommand (transferEnded);
-            return;
-        }
-
-        invalidSysexSize = size;
-        showStatus ("INVALID SYSEX: " + juce::String (size));
-        hideOverlay();
+        // The task that received a whole bank has copied it several times already: it is
+        // checked in a task of its own.
+        arrivedBank = juce::MemoryBlock (message.getRawData(), (size_t) size);
+        page.postCommand (bankArrived);
     }
+}
+
+void BankTransfers::takeArrivedBank()
+{
+    auto received = std::exchange (arrivedBank, {});
+
+    if (BankDump::isValid (received))
+    {
+        bankDump = std::move (received);
+        writeBankToDisk();
+        return;
+    }
+
+    page.stopTimer (readTimer);
+    exportRequested = false;
+
+    if (transferCancelled)
+    {
+        page.postCommand (transferEnded);
+        return;
+    }
+
+    invalidSysexSize = (int) received.getSize();
+    showStatus ("INVALID SYSEX: " + juce::String (invalidSysexSize));
+    hideOverlay();
 }
 
 //==============================================================================
@@ -124,7 +133,7 @@ void BankTransfers::handleCommand (int command)
             break;
 
         case bankArrived:
-            writeBankToDisk();
+            takeArrivedBank();
             break;
 
         case bankOutOfStep:

@@ -66,6 +66,7 @@ private:
     void askTick();
     void restoreTick();
     void writeTick();
+    void takeArrivedBank();
     void writeBankToDisk();
     void bankWriteEnded (bool written, bool wasCancelled);
     void endRead();
@@ -83,6 +84,8 @@ private:
     std::unique_ptr<ProgressWindow>& progressWindow;
     Page page;
     std::unique_ptr<WriteHardwareBankToDisk> writer;
+    /** A bank the instrument sent, not yet checked. */
+    juce::MemoryBlock arrivedBank;
     bool bankQueued = false, bankLeft = false, listingIsFresh = false;
     juce::int64 bankTicket = 0;
     int ticksSinceBankLeft = 0;
