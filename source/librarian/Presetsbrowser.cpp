@@ -1,4 +1,5 @@
 #include "Presetsbrowser.h"
+#include "ContextMenu.h"
 #include "Dialogs.h"
 #include "DragDescription.h"
 #include "FolderDrops.h"
@@ -142,8 +143,8 @@ void Presetsbrowser::fileClicked (const juce::File& folder, const juce::MouseEve
         if (auto* item = tree->getSelectedItem (0))
             row = tree->localAreaToGlobal (item->getItemPosition (true).withHeight (tree->getItemHeight()));
 
-        folderMenu (folder).showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea (row),
-                                           [pane = juce::Component::SafePointer<Presetsbrowser> (this), folder] (int item)
+        ContextMenu::show (folderMenu (folder), *this, juce::PopupMenu::Options().withTargetScreenArea (row),
+                           [pane = juce::Component::SafePointer<Presetsbrowser> (this), folder] (int item)
         {
             if (pane != nullptr)
                 pane->folderMenuItemChosen (item, folder);
@@ -291,8 +292,8 @@ void Presetsbrowser::mouseDown (const juce::MouseEvent& event)
 {
     if (event.mods.isPopupMenu())
     {
-        backgroundMenu().showMenuAsync (juce::PopupMenu::Options(),
-                                        [pane = juce::Component::SafePointer<Presetsbrowser> (this)] (int item)
+        ContextMenu::show (backgroundMenu(), *this, juce::PopupMenu::Options(),
+                           [pane = juce::Component::SafePointer<Presetsbrowser> (this)] (int item)
         {
             if (pane != nullptr && item == newFolderItem && pane->onNewFolder != nullptr)
                 pane->onNewFolder();

@@ -5,10 +5,12 @@
 #include "LookTestSupport.h"
 #include "MessagePump.h"
 #include "PanelLibrarian.h"
+#include "PointerInput.h"
 #include "PresetFiles.h"
 #include "PresetsDisplay.h"
 #include "ProcessorFixture.h"
 #include "TemporaryFolder.h"
+#include "WindowManagerNotices.h"
 
 namespace
 {
@@ -293,6 +295,37 @@ TEST_F (PresetsbrowserTest, EveryFolderMenuOffersDeleteExceptForTheProtectedOnes
     pane().onNewFolder = [&] { ++newFolderAsked; };
     pane().folderMenuItemChosen (Presetsbrowser::newFolderItem, library.getChildFile ("Bass"));
     EXPECT_EQ (newFolderAsked, 1);
+}
+
+TEST_F (PresetsbrowserTest, AFolderMenuStaysOpenWhenTheWindowManagerAnswersTheClickThatOpenedIt)
+{
+    // The page in a window with the system's title bar, as the standalone program shows it.
+    juce::DocumentWindow window ("Librarian", juce::Colours::black, juce::DocumentWindow::closeButton);
+    window.setUsingNativeTitleBar (true);
+    window.setContentNonOwned (page.get(), true);
+    window.setVisible (true);
+    ASSERT_TRUE (waitFor ([this] { return page->isShowing() && page->getPeer() != nullptr; }));
+
+    const auto menuIsOpen = []
+    {
+        auto* modal = juce::Component::getCurrentlyModalComponent();
+        return modal != nullptr && modal->getName() == "menu";
+    };
+
+    const auto leads = library.getChildFile ("Leads");
+    PointerInput::clickAt (tree(), rowCentre (leads), juce::ModifierKeys::rightButtonModifier);
+    ASSERT_TRUE (menuIsOpen());
+    EXPECT_EQ (pane().getSelectedFolder(), leads);
+
+    // A window manager that raises or focuses the window on that click tells it so; the
+    // menu is the user's until they choose or dismiss it.
+    WindowManagerNotices::sendConfigured (*window.getPeer());
+    pumpMessagesFor (300);
+    EXPECT_TRUE (menuIsOpen());
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    EXPECT_TRUE (waitFor ([&] { return ! menuIsOpen(); }));
+    window.clearContentComponent();
 }
 
 TEST_F (PresetsbrowserTest, RenamingGivesALegalNameAndNeverRemovesAnEntryThatHoldsSomething)

@@ -2,6 +2,7 @@
 #include "BankDump.h"
 #include "BankRowSwap.h"
 #include "CheckedDump.h"
+#include "ContextMenu.h"
 #include "DataFolder.h"
 #include "Dialogs.h"
 #include "DragDescription.h"
@@ -341,8 +342,8 @@ void HardwareBank::cellClicked (int row, int columnId, const juce::MouseEvent& e
     {
         juce::PopupMenu menu;
         menu.addItem (renameItem, "Rename");
-        menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (cell),
-                            [bank = juce::WeakReference<HardwareBank> (this), cellShown = juce::Component::SafePointer<ValueCustomComponent> (cell)] (int chosen)
+        ContextMenu::show (menu, *cell, juce::PopupMenu::Options().withTargetComponent (cell),
+                           [bank = juce::WeakReference<HardwareBank> (this), cellShown = juce::Component::SafePointer<ValueCustomComponent> (cell)] (int chosen)
         {
             if (chosen == renameItem && bank != nullptr && cellShown != nullptr)
                 bank->enterEditing (cellShown.getComponent());

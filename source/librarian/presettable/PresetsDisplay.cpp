@@ -1,6 +1,7 @@
 #include "PresetsDisplay.h"
 #include <optional>
 #include "CategoryColumnCustomComponent.h"
+#include "ContextMenu.h"
 #include "Dialogs.h"
 #include "DragDescription.h"
 #include "EmbeddedFonts.h"
@@ -293,14 +294,14 @@ void PresetsDisplay::showCellMenu (CellMenu kind, juce::Component& cell)
     const int row = kind == CellMenu::name ? selectedNameCell->row : selectedCategoryCell->row;
     const int fileId = fileIdOfRow (row);
 
-    cellMenu (kind).showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&cell)
-                                                             .withMinimumWidth (100)
-                                                             .withMaximumNumColumns (3),
-                                   [self = SafePointer<PresetsDisplay> (this), kind, fileId] (int item)
-                                   {
-                                       if (self != nullptr)
-                                           self->cellMenuItemChosen (kind, item, fileId);
-                                   });
+    ContextMenu::show (cellMenu (kind), cell, juce::PopupMenu::Options().withTargetComponent (&cell)
+                                                                         .withMinimumWidth (100)
+                                                                         .withMaximumNumColumns (3),
+                       [self = SafePointer<PresetsDisplay> (this), kind, fileId] (int item)
+                       {
+                           if (self != nullptr)
+                               self->cellMenuItemChosen (kind, item, fileId);
+                       });
 }
 
 void PresetsDisplay::cellMenuItemChosen (CellMenu kind, int item, int fileId)
@@ -334,7 +335,7 @@ void PresetsDisplay::backgroundClicked (const juce::MouseEvent& event)
 
     juce::PopupMenu menu;
     menu.addItem (1, "Paste");
-    menu.showMenuAsync (juce::PopupMenu::Options(), [self = SafePointer<PresetsDisplay> (this)] (int item)
+    ContextMenu::show (menu, table, juce::PopupMenu::Options(), [self = SafePointer<PresetsDisplay> (this)] (int item)
     {
         if (self != nullptr && item == 1)
             self->pastePresets();
