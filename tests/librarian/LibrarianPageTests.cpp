@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "InstrumentMessages.h"
 #include "LibrarianLayout.h"
+#include "ListingLanded.h"
 #include "LookTestSupport.h"
 #include "MessagePump.h"
 #include "PanelLibrarian.h"
@@ -85,8 +86,10 @@ namespace
         bool accept = true;
     };
 
+    /** The preset table's rows once the listing asked for last has landed. */
     juce::StringArray rowNames (PanelLibrarian& page)
     {
+        EXPECT_TRUE (listingLanded (*page.presetsDisplay));
         juce::StringArray names;
         const auto& rows = page.presetsDisplay->rows;
 
@@ -584,6 +587,7 @@ TEST_F (LibrarianPageTest, SharePresetsHandsTheSelectedRowsFilesInRowOrder)
     PanelLibrarian page (&processor());
     page.setVisible (true);
     page.display();
+    ASSERT_TRUE (listingLanded (*page.presetsDisplay));
     std::vector<juce::String> happened;
     page.onShowFullWindow = [&] { happened.push_back ("unfold"); };
 
@@ -615,6 +619,7 @@ TEST_F (LibrarianPageTest, TheLoadedPresetsRowIsFoundUnderEitherSpellingOfTheMak
     PanelLibrarian page (&processor());
     page.setVisible (true);
     page.presetsDisplay->loadData (older);
+    ASSERT_TRUE (listingLanded (*page.presetsDisplay));
     ASSERT_EQ (page.presetsDisplay->rows.getNumRows(), 80);
     auto& table = page.presetsDisplay->table;
 
@@ -647,6 +652,7 @@ TEST_F (LibrarianPageTest, RemembersTheFolderOnceTheTreeIsReadAndKeepsTheSelecte
     page.setVisible (true);
     writeThreePresets (library());
     page.display();
+    ASSERT_TRUE (listingLanded (*page.presetsDisplay));
     page.presetsDisplay->table.selectRow (1);
 
     ASSERT_TRUE (waitFor ([&] { return ! page.isTimerRunning (PanelLibrarian::folderReselectTimer); }));
