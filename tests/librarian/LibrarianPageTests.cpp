@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <fstream>
 #include "BankDump.h"
 #include "HardwareBank.h"
 #include "Dialogs.h"
@@ -603,6 +604,36 @@ TEST_F (LibrarianPageTest, SharePresetsHandsTheSelectedRowsFilesInRowOrder)
     EXPECT_TRUE (page.panelShare.isVisible());
     EXPECT_EQ (page.panelShare.filesToShare,
                juce::Array<juce::File> ({ library().getChildFile ("a.syx"), library().getChildFile ("c.syx"), library().getChildFile ("d.syx") }));
+}
+
+TEST_F (LibrarianPageTest, AFolderHoldingNamesThatAreNotUtf8IsNamedInOneWarningOnly)
+{
+    // A folder of a name no other test lists, as each folder is told once in a run.
+    const auto odd = library().getChildFile ("Odd names " + juce::String (juce::Time::getHighResolutionTicks()));
+    PresetFiles::write (odd, "Fine.syx", "Fine");
+    std::ofstream (odd.getFullPathName().toStdString() + "/bad\xff\xfe.syx") << "not a name";
+    PanelLibrarian page (&processor());
+    page.setVisible (true);
+
+    const auto warnings = [&]
+    {
+        return std::count_if (asked.begin(), asked.end(), [&odd] (const Dialogs::Request& r)
+        {
+            return r.title == "Warning" && r.text.contains ("not valid UTF-8") && r.text.endsWith (odd.getFullPathName());
+        });
+    };
+
+    page.presetsDisplay->loadData (odd);
+    ASSERT_TRUE (listingLanded (*page.presetsDisplay));
+    EXPECT_GE (pumpMessagesUntil ([&] { return warnings() > 0; }), 0);
+    EXPECT_EQ (rowNames (page), juce::StringArray ({ "Fine" }));
+
+    // Listed again, by the table and by the folder pane: no second warning.
+    page.presetsDisplay->reload();
+    ASSERT_TRUE (listingLanded (*page.presetsDisplay));
+    page.presetsbrowser->selectFolder (odd);
+    pumpMessagesFor (200);
+    EXPECT_EQ (warnings(), 1);
 }
 
 TEST_F (LibrarianPageTest, TheLoadedPresetsRowIsFoundUnderEitherSpellingOfTheMakersFolder)
