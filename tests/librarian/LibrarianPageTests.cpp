@@ -608,8 +608,7 @@ TEST_F (LibrarianPageTest, SharePresetsHandsTheSelectedRowsFilesInRowOrder)
 
 TEST_F (LibrarianPageTest, AFolderHoldingNamesThatAreNotUtf8IsNamedInOneWarningOnly)
 {
-    // A folder of a name no other test lists, as each folder is told once in a run.
-    const auto odd = library().getChildFile ("Odd names " + juce::String (juce::Time::getHighResolutionTicks()));
+    const auto odd = library().getChildFile ("Odd names");
     PresetFiles::write (odd, "Fine.syx", "Fine");
     std::ofstream (odd.getFullPathName().toStdString() + "/bad\xff\xfe.syx") << "not a name";
     PanelLibrarian page (&processor());

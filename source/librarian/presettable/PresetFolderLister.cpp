@@ -7,7 +7,11 @@ namespace
 }
 
 PresetFolderLister::PresetFolderLister (Landed whenLanded)
-    : PresetFolderLister (std::move (whenLanded), { PresetFolderRows::list, {} })
+    : PresetFolderLister (std::move (whenLanded), { [] (const juce::File& folder, const PresetFolderRows::Query& query,
+                                                        const PresetFolderListing::Abandoned& abandoned)
+                                                    {
+                                                        return PresetFolderRows::list (folder, query, abandoned);
+                                                    }, {} })
 {
 }
 

@@ -22,7 +22,7 @@ public:
                                                                 const PresetFolderListing::Abandoned&)>;
 
     /** How the listing thread reads a folder, and whom it tells when a listing waits to land:
-        by default PresetFolderRows::list and no one. A test counts the files a listing
+        by default PresetFolderRows::list, which tells no one of names left out, and no one. A test counts the files a listing
         visits, or holds the message loop until a listing is read and still unlanded. */
     struct Reading
     {

@@ -25,9 +25,9 @@ PresetFolderRows::PresetFolderRows (const juce::File& library)
 }
 
 PresetFolderRows::Listing PresetFolderRows::list (const juce::File& folder, const Query& query,
-                                                  const PresetFolderListing::Abandoned& abandoned)
+                                                  const PresetFolderListing::Abandoned& abandoned, UnlistedNames* toTell)
 {
-    auto summaries = PresetFolderListing::presetSummaries (folder, abandoned);
+    auto summaries = PresetFolderListing::presetSummaries (folder, abandoned, toTell);
     Listing listing;
     listing.folder = folder;
     listing.data = std::make_unique<juce::XmlElement> ("DATA");
@@ -81,12 +81,12 @@ const juce::XmlElement* PresetFolderRows::getRow (int row) const
     return juce::isPositiveAndBelow (row, (int) rowIndex.size()) ? rowIndex[(size_t) row].item : nullptr;
 }
 
-bool PresetFolderRows::loadData (const juce::File& folder)
+bool PresetFolderRows::loadData (const juce::File& folder, UnlistedNames* toTell)
 {
     if (! folder.isDirectory())
         return false;
 
-    adopt (list (folder, getQuery(), [] { return false; }));
+    adopt (list (folder, getQuery(), [] { return false; }, toTell));
     return true;
 }
 

@@ -57,8 +57,10 @@ public:
         bool sortForwards = true;
     };
 
-    /** Lists `folder` for the query; a listing abandoned part way holds what was read so far. */
-    static Listing list (const juce::File& folder, const Query&, const PresetFolderListing::Abandoned&);
+    /** Lists `folder` for the query; a listing abandoned part way holds what was read so far.
+        A folder holding names that are not UTF-8 is told to `toTell`, if given. */
+    static Listing list (const juce::File& folder, const Query&, const PresetFolderListing::Abandoned&,
+                         UnlistedNames* toTell = nullptr);
 
     /** The listing becomes the rows, its folder the current one, sorted as the rows are now
         when a sort was asked for while it was read; what they held comes back, for the
@@ -67,7 +69,7 @@ public:
 
     /** Lists `folder` into the rows with the current search and sort. A folder that does not
         exist is not switched to: the rows keep showing the folder before, and false comes back. */
-    bool loadData (const juce::File& folder);
+    bool loadData (const juce::File& folder, UnlistedNames* toTell = nullptr);
 
     /** The search and sort the next listing must follow. */
     Query getQuery() const                          { return { searchText, sortColumn, sortForwards }; }

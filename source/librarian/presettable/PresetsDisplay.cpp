@@ -40,7 +40,12 @@ namespace
 }
 
 PresetsDisplay::PresetsDisplay (PanelLibrarian* owner, PluginAudioProcessor* processorToUse)
-    : PresetsDisplay (owner, processorToUse, { PresetFolderRows::list, {} })
+    : PresetsDisplay (owner, processorToUse, { [names = &processorToUse->unlistedNames] (const juce::File& folder,
+                                                                                         const PresetFolderRows::Query& query,
+                                                                                         const PresetFolderListing::Abandoned& abandoned)
+                                               {
+                                                   return PresetFolderRows::list (folder, query, abandoned, names);
+                                               }, {} })
 {
 }
 

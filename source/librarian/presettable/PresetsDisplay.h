@@ -39,7 +39,8 @@ public:
     enum MenuItem { changeOrRename = 1, copyItem, pasteItem, revealItem, deleteItem };
 
     PresetsDisplay (PanelLibrarian* librarian, PluginAudioProcessor* processor);
-    /** With the listing thread reading folders as `reading` says. */
+    /** With the listing thread reading folders as `reading` says; by default as PresetFolderRows::list
+        does, telling the processor's UnlistedNames of names left out. */
     PresetsDisplay (PanelLibrarian* librarian, PluginAudioProcessor* processor, PresetFolderLister::Reading reading);
     ~PresetsDisplay() override;
 
