@@ -119,7 +119,7 @@ void TopBarSelectors::listPresetsOfSelectorFolder (const juce::File& folder, con
                                                    const juce::String& shownCategory)
 {
     // Only each file's name and category are read, so a large folder lists quickly.
-    listedPresets = PresetFolderListing::presetSummaries (folder, [] { return false; });
+    listedPresets = PresetFolderListing::presetSummaries (folder, [] { return false; }, &processor.unlistedNames);
     juce::StringArray usedCategories;
 
     for (const auto& listed : listedPresets)
