@@ -21,9 +21,10 @@ public:
     using ListFolder = std::function<PresetFolderRows::Listing (const juce::File&, const PresetFolderRows::Query&,
                                                                 const PresetFolderListing::Abandoned&)>;
 
-    /** How the listing thread reads a folder, and whom it tells when a listing waits to land:
-        by default PresetFolderRows::list, which tells no one of names left out, and no one. A test counts the files a listing
-        visits, or holds the message loop until a listing is read and still unlanded. */
+    /** How the listing thread reads a folder, and whom it tells when a listing waits to land.
+        By default it reads with PresetFolderRows::list (telling no one of names left out) and
+        tells no one. A test counts the files a listing visits, or holds the message loop
+        until a listing is read and still unlanded. */
     struct Reading
     {
         ListFolder listFolder;

@@ -124,7 +124,7 @@ std::vector<int> PresetFolderRows::rankByName (const std::vector<SysexReader::Su
 
     std::vector<int> byName ((size_t) presets.size());
     std::iota (byName.begin(), byName.end(), 0);
-    const auto compare = [&names] (int a, int b) { return names[(size_t) a].compareNatural (names[(size_t) b], false); };
+    const auto compare = [&names] (int a, int b) { return DataSorter::compareValues (names[(size_t) a], names[(size_t) b]); };
     std::sort (byName.begin(), byName.end(), [&compare] (int a, int b) { return compare (a, b) < 0; });
 
     std::vector<int> ranks (presets.size(), 0);
@@ -192,7 +192,7 @@ int PresetFolderRows::categoryRank (int category)
         for (const auto& name : names)
             placed.push_back ((int) std::count_if (names.begin(), names.end(), [&name] (const juce::String& other)
             {
-                return other.compareNatural (name, false) < 0;
+                return DataSorter::compareValues (other, name) < 0;
             }));
 
         return placed;
@@ -276,5 +276,10 @@ PresetFolderRows::DataSorter::DataSorter (const juce::String& attribute, bool fo
 
 int PresetFolderRows::DataSorter::compareElements (const juce::XmlElement* a, const juce::XmlElement* b) const
 {
-    return direction * a->getStringAttribute (attributeToSort).compareNatural (b->getStringAttribute (attributeToSort), false);
+    return direction * compareValues (a->getStringAttribute (attributeToSort), b->getStringAttribute (attributeToSort));
+}
+
+int PresetFolderRows::DataSorter::compareValues (const juce::String& a, const juce::String& b)
+{
+    return a.compareNatural (b, false);
 }

@@ -125,11 +125,14 @@ public:
     /** The table's own names of the 22 categories; the table never reads the categories file. */
     static const juce::StringArray& builtInCategoryNames();
 
-    /** Orders "ITEM" elements by one attribute in natural order, case ignored. */
+    /** Orders "ITEM" elements by one attribute in natural order, case ignored: the one order
+        of the rows, which the ranks of a listing follow too. */
     struct DataSorter
     {
         DataSorter (const juce::String& attributeToSort, bool forwards);
         int compareElements (const juce::XmlElement* a, const juce::XmlElement* b) const;
+        /** Two attribute values in ascending order. */
+        static int compareValues (const juce::String& a, const juce::String& b);
 
         juce::String attributeToSort;
         int direction;
