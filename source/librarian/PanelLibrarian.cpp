@@ -84,7 +84,8 @@ PanelLibrarian::PanelLibrarian (PluginAudioProcessor* processorToShow)
     : processor (processorToShow),
       presetsDisplay (&adopt (std::make_unique<PresetsDisplay> (this, processorToShow))),
       autoSend_k (adopt (keyButton())),
-      presetsbrowser (&adopt (std::make_unique<Presetsbrowser> (this, processorToShow->settingsFile.get(), processorToShow->dataFolder))),
+      presetsbrowser (&adopt (std::make_unique<Presetsbrowser> (this, processorToShow->settingsFile.get(), processorToShow->dataFolder,
+                                                                               &processorToShow->unlistedNames))),
       hardwareBank (&adopt (std::make_unique<HardwareBank> (processorToShow, static_cast<HardwareBank::Listener*> (this)))),
       searchField (adopt (textField())),
       clearSearch_k (adopt (clearCross())),
@@ -109,7 +110,7 @@ PanelLibrarian::PanelLibrarian (PluginAudioProcessor* processorToShow)
       restoreRunning (transfers.restoreRunning),
       gettingAllPresets (transfers.gettingAllPresets),
       bankWritten (transfers.bankWritten),
-      unlistedNamesToken (UnlistedNames::addListener (showUnlistedNames))
+      unlistedNamesToken (processorToShow->unlistedNames.addListener (showUnlistedNames))
 {
     jassert (children.size() == (size_t) LibrarianLayout::numRows);
     setName ("Librarian");
@@ -136,7 +137,7 @@ PanelLibrarian::PanelLibrarian (PluginAudioProcessor* processorToShow)
 
 PanelLibrarian::~PanelLibrarian()
 {
-    UnlistedNames::removeListener (unlistedNamesToken);
+    processor->unlistedNames.removeListener (unlistedNamesToken);
     searchField.removeListener (this);
     stopAll (*this, { BankTransfers::askTimer, BankTransfers::readTimer, BankTransfers::saveTimer, BankTransfers::syncPromptTimer,
                       BankTransfers::restoreTimer, BankTransfers::writeTimer, folderReselectTimer, dropHighlightTimer, rowRepaintTimer });

@@ -37,8 +37,10 @@ namespace
     }
 }
 
-Presetsbrowser::Presetsbrowser (PanelLibrarian* page, juce::PropertiesFile* settingsFile, const juce::File& root)
-    : librarian (page),
+Presetsbrowser::Presetsbrowser (PanelLibrarian* page, juce::PropertiesFile* settingsFile, const juce::File& root,
+                                UnlistedNames* unlistedNames)
+    : folderList (thread, unlistedNames),
+      librarian (page),
       settings (settingsFile),
       dataRoot (root),
       libraryFolder (DataFolder::presetsLibrary (root))

@@ -22,8 +22,10 @@ class Presetsbrowser : public juce::Component,
 {
 public:
     /** `librarian` outlives the pane and may still be under construction: the pane reaches
-        its tables only once events arrive. Both may be null in a pane shown on its own. */
-    Presetsbrowser (PanelLibrarian* librarian, juce::PropertiesFile* settings, const juce::File& dataRoot = DataFolder::get());
+        its tables only once events arrive. Both may be null in a pane shown on its own. Folders
+        holding names that are not UTF-8 are told to `unlistedNames`, if given. */
+    Presetsbrowser (PanelLibrarian* librarian, juce::PropertiesFile* settings, const juce::File& dataRoot = DataFolder::get(),
+                    UnlistedNames* unlistedNames = nullptr);
     ~Presetsbrowser() override;
 
     static constexpr const char* folderSettingKey = "LibrarianBrowserFolder";
@@ -74,7 +76,7 @@ public:
 
     //==============================================================================
     juce::TimeSliceThread thread { "thread" };
-    FolderTreeList folderList { thread };
+    FolderTreeList folderList;
     PanelLibrarian* const librarian;
     juce::PropertiesFile* const settings;
     const juce::File dataRoot, libraryFolder;

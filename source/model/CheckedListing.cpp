@@ -61,13 +61,13 @@ CheckedListing::Entry CheckedListing::entryAt (int folderDescriptor, const char*
     return entry;
 }
 
-bool CheckedListing::forEachName (const juce::File& folder, const NameVisitor& visit)
+bool CheckedListing::forEachName (const juce::File& folder, const NameVisitor& visit, UnlistedNames* toTell)
 {
     bool leftOut = false;
-    return walk (folder, visit, leftOut);
+    return walk (folder, visit, leftOut, toTell);
 }
 
-bool CheckedListing::walk (const juce::File& folder, const NameVisitor& visit, bool& leftOut)
+bool CheckedListing::walk (const juce::File& folder, const NameVisitor& visit, bool& leftOut, UnlistedNames* toTell)
 {
     const auto dir = open (folder.getFullPathName().toStdString());
 
@@ -87,13 +87,13 @@ bool CheckedListing::walk (const juce::File& folder, const NameVisitor& visit, b
             break;
     }
 
-    if (leftOut)
-        UnlistedNames::report (folder);
+    if (leftOut && toTell != nullptr)
+        toTell->report (folder);
 
     return true;
 }
 
-CheckedListing CheckedListing::of (const juce::File& folder)
+CheckedListing CheckedListing::of (const juce::File& folder, UnlistedNames* toTell)
 {
     CheckedListing listing;
     listing.folder = folder;
@@ -102,7 +102,7 @@ CheckedListing CheckedListing::of (const juce::File& folder)
     {
         listing.entries.push_back (entryAt (folderDescriptor, name));
         return true;
-    }, listing.leftOut);
+    }, listing.leftOut, toTell);
 
     return listing;
 }

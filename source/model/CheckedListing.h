@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+class UnlistedNames;
+
 /** The entries of one folder, read with the system's own calls so that a name is only ever
     made into a String once its bytes are known to be UTF-8. The framework's directory
     iterator sizes a name by its decoded characters and copies its raw bytes, so a name
     holding an overlong form writes past its buffer: every listing of a user's folder goes
     through here instead. Entries whose names are not UTF-8 are left out, and the folder that
-    held them is told to UnlistedNames; "." and ".." are never entries. */
+    held them is told to the UnlistedNames given, if any; "." and ".." are never entries. */
 class CheckedListing
 {
 public:
@@ -29,7 +31,7 @@ public:
 
     /** Every entry of `folder` with a readable name, in the order the system gives them;
         none when the folder cannot be opened. */
-    static CheckedListing of (const juce::File& folder);
+    static CheckedListing of (const juce::File& folder, UnlistedNames* toTell = nullptr);
 
     /** Called with the open folder's descriptor and an entry's raw name, known to be UTF-8;
         false stops the walk. */
@@ -37,8 +39,8 @@ public:
 
     /** Walks the entries of `folder` with readable names as `of` lists them, without keeping
         them: for a listing that looks at each entry once and keeps little of it. Names left
-        out are told to UnlistedNames as `of` does; false when the folder cannot be opened. */
-    static bool forEachName (const juce::File& folder, const NameVisitor& visit);
+        out are told as `of` tells them; false when the folder cannot be opened. */
+    static bool forEachName (const juce::File& folder, const NameVisitor& visit, UnlistedNames* toTell = nullptr);
 
     /** The entry `name` of the open folder as `of` would list it. */
     static Entry entryAt (int folderDescriptor, const char* name);
@@ -54,7 +56,7 @@ public:
     bool leftOutNames() const noexcept                       { return leftOut; }
 
 private:
-    static bool walk (const juce::File& folder, const NameVisitor& visit, bool& leftOut);
+    static bool walk (const juce::File& folder, const NameVisitor& visit, bool& leftOut, UnlistedNames* toTell);
 
     juce::File folder;
     std::vector<Entry> entries;

@@ -4,40 +4,40 @@
 #include <mutex>
 #include <set>
 
+struct UnlistedNames::Register
+{
+    std::mutex lock;
+    std::map<int, Listener> listeners;
+    std::set<juce::String> reported;
+    juce::StringArray waiting;
+    int nextToken = 1;
+};
+
 namespace
 {
-    struct Register
+    /** Tells the first listener, if the registry and a listener are still there once the
+        message thread runs. */
+    template <typename Register>
+    void tellOnMessageThread (const std::shared_ptr<Register>& state, const juce::StringArray& folders)
     {
-        std::mutex lock;
-        std::map<int, UnlistedNames::Listener> listeners;
-        std::set<juce::String> reported;
-        juce::StringArray waiting;
-        int nextToken = 1;
-    };
-
-    Register& theRegister()
-    {
-        static Register instance;
-        return instance;
-    }
-
-    /** Tells the first listener, if any is still there once the message thread runs. */
-    void tellOnMessageThread (const juce::StringArray& folders)
-    {
-        juce::MessageManager::callAsync ([folders]
+        juce::MessageManager::callAsync ([weak = std::weak_ptr<Register> (state), folders]
         {
+            const auto r = weak.lock();
+
+            if (r == nullptr)
+                return;
+
             UnlistedNames::Listener listener;
             {
-                auto& r = theRegister();
-                std::lock_guard<std::mutex> held (r.lock);
+                std::lock_guard<std::mutex> held (r->lock);
 
-                if (r.listeners.empty())
+                if (r->listeners.empty())
                 {
-                    r.waiting.addArray (folders);
+                    r->waiting.addArray (folders);
                     return;
                 }
 
-                listener = r.listeners.begin()->second;
+                listener = r->listeners.begin()->second;
             }
 
             for (const auto& folder : folders)
@@ -46,31 +46,33 @@ namespace
     }
 }
 
+UnlistedNames::UnlistedNames() : state (std::make_shared<Register>()) {}
+
+UnlistedNames::~UnlistedNames() = default;
+
 void UnlistedNames::report (const juce::File& folder)
 {
-    auto& r = theRegister();
-    std::lock_guard<std::mutex> held (r.lock);
+    std::lock_guard<std::mutex> held (state->lock);
 
-    if (! r.reported.insert (folder.getFullPathName()).second)
+    if (! state->reported.insert (folder.getFullPathName()).second)
         return;
 
-    if (r.listeners.empty())
-        r.waiting.add (folder.getFullPathName());
+    if (state->listeners.empty())
+        state->waiting.add (folder.getFullPathName());
     else
-        tellOnMessageThread ({ folder.getFullPathName() });
+        tellOnMessageThread (state, { folder.getFullPathName() });
 }
 
 int UnlistedNames::addListener (Listener listener)
 {
-    auto& r = theRegister();
-    std::lock_guard<std::mutex> held (r.lock);
-    const auto token = r.nextToken++;
-    r.listeners.emplace (token, std::move (listener));
+    std::lock_guard<std::mutex> held (state->lock);
+    const auto token = state->nextToken++;
+    state->listeners.emplace (token, std::move (listener));
 
-    if (! r.waiting.isEmpty())
+    if (! state->waiting.isEmpty())
     {
-        tellOnMessageThread (r.waiting);
-        r.waiting.clear();
+        tellOnMessageThread (state, state->waiting);
+        state->waiting.clear();
     }
 
     return token;
@@ -78,15 +80,6 @@ int UnlistedNames::addListener (Listener listener)
 
 void UnlistedNames::removeListener (int token)
 {
-    auto& r = theRegister();
-    std::lock_guard<std::mutex> held (r.lock);
-    r.listeners.erase (token);
-}
-
-void UnlistedNames::forgetToldFolders()
-{
-    auto& r = theRegister();
-    std::lock_guard<std::mutex> held (r.lock);
-    r.reported.clear();
-    r.waiting.clear();
+    std::lock_guard<std::mutex> held (state->lock);
+    state->listeners.erase (token);
 }

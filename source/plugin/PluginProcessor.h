@@ -25,6 +25,7 @@
 #include "ProcessorEditorListener.h"
 #include "ProcessorLibrarianListener.h"
 #include "SysexReader.h"
+#include "UnlistedNames.h"
 
 // Only named, never used here: the editor and the librarian register listeners of this folder.
 class PluginAudioProcessorEditor;
@@ -224,6 +225,9 @@ public:
     std::atomic<bool> hardwareAnswered { false };
     const std::unordered_map<juce::String, int>& parameterIdByName;
     juce::File dataFolder, presetsLibraryFolder, categoriesFile, presetSelectorFolder;
+    /** Where this instance's listings tell of folders holding names that are not UTF-8; its
+        librarian page listens. */
+    UnlistedNames unlistedNames;
     /** The global-settings table, one tree shared by every processor: read it, never change it. */
     juce::ValueTree globalSettingsTree;
     std::atomic<int> bankSelectMsb { 0 }, bankSelectLsb { 0 };

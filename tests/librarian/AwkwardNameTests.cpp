@@ -98,8 +98,6 @@ namespace
     protected:
         void SetUp() override
         {
-            UnlistedNames::forgetToldFolders();
-            token = UnlistedNames::addListener ([this] (const juce::File& f) { told.add (f.getFullPathName()); });
             const auto preset = presetBytes (scratch);
 
             for (const auto& name : awkwardNames())
@@ -107,11 +105,6 @@ namespace
                 writeRaw (pathBytes (folder) + "/" + presetName (name.bytes), preset);
                 ASSERT_EQ (::mkdir ((pathBytes (folder) + "/" + name.bytes).c_str(), 0700), 0) << name.what;
             }
-        }
-
-        void TearDown() override
-        {
-            UnlistedNames::removeListener (token);
         }
 
         static std::string presetName (const std::string& bytes)
@@ -134,17 +127,8 @@ namespace
             return names;
         }
 
-        /** The folders told of, once the message thread has run. */
-        juce::StringArray toldAfterPumping()
-        {
-            pumpMessagesFor (50);
-            return told;
-        }
-
         TemporaryFolder scratch, awkward;
         const juce::File folder = awkward.getFolder();
-        juce::StringArray told;
-        int token = 0;
     };
 }
 
@@ -153,24 +137,24 @@ TEST_F (AwkwardFolder, EveryListingGivesTheReadableNamesAndLeavesOutTheRestTelli
     struct Listing
     {
         const char* what;
-        std::function<juce::StringArray (const juce::File&)> names;
+        std::function<juce::StringArray (const juce::File&, UnlistedNames*)> names;
         bool presets;
     };
 
     const Listing listings[] = {
-        { "preset files of a folder", [] (const juce::File& f) { return sortedNamesOf (PresetFolderListing::presetFiles (f)); }, true },
-        { "preset table rows and the top bar's selector", [] (const juce::File& f)
+        { "preset files of a folder", [] (const juce::File& f, UnlistedNames* toTell) { return sortedNamesOf (PresetFolderListing::presetFiles (f, toTell)); }, true },
+        { "preset table rows and the top bar's selector", [] (const juce::File& f, UnlistedNames* toTell)
           {
               PresetFolderRows rows (f);
-              rows.loadData (f);
+              rows.loadData (f, toTell);
               return sortedNamesOf (rows.getFiles());
           }, true },
-        { "bank folder", [] (const juce::File& f) { return sortedNamesOf (BankListing::of (f).files); }, true },
-        { "folder pane", [] (const juce::File& f)
+        { "bank folder", [] (const juce::File& f, UnlistedNames* toTell) { return sortedNamesOf (BankListing::of (f, toTell).files); }, true },
+        { "folder pane", [] (const juce::File& f, UnlistedNames* toTell)
           {
               juce::Array<juce::File> folders;
 
-              for (const auto& child : FolderTreeList::read (f).children)
+              for (const auto& child : FolderTreeList::read (f, toTell).children)
                   folders.add (child.folder);
 
               return sortedNamesOf (folders);
@@ -179,13 +163,17 @@ TEST_F (AwkwardFolder, EveryListingGivesTheReadableNamesAndLeavesOutTheRestTelli
 
     for (const auto& listing : listings)
     {
-        UnlistedNames::forgetToldFolders();
-        told.clear();
-        const auto listed = listing.names (folder);
-        listing.names (folder);
+        // A registry of its own for each listing, as each processor has.
+        UnlistedNames unlisted;
+        juce::StringArray told;
+        const int token = unlisted.addListener ([&told] (const juce::File& f) { told.add (f.getFullPathName()); });
+        const auto listed = listing.names (folder, &unlisted);
+        listing.names (folder, &unlisted);
 
         EXPECT_EQ (listed, listing.presets ? readablePresetNames() : readableNames ("")) << listing.what;
-        EXPECT_EQ (toldAfterPumping(), juce::StringArray (folder.getFullPathName())) << listing.what << ": told once, of the folder";
+        pumpMessagesFor (50);
+        EXPECT_EQ (told, juce::StringArray (folder.getFullPathName())) << listing.what << ": told once, of the folder";
+        unlisted.removeListener (token);
     }
 }
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <fstream>
 #include "BankDump.h"
 #include "HardwareBank.h"
 #include "Dialogs.h"
 #include "InstrumentMessages.h"
 #include "LibrarianLayout.h"
+#include "ListingLanded.h"
 #include "LookTestSupport.h"
 #include "MessagePump.h"
 #include "PanelLibrarian.h"
@@ -85,8 +87,10 @@ namespace
         bool accept = true;
     };
 
+    /** The preset table's rows once the listing asked for last has landed. */
     juce::StringArray rowNames (PanelLibrarian& page)
     {
+        EXPECT_TRUE (listingLanded (*page.presetsDisplay));
         juce::StringArray names;
         const auto& rows = page.presetsDisplay->rows;
 
@@ -584,6 +588,7 @@ TEST_F (LibrarianPageTest, SharePresetsHandsTheSelectedRowsFilesInRowOrder)
     PanelLibrarian page (&processor());
     page.setVisible (true);
     page.display();
+    ASSERT_TRUE (listingLanded (*page.presetsDisplay));
     std::vector<juce::String> happened;
     page.onShowFullWindow = [&] { happened.push_back ("unfold"); };
 
@@ -601,6 +606,35 @@ TEST_F (LibrarianPageTest, SharePresetsHandsTheSelectedRowsFilesInRowOrder)
                juce::Array<juce::File> ({ library().getChildFile ("a.syx"), library().getChildFile ("c.syx"), library().getChildFile ("d.syx") }));
 }
 
+TEST_F (LibrarianPageTest, AFolderHoldingNamesThatAreNotUtf8IsNamedInOneWarningOnly)
+{
+    const auto odd = library().getChildFile ("Odd names");
+    PresetFiles::write (odd, "Fine.syx", "Fine");
+    std::ofstream (odd.getFullPathName().toStdString() + "/bad\xff\xfe.syx") << "not a name";
+    PanelLibrarian page (&processor());
+    page.setVisible (true);
+
+    const auto warnings = [&]
+    {
+        return std::count_if (asked.begin(), asked.end(), [&odd] (const Dialogs::Request& r)
+        {
+            return r.title == "Warning" && r.text.contains ("not valid UTF-8") && r.text.endsWith (odd.getFullPathName());
+        });
+    };
+
+    page.presetsDisplay->loadData (odd);
+    ASSERT_TRUE (listingLanded (*page.presetsDisplay));
+    EXPECT_GE (pumpMessagesUntil ([&] { return warnings() > 0; }), 0);
+    EXPECT_EQ (rowNames (page), juce::StringArray ({ "Fine" }));
+
+    // Listed again, by the table and by the folder pane: no second warning.
+    page.presetsDisplay->reload();
+    ASSERT_TRUE (listingLanded (*page.presetsDisplay));
+    page.presetsbrowser->selectFolder (odd);
+    pumpMessagesFor (200);
+    EXPECT_EQ (warnings(), 1);
+}
+
 TEST_F (LibrarianPageTest, TheLoadedPresetsRowIsFoundUnderEitherSpellingOfTheMakersFolder)
 {
     // A folder under the maker's name spelled without its full stop, as older libraries were.
@@ -615,6 +649,7 @@ TEST_F (LibrarianPageTest, TheLoadedPresetsRowIsFoundUnderEitherSpellingOfTheMak
     PanelLibrarian page (&processor());
     page.setVisible (true);
     page.presetsDisplay->loadData (older);
+    ASSERT_TRUE (listingLanded (*page.presetsDisplay));
     ASSERT_EQ (page.presetsDisplay->rows.getNumRows(), 80);
     auto& table = page.presetsDisplay->table;
 
@@ -647,6 +682,7 @@ TEST_F (LibrarianPageTest, RemembersTheFolderOnceTheTreeIsReadAndKeepsTheSelecte
     page.setVisible (true);
     writeThreePresets (library());
     page.display();
+    ASSERT_TRUE (listingLanded (*page.presetsDisplay));
     page.presetsDisplay->table.selectRow (1);
 
     ASSERT_TRUE (waitFor ([&] { return ! page.isTimerRunning (PanelLibrarian::folderReselectTimer); }));

@@ -2,6 +2,7 @@
 #include "Dialogs.h"
 #include "DragDescription.h"
 #include "HardwareBank.h"
+#include "ListingLanded.h"
 #include "LookTestSupport.h"
 #include "MessagePump.h"
 #include "PanelLibrarian.h"
@@ -227,6 +228,7 @@ TEST_F (PresetsbrowserTest, EveryClickOnARowSortsTheTableAgainByThePagesBrighter
         if (c.firstRow != nullptr)
         {
             ASSERT_EQ (table().currentFolder, bass);
+            ASSERT_TRUE (listingLanded (table()));
             EXPECT_EQ (table().rows.getRow (0)->getStringAttribute ("name"), c.firstRow);
         }
     }

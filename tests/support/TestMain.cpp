@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
-#include "PresetsDisplay.h"
 #include "TemporaryHome.h"
 #include "WindowManagerAtoms.h"
 
@@ -11,10 +10,6 @@ int main (int argc, char** argv)
     const IsolatedTestProcess isolated;
     // Before the framework reads which atoms exist, so windows of tests may go on the desktop.
     const WindowManagerAtoms::KeptForTheRun atoms;
-
-    // The tests read the preset table straight after changing it, so each change waits for
-    // its listing; the tests of the listing thread itself lower this again.
-    PresetsDisplay::listingWaitMs = 60000;
 
     int result = 0;
     {

@@ -74,9 +74,13 @@ namespace
     /** Until the listing has landed, however long it takes: the listing's own time. */
     void listWaitingForIt (PresetsDisplay& table, const juce::File& folder)
     {
-        PresetsDisplay::listingWaitMs = 60000;
         table.loadData (folder);
-        PresetsDisplay::listingWaitMs = PresetsDisplay::defaultListingWaitMs;
+
+        if (pumpMessagesUntil ([&] { return ! table.isListing(); }, 60000) < 0)
+        {
+            std::fprintf (stderr, "listing: not landed in 60 s\n");
+            std::exit (1);
+        }
     }
 
     /** The top bar's preset selector lists the same folder on a thread of its own: the

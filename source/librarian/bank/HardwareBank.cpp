@@ -72,7 +72,7 @@ HardwareBank::HardwareBank (PluginAudioProcessor* processorToUse, Listener* list
     slotModified = ModifiedRows::fromText (processor->settingsFile->getValue ("modifiedRows"));
 
     // The page that listens is still being built, so it is not told of this first listing.
-    takeListing (BankListing::of (bankFolder));
+    takeListing (BankListing::of (bankFolder, &processor->unlistedNames));
 }
 
 HardwareBank::~HardwareBank()
@@ -82,7 +82,7 @@ HardwareBank::~HardwareBank()
 
 void HardwareBank::reloadFolder()
 {
-    showListing (BankListing::of (bankFolder));
+    showListing (BankListing::of (bankFolder, &processor->unlistedNames));
 }
 
 void HardwareBank::refreshRows()

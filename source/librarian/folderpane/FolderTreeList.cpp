@@ -22,9 +22,9 @@ namespace
         return Identity { (juce::uint64) info.st_dev, (juce::uint64) info.st_ino };
     }
 
-    void readInto (Node& node, Visited& onThePath)
+    void readInto (Node& node, Visited& onThePath, UnlistedNames* toTell)
     {
-        const auto listing = CheckedListing::of (node.folder);
+        const auto listing = CheckedListing::of (node.folder, toTell);
 
         for (const auto& entry : listing.getEntries())
         {
@@ -37,7 +37,7 @@ namespace
                 continue;
 
             Node child { listing.fileOf (entry), {} };
-            readInto (child, onThePath);
+            readInto (child, onThePath, toTell);
             node.children.push_back (std::move (child));
             onThePath.erase (identity);
         }
@@ -49,7 +49,7 @@ namespace
     }
 }
 
-FolderTreeList::FolderTreeList (juce::TimeSliceThread& t) : thread (t)
+FolderTreeList::FolderTreeList (juce::TimeSliceThread& t, UnlistedNames* toTell) : thread (t), unlistedNames (toTell)
 {
 }
 
@@ -77,7 +77,7 @@ void FolderTreeList::refresh()
     thread.addTimeSliceClient (this);
 }
 
-FolderTreeList::Node FolderTreeList::read (const juce::File& root)
+FolderTreeList::Node FolderTreeList::read (const juce::File& root, UnlistedNames* toTell)
 {
     Node node { root, {} };
     Visited onThePath;
@@ -87,7 +87,7 @@ FolderTreeList::Node FolderTreeList::read (const juce::File& root)
     if (const auto rootIdentity = identityOf (root))
         onThePath.insert (*rootIdentity);
 
-    readInto (node, onThePath);
+    readInto (node, onThePath, toTell);
     return node;
 }
 
@@ -114,7 +114,7 @@ int FolderTreeList::useTimeSlice()
         return idleMs;
     }
 
-    auto node = read (folder);
+    auto node = read (folder, unlistedNames);
     {
         std::lock_guard<std::mutex> held (lock);
         readTree = std::move (node);

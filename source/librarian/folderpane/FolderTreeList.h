@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+class UnlistedNames;
+
 /** The library's folders as the folder pane shows them, read on the pane's background thread
     through CheckedListing (the framework's directory list reads names through an iterator
     that names which are not UTF-8 make write past its buffer). Hidden folders are left out,
@@ -25,7 +27,8 @@ public:
         std::vector<Node> children;
     };
 
-    explicit FolderTreeList (juce::TimeSliceThread& thread);
+    /** A folder holding names that are not UTF-8 is told to `toTell`, if given. */
+    explicit FolderTreeList (juce::TimeSliceThread& thread, UnlistedNames* toTell = nullptr);
     ~FolderTreeList() override;
 
     /** Reads `root` and its folders afresh. */
@@ -40,7 +43,7 @@ public:
     bool isStillLoading() const noexcept               { return loading; }
 
     /** Reads the folders below `root` now, on whatever thread calls it. */
-    static Node read (const juce::File& root);
+    static Node read (const juce::File& root, UnlistedNames* toTell = nullptr);
 
     /** Called on the reading thread each time it finds nothing (more) to read, just before it
         goes idle: lets a test bring a refresh in at that very moment. Set it before the
@@ -56,6 +59,7 @@ private:
     void handleAsyncUpdate() override;
 
     juce::TimeSliceThread& thread;
+    UnlistedNames* const unlistedNames;
     juce::File rootFolder;
     Node tree;
     bool loading = false;

@@ -6,9 +6,19 @@ namespace
     constexpr int stopTimeoutMs = 4000;
 }
 
-PresetFolderLister::PresetFolderLister (Landed whenLanded)
-    : juce::Thread ("preset listing"), landed (std::move (whenLanded))
+PresetFolderLister::Reading PresetFolderLister::Reading::telling (UnlistedNames* toTell)
 {
+    return { [toTell] (const juce::File& folder, const PresetFolderRows::Query& query,
+                       const PresetFolderListing::Abandoned& abandoned)
+             {
+                 return PresetFolderRows::list (folder, query, abandoned, toTell);
+             }, {} };
+}
+
+PresetFolderLister::PresetFolderLister (Landed whenLanded, Reading readingToUse)
+    : juce::Thread ("preset listing"), landed (std::move (whenLanded)), reading (std::move (readingToUse))
+{
+    jassert (reading.listFolder != nullptr);
     startThread (juce::Thread::Priority::normal);
 }
 
@@ -28,21 +38,6 @@ void PresetFolderLister::request (const juce::File& folder, const PresetFolderRo
     }
 
     requestArrived.signal();
-}
-
-bool PresetFolderLister::landWithin (int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
-
-    while (isListing() && ! landReady())
-    {
-        const auto left = end - juce::Time::getMillisecondCounterHiRes();
-
-        if (left <= 0 || ! listingReady.wait (juce::jmax (1, (int) left)))
-            break;
-    }
-
-    return ! isListing();
 }
 
 void PresetFolderLister::throwAway (PresetFolderRows::Listing&& listing)
@@ -72,7 +67,7 @@ void PresetFolderLister::run()
         while (auto request = takeRequest())
         {
             const auto number = request->number;
-            auto listing = PresetFolderRows::list (request->folder, request->query, [this, number]
+            auto listing = reading.listFolder (request->folder, request->query, [this, number]
             {
                 return threadShouldExit() || requestedNumber.load() != number;
             });
@@ -98,11 +93,10 @@ void PresetFolderLister::finish (juce::uint64 number, PresetFolderRows::Listing&
         ready.emplace (number, std::move (listing));
     }
 
-    listingReady.signal();
     triggerAsyncUpdate();
 
-    if (auto* testsWaiting = listingReadForTests.load())
-        testsWaiting->signal();
+    if (reading.listingRead != nullptr)
+        reading.listingRead();
 }
 
 void PresetFolderLister::handleAsyncUpdate()
@@ -110,7 +104,7 @@ void PresetFolderLister::handleAsyncUpdate()
     landReady();
 }
 
-bool PresetFolderLister::landReady()
+void PresetFolderLister::landReady()
 {
     std::optional<std::pair<juce::uint64, PresetFolderRows::Listing>> taken;
     {
@@ -120,15 +114,11 @@ bool PresetFolderLister::landReady()
     }
 
     if (! taken)
-        return false;
+        return;
 
     if (taken->first != requestedNumber.load())
-    {
-        throwAway (std::move (taken->second));
-        return false;
-    }
+        return throwAway (std::move (taken->second));
 
     landedNumber = taken->first;
     landed (std::move (taken->second));
-    return true;
 }

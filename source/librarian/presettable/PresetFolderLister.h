@@ -18,18 +18,28 @@ class PresetFolderLister : private juce::Thread,
 {
 public:
     using Landed = std::function<void (PresetFolderRows::Listing&&)>;
+    using ListFolder = std::function<PresetFolderRows::Listing (const juce::File&, const PresetFolderRows::Query&,
+                                                                const PresetFolderListing::Abandoned&)>;
+
+    /** How the listing thread reads a folder, and whom it tells when a listing waits to land.
+        By default it reads with PresetFolderRows::list (telling no one of names left out) and
+        tells no one. A test counts the files a listing visits, or holds the message loop
+        until a listing is read and still unlanded. */
+    struct Reading
+    {
+        ListFolder listFolder;
+        std::function<void()> listingRead;
+
+        /** Reads with PresetFolderRows::list, telling `toTell` (if any) of names left out. */
+        static Reading telling (UnlistedNames* toTell);
+    };
 
     /** `landed` is called on the message thread with each listing that is still wanted. */
-    explicit PresetFolderLister (Landed landed);
+    PresetFolderLister (Landed landed, Reading reading = Reading::telling (nullptr));
     ~PresetFolderLister() override;
 
     /** Asks for `folder` to be listed for the query (message thread only). */
     void request (const juce::File& folder, const PresetFolderRows::Query& query);
-
-    /** Waits at most this long for the newest listing and lands it at once when it is ready
-        in time, so a quick folder shows as soon as it is asked for; true when nothing is
-        left to land. Otherwise it lands later, from the message loop. */
-    bool landWithin (int milliseconds);
 
     /** A request whose listing has not landed yet. */
     bool isListing() const noexcept   { return landedNumber != requestedNumber.load(); }
@@ -37,10 +47,6 @@ public:
     /** Rows no longer shown are freed on the listing thread: ten thousand of them take
         longer than a frame. */
     void throwAway (PresetFolderRows::Listing&&);
-
-    /** Tests only: signalled from the listing thread each time a listing is read and waits
-        to land, so a test can hold the message loop until one is ready and still unlanded. */
-    static inline std::atomic<juce::WaitableEvent*> listingReadForTests { nullptr };
 
 private:
     struct Request
@@ -56,9 +62,10 @@ private:
     void finish (juce::uint64 number, PresetFolderRows::Listing&&);
     void freeThrownAway();
     /** Lands the ready listing when it answers the newest request, drops it otherwise. */
-    bool landReady();
+    void landReady();
 
     const Landed landed;
+    const Reading reading;
     std::atomic<juce::uint64> requestedNumber { 0 };
     juce::uint64 landedNumber = 0;
 
@@ -66,5 +73,5 @@ private:
     std::optional<Request> waiting;
     std::optional<std::pair<juce::uint64, PresetFolderRows::Listing>> ready;
     std::vector<PresetFolderRows::Listing> thrownAway;
-    juce::WaitableEvent requestArrived, listingReady;
+    juce::WaitableEvent requestArrived;
 };

@@ -34,12 +34,12 @@ bool PresetFolderListing::isPreset (const juce::File& file)
     return file.existsAsFile() && isPreset (file.getFileName(), file.getSize());
 }
 
-juce::Array<juce::File> PresetFolderListing::presetFiles (const juce::File& folder)
+juce::Array<juce::File> PresetFolderListing::presetFiles (const juce::File& folder, UnlistedNames* toTell)
 {
     juce::Array<juce::File> listed;
 
     // One directory entry gives both name and size, so the rule costs no extra look-up per file.
-    const auto listing = CheckedListing::of (folder);
+    const auto listing = CheckedListing::of (folder, toTell);
 
     for (const auto& entry : listing.getEntries())
         if (entry.kind == CheckedListing::Kind::file && isPreset (entry.name, entry.size))
@@ -50,7 +50,8 @@ juce::Array<juce::File> PresetFolderListing::presetFiles (const juce::File& fold
     return listed;
 }
 
-std::vector<PresetFolderListing::Summary> PresetFolderListing::presetSummaries (const juce::File& folder, const Abandoned& abandoned)
+std::vector<PresetFolderListing::Summary> PresetFolderListing::presetSummaries (const juce::File& folder, const Abandoned& abandoned,
+                                                                              UnlistedNames* toTell)
 {
     std::vector<Summary> listed;
 
@@ -65,7 +66,7 @@ std::vector<PresetFolderListing::Summary> PresetFolderListing::presetSummaries (
             listed.push_back ({ std::move (entry.name), summaryOf (folderDescriptor, name) });
 
         return true;
-    });
+    }, toTell);
 
     // As Array::sort does with FileSorter, so equal names end up as the file listing has them.
     std::sort (listed.begin(), listed.end(), [] (const Summary& a, const Summary& b)

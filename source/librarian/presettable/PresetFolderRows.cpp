@@ -1,5 +1,8 @@
 #include "PresetFolderRows.h"
 #include "PresetFolderListing.h"
+#include <algorithm>
+#include <numeric>
+#include <unordered_set>
 
 namespace
 {
@@ -22,9 +25,9 @@ PresetFolderRows::PresetFolderRows (const juce::File& library)
 }
 
 PresetFolderRows::Listing PresetFolderRows::list (const juce::File& folder, const Query& query,
-                                                  const PresetFolderListing::Abandoned& abandoned)
+                                                  const PresetFolderListing::Abandoned& abandoned, UnlistedNames* toTell)
 {
-    auto summaries = PresetFolderListing::presetSummaries (folder, abandoned);
+    auto summaries = PresetFolderListing::presetSummaries (folder, abandoned, toTell);
     Listing listing;
     listing.folder = folder;
     listing.data = std::make_unique<juce::XmlElement> ("DATA");
@@ -38,13 +41,17 @@ PresetFolderRows::Listing PresetFolderRows::list (const juce::File& folder, cons
         listing.presets.push_back (std::move (summary.preset));
     }
 
-    // Rows go in at the front, the last file first, so each costs the same however many
-    // there are already; they stand in file order, as the sort expects them.
-    for (int fileId = listing.files.size(); --fileId >= 0;)
-        if (! searching || listing.presets[(size_t) fileId].name.containsIgnoreCase (query.searchText))
-            addRow (listing, fileId, ! searching);
+    // Every preset is ranked, the ones the search hides too: a later search keeps the ranks.
+    listing.nameRanks = rankByName (listing.presets);
+    listing.rows.reserve (listing.presets.size());
 
-    sortRows (*listing.data, query.sortColumn, query.sortForwards);
+    for (int fileId = 0; fileId < listing.files.size(); ++fileId)
+        if (! searching || listing.presets[(size_t) fileId].name.containsIgnoreCase (query.searchText))
+            listing.rows.push_back ({ makeRow (listing, fileId, ! searching), fileId });
+
+    sortRows (*listing.data, listing.rows, listing.presets, listing.nameRanks, query.sortColumn, query.sortForwards);
+    listing.sortColumn = query.sortColumn;
+    listing.sortForwards = query.sortForwards;
     return listing;
 }
 
@@ -52,6 +59,8 @@ PresetFolderRows::Listing PresetFolderRows::adopt (Listing&& listing)
 {
     std::swap (currentFolder, listing.folder);
     std::swap (presets, listing.presets);
+    std::swap (nameRanks, listing.nameRanks);
+    std::swap (rowIndex, listing.rows);
     files.swapWith (listing.files);
 
     // The old rows leave the table whole, without being copied or freed here.
@@ -60,16 +69,24 @@ PresetFolderRows::Listing PresetFolderRows::adopt (Listing&& listing)
     listing.data.reset (dataList);
     tableXml.addChildElement (data);
     dataList = data;
-    numRows = dataList->getNumChildElements();
+
+    if (listing.sortColumn != sortColumn || listing.sortForwards != sortForwards)
+        sortRows (*dataList, rowIndex, presets, nameRanks, sortColumn, sortForwards);
+
     return std::move (listing);
 }
 
-bool PresetFolderRows::loadData (const juce::File& folder)
+const juce::XmlElement* PresetFolderRows::getRow (int row) const
+{
+    return juce::isPositiveAndBelow (row, (int) rowIndex.size()) ? rowIndex[(size_t) row].item : nullptr;
+}
+
+bool PresetFolderRows::loadData (const juce::File& folder, UnlistedNames* toTell)
 {
     if (! folder.isDirectory())
         return false;
 
-    adopt (list (folder, getQuery(), [] { return false; }));
+    adopt (list (folder, getQuery(), [] { return false; }, toTell));
     return true;
 }
 
@@ -78,13 +95,12 @@ void PresetFolderRows::reload()
     loadData (juce::File (currentFolder));
 }
 
-void PresetFolderRows::addRow (Listing& listing, int fileId, bool withPath)
+juce::XmlElement* PresetFolderRows::makeRow (const Listing& listing, int fileId, bool withPath)
 {
     static const juce::Identifier nameAttribute ("name"), fileIdAttribute ("fileId"), pathAttribute ("path"),
                                   categoryAttribute ("category");
     const auto& preset = listing.presets[(size_t) fileId];
     auto* item = new juce::XmlElement ("ITEM");
-    listing.data->prependChildElement (item);
     item->setAttribute (nameAttribute, preset.name.isEmpty() ? juce::String ("(empty)") : preset.name);
     item->setAttribute (fileIdAttribute, fileId);
 
@@ -94,6 +110,35 @@ void PresetFolderRows::addRow (Listing& listing, int fileId, bool withPath)
         item->setAttribute (pathAttribute, listing.files.getReference (fileId).getFullPathName());
 
     item->setAttribute (categoryAttribute, builtInCategoryNames()[preset.category]);
+    return item;
+}
+
+std::vector<int> PresetFolderRows::rankByName (const std::vector<SysexReader::Summary>& presets)
+{
+    // As DataSorter orders the rows' "name" attribute, which reads "(empty)" for a nameless preset.
+    std::vector<juce::String> names;
+    names.reserve (presets.size());
+
+    for (const auto& preset : presets)
+        names.push_back (preset.name.isEmpty() ? juce::String ("(empty)") : preset.name);
+
+    std::vector<int> byName ((size_t) presets.size());
+    std::iota (byName.begin(), byName.end(), 0);
+    const auto compare = [&names] (int a, int b) { return DataSorter::compareValues (names[(size_t) a], names[(size_t) b]); };
+    std::sort (byName.begin(), byName.end(), [&compare] (int a, int b) { return compare (a, b) < 0; });
+
+    std::vector<int> ranks (presets.size(), 0);
+    int rank = 0;
+
+    for (size_t i = 0; i < byName.size(); ++i)
+    {
+        if (i > 0 && compare (byName[i - 1], byName[i]) != 0)
+            rank = (int) i;
+
+        ranks[(size_t) byName[i]] = rank;
+    }
+
+    return ranks;
 }
 
 void PresetFolderRows::sortOrderChanged (int columnId, bool isForwards)
@@ -102,7 +147,7 @@ void PresetFolderRows::sortOrderChanged (int columnId, bool isForwards)
         return;
 
     setSortOrder (columnId, isForwards);
-    sortRows (*dataList, sortColumn, sortForwards);
+    sortRows (*dataList, rowIndex, presets, nameRanks, sortColumn, sortForwards);
 }
 
 void PresetFolderRows::setSortOrder (int columnId, bool isForwards)
@@ -111,16 +156,55 @@ void PresetFolderRows::setSortOrder (int columnId, bool isForwards)
     sortForwards = isForwards;
 }
 
-void PresetFolderRows::sortRows (juce::XmlElement& data, int column, bool forwards)
+void PresetFolderRows::sortRows (juce::XmlElement& data, std::vector<Row>& rows, const std::vector<SysexReader::Summary>& presets,
+                                 const std::vector<int>& nameRanks, int column, bool forwards)
 {
-    DataSorter sorter (getAttributeNameForColumnId (column), forwards);
-    data.sortChildElements (sorter);
+    const auto keyOf = [&] (int fileId)
+    {
+        const int key = column == nameColumn ? nameRanks[(size_t) fileId]
+                      : column == categoryColumn ? categoryRank (presets[(size_t) fileId].category)
+                      : 0;
+        return forwards ? key : -key;
+    };
+
+    std::sort (rows.begin(), rows.end(), [&keyOf] (const Row& a, const Row& b)
+    {
+        const int keyA = keyOf (a.fileId), keyB = keyOf (b.fileId);
+        return keyA != keyB ? keyA < keyB : a.fileId < b.fileId;
+    });
+
+    // Taking off the first child and putting one in at the front each cost the same however
+    // many rows there are.
+    while (auto* first = data.getFirstChildElement())
+        data.removeChildElement (first, false);
+
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+        data.prependChildElement (row->item);
+}
+
+int PresetFolderRows::categoryRank (int category)
+{
+    static const auto ranks = []
+    {
+        const auto& names = builtInCategoryNames();
+        std::vector<int> placed;
+
+        for (const auto& name : names)
+            placed.push_back ((int) std::count_if (names.begin(), names.end(), [&name] (const juce::String& other)
+            {
+                return DataSorter::compareValues (other, name) < 0;
+            }));
+
+        return placed;
+    }();
+
+    // A category the table has no name for reads as "", before every name.
+    return juce::isPositiveAndBelow (category, (int) ranks.size()) ? ranks[(size_t) category] : -1;
 }
 
 int PresetFolderRows::fileIdOfRow (int row) const
 {
-    const auto* item = getRow (row);
-    return item != nullptr ? item->getIntAttribute ("fileId", -1) : -1;
+    return juce::isPositiveAndBelow (row, (int) rowIndex.size()) ? rowIndex[(size_t) row].fileId : -1;
 }
 
 void PresetFolderRows::replaceReader (int fileId, const SysexReader& reader)
@@ -141,17 +225,30 @@ int PresetFolderRows::getCategoryId (int fileId) const
 
 int PresetFolderRows::rowWithPathIn (const juce::StringArray& paths) const
 {
-    int row = 0;
-
-    for (const auto* item : dataList->getChildIterator())
-    {
-        if (paths.contains (item->getStringAttribute ("path")))
-            return row;
-
-        ++row;
-    }
+    for (size_t row = 0; row < rowIndex.size(); ++row)
+        if (paths.contains (rowIndex[row].item->getStringAttribute ("path")))
+            return (int) row;
 
     return -1;
+}
+
+juce::SparseSet<int> PresetFolderRows::rowsOf (const juce::Array<juce::File>& wanted) const
+{
+    juce::SparseSet<int> found;
+
+    if (wanted.isEmpty())
+        return found;
+
+    std::unordered_set<juce::String> paths;
+
+    for (const auto& file : wanted)
+        paths.insert (file.getFullPathName());
+
+    for (size_t row = 0; row < rowIndex.size(); ++row)
+        if (isListed (rowIndex[row].fileId) && paths.count (files.getReference (rowIndex[row].fileId).getFullPathName()) > 0)
+            found.addRange ({ (int) row, (int) row + 1 });
+
+    return found;
 }
 
 juce::String PresetFolderRows::getAttributeNameForColumnId (int columnId)
@@ -179,5 +276,10 @@ PresetFolderRows::DataSorter::DataSorter (const juce::String& attribute, bool fo
 
 int PresetFolderRows::DataSorter::compareElements (const juce::XmlElement* a, const juce::XmlElement* b) const
 {
-    return direction * a->getStringAttribute (attributeToSort).compareNatural (b->getStringAttribute (attributeToSort), false);
+    return direction * compareValues (a->getStringAttribute (attributeToSort), b->getStringAttribute (attributeToSort));
+}
+
+int PresetFolderRows::DataSorter::compareValues (const juce::String& a, const juce::String& b)
+{
+    return a.compareNatural (b, false);
 }

@@ -11,7 +11,11 @@
     model "TABLE" with "COLUMNS" and "DATA" (one "ITEM" per row, in display order). A row
     reaches its preset through its "fileId": the index into the listed presets and files,
     which number every listed preset of the folder, the ones the search hides included. Only
-    a preset's name and category are kept from its file: the rest is read when it is used. */
+    a preset's name and category are kept from its file: the rest is read when it is used.
+
+    The rows are indexed by number, so a cell finds its row without walking the list. Each
+    listing also ranks its presets by name on the listing thread, so that a sort orders the
+    rows in memory by whole numbers, without comparing a single name again. */
 class PresetFolderRows
 {
 public:
@@ -28,6 +32,13 @@ public:
         bool sortForwards = true;
     };
 
+    /** A row of the table: its "ITEM" and the "fileId" that item holds. */
+    struct Row
+    {
+        juce::XmlElement* item;
+        int fileId;
+    };
+
     /** A folder as the rows show it: its presets, their files (indexed alike by "fileId")
         and the "DATA" element of their rows, searched and sorted. Made on any thread, as
         it touches nothing but the folder, and then handed to adopt. */
@@ -37,18 +48,28 @@ public:
         std::vector<SysexReader::Summary> presets;
         juce::Array<juce::File> files;
         std::unique_ptr<juce::XmlElement> data;
+        /** The children of data, in their order. */
+        std::vector<Row> rows;
+        /** Each preset's place in the name order, by "fileId"; equal names share a place. */
+        std::vector<int> nameRanks;
+        /** The sort the rows were put in. */
+        int sortColumn = nameColumn;
+        bool sortForwards = true;
     };
 
-    /** Lists `folder` for the query; a listing abandoned part way holds what was read so far. */
-    static Listing list (const juce::File& folder, const Query&, const PresetFolderListing::Abandoned&);
+    /** Lists `folder` for the query; a listing abandoned part way holds what was read so far.
+        A folder holding names that are not UTF-8 is told to `toTell`, if given. */
+    static Listing list (const juce::File& folder, const Query&, const PresetFolderListing::Abandoned&,
+                         UnlistedNames* toTell = nullptr);
 
-    /** The listing becomes the rows, its folder the current one; what they held comes back,
-        for the caller to free where it costs nothing. */
+    /** The listing becomes the rows, its folder the current one, sorted as the rows are now
+        when a sort was asked for while it was read; what they held comes back, for the
+        caller to free where it costs nothing. */
     Listing adopt (Listing&&);
 
     /** Lists `folder` into the rows with the current search and sort. A folder that does not
         exist is not switched to: the rows keep showing the folder before, and false comes back. */
-    bool loadData (const juce::File& folder);
+    bool loadData (const juce::File& folder, UnlistedNames* toTell = nullptr);
 
     /** The search and sort the next listing must follow. */
     Query getQuery() const                          { return { searchText, sortColumn, sortForwards }; }
@@ -56,8 +77,9 @@ public:
     /** Lists the current folder again, to show what is on disk now. */
     void reload();
 
-    /** Sorts the rows by the column's "ITEM" attribute (column 1 by category name, 2 by
-        name), ascending or descending, and remembers the column for the next listing. */
+    /** Sorts the rows in memory by the column's "ITEM" attribute (column 1 by category name,
+        2 by name), ascending or descending, rows of equal keys in file order, and remembers
+        the column for the next listing. */
     void sortOrderChanged (int columnId, bool isForwards);
     /** Remembers the sort for the next listing and leaves the rows as they are. */
     void setSortOrder (int columnId, bool isForwards);
@@ -67,9 +89,9 @@ public:
     void setSearchText (const juce::String& text)   { searchText = text; }
     const juce::String& getSearchText() const       { return searchText; }
 
-    /** Kept, not counted: the rows are a linked list, and the list asks for this often. */
-    int getNumRows() const noexcept                 { return numRows; }
-    const juce::XmlElement* getRow (int row) const  { return dataList->getChildElement (row); }
+    int getNumRows() const noexcept                 { return (int) rowIndex.size(); }
+    /** Null for a row that does not exist. */
+    const juce::XmlElement* getRow (int row) const;
     /** -1 for a row that does not exist. */
     int fileIdOfRow (int row) const;
 
@@ -94,6 +116,8 @@ public:
 
     /** The first row whose "path" is one of these, -1 for none. */
     int rowWithPathIn (const juce::StringArray& paths) const;
+    /** The rows showing these files. */
+    juce::SparseSet<int> rowsOf (const juce::Array<juce::File>& wanted) const;
 
     /** The "ITEM" attribute a column sorts by: "category", "name", or "" for other columns. */
     static juce::String getAttributeNameForColumnId (int columnId);
@@ -101,30 +125,40 @@ public:
     /** The table's own names of the 22 categories; the table never reads the categories file. */
     static const juce::StringArray& builtInCategoryNames();
 
-    /** Orders "ITEM" elements by one attribute in natural order, case ignored. */
+    /** Orders "ITEM" elements by one attribute in natural order, case ignored: the one order
+        of the rows, which the ranks of a listing follow too. */
     struct DataSorter
     {
         DataSorter (const juce::String& attributeToSort, bool forwards);
         int compareElements (const juce::XmlElement* a, const juce::XmlElement* b) const;
+        /** Two attribute values in ascending order. */
+        static int compareValues (const juce::String& a, const juce::String& b);
 
         juce::String attributeToSort;
         int direction;
     };
 
 private:
-    static void addRow (Listing&, int fileId, bool withPath);
-    static void sortRows (juce::XmlElement& data, int column, bool forwards);
+    static juce::XmlElement* makeRow (const Listing&, int fileId, bool withPath);
+    static std::vector<int> rankByName (const std::vector<SysexReader::Summary>&);
+    /** Orders the rows by the column and relinks "DATA" in that order. */
+    static void sortRows (juce::XmlElement& data, std::vector<Row>&, const std::vector<SysexReader::Summary>&,
+                          const std::vector<int>& nameRanks, int column, bool forwards);
+    /** The place of a category's name among the names; -1 for a category without one. */
+    static int categoryRank (int category);
 
     const juce::File libraryFolder;
     juce::File currentFolder;
     juce::String searchText;
     std::vector<SysexReader::Summary> presets;
     juce::Array<juce::File> files;
+    std::vector<int> nameRanks;
     int sortColumn = nameColumn;
     bool sortForwards = true;
 
     juce::XmlElement tableXml { "TABLE" };
     juce::XmlElement* columnList = nullptr;
     juce::XmlElement* dataList = nullptr;
-    int numRows = 0;
+    /** Row n is child n of "DATA". */
+    std::vector<Row> rowIndex;
 };

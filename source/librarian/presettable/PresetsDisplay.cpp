@@ -41,6 +41,11 @@ namespace
 }
 
 PresetsDisplay::PresetsDisplay (PanelLibrarian* owner, PluginAudioProcessor* processorToUse)
+    : PresetsDisplay (owner, processorToUse, PresetFolderLister::Reading::telling (&processorToUse->unlistedNames))
+{
+}
+
+PresetsDisplay::PresetsDisplay (PanelLibrarian* owner, PluginAudioProcessor* processorToUse, PresetFolderLister::Reading reading)
     : librarian (owner),
       rows (processorToUse->presetsLibraryFolder),
       files (rows.getFiles()),
@@ -48,7 +53,7 @@ PresetsDisplay::PresetsDisplay (PanelLibrarian* owner, PluginAudioProcessor* pro
       nameFont (EmbeddedFonts::sans (12.0f)),
       processor (*processorToUse),
       folderAskedFor (rows.getCurrentFolder()),
-      lister ([this] (PresetFolderRows::Listing&& listing) { showListing (std::move (listing)); })
+      lister ([this] (PresetFolderRows::Listing&& listing) { showListing (std::move (listing)); }, std::move (reading))
 {
     setName ("PresetsDisplay");
     setSize (230, 400);
@@ -102,13 +107,26 @@ void PresetsDisplay::reload()
 void PresetsDisplay::listCurrentFolder()
 {
     lister.request (folderAskedFor, rows.getQuery());
-    lister.landWithin (listingWaitMs.load());
 }
 
 void PresetsDisplay::showListing (PresetFolderRows::Listing&& listing)
 {
+    // Within a folder the selection follows its presets, a renamed one to its new name; a
+    // preset no longer listed leaves it. Into another folder the selected row numbers go as
+    // they are: the folder pane and the page choose them around a change of folder.
+    const bool sameFolder = listing.folder == rows.getCurrentFolder();
+    auto selected = selectedFiles();
+
+    for (auto& file : selected)
+        if (file == renamedFrom)
+            file = renamedTo;
+
+    renamedFrom = renamedTo = juce::File();
     lister.throwAway (rows.adopt (std::move (listing)));
     showRows();
+
+    if (sameFolder)
+        table.setSelectedRows (rows.rowsOf (selected), juce::dontSendNotification);
 }
 
 void PresetsDisplay::showRows()
@@ -123,19 +141,11 @@ void PresetsDisplay::sortOrderChanged (int columnId, bool isForwards)
     if (columnId == 0)
         return;
 
-    // Sorting ten thousand rows takes longer than a frame: the rows come sorted from the
-    // listing thread, as a listing on its way does too. A folder gone since keeps its rows.
-    if (folderAskedFor.isDirectory())
-    {
-        rows.setSortOrder (columnId, isForwards);
-        listCurrentFolder();
-    }
-    else
-    {
-        rows.sortOrderChanged (columnId, isForwards);
-        table.updateContent();
-        repaint();
-    }
+    // The rows in memory are sorted, without reading the folder again; a listing on its way
+    // lands sorted the same way.
+    rows.sortOrderChanged (columnId, isForwards);
+    table.updateContent();
+    repaint();
 
     if (onSortColumnChanged != nullptr)
         onSortColumnChanged (columnId);
@@ -438,6 +448,9 @@ void PresetsDisplay::setPresetName (int fileId, const juce::String& newName)
         case PresetRename::Result::renamed:
             break;
     }
+
+    renamedFrom = file;
+    renamedTo = target;
 
     if (loaded)
     {

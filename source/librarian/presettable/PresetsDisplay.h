@@ -21,9 +21,10 @@ class ValueCustomComponent;
     copies take free names, renames create the new name before the old file goes.
 
     Every action ends by re-reading the folder, so the rows always show what is on disk.
-    Folders are read, searched and sorted on the table's own listing thread; the rows land
-    from the message loop when they are ready, and until then the table shows the rows it
-    had. */
+    Folders are read and searched on the table's own listing thread; the rows land from the
+    message loop when they are ready, and until then the table shows the rows it had. The
+    selected rows follow their presets into the rows that land. A sort orders the rows in
+    memory, at once. */
 class PresetsDisplay : public juce::Component,
                        public DragAndDropTableListBoxModel,
                        public juce::MultiTimer
@@ -34,16 +35,13 @@ public:
     static constexpr int nameMenuTimer = 0, categoryMenuTimer = 1, reloadTimer = 2;
     static constexpr int reloadAfterDeleteMs = 200;
 
-    /** How long a change of folder, search or sort waits for its rows before the message
-        thread goes on without them. None: on a loaded machine even a short wait oversleeps
-        a frame. Tests that read the rows straight after a change wait for every listing. */
-    static constexpr int defaultListingWaitMs = 0;
-    static inline std::atomic<int> listingWaitMs { defaultListingWaitMs };
-
     enum class CellMenu { name, category };
     enum MenuItem { changeOrRename = 1, copyItem, pasteItem, revealItem, deleteItem };
 
     PresetsDisplay (PanelLibrarian* librarian, PluginAudioProcessor* processor);
+    /** With the listing thread reading folders as `reading` says; by default as PresetFolderRows::list
+        does, telling the processor's UnlistedNames of names left out. */
+    PresetsDisplay (PanelLibrarian* librarian, PluginAudioProcessor* processor, PresetFolderLister::Reading reading);
     ~PresetsDisplay() override;
 
     /** Shows `folder` with the current search text and sort; a folder that does not exist
@@ -85,6 +83,10 @@ public:
     juce::String getPresetName (int fileId) const   { return rows.getPresetName (fileId); }
     int getCategoryId (int fileId) const            { return rows.getCategoryId (fileId); }
     int fileIdOfRow (int row) const                 { return rows.fileIdOfRow (row); }
+    /** The file of the row's preset; none for a row that does not exist. */
+    juce::File fileOfRow (int row) const            { return rows.getFile (fileIdOfRow (row)); }
+    /** The "fileId" of a listed file, -1 for a file not listed. */
+    int fileIdOf (const juce::File& file) const     { return files.indexOf (file); }
     /** True when file `fileId` is the preset loaded in the editor. */
     bool rowMatchLoadedFile (int fileId) const;
     /** Asks the editor to rebuild its preset and category selectors. */
@@ -167,6 +169,8 @@ private:
 
     PluginAudioProcessor& processor;
     juce::File folderAskedFor;
+    /** The last rename, for the selection to follow its preset to the new name. */
+    juce::File renamedFrom, renamedTo;
     // Last, so its thread has stopped before anything it lands in goes.
     PresetFolderLister lister;
 };

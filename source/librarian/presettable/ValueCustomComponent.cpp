@@ -27,10 +27,15 @@ ValueCustomComponent::~ValueCustomComponent()
 
 void ValueCustomComponent::setRowAndColumn (int newRow, int newColumnId)
 {
-    // The table refreshes its rows whenever its header or content changes; setting the text
-    // would close an open rename of this very row and throw away what was typed.
-    if (label.isBeingEdited() && newRow == row && newColumnId == columnId)
+    // The table refreshes its rows whenever its header or content changes, and a listing
+    // landing may have moved the renamed preset to another row: the open rename stays open,
+    // and commits to its own file, for as long as that file is still listed. Setting the text
+    // closes it and throws away what was typed.
+    if (label.isBeingEdited() && newRow == row && newColumnId == columnId && owner.fileIdOf (fileBeingRenamed) >= 0)
         return;
+
+    if (! label.isBeingEdited())
+        fileBeingRenamed = juce::File();
 
     row = newRow;
     columnId = newColumnId;
@@ -67,6 +72,8 @@ void ValueCustomComponent::editorShown (juce::Label*, juce::TextEditor& editor)
     editor.setColour (juce::TextEditor::highlightedTextColourId, editingText);
     editor.setColour (juce::CaretComponent::caretColourId, editingText);
 
+    fileBeingRenamed = owner.fileOfRow (row);
+
     // Clicks into the open editor must not reach the row, which would select and end editing.
     setInterceptsMouseClicks (true, false);
 
@@ -85,5 +92,7 @@ void ValueCustomComponent::editorHidden (juce::Label*, juce::TextEditor&)
 void ValueCustomComponent::labelTextChanged (juce::Label*)
 {
     stopTakingClicks();
-    owner.nameEdited (owner.fileIdOfRow (row), label.getText());
+    const auto renamed = fileBeingRenamed == juce::File() ? owner.fileOfRow (row) : fileBeingRenamed;
+    fileBeingRenamed = juce::File();
+    owner.nameEdited (owner.fileIdOf (renamed), label.getText());
 }

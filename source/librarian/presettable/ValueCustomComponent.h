@@ -7,8 +7,8 @@ class PresetsDisplay;
 /** The name cell of the preset table: the preset's name, renamed in place. While idle the
     cell lets every click through to its row, so a double-click loads the preset and never
     opens the editor; the table opens the editor (startEditing). While the editor is open the
-    cell keeps the clicks inside it from reaching the row. Return commits, Escape or a loss of
-    focus abandons. */
+    cell keeps the clicks inside it from reaching the row. Return commits to the file the field
+    was opened for; Escape, a loss of focus, or that file leaving the listing abandons. */
 class ValueCustomComponent : public juce::Component,
                              private juce::Label::Listener
 {
@@ -35,4 +35,7 @@ private:
     void editorHidden (juce::Label*, juce::TextEditor&) override;
 
     PresetsDisplay& owner;
+    /** The preset file the open field was opened for: Return renames this one, whichever row
+        shows it by then. */
+    juce::File fileBeingRenamed;
 };

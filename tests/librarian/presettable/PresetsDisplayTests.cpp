@@ -3,6 +3,7 @@
 #include "FileSizeLimit.h"
 #include "HardwareBank.h"
 #include "KeyboardInput.h"
+#include "ListingLanded.h"
 #include "LookTestSupport.h"
 #include "PointerInput.h"
 #include "OpenEditor.h"
@@ -49,7 +50,13 @@ namespace
             return PresetFiles::write (folder, fileName, presetName, category);
         }
 
-        void show()   { table().loadData (folder); }
+        [[nodiscard]] bool show()
+        {
+            table().loadData (folder);
+            return landed();
+        }
+
+        [[nodiscard]] bool landed()   { return listingLanded (table()); }
 
         /** The row showing the preset of this name ("(empty)" for a nameless one), -1 for none. */
         int rowOf (const juce::String& presetName)
@@ -170,7 +177,7 @@ TEST_F (ProcessorTest, PresetTableListsSearchesAndSortsWithRowsReachingTheirPres
     t.folder.getChildFile ("Sub").createDirectory();
     PresetFiles::write (t.folder.getChildFile ("Sub"), "Deep.syx", "Deep");
     t.page().selectorDirty = false;
-    t.show();
+    ASSERT_TRUE (t.show());
 
     EXPECT_TRUE (t.page().selectorDirty.load()) << "the editor's selectors must pick up what changed";
     EXPECT_EQ (t.table().currentFolder, t.folder);
@@ -204,26 +211,30 @@ TEST_F (ProcessorTest, PresetTableListsSearchesAndSortsWithRowsReachingTheirPres
     EXPECT_TRUE (t.table().table.isRowSelected (1) && t.table().table.isRowSelected (4)) << "the places stay, not the presets";
 
     // A search keeps only matching names, without paths; clearing it brings everything back.
-    // A reload keeps the selected row numbers that still exist, and tells the editor's selectors.
+    // The selection follows its presets (Lead leaves it with the search, BRASS 2 stays in it),
+    // and a reload tells the editor's selectors.
     t.table().searchText = "ass";
     t.page().selectorDirty = false;
     t.table().reload();
+    ASSERT_TRUE (t.landed());
     EXPECT_TRUE (t.page().selectorDirty.load());
     EXPECT_EQ (t.rowNames(), juce::StringArray ({ "Bass One", "BRASS 2" }));
     EXPECT_EQ (t.table().table.getSelectedRows().size(), 1);
-    EXPECT_TRUE (t.table().table.isRowSelected (1));
+    EXPECT_EQ (t.table().selectedFiles(), juce::Array<juce::File> ({ t.folder.getChildFile ("Bass 2.syx") }));
     t.table().sortOrderChanged (PresetsDisplay::categoryColumn, true);
     EXPECT_EQ (t.rowNames(), juce::StringArray ({ "BRASS 2", "Bass One" }));
     EXPECT_FALSE (t.table().rows.getRow (0)->hasAttribute ("path"));
     EXPECT_EQ (t.table().files.size(), 5) << "hidden presets keep their file ids";
     t.table().searchText.clear();
     t.table().reload();
+    ASSERT_TRUE (t.landed());
     EXPECT_EQ (t.table().getNumRows(), 5);
     EXPECT_EQ (t.table().rows.getRow (0)->getStringAttribute ("path"), t.folder.getChildFile ("Bass 2.syx").getFullPathName());
 
     // The loaded preset's row is amber in both cells.
     t.table().loadPresetOfRow (t.rowOf ("Lead"));
     t.table().reload();
+    ASSERT_TRUE (t.landed());
     EXPECT_EQ (t.nameCell (t.rowOf ("Lead"))->label.findColour (juce::Label::textColourId), amber);
     EXPECT_EQ (t.categoryCell (t.rowOf ("Lead"))->comboBox.findColour (juce::ComboBox::textColourId), amber);
     EXPECT_EQ (t.categoryCell (t.rowOf ("Zed"))->comboBox.findColour (juce::ComboBox::textColourId), plainCategory);
@@ -239,7 +250,7 @@ TEST_F (ProcessorTest, PresetTableLoadsByDoubleClickInEitherColumnOrReturnAndSen
     PresetTable t;
     t.write ("A.syx", "Alpha", lead);
     const auto beta = t.write ("B.syx", "Beta", bass);
-    t.show();
+    ASSERT_TRUE (t.show());
     t.takeEditBufferDumps();
 
     const int row = t.rowOf ("Beta");
@@ -295,7 +306,7 @@ TEST_F (ProcessorTest, PresetTableRenamesByCreatingTheNewNameFirstAndNeverReplac
         PresetTable t;
         const auto old = t.write ("Old.syx", "Old", bass);
         const auto taken = t.write ("Taken.syx", "Was Taken", lead);
-        t.show();
+        ASSERT_TRUE (t.show());
 
         // Typed into the name cell and committed, as Return does.
         auto* cell = t.nameCell (t.rowOf ("Old"));
@@ -315,6 +326,7 @@ TEST_F (ProcessorTest, PresetTableRenamesByCreatingTheNewNameFirstAndNeverReplac
         }
 
         pumpMessagesFor (50);
+        ASSERT_TRUE (t.landed());
 
         EXPECT_EQ (PresetFiles::nameIn (taken), "Was Taken") << c.typed;
         EXPECT_EQ (t.asked.size(), juce::String (c.expectedBox).isEmpty() ? 0u : 1u) << c.typed;
@@ -345,7 +357,7 @@ TEST_F (ProcessorTest, RenamingTheLoadedPresetKeepsItsEditsLoadsAndSendsItAndEsc
     PresetTable t;
     const auto loaded = t.write ("Loaded.syx", "Loaded", bass);
     t.write ("Other.syx", "Other", lead);
-    t.show();
+    ASSERT_TRUE (t.show());
     t.table().loadPresetOfRow (t.rowOf ("Loaded"));
     t.processor().editCurrentPreset ([] (SysexReader& p) { p.setPresetCategory (arp); });
     t.takeEditBufferDumps();
@@ -363,6 +375,7 @@ TEST_F (ProcessorTest, RenamingTheLoadedPresetKeepsItsEditsLoadsAndSendsItAndEsc
 
     // A pop-up click asks for the cell's menu a moment later (stopped here: no menu on the desktop).
     t.table().reload();
+    ASSERT_TRUE (t.landed());
     const int other = t.rowOf ("Other");
     const std::pair<int, int> menuTimers[] = { { PresetsDisplay::nameColumn, PresetsDisplay::nameMenuTimer },
                                                { PresetsDisplay::categoryColumn, PresetsDisplay::categoryMenuTimer } };
@@ -394,7 +407,7 @@ TEST_F (ProcessorTest, CategoryChangeRereadsTheFileAndSendsTheStoredLoadedPreset
 {
     PresetTable t;
     const auto file = t.write ("Keys.syx", "Keys", lead);
-    t.show();
+    ASSERT_TRUE (t.show());
     t.table().loadPresetOfRow (0);
     t.processor().editCurrentPreset ([] (SysexReader& p) { p.setPresetName ("Unsaved"); });
     t.write ("Keys.syx", "Saved Since", lead);   // saved from the editor after the listing
@@ -418,6 +431,7 @@ TEST_F (ProcessorTest, CategoryChangeRereadsTheFileAndSendsTheStoredLoadedPreset
     }
 
     pumpMessagesFor (50);
+    ASSERT_TRUE (t.landed());
     EXPECT_EQ (SysexReader (file).getPresetCategory(), arp);
     EXPECT_EQ (t.messagesTitled ("Error"), 1);
     EXPECT_EQ (t.categoryCell (0)->comboBox.getText(), "ARP");
@@ -462,6 +476,7 @@ TEST_F (ProcessorTest, PasteTakesFreeNamesAndEmptiesTheClipboard)
 
     // Copy two of the three rows of the source folder, then paste into the test folder.
     t.table().loadData (source);
+    ASSERT_TRUE (t.landed());
     t.table().table.selectRow (t.rowOf ("Bass"));
     t.table().table.selectRow (t.rowOf ("Lead"), false, false);
     t.table().cellMenuItemChosen (PresetsDisplay::CellMenu::name, PresetsDisplay::copyItem, 0);
@@ -469,8 +484,9 @@ TEST_F (ProcessorTest, PasteTakesFreeNamesAndEmptiesTheClipboard)
     copied.add (source.getChildFile ("Bass.syx").getFullPathName());
     copied.add (source.getChildFile ("Lead copy 3.syx").getFullPathName());
     EXPECT_EQ (t.table().copiedFiles, copied) << "in row order";
-    t.show();
+    ASSERT_TRUE (t.show());
     t.table().pastePresets();
+    ASSERT_TRUE (t.landed());
 
     EXPECT_EQ (fileNamesIn (t.folder), juce::StringArray ({ "Bass copy 1.syx", "Bass copy 2.syx", "Bass.syx",
                                                             "Lead copy 1.syx", "Lead copy 3.syx" }));
@@ -481,6 +497,7 @@ TEST_F (ProcessorTest, PasteTakesFreeNamesAndEmptiesTheClipboard)
     EXPECT_EQ (t.table().getNumRows(), 5);
 
     t.table().pastePresets();
+    ASSERT_TRUE (t.landed());
     EXPECT_EQ (fileNamesIn (t.folder).size(), 5) << "a second paste has nothing to paste";
     EXPECT_TRUE (t.asked.empty());
 
@@ -491,6 +508,7 @@ TEST_F (ProcessorTest, PasteTakesFreeNamesAndEmptiesTheClipboard)
         t.table().pastePresets();
     }
     pumpMessagesFor (20);
+    ASSERT_TRUE (t.landed());
     ASSERT_EQ (t.asked.size(), 1u);
     EXPECT_EQ (t.asked[0].title, "Error");
     EXPECT_TRUE (t.asked[0].text.contains ("Arp.syx"));
@@ -512,11 +530,12 @@ TEST_F (ProcessorTest, DropsStoreBankRowsAndOutsideFilesUnderFreeNamesAndLeaveTh
     t.table().searchText = "here";
     bool searchFieldCleared = false;
     t.table().onSearchCleared = [&] { searchFieldCleared = true; };
-    t.show();
+    ASSERT_TRUE (t.show());
     t.table().activeRow = 1;
 
     // Slot 3 has no file and 300 is no slot: both are skipped.
     t.table().itemDropped (dragOf ("HardwareBank3 HardwareBank5 HardwareBank7 HardwareBank9 HardwareBank300"), 0);
+    ASSERT_TRUE (t.landed());
 
     EXPECT_EQ (fileNamesIn (t.folder), juce::StringArray ({ "Bass copy 1.syx", "Bass copy 2.syx", "Bass.syx",
                                                             "Live#Set_1.syx", "Untitled.syx" }));
@@ -534,6 +553,7 @@ TEST_F (ProcessorTest, DropsStoreBankRowsAndOutsideFilesUnderFreeNamesAndLeaveTh
     EXPECT_TRUE (ownRows.startsWith ("\"PresetsDisplay:" + t.folder.getFullPathName()));
     t.table().activeRow = 2;
     t.table().itemDropped (dragOf (ownRows), 0);
+    ASSERT_TRUE (t.landed());
     EXPECT_EQ (fileNamesIn (t.folder).size(), 5);
     EXPECT_EQ (t.table().activeRow, -1);
 
@@ -542,11 +562,13 @@ TEST_F (ProcessorTest, DropsStoreBankRowsAndOutsideFilesUnderFreeNamesAndLeaveTh
     const auto patch = PresetFiles::write (outside.getFolder(), "patch.syx", "Patch");
     t.table().activeRow = 3;
     t.table().filesDropped ({ patch.getFullPathName() }, 10, 10);
+    ASSERT_TRUE (t.landed());
     EXPECT_EQ (t.table().activeRow, -1);
     EXPECT_EQ (bank.activeRow, 9);
     t.folder.getChildFile ("Sub").createDirectory();
     const auto below = PresetFiles::write (t.folder.getChildFile ("Sub"), "Deep.syx", "Deep");
     t.table().filesDropped ({ patch.getFullPathName(), t.folder.getChildFile ("Bass.syx").getFullPathName(), below.getFullPathName() }, 10, 10);
+    ASSERT_TRUE (t.landed());
     EXPECT_EQ (fileNamesIn (t.folder), juce::StringArray ({ "Bass copy 1.syx", "Bass copy 2.syx", "Bass.syx", "Live#Set_1.syx",
                                                             "patch copy 1.syx", "patch.syx", "Untitled.syx" }));
     EXPECT_EQ (t.table().getNumRows(), 7);
@@ -560,7 +582,7 @@ TEST_F (ProcessorTest, DeleteAsksThenMovesTheSelectedPresetsToTheTrashAndCancelS
     const auto alpha = t.write ("A.syx", "Alpha");
     const auto beta = t.write ("B.syx", "Beta");
     const auto gamma = t.write ("C.syx", "Gamma");
-    t.show();
+    ASSERT_TRUE (t.show());
 
     // Cancel: nothing goes, the rows are deselected and re-read.
     t.answer = [] (const Dialogs::Request&) { return answerOf (false); };
@@ -624,7 +646,7 @@ TEST_F (ProcessorTest, RenameFromTheMenuTakesTheKeysAndNoneReachesTheTable)
         PresetTable t;
         t.write ("Alpha.syx", "Alpha", lead);
         t.write ("Beta.syx", "Beta", bass);
-        t.show();
+        ASSERT_TRUE (t.show());
         t.shell->addToDesktop (0);
         t.shell->setVisible (true);
         t.page().setVisible (true);
@@ -646,13 +668,14 @@ TEST_F (ProcessorTest, RenameFromTheMenuTakesTheKeysAndNoneReachesTheTable)
         auto* cell = t.nameCell (row);
         auto* focused = juce::Component::getCurrentlyFocusedComponent();
 
+        ASSERT_TRUE (cell->label.isBeingEdited());
+        auto* field = cell->label.getCurrentTextEditor();
+
         if (c.backOnTheLabel)
-            ASSERT_TRUE (focused != nullptr && (focused == &cell->label || cell->label.isParentOf (focused))) << "on the label or its field";
+            ASSERT_EQ (focused, field) << "on the field itself, not its label";
         else
             ASSERT_EQ (focused, nullptr);
 
-        ASSERT_TRUE (cell->label.isBeingEdited());
-        auto* field = cell->label.getCurrentTextEditor();
         EXPECT_EQ (field->getHighlightedRegion(), juce::Range<int> (0, 4));
 
         KeyboardInput::press (KeyboardInput::selectAll, peer);
@@ -669,36 +692,133 @@ TEST_F (ProcessorTest, RenameFromTheMenuTakesTheKeysAndNoneReachesTheTable)
     }
 }
 
+TEST_F (ProcessorTest, AnOpenRenameCommitsToItsOwnPresetWhateverRowsLandWhileItIsOpen)
+{
+    // What lands while the field on Beta is open: the rows move under it, or Beta leaves.
+    struct Case { const char* whileOpen; const char* goneFromTheFolder; const char* filesAfter; bool renamed; };
+    const Case cases[] = {
+        { "Alpha leaves: Gamma takes Beta's row", "A.syx", "B2.syx|C.syx", true },
+        { "Beta itself leaves", "B.syx", "A.syx|C.syx", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.whileOpen);
+        PresetTable t;
+        t.write ("A.syx", "Alpha");
+        t.write ("B.syx", "Beta");
+        const auto gamma = t.write ("C.syx", "Gamma");
+        ASSERT_TRUE (t.show());
+        // On the desktop, so the open field keeps the keyboard focus it needs to stay open.
+        t.shell->addToDesktop (0);
+        t.shell->setVisible (true);
+        t.page().setVisible (true);
+        const int row = t.rowOf ("Beta");
+        auto* cell = t.nameCell (row);
+        t.table().enterEditing (cell);
+        ASSERT_TRUE (cell->label.isBeingEdited());
+        cell->label.getCurrentTextEditor()->setText ("B2");
+
+        t.folder.getChildFile (c.goneFromTheFolder).deleteFile();
+        t.table().reload();
+        ASSERT_TRUE (t.landed());
+        EXPECT_EQ (cell->label.isBeingEdited(), c.renamed) << "the field stays open for as long as its preset is listed";
+
+        if (cell->label.isBeingEdited())
+            cell->label.getCurrentTextEditor()->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+
+        pumpMessagesFor (20);
+        ASSERT_TRUE (t.landed());
+        EXPECT_EQ (fileNamesIn (t.folder).joinIntoString ("|"), c.filesAfter);
+        EXPECT_EQ (PresetFiles::nameIn (gamma), "Gamma");
+
+        if (c.renamed)
+        {
+            EXPECT_EQ (PresetFiles::nameIn (t.folder.getChildFile ("B2.syx")), "B2");
+        }
+
+        EXPECT_TRUE (t.asked.empty());
+    }
+}
+
+TEST_F (ProcessorTest, TheSelectionFollowsItsPresetThroughARenameOrIsClearedWhenItsPresetLeaves)
+{
+    PresetTable t;
+    t.write ("A.syx", "Alpha");
+    t.write ("M.syx", "Mike");
+    t.write ("Z.syx", "Zulu");
+    ASSERT_TRUE (t.show());
+
+    // Renamed from the top of the rows to their foot.
+    t.table().table.selectRow (t.rowOf ("Alpha"));
+    t.nameCell (t.rowOf ("Alpha"))->label.setText ("Zz", juce::sendNotificationSync);
+    ASSERT_TRUE (t.runUntil ([&] { return t.rowOf ("Zz") != -1 && ! t.table().isListing(); }));
+    EXPECT_EQ (t.rowOf ("Zz"), 2);
+    EXPECT_EQ (t.table().table.getSelectedRows().size(), 1);
+    EXPECT_TRUE (t.table().table.isRowSelected (2)) << "the highlight went with the preset to its new row";
+
+    // A preset that leaves the rows leaves the selection, with no other row selected in its place.
+    t.table().table.selectRow (t.rowOf ("Mike"));
+    t.table().searchText = "z";
+    t.table().reload();
+    ASSERT_TRUE (t.landed());
+    EXPECT_EQ (t.rowNames(), juce::StringArray ({ "Zulu", "Zz" }));
+    EXPECT_EQ (t.table().table.getNumSelectedRows(), 0);
+}
+
 //==============================================================================
 namespace
 {
-    /** While it lives, no change of the table waits for its listing, as for a folder too
-        large to wait for. */
-    struct ListingNotWaitedFor
+    using AtEachFile = std::function<void (int filesVisited, const PresetFolderListing::Abandoned&)>;
+
+    /** A preset table of the page's own, whose listing thread tells the test what it reads:
+        the listings and the files they visit, and each listing read and waiting to land. */
+    struct WatchedTable
     {
-        ListingNotWaitedFor()    { PresetsDisplay::listingWaitMs = 0; }
-        ~ListingNotWaitedFor()   { PresetsDisplay::listingWaitMs = previous; }
-        const int previous = PresetsDisplay::listingWaitMs.load();
+        explicit WatchedTable (PresetTable& t, AtEachFile atEachFile = {})
+            : table (&t.page(), &t.processor(), { [this, atEachFile] (const juce::File& folder, const PresetFolderRows::Query& query,
+                                                                      const PresetFolderListing::Abandoned& abandoned)
+                                                  {
+                                                      ++listings;
+                                                      return PresetFolderRows::list (folder, query, [this, atEachFile, &abandoned]
+                                                      {
+                                                          const int visited = ++filesVisited;
+
+                                                          if (atEachFile != nullptr)
+                                                              atEachFile (visited, abandoned);
+
+                                                          return abandoned();
+                                                      });
+                                                  },
+                                                  [this] { listingRead.signal(); } })
+        {
+        }
+
+        std::atomic<int> listings { 0 }, filesVisited { 0 };
+        juce::WaitableEvent listingRead;
+        // Last, so its listing thread has stopped before what it counts into goes.
+        PresetsDisplay table;
     };
 }
 
-TEST_F (ProcessorTest, ATableNotWaitingForItsListingFillsFromTheMessageLoopWithOnlyTheNewestFolder)
+TEST_F (ProcessorTest, ATableFillsFromTheMessageLoopWithOnlyTheNewestFolder)
 {
     PresetTable t;
-    const ListingNotWaitedFor notWaited;
+    WatchedTable watched (t);
+    auto& table = watched.table;
     const auto large = t.folder.getChildFile ("Large"), small = t.folder.getChildFile ("Small");
     PresetFiles::writeMany (large, "Large", 1500);
     PresetFiles::writeMany (small, "Small", 3);
 
     // The folder asked for is the table's at once; its rows come when they are read.
     t.page().selectorDirty = false;
-    t.table().loadData (large);
-    EXPECT_EQ (t.table().currentFolder, large);
-    ASSERT_GE (pumpMessagesUntil ([&] { return ! t.table().isListing(); }), 0);
-    EXPECT_EQ (t.table().getNumRows(), 1500);
-    EXPECT_EQ (t.table().table.getNumRows(), 1500) << "the list was told";
-    EXPECT_EQ (t.table().rows.getRow (0)->getStringAttribute ("name"), "Large 0");
-    EXPECT_EQ (t.table().rows.getRow (1)->getStringAttribute ("name"), "Large 1") << "natural order";
+    table.loadData (large);
+    EXPECT_EQ (table.currentFolder, large);
+    ASSERT_TRUE (listingLanded (table));
+    EXPECT_EQ (table.getNumRows(), 1500);
+    EXPECT_EQ (table.table.getNumRows(), 1500) << "the list was told";
+    EXPECT_EQ (table.rows.getRow (0)->getStringAttribute ("name"), "Large 0");
+    EXPECT_EQ (table.rows.getRow (1)->getStringAttribute ("name"), "Large 1") << "natural order";
     EXPECT_TRUE (t.page().selectorDirty.load());
 
     // A folder asked for while another is read: only the newest ever lands. The older
@@ -706,65 +826,124 @@ TEST_F (ProcessorTest, ATableNotWaitingForItsListingFillsFromTheMessageLoopWithO
     // one is asked for: it is dropped, never shown.
     const auto other = t.folder.getChildFile ("Other");
     PresetFiles::writeMany (other, "Other", 1500);
-    juce::WaitableEvent otherRead;
-    PresetFolderLister::listingReadForTests = &otherRead;
-    t.table().loadData (other);
-    const bool otherWasRead = otherRead.wait (5000);
-    PresetFolderLister::listingReadForTests = nullptr;
-    ASSERT_TRUE (otherWasRead);
-    EXPECT_TRUE (t.table().isListing()) << "read, not landed";
-    t.table().loadData (small);
-    bool otherShown = t.table().rows.getCurrentFolder() == other;
-    EXPECT_EQ (t.table().currentFolder, small);
+    watched.listingRead.reset();
+    table.loadData (other);
+    ASSERT_TRUE (watched.listingRead.wait (10000));
+    EXPECT_TRUE (table.isListing()) << "read, not landed";
+    table.loadData (small);
+    bool otherShown = table.rows.getCurrentFolder() == other;
+    EXPECT_EQ (table.currentFolder, small);
     ASSERT_GE (pumpMessagesUntil ([&]
     {
-        otherShown = otherShown || t.table().rows.getCurrentFolder() == other;
-        return ! t.table().isListing();
+        otherShown = otherShown || table.rows.getCurrentFolder() == other;
+        return ! table.isListing();
     }), 0);
     pumpMessagesFor (50);
-    EXPECT_FALSE (otherShown || t.table().rows.getCurrentFolder() == other);
-    EXPECT_EQ (t.rowNames(), juce::StringArray ({ "Small 0", "Small 1", "Small 2" }));
+    EXPECT_FALSE (otherShown || table.rows.getCurrentFolder() == other);
+    ASSERT_EQ (table.getNumRows(), 3);
+    EXPECT_EQ (table.rows.getRow (2)->getStringAttribute ("name"), "Small 2");
 
     // A sort asked for while the rows are read applies to the rows that land.
-    t.table().loadData (large);
-    t.table().sortOrderChanged (PresetsDisplay::categoryColumn, false);
-    ASSERT_GE (pumpMessagesUntil ([&] { return ! t.table().isListing(); }), 0);
-    EXPECT_EQ (t.table().rows.getRow (0)->getStringAttribute ("category"), "WOODWIND");
-    EXPECT_EQ (t.table().rows.getRow (1499)->getStringAttribute ("category"), "ARP");
+    table.loadData (large);
+    table.sortOrderChanged (PresetsDisplay::categoryColumn, false);
+    ASSERT_TRUE (listingLanded (table));
+    EXPECT_EQ (table.rows.getRow (0)->getStringAttribute ("category"), "WOODWIND");
+    EXPECT_EQ (table.rows.getRow (1499)->getStringAttribute ("category"), "ARP");
 
     // So does a search.
-    t.table().searchText = "e 14";
-    t.table().reload();
-    ASSERT_GE (pumpMessagesUntil ([&] { return ! t.table().isListing(); }), 0);
-    EXPECT_EQ (t.table().getNumRows(), 111) << "Large 14, 140..149, 1400..1499";
-    EXPECT_FALSE (t.table().rows.getRow (0)->hasAttribute ("path"));
+    table.searchText = "e 14";
+    table.reload();
+    ASSERT_TRUE (listingLanded (table));
+    EXPECT_EQ (table.getNumRows(), 111) << "Large 14, 140..149, 1400..1499";
+    EXPECT_FALSE (table.rows.getRow (0)->hasAttribute ("path"));
 }
 
-TEST_F (ProcessorTest, ATableGoingWhileItsListingIsReadStopsTheListingAndLandsNothing)
+TEST_F (ProcessorTest, ASortOrdersTheRowsInMemoryWithoutReadingTheFolderAgain)
 {
-    ListingNotWaitedFor notWaited;
+    PresetTable t;
+    WatchedTable watched (t);
+    auto& table = watched.table;
+    t.write ("A.syx", "Delta", bass);
+    t.write ("B.syx", "alpha", lead);
+    t.write ("C.syx", "Charlie 10", arp);
+    t.write ("D.syx", "Charlie 9", bass);
+    t.write ("E.syx", "", woodwind);
+    table.loadData (t.folder);
+    ASSERT_TRUE (listingLanded (table));
+    const int listings = watched.listings, visited = watched.filesVisited;
+    ASSERT_EQ (visited, 5);
+
+    const auto names = [&table]
+    {
+        juce::StringArray shown;
+
+        for (int row = 0; row < table.getNumRows(); ++row)
+            shown.add (table.rows.getRow (row)->getStringAttribute ("name") + "/" + table.files[table.fileIdOfRow (row)].getFileName());
+
+        return shown.joinIntoString (",");
+    };
+
+    // Equal keys keep file order either way; names compare naturally, case ignored.
+    struct Case { int column; bool forwards; const char* rows; };
+    const Case cases[] = {
+        { PresetsDisplay::nameColumn, false, "Delta/A.syx,Charlie 10/C.syx,Charlie 9/D.syx,alpha/B.syx,(empty)/E.syx" },
+        { PresetsDisplay::categoryColumn, true, "Charlie 10/C.syx,Delta/A.syx,Charlie 9/D.syx,alpha/B.syx,(empty)/E.syx" },
+        { PresetsDisplay::categoryColumn, false, "(empty)/E.syx,alpha/B.syx,Delta/A.syx,Charlie 9/D.syx,Charlie 10/C.syx" },
+        { PresetsDisplay::nameColumn, true, "(empty)/E.syx,alpha/B.syx,Charlie 9/D.syx,Charlie 10/C.syx,Delta/A.syx" },
+    };
+
+    for (const auto& c : cases)
+    {
+        table.sortOrderChanged (c.column, c.forwards);
+        EXPECT_FALSE (table.isListing()) << c.rows;
+        EXPECT_EQ (names(), c.rows);
+        EXPECT_EQ (table.rows.getTable().getChildByName ("DATA")->getChildElement (1), table.rows.getRow (1)) << "row n is child n";
+    }
+
+    pumpMessagesFor (50);
+    EXPECT_EQ (watched.listings, listings) << "no listing for a sort";
+    EXPECT_EQ (watched.filesVisited, visited) << "no file read for a sort";
+}
+
+TEST_F (ProcessorTest, ATableGoingWhileItsListingIsReadStopsTheListingAtTheNextFileAndLandsNothing)
+{
     const auto folder = DataFolder::presetsLibrary().getChildFile ("Large");
     PresetFiles::writeMany (folder, "Large", 4000);
 
-    // What listing the whole folder costs here and now, for a table that ignored its going.
-    const auto listingStart = juce::Time::getMillisecondCounterHiRes();
-    ASSERT_EQ (PresetFolderRows::list (folder, {}, [] { return false; }).presets.size(), 4000u);
-    const auto wholeListingMs = juce::Time::getMillisecondCounterHiRes() - listingStart;
-
     // A table of the page's that goes while the page stays, to hear of anything it lands.
-    // A first listing shows its listing thread is up and waiting for the next.
+    // Its listing holds at the hundredth file until the table's going asks it to stop, or
+    // until a deadline, as for a listing that never hears of the stop.
     PresetTable t;
-    auto going = std::make_unique<PresetsDisplay> (&t.page(), &t.processor());
-    going->loadData (t.folder);
-    ASSERT_GE (pumpMessagesUntil ([&] { return ! going->isListing(); }), 0);
-    t.page().selectorDirty = false;
-    going->loadData (folder);
-    const auto start = juce::Time::getMillisecondCounterHiRes();
-    going.reset();
-    const auto goneMs = juce::Time::getMillisecondCounterHiRes() - start;
-    EXPECT_LT (goneMs, 3000.0) << "the listing thread stopped between two files";
-    EXPECT_LT (goneMs, wholeListingMs / 2) << "gone in " << goneMs << " ms; the whole folder lists in " << wholeListingMs << " ms";
+    constexpr int heldAt = 100;
+    juce::WaitableEvent held;
+    std::atomic<int> visited { 0 };
+    std::atomic<bool> stopHeard { false };
+    auto going = std::make_unique<WatchedTable> (t, [&] (int filesVisited, const PresetFolderListing::Abandoned& abandoned)
+    {
+        visited = filesVisited;
 
+        if (filesVisited != heldAt)
+            return;
+
+        held.signal();
+        const auto deadline = juce::Time::getMillisecondCounter() + 5000;
+
+        while (! abandoned() && juce::Time::getMillisecondCounter() < deadline)
+            juce::Thread::sleep (1);
+
+        stopHeard = abandoned();
+    });
+
+    // A first listing shows its listing thread is up and waiting for the next.
+    going->table.loadData (t.folder);
+    ASSERT_TRUE (listingLanded (going->table));
+    t.page().selectorDirty = false;
+    going->table.loadData (folder);
+    ASSERT_TRUE (held.wait (10000));
+    going.reset();
+
+    EXPECT_TRUE (stopHeard.load());
+    EXPECT_EQ (visited.load(), heldAt) << "no file read after the stop, of 4000";
     pumpMessagesFor (20);   // a listing landing now would find no table
     EXPECT_FALSE (t.page().selectorDirty.load()) << "nothing landed";
 }
@@ -772,11 +951,10 @@ TEST_F (ProcessorTest, ATableGoingWhileItsListingIsReadStopsTheListingAndLandsNo
 TEST_F (ProcessorTest, TheTableFilledFromItsListingThreadIsDrawnRowByRow)
 {
     PresetTable t;
-    const ListingNotWaitedFor notWaited;
     const auto folder = t.folder.getChildFile ("Drawn");
     PresetFiles::writeMany (folder, "Drawn", 40);
     t.table().loadData (folder);
-    ASSERT_GE (pumpMessagesUntil ([&] { return ! t.table().isListing(); }), 0);
+    ASSERT_TRUE (t.landed());
     t.run (50);
 
     const auto onPage = LookTestSupport::onPage (LookTestSupport::snapshot (t.table()));
