@@ -372,16 +372,20 @@ void PluginAudioProcessor::loadPreset (SysexReader reader, bool send)
     parameterApplier.loadPreset (reader, send);
 }
 
-void PluginAudioProcessor::loadPreset (const juce::File& file, bool send)
+bool PluginAudioProcessor::loadPreset (const juce::File& file, bool send)
 {
-    if (! file.existsAsFile())
-        return;
+    SysexReader stored;
+    stored.file = file;
+
+    if (! stored.fillPresetFromFile())
+        return false;
 
     if (librarianListener != nullptr)
         librarianListener->setCurrentFile (file);
 
     settingsFile->setValue ("PresetSelectorFolder", file.getParentDirectory().getFullPathName());
-    loadPreset (SysexReader (file), send);
+    loadPreset (std::move (stored), send);
+    return true;
 }
 
 //==============================================================================
