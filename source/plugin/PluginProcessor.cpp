@@ -59,10 +59,10 @@ PluginAudioProcessor::PluginAudioProcessor (Variant v, std::unique_ptr<MidiRoute
 
     const auto settingsName = variant == Variant::standalone ? DataFolder::standaloneSettingsName
                                                              : DataFolder::pluginSettingsName;
-    DataFolderSetup::removeSettingsWriterLeftovers (dataFolder);
     wroteDefaultFiles = DataFolderSetup::writeMissingSettingsFiles (dataFolder, embedded ("DefaultSettings_xml")) || wroteDefaultFiles;
     auto opened = DataFolderSetup::openReadableSettings (dataFolder, settingsName, embedded ("DefaultSettings_xml"));
     settingsFile = std::move (opened.settings);
+    DataFolderSetup::removeWriterLeftovers (dataFolder, *settingsFile);
     wroteDefaultFiles = wroteDefaultFiles || opened.keptAside != juce::File();
     warnAboutSettingsKeptAside (opened.keptAside);
     DataFolderSetup::applyEditorDefaults (*settingsFile, dataFolder);
