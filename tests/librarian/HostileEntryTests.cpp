@@ -152,8 +152,8 @@ TEST (HostileEntries, EveryReadingPathRefusesAFifoADeviceAHugeFileAndAFolderAtOn
 
             const auto took = Watchdog::answerWithin (5s, [&] { return path.takes (entry, scratch.getFolder()); });
 
-            ASSERT_TRUE (took.has_value()) << path.what << " still reading " << nameOf (kind) << " after 5 s";
-            EXPECT_FALSE (*took) << path.what << " took " << nameOf (kind) << " for a file";
+            EXPECT_TRUE (took.has_value()) << path.what << " still reading " << nameOf (kind) << " after 5 s";
+            EXPECT_FALSE (took.value_or (false)) << path.what << " took " << nameOf (kind) << " for a file";
         }
 }
 
