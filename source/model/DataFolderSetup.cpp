@@ -12,6 +12,10 @@ namespace
     /** Deeper than any library is made; a chain of folders deeper still is not walked to its end. */
     constexpr int maximumLibraryDepth = 64;
 
+    /** The settings that name the folders last saved into: presets, bank files, sequences. */
+    constexpr const char* lastUsedFolderKeys[] = { "CurrentWorkingDirectory", "CurrentWorkingDirectoryBank",
+                                                   "CurrentWorkingDirectorySequence" };
+
     void removeWriterLeftoversIn (const juce::File& folder)
     {
         const auto aMinuteAgo = juce::Time::getCurrentTime() - juce::RelativeTime::minutes (1);

@@ -63,10 +63,6 @@ struct DataFolderSetup
         sequences, as the settings name them. */
     static void removeWriterLeftovers (const juce::File& dataFolder, const SettingsFile& settings);
 
-    /** The settings that name the folders last written into outside the data folder. */
-    static constexpr const char* lastUsedFolderKeys[] = { "CurrentWorkingDirectory", "CurrentWorkingDirectoryBank",
-                                                          "CurrentWorkingDirectorySequence" };
-
     static std::unique_ptr<SettingsFile> openSettings (const juce::File& dataFolder,
                                                        const juce::String& applicationName);
 

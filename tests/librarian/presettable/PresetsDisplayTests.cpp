@@ -887,11 +887,11 @@ TEST_F (ProcessorTest, AFailedLoadFromTheTableChangesNothingAndSaveStillGoesInto
         EXPECT_EQ (t.processor().copyOfCurrentPreset().getPresetName(), "Edited") << nameOf (kind) << ": the sound stays";
         EXPECT_EQ (t.processor().copyOfCurrentPreset().getPresetCategory(), arp) << nameOf (kind);
 
+        t.takeEditBufferDumps();   // the loads' dumps reach the instrument before it is edited
         t.instrument.editBuffer.setPresetName ("Saved From Panel");
         t.built.processor->editor->findButton ("save_k")->triggerClick();
-        t.run (250);
 
-        EXPECT_EQ (PresetFiles::nameIn (edited), "Saved From Panel") << nameOf (kind);
+        EXPECT_TRUE (t.runUntil ([&] { return PresetFiles::nameIn (edited) == "Saved From Panel"; })) << nameOf (kind);
         EXPECT_EQ (bytesOf (broken), brokenBytes) << nameOf (kind) << ": the file that failed to load is untouched";
         ::chmod (broken.getFullPathName().toRawUTF8(), 0600);
     }
