@@ -14,6 +14,7 @@
 #include "TemporaryFolder.h"
 #include "ValueCustomComponent.h"
 #include <optional>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -847,14 +848,16 @@ namespace
         return false;
     }
 
-    juce::MemoryBlock bytesOf (const juce::File& file)
+    /** A FIFO's place reads as no bytes, and is never opened. */
+    std::vector<juce::uint8> bytesOf (const juce::File& file)
     {
         juce::MemoryBlock bytes;
 
         if (file.existsAsFile() && file.getSize() > 0)
             file.loadFileAsData (bytes);
 
-        return bytes;
+        const auto* data = static_cast<const juce::uint8*> (bytes.getData());
+        return data == nullptr ? std::vector<juce::uint8>() : std::vector<juce::uint8> (data, data + bytes.getSize());
     }
 }
 
