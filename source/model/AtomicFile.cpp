@@ -12,7 +12,8 @@ bool AtomicFile::write (const juce::File& target, const void* data, size_t size,
     {
         juce::FileOutputStream out (temporary.getFile());
 
-        if (! out.openedOk() || ! out.write (data, size))
+        // An empty file has no bytes to hand over, and perhaps no buffer to point at.
+        if (! out.openedOk() || (size > 0 && ! out.write (data, size)))
             return false;
 
         // The stream's flush waits for the disk; without it the bytes are written on closing.

@@ -6,8 +6,9 @@
 /** Reads a preset dump from a file that is about to be sent to the instrument. A file in a
     preset folder can be anything the user or another program put there (a FIFO would block,
     a link to a device would never end, a damaged file would reach the instrument as a store
-    command), so only a regular file of exactly the dump's size is opened, only that many
-    bytes are read, and the bytes must pass the check an incoming dump passes. */
+    command), so only a regular file of exactly the dump's size is read (RegularFileReader:
+    what is read is what was checked), and the bytes must pass the check an incoming dump
+    passes. */
 struct CheckedDump
 {
     /** The file's bytes, or nullopt when it is missing, not a regular file, of another size

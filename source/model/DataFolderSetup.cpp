@@ -1,13 +1,48 @@
 #include "DataFolderSetup.h"
 #include "AtomicFile.h"
+#include "CheckedListing.h"
 #include "DataFolder.h"
 #include "RegularFileReader.h"
-#include "SettingsWriterLeftovers.h"
 #include "Utf8Text.h"
+#include "WriterLeftovers.h"
 #include "XmlDepthCheck.h"
 
 namespace
 {
+    /** Deeper than any library is made; a chain of folders deeper still is not walked to its end. */
+    constexpr int maximumLibraryDepth = 64;
+
+    /** The settings that name the folders last saved into: presets, bank files, sequences. */
+    constexpr const char* lastUsedFolderKeys[] = { "CurrentWorkingDirectory", "CurrentWorkingDirectoryBank",
+                                                   "CurrentWorkingDirectorySequence" };
+
+    void removeWriterLeftoversIn (const juce::File& folder)
+    {
+        const auto aMinuteAgo = juce::Time::getCurrentTime() - juce::RelativeTime::minutes (1);
+
+        for (const auto& name : WriterLeftovers::namesIn (folder))
+        {
+            const auto leftover = folder.getChildFile (name);
+
+            if (leftover.getLastModificationTime() < aMinuteAgo)
+                leftover.deleteFile();
+        }
+    }
+
+    void removeWriterLeftoversBelow (const juce::File& folder, int depthLeft)
+    {
+        removeWriterLeftoversIn (folder);
+
+        if (depthLeft == 0)
+            return;
+
+        const auto listing = CheckedListing::of (folder);
+
+        for (const auto& entry : listing.getEntries())
+            if (entry.kind == CheckedListing::Kind::folder && ! entry.isLink)
+                removeWriterLeftoversBelow (listing.fileOf (entry), depthLeft - 1);
+    }
+
     bool isUtf16 (const char* text, size_t size)
     {
         return size >= 2 && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (text)
@@ -111,16 +146,18 @@ DataFolderSetup::OpenedSettings DataFolderSetup::openReadableSettings (const juc
     return opened;
 }
 
-void DataFolderSetup::removeSettingsWriterLeftovers (const juce::File& dataFolder)
+void DataFolderSetup::removeWriterLeftovers (const juce::File& dataFolder, const SettingsFile& settings)
 {
-    const auto aMinuteAgo = juce::Time::getCurrentTime() - juce::RelativeTime::minutes (1);
+    removeWriterLeftoversIn (dataFolder);
+    removeWriterLeftoversIn (DataFolder::hardwareBank (dataFolder));
+    removeWriterLeftoversBelow (DataFolder::presetsLibrary (dataFolder), maximumLibraryDepth);
 
-    for (const auto& name : SettingsWriterLeftovers::namesIn (dataFolder))
+    for (const auto* key : lastUsedFolderKeys)
     {
-        const auto leftover = dataFolder.getChildFile (name);
+        const auto stored = settings.getValue (key);
 
-        if (leftover.getLastModificationTime() < aMinuteAgo)
-            leftover.deleteFile();
+        if (juce::File::isAbsolutePath (stored))
+            removeWriterLeftoversIn (juce::File (stored));
     }
 }
 

@@ -55,11 +55,13 @@ struct DataFolderSetup
     static OpenedSettings openReadableSettings (const juce::File& dataFolder, const juce::String& applicationName,
                                                 EmbeddedFile defaultSettings);
 
-    /** A settings writer killed between writing its temporary file and renaming it leaves the
-        temporary beside the settings file, named after it with "_temp" and hexadecimal digits.
-        Such files of either settings file are removed once they are a minute old, so that a
-        save in progress in another program is left alone. */
-    static void removeSettingsWriterLeftovers (const juce::File& dataFolder);
+    /** A writer killed between writing its temporary file and renaming it leaves the temporary
+        beside its target (WriterLeftovers). Such files are removed once they are a minute old,
+        so that a save in progress in another program is left alone: beside the settings files
+        in the data folder, in the bank mirror, in every folder of the preset library (links to
+        folders are not followed) and in the folders last used for presets, bank files and
+        sequences, as the settings name them. */
+    static void removeWriterLeftovers (const juce::File& dataFolder, const SettingsFile& settings);
 
     static std::unique_ptr<SettingsFile> openSettings (const juce::File& dataFolder,
                                                        const juce::String& applicationName);

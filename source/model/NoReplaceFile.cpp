@@ -1,5 +1,6 @@
 #include "NoReplaceFile.h"
 #include "NoReplaceRename.h"
+#include "RegularFileReader.h"
 #include <cerrno>
 
 namespace
@@ -27,7 +28,8 @@ Result NoReplaceFile::create (const juce::File& target, const void* data, size_t
     {
         juce::FileOutputStream out (temporary.getFile());
 
-        if (! out.openedOk() || ! out.write (data, size))
+        // An empty file has no bytes to hand over, and perhaps no buffer to point at.
+        if (! out.openedOk() || (size > 0 && ! out.write (data, size)))
             return Result::failed;
 
         out.flush();
@@ -51,12 +53,8 @@ Result NoReplaceFile::create (const juce::File& target, const juce::MemoryBlock&
 
 Result NoReplaceFile::copy (const juce::File& source, const juce::File& target)
 {
-    juce::MemoryBlock bytes;
-
-    if (! source.existsAsFile() || ! source.loadFileAsData (bytes))
-        return Result::failed;
-
-    return create (target, bytes);
+    const auto bytes = RegularFileReader::read (source, maximumCopySize);
+    return bytes ? create (target, *bytes) : Result::failed;
 }
 
 Result NoReplaceFile::move (const juce::File& source, const juce::File& target)

@@ -20,7 +20,12 @@ struct NoReplaceFile
     static Result create (const juce::File& target, const void* data, size_t size);
     static Result create (const juce::File& target, const juce::MemoryBlock& data);
 
-    /** Copies the file `source` to `target`. */
+    /** Far more than any preset, sequence or bank file; what is larger is no file of ours. */
+    static constexpr size_t maximumCopySize = 64 * 1024 * 1024;
+
+    /** Copies the file `source` to `target`. Only a regular file of at most maximumCopySize
+        bytes is copied: a FIFO or a device dropped in (a link to /dev/zero, say) is refused
+        at once, never waited on or read without end. */
     static Result copy (const juce::File& source, const juce::File& target);
 
     /** Moves the file or folder `source` to `target` with one NoReplaceRename; across file

@@ -1,8 +1,14 @@
 #include "PresetRename.h"
+#include "CheckedDump.h"
 #include "NoReplaceFile.h"
 
 PresetRename::Result PresetRename::rename (const juce::File& file, const juce::File& target, SysexReader preset)
 {
+    // A file that cannot be read is never replaced by another sound nor removed: it may be a
+    // preset the user cannot read just now, or what some other program keeps there.
+    if (! CheckedDump::readPreset (file))
+        return Result::failed;
+
     if (target == file)
         return preset.writePresetToFile (file) ? Result::renamed : Result::failed;
 

@@ -11,10 +11,11 @@ struct PresetRename
     {
         renamed,   // the target holds the preset and the old file is gone
         taken,     // an entry of the target's name exists; nothing changed
-        failed     // nothing changed: the target could not be written or the old file removed
+        failed     // nothing changed: the old file could not be read or removed, or the target written
     };
 
     /** Writes `preset` (already carrying its new name) to `target` and removes `file`. A
-        target that is the file itself is rewritten in place. */
+        target that is the file itself is rewritten in place. A file that does not read as a
+        preset is left as it is. */
     static Result rename (const juce::File& file, const juce::File& target, SysexReader preset);
 };

@@ -102,6 +102,16 @@ std::optional<juce::MemoryBlock> RegularFileReader::read (const juce::File& file
     return bytes;
 }
 
+std::optional<juce::MemoryBlock> RegularFileReader::readExactly (const juce::File& file, size_t size)
+{
+    auto bytes = read (file, size);
+
+    if (bytes && bytes->getSize() != size)
+        return std::nullopt;
+
+    return bytes;
+}
+
 bool RegularFileReader::readStart (int folderDescriptor, const char* name, size_t expectedSize, void* buffer, size_t wanted)
 {
     const Descriptor descriptor (folderDescriptor, name);

@@ -14,6 +14,10 @@ struct RegularFileReader
         maximumSize bytes or cannot be read. */
     static std::optional<juce::MemoryBlock> read (const juce::File&, size_t maximumSize);
 
+    /** As read, for a file that is of one size or no use at all (a dump, a bank): nullopt
+        too when it holds fewer than `size` bytes. */
+    static std::optional<juce::MemoryBlock> readExactly (const juce::File&, size_t size);
+
     /** Reads the first `wanted` bytes of the entry `name` of an open folder into `buffer`,
         for listings that look at thousands of files and need only their start: true only
         when the entry is a regular file of exactly `expectedSize` bytes and they were read.

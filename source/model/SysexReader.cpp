@@ -1,6 +1,7 @@
 #include "SysexReader.h"
 #include "AtomicFile.h"
 #include "DrelConverters.h"
+#include "RegularFileReader.h"
 #include "SysexDumps.h"
 
 namespace
@@ -203,11 +204,9 @@ bool SysexReader::fillPresetFromSysex (const juce::MidiMessage& message)
 
 bool SysexReader::fillPresetFromFile()
 {
-    if (! file.existsAsFile() || file.getSize() != SysexDumps::presetDumpSize)
-        return false;
-
-    juce::MemoryBlock contents;
-    return file.loadFileAsData (contents) && fillPresetFromMemory (contents);
+    // Checked through the opened file itself: a file swapped in after a look by name slips through.
+    const auto contents = RegularFileReader::readExactly (file, (size_t) SysexDumps::presetDumpSize);
+    return contents && fillPresetFromMemory (*contents);
 }
 
 bool SysexReader::fillGlobalsFromMemory (const juce::MemoryBlock& dump)

@@ -59,11 +59,11 @@ PluginAudioProcessor::PluginAudioProcessor (Variant v, std::unique_ptr<MidiRoute
 
     const auto settingsName = variant == Variant::standalone ? DataFolder::standaloneSettingsName
                                                              : DataFolder::pluginSettingsName;
-    DataFolderSetup::removeSettingsWriterLeftovers (dataFolder);
     wroteDefaultFiles = DataFolderSetup::writeMissingSettingsFiles (dataFolder, embedded ("DefaultSettings_xml")) || wroteDefaultFiles;
     auto opened = DataFolderSetup::openReadableSettings (dataFolder, settingsName, embedded ("DefaultSettings_xml"));
     settingsFile = std::move (opened.settings);
     settingsFile->setListener (this);
+    DataFolderSetup::removeWriterLeftovers (dataFolder, *settingsFile);
     wroteDefaultFiles = wroteDefaultFiles || opened.keptAside != juce::File();
     warnAboutSettingsKeptAside (opened.keptAside);
     DataFolderSetup::applyEditorDefaults (*settingsFile, dataFolder);
@@ -391,16 +391,20 @@ void PluginAudioProcessor::loadPreset (SysexReader reader, bool send)
     parameterApplier.loadPreset (reader, send);
 }
 
-void PluginAudioProcessor::loadPreset (const juce::File& file, bool send)
+bool PluginAudioProcessor::loadPreset (const juce::File& file, bool send)
 {
-    if (! file.existsAsFile())
-        return;
+    SysexReader stored;
+    stored.file = file;
+
+    if (! stored.fillPresetFromFile())
+        return false;
 
     if (librarianListener != nullptr)
         librarianListener->setCurrentFile (file);
 
     settingsFile->setValue ("PresetSelectorFolder", file.getParentDirectory().getFullPathName());
-    loadPreset (SysexReader (file), send);
+    loadPreset (std::move (stored), send);
+    return true;
 }
 
 //==============================================================================

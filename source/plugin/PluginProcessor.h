@@ -100,7 +100,10 @@ public:
     /** Makes the reader's preset the current one and sets every parameter from it, reporting
         each to the host (never to the instrument unless send is set). */
     void loadPreset (SysexReader reader, bool send);
-    void loadPreset (const juce::File& file, bool send);
+    /** The same for the preset a file holds, which then becomes the current file. A file that
+        holds no well-formed preset changes nothing (not the sound, not the current file, not
+        the preset selector's folder), so that a later save never goes into it: false then. */
+    bool loadPreset (const juce::File& file, bool send);
     /** Tells the host every parameter's value as it stands, changed or not. */
     void reportEveryParameterToHost();
     /** Sets the sequence's first and last step parameters, telling the host, not the instrument. */

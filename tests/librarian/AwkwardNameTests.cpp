@@ -270,7 +270,7 @@ TEST_F (AwkwardFolder, AGetKeepsEveryEntryOfTheBankFolderThatIsNoSlotFileAsItWas
     for (int slot = 0; slot < BankDump::numSlots; ++slot)
         PresetFiles::write (slots.getFolder(), BankDump::slotFileName (slot), "Slot " + juce::String (slot));
 
-    const auto dump = BankDump::build (slots.getFolder());
+    const auto dump = BankDump::build (slots.getFolder()).bank;
     ASSERT_TRUE (dump.has_value());
 
     for (int round = 0; round < 2; ++round)

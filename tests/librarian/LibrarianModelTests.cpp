@@ -376,7 +376,7 @@ TEST (BankDumps, BuildsFromSlotFilesWhateverTheirHeadersAndRefusesAMissingSlot)
         (folder / BankDump::slotFileName (slot)).replaceWithData (dump.getData(), dump.getSize());
     }
 
-    const auto built = BankDump::build (folder.getFolder());
+    const auto built = BankDump::build (folder.getFolder()).bank;
     ASSERT_TRUE (built.has_value());
     ASSERT_TRUE (BankDump::isValid (*built));
     EXPECT_EQ (bytesOf (*built, 0, 23), (std::vector<int> { 0xF0, 0x04, 0x0C, 0x01, 0x06, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x60, 0, 0, 0, 0, 0, 0, 0, 0x01 }));
@@ -389,9 +389,11 @@ TEST (BankDumps, BuildsFromSlotFilesWhateverTheirHeadersAndRefusesAMissingSlot)
     }
 
     (folder / "128.syx").deleteFile();
-    EXPECT_FALSE (BankDump::build (folder.getFolder()).has_value());
+    EXPECT_FALSE (BankDump::build (folder.getFolder()).bank.has_value());
+    EXPECT_EQ (BankDump::build (folder.getFolder()).unusableSlot, 128);
     folder.writeBytes ("128.syx", 757);
-    EXPECT_FALSE (BankDump::build (folder.getFolder()).has_value());
+    EXPECT_FALSE (BankDump::build (folder.getFolder()).bank.has_value());
+    EXPECT_EQ (BankDump::build (folder.getFolder()).unusableSlot, 128);
 }
 
 TEST (BankDumps, ABankFileIsValidOnlyWhenWholeAndFramed)

@@ -2,6 +2,7 @@
 #include "DataFolderSetup.h"
 #include "MessagePump.h"
 #include "OddFiles.h"
+#include "TemporaryFolder.h"
 #include <set>
 #include <thread>
 
@@ -442,6 +443,63 @@ TEST_F (ProcessorTest, AStartRemovesTheSettingsWritersLeftoversAndNothingElse)
     EXPECT_TRUE (folderLikeOne.isDirectory());
     EXPECT_TRUE (linkLikeOne.isSymbolicLink());
     EXPECT_TRUE (fresh.existsAsFile()) << "a save still in progress";
+}
+
+// A kill during a save left the atomic writer's hidden "._temp<hex>" files beside presets,
+// sequences and bank files for ever; nothing but the settings writer's names was ever removed.
+TEST_F (ProcessorTest, AStartRemovesTheAtomicWritersLeftoversBesidePresetsSequencesAndBankFiles)
+{
+    const TemporaryFolder elsewhere;   // where the last bank file was saved
+
+    {
+        auto first = build();
+        first.processor->settingsFile->setValue ("CurrentWorkingDirectoryBank", elsewhere.getFolder().getFullPathName());
+        first.processor->settingsFile->saveIfNeeded();
+    }
+
+    const auto dataFolder = DataFolder::get();
+    const auto deep = DataFolder::presetsLibrary (dataFolder).getChildFile ("Mine/Leads/Old");
+    ASSERT_TRUE (deep.createDirectory());
+    const juce::File leftovers[] = {
+        DataFolder::userPresets (dataFolder).getChildFile (".Mine_temp1a2b3c4d.syx"),
+        deep.getChildFile (".Lead_temp_2_tempf.SYX"),
+        DataFolder::hardwareBank (dataFolder).getChildFile (".007_temp9.syx"),
+        dataFolder.getChildFile (".Quillatern 52 Sequence_tempabc.seq"),
+        elsewhere / ".Quillatern 52 Bank_temp0.syx",
+    };
+    const juce::File kept[] = {
+        DataFolder::userPresets (dataFolder).getChildFile ("Mine_temp1a2b3c4d.syx"),     // not hidden: the user's own
+        DataFolder::userPresets (dataFolder).getChildFile (".Mine_temp1a2b3c4d.syx.bak"),
+        DataFolder::userPresets (dataFolder).getChildFile (".Mine_tempXYZ.syx"),
+        DataFolder::userPresets (dataFolder).getChildFile (".Mine_temp123456789.syx"),
+        DataFolder::userPresets (dataFolder).getChildFile (".Mine_temp.syx"),
+        DataFolder::userPresets (dataFolder).getChildFile ("._temp12.syx"),
+        DataFolder::userPresets (dataFolder).getChildFile (".Mine_temp12.txt"),
+        deep.getChildFile ("Lead.syx"),
+    };
+    const auto longAgo = juce::Time::getCurrentTime() - juce::RelativeTime::hours (1);
+
+    for (const auto& file : leftovers)
+        ASSERT_TRUE (file.replaceWithText ("half") && file.setLastModificationTime (longAgo)) << file.getFullPathName();
+
+    for (const auto& file : kept)
+        ASSERT_TRUE (file.replaceWithText ("mine") && file.setLastModificationTime (longAgo)) << file.getFullPathName();
+
+    const auto fresh = DataFolder::userPresets (dataFolder).getChildFile (".Other_temp5.syx");
+    const auto folderLikeOne = DataFolder::userPresets (dataFolder).getChildFile (".Folder_temp6.syx");
+    ASSERT_TRUE (fresh.replaceWithText ("another program is saving"));
+    ASSERT_TRUE (folderLikeOne.createDirectory());
+
+    build();
+
+    for (const auto& file : leftovers)
+        EXPECT_FALSE (file.exists()) << file.getFullPathName();
+
+    for (const auto& file : kept)
+        EXPECT_TRUE (file.existsAsFile()) << file.getFullPathName();
+
+    EXPECT_TRUE (fresh.existsAsFile()) << "a save still in progress";
+    EXPECT_TRUE (folderLikeOne.isDirectory());
 }
 
 // The framework's XML reader walks bytes that are not UTF-8 past the end of their buffer and

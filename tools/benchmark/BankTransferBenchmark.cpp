@@ -86,7 +86,7 @@ namespace
             preset.writePresetToFile (folder.getChildFile (BankDump::slotFileName (slot)));
         }
 
-        auto bank = BankDump::build (folder).value_or (juce::MemoryBlock());
+        auto bank = BankDump::build (folder).bank.value_or (juce::MemoryBlock());
         folder.deleteRecursively();
         return bank;
     }

@@ -1,6 +1,7 @@
 #include "BankDump.h"
 #include "DataFolder.h"
 #include "InstrumentMessages.h"
+#include "RegularFileReader.h"
 #include <algorithm>
 #include <array>
 
@@ -81,23 +82,23 @@ std::vector<juce::MemoryBlock> BankDump::split (const juce::MemoryBlock& bank)
     return dumps;
 }
 
-std::optional<juce::MemoryBlock> BankDump::build (const juce::File& folder)
+BankDump::Built BankDump::build (const juce::File& folder)
 {
     juce::MemoryBlock bank ((size_t) size, true);
     bank.copyFrom (builtBankHeader.data(), 0, (size_t) headerSize);
 
     for (int slot = 0; slot < numSlots; ++slot)
     {
-        juce::MemoryBlock dump;
+        const auto dump = RegularFileReader::readExactly (folder.getChildFile (slotFileName (slot)), (size_t) slotDumpSize);
 
-        if (! folder.getChildFile (slotFileName (slot)).loadFileAsData (dump) || dump.getSize() != (size_t) slotDumpSize)
-            return std::nullopt;
+        if (! dump)
+            return { std::nullopt, slot };
 
-        bank.copyFrom (static_cast<const char*> (dump.getData()) + headerSize, (int) recordStart (slot), (size_t) packedSize);
+        bank.copyFrom (static_cast<const char*> (dump->getData()) + headerSize, (int) recordStart (slot), (size_t) packedSize);
     }
 
     bank[(size_t) size - 1] = (char) 0xF7;
-    return bank;
+    return { bank, -1 };
 }
 
 juce::MemoryBlock BankDump::storeMessage (int slot, const juce::MemoryBlock& slotDump)

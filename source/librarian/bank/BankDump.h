@@ -30,10 +30,18 @@ struct BankDump
     static juce::MemoryBlock slotDump (const juce::MemoryBlock& bank, int slot);
     static std::vector<juce::MemoryBlock> split (const juce::MemoryBlock& bank);
 
+    /** A bank built from the slot files, or the first slot whose file stops it. */
+    struct Built
+    {
+        std::optional<juce::MemoryBlock> bank;
+        int unusableSlot = -1;
+    };
+
     /** A bank built from the folder's 256 slot files (the built header, each file's packed
-        words whatever its own header holds, reserved bytes 00, F7); nullopt when a slot file
-        is missing or not 756 bytes long, so no partial bank is ever saved or sent. */
-    static std::optional<juce::MemoryBlock> build (const juce::File& folder);
+        words whatever its own header holds, reserved bytes 00, F7); no bank when a slot file
+        is missing, no regular file or not 756 bytes long, so no partial bank is ever saved
+        or sent. */
+    static Built build (const juce::File& folder);
 
     /** The message that stores a slot dump into instrument slot `slot`: the dump with the
         store header over its first 23 bytes. Empty for a slot outside 0..255 or a dump

@@ -8,6 +8,7 @@
 #include "ModifiedRows.h"
 #include "PluginProcessor.h"
 #include "ProgressWindow.h"
+#include "RegularFileReader.h"
 #include "SysexDumps.h"
 #include "WriteHardwareBankToDisk.h"
 #include <unistd.h>
@@ -419,11 +420,18 @@ void BankTransfers::exportBank()
         return;
     }
 
-    if (const auto built = BankDump::build (bank.bankFolder))
+    const auto built = BankDump::build (bank.bankFolder);
+
+    if (! built.bank)
     {
-        bankDump = *built;
-        saveBankFile (*built, true);
+        const auto slotFile = bank.bankFolder.getChildFile (BankDump::slotFileName (built.unusableSlot));
+        Dialogs::showMessage (errorTitle, "The bank was not saved: the slot file\n" + slotFile.getFullPathName()
+                                              + "\nis missing or damaged.");
+        return;
     }
+
+    bankDump = *built.bank;
+    saveBankFile (*built.bank, true);
 }
 
 void BankTransfers::saveBankFile (juce::MemoryBlock dump, bool inSync)
@@ -493,10 +501,10 @@ void BankTransfers::importBank()
 
 void BankTransfers::restoreBankFile (const juce::File& file)
 {
-    juce::MemoryBlock contents;
-
     // Only a whole, clean bank reaches the instrument: the size alone lets any file through.
-    if (file.getSize() != BankDump::size || ! file.loadFileAsData (contents) || ! BankDump::isValid (contents))
+    const auto contents = RegularFileReader::readExactly (file, (size_t) BankDump::size);
+
+    if (! contents || ! BankDump::isValid (*contents))
     {
         Dialogs::showMessage (errorTitle, "This is not a valid Quillatern 52 bank file.");
         return;
@@ -504,7 +512,7 @@ void BankTransfers::restoreBankFile (const juce::File& file)
 
     restoreRunning = true;
     showOverlay ("Loading bank\nPlease wait", "Please wait", 0.0);
-    bankDump = contents;
+    bankDump = *contents;
     transferTicks = 0;
     bankQueued = bankLeft = false;
     page.startTimer (restoreTimer, 250);

@@ -391,9 +391,12 @@ void PresetsDisplay::loadPresetOfRow (int row)
         return;
 
     const auto file = files[fileId];
-    librarian->setRowActive (-1, row);
-    // Loading also remembers the file's folder as the preset selector's folder.
-    processor.loadPreset (file, false);
+
+    // Loading also remembers the file's folder as the preset selector's folder. A file that
+    // holds no preset changes nothing; sending it tells the user so.
+    if (processor.loadPreset (file, false))
+        librarian->setRowActive (-1, row);
+
     librarian->sendToPanelSound (file);
 }
 

@@ -1,4 +1,5 @@
 #include "ShareCopies.h"
+#include "NoReplaceFile.h"
 #include "ShareFileName.h"
 #include <cstdlib>
 
@@ -51,7 +52,8 @@ bool ShareCopies::copy (const juce::File& preset, const NumberSource& nextNumber
         target = folder.getChildFile (ShareFileName::make (preset, nextNumber()));
     }
 
-    if (! preset.existsAsFile() || ! preset.copyFileTo (target))
+    // A FIFO or a device in the preset's place is refused, never waited on or read without end.
+    if (NoReplaceFile::copy (preset, target) != NoReplaceFile::Result::done)
         return false;
 
     copies.add (target);

@@ -1,4 +1,6 @@
 #include "ShareService.h"
+#include "NoReplaceFile.h"
+#include "RegularFileReader.h"
 #include <curl/curl.h>
 #include <mutex>
 #include <tuple>
@@ -214,9 +216,9 @@ juce::String ShareService::redirectToFollow (Transfer& transfer, const juce::Str
 
 ShareService::Reply ShareService::upload (const juce::File& file, const juce::String& uploadName) const
 {
-    juce::MemoryBlock bytes;
+    const auto bytes = RegularFileReader::read (file, NoReplaceFile::maximumCopySize);
 
-    if (! file.loadFileAsData (bytes))
+    if (! bytes)
     {
         Reply unreadable;
         unreadable.problem = "cannot read " + file.getFullPathName();
@@ -232,7 +234,7 @@ ShareService::Reply ShareService::upload (const juce::File& file, const juce::St
             || curl_mime_name (part, "userfile") != CURLE_OK
             || curl_mime_filename (part, uploadName.toRawUTF8()) != CURLE_OK
             || curl_mime_type (part, "text/plain") != CURLE_OK
-            || curl_mime_data (part, static_cast<const char*> (bytes.getData()), bytes.getSize()) != CURLE_OK)
+            || curl_mime_data (part, static_cast<const char*> (bytes->getData()), bytes->getSize()) != CURLE_OK)
             return false;
 
         // Without it a server that does not answer "100 Continue" costs a second per file.

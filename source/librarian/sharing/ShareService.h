@@ -28,7 +28,9 @@ public:
 
     ShareService (ShareServiceConfig config, StopCheck shouldStop);
 
-    /** POSTs the file as the multipart form field "userfile" under the given file name. */
+    /** POSTs the file as the multipart form field "userfile" under the given file name. A
+        file that is no regular file or larger than any copy (NoReplaceFile) is not sent:
+        the reply tells it could not be read. */
     Reply upload (const juce::File& file, const juce::String& uploadName) const;
     /** GETs "/sendEmail.php" with the query, which must already be encoded. */
     Reply requestMail (const juce::String& encodedQuery) const;

@@ -390,7 +390,7 @@ TEST_F (ProcessorTest, AWholeBankGoesOutAndComesBackByteForByte)
         preset.writePresetToFile (source.getChildFile (BankDump::slotFileName (slot)));
     }
 
-    const auto built = BankDump::build (source);
+    const auto built = BankDump::build (source).bank;
     ASSERT_TRUE (built.has_value());
     const auto bankFile = source.getChildFile ("Imported Bank.syx");
     bankFile.replaceWithData (built->getData(), built->getSize());
@@ -447,7 +447,8 @@ TEST_F (ProcessorTest, AWholeBankGoesOutAndComesBackByteForByte)
     source.deleteRecursively();
 }
 
-TEST_F (ProcessorTest, ExportWithoutTheInstrumentNeedsEverySlotFile)
+// An export over a slot file it could not use wrote nothing and said nothing.
+TEST_F (ProcessorTest, ExportWithoutTheInstrumentNeedsEverySlotFileAndNamesTheOneItCannotUse)
 {
     Librarian c;
     auto& bank = c.bank();
@@ -458,7 +459,9 @@ TEST_F (ProcessorTest, ExportWithoutTheInstrumentNeedsEverySlotFile)
 
     c.page().exportBank_k.onClick();
     c.run (100);
-    EXPECT_TRUE (c.asked.empty()) << "no bank of 255 slots is offered";
+    ASSERT_EQ (c.asked.size(), 1u) << "no bank of 255 slots is offered, and the user is told why";
+    EXPECT_EQ (c.asked[0].kind, Dialogs::Kind::message);
+    EXPECT_TRUE (c.asked[0].text.contains (bank.bankFolder.getChildFile ("003.syx").getFullPathName())) << c.asked[0].text;
 }
 
 TEST_F (ProcessorTest, TheSyncPromptReachesTheEditorOnceThroughItsCallback)

@@ -15,6 +15,9 @@
 #include "TemporaryFolder.h"
 #include "ValueCustomComponent.h"
 #include <optional>
+#include <vector>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -980,4 +983,129 @@ TEST_F (ProcessorTest, TheTableFilledFromItsListingThreadIsDrawnRowByRow)
 
         EXPECT_TRUE (nameInk) << "row " << row << " shows its name";
     }
+}
+
+//==============================================================================
+namespace
+{
+    /** What stands in a preset's place when it cannot be loaded. */
+    enum class Unloadable { damagedDump, fifo, unreadable };
+
+    const char* nameOf (Unloadable kind)
+    {
+        switch (kind)
+        {
+            case Unloadable::damagedDump:  return "a damaged dump";
+            case Unloadable::fifo:         return "a FIFO";
+            case Unloadable::unreadable:   return "a preset of mode 000";
+        }
+
+        return "";
+    }
+
+    /** Turns a listed preset's file into one that cannot be loaded; false where that cannot be
+        shown (the superuser reads a file of any mode). */
+    bool makeUnloadable (Unloadable kind, const juce::File& file)
+    {
+        switch (kind)
+        {
+            case Unloadable::damagedDump:
+            {
+                auto dump = SysexReader (file).sysexData;
+                static_cast<juce::uint8*> (dump.getData())[500] = 0x80;
+                return file.replaceWithData (dump.getData(), dump.getSize());
+            }
+
+            case Unloadable::fifo:
+                return file.deleteFile() && ::mkfifo (file.getFullPathName().toRawUTF8(), 0600) == 0;
+
+            case Unloadable::unreadable:
+                return ::geteuid() != 0 && ::chmod (file.getFullPathName().toRawUTF8(), 0) == 0;
+        }
+
+        return false;
+    }
+
+    /** A FIFO's place reads as no bytes, and is never opened. */
+    std::vector<juce::uint8> bytesOf (const juce::File& file)
+    {
+        juce::MemoryBlock bytes;
+
+        if (file.existsAsFile() && file.getSize() > 0)
+            file.loadFileAsData (bytes);
+
+        const auto* data = static_cast<const juce::uint8*> (bytes.getData());
+        return data == nullptr ? std::vector<juce::uint8>() : std::vector<juce::uint8> (data, data + bytes.getSize());
+    }
+}
+
+// A load that failed still made its file the current one: SAVE then wrote the edited sound into
+// the damaged file instead of the file being edited.
+TEST_F (ProcessorTest, AFailedLoadFromTheTableChangesNothingAndSaveStillGoesIntoTheEditedFile)
+{
+    for (const auto kind : { Unloadable::damagedDump, Unloadable::fifo, Unloadable::unreadable })
+    {
+        PresetTable t;
+        const auto edited = t.write ("Edited.syx", "Edited", bass);
+        const auto broken = t.write ("Broken.syx", "Broken", lead);
+        t.show();
+        const int brokenRow = t.rowOf ("Broken");
+        t.table().loadPresetOfRow (t.rowOf ("Edited"));
+        const int editedRow = t.table().activeRow;
+        t.processor().editCurrentPreset ([] (SysexReader& p) { p.setPresetCategory (arp); });
+        t.processor().settingsFile->setValue ("PresetSelectorFolder", "/elsewhere");
+
+        if (! makeUnloadable (kind, broken))
+            continue;   // not to be shown here
+
+        const auto brokenBytes = bytesOf (broken);
+        t.table().loadPresetOfRow (brokenRow);
+
+        EXPECT_EQ (t.messagesTitled ("Error : Drel Quillatern 52"), 1) << nameOf (kind) << ": the user is told";
+        EXPECT_EQ (t.page().currentFile, edited) << nameOf (kind);
+        EXPECT_EQ (t.table().activeRow, editedRow) << nameOf (kind);
+        EXPECT_EQ (t.processor().settingsFile->getValue ("PresetSelectorFolder"), "/elsewhere") << nameOf (kind);
+        EXPECT_EQ (t.processor().copyOfCurrentPreset().getPresetName(), "Edited") << nameOf (kind) << ": the sound stays";
+        EXPECT_EQ (t.processor().copyOfCurrentPreset().getPresetCategory(), arp) << nameOf (kind);
+
+        t.takeEditBufferDumps();   // the loads' dumps reach the instrument before it is edited
+        t.instrument.editBuffer.setPresetName ("Saved From Panel");
+        t.built.processor->editor->findButton ("save_k")->triggerClick();
+
+        EXPECT_TRUE (t.runUntil ([&] { return PresetFiles::nameIn (edited) == "Saved From Panel"; })) << nameOf (kind);
+        EXPECT_EQ (bytesOf (broken), brokenBytes) << nameOf (kind) << ": the file that failed to load is untouched";
+        ::chmod (broken.getFullPathName().toRawUTF8(), 0600);
+    }
+}
+
+// A rename of a preset that could not be read deleted it and wrote the current sound under the
+// new name when a failed load had made it current, or when it could no longer be read after a load.
+TEST_F (ProcessorTest, ARenameNeverRemovesAPresetItCouldNotRead)
+{
+    for (const bool loadedFirst : { false, true })
+        for (const auto kind : { Unloadable::damagedDump, Unloadable::fifo, Unloadable::unreadable })
+        {
+            PresetTable t;
+            t.write ("Current.syx", "Current", bass);
+            const auto broken = t.write ("Broken.syx", "Broken", lead);
+            t.show();
+            t.table().loadPresetOfRow (t.rowOf (loadedFirst ? "Broken" : "Current"));
+            const int fileId = t.table().fileIdOfRow (t.rowOf ("Broken"));
+
+            if (! makeUnloadable (kind, broken))
+                continue;   // not to be shown here
+
+            const auto brokenBytes = bytesOf (broken);
+
+            if (! loadedFirst)
+                t.table().loadPresetOfRow (t.rowOf ("Broken"));
+
+            t.table().setPresetName (fileId, "Renamed");
+
+            const auto what = juce::String (nameOf (kind)) + (loadedFirst ? ", loaded before" : ", failed to load");
+            EXPECT_TRUE (broken.exists()) << what;
+            EXPECT_EQ (bytesOf (broken), brokenBytes) << what;
+            EXPECT_FALSE (t.folder.getChildFile ("Renamed.syx").exists()) << what << ": no other sound under the new name";
+            ::chmod (broken.getFullPathName().toRawUTF8(), 0600);
+        }
 }
