@@ -1,7 +1,9 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include "FolderCalls.h"
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,16 +39,18 @@ public:
 
     /** Walks the entries of `folder` with readable names as `of` lists them, without keeping
         them: for a listing that looks at each entry once and keeps little of it. Names left
-        out are told to UnlistedNames as `of` does; false when the folder cannot be opened. */
-    static bool forEachName (const juce::File& folder, const NameVisitor& visit);
+        out are told to UnlistedNames as `of` does; false when the folder cannot be opened or
+        read to its end. */
+    static bool forEachName (const juce::File& folder, const NameVisitor& visit, const FolderCalls& calls = {});
 
     /** The entry `name` of the open folder as `of` would list it. */
     static Entry entryAt (int folderDescriptor, const char* name);
 
     /** Every entry's name as raw bytes, readable or not: for what must carry a folder's
-        contents over whole without ever making Strings of the names. */
-    static std::vector<std::string> rawNamesOf (const juce::File& folder);
-    static std::vector<std::string> rawNamesOf (const std::string& folderPath);
+        contents over whole without ever making Strings of the names. Nullopt when the folder
+        cannot be opened or read to its end, so that no caller takes it for an empty one. */
+    static std::optional<std::vector<std::string>> rawNamesOf (const juce::File& folder, const FolderCalls& calls = {});
+    static std::optional<std::vector<std::string>> rawNamesOf (const std::string& folderPath, const FolderCalls& calls = {});
 
     const std::vector<Entry>& getEntries() const noexcept   { return entries; }
     const juce::File& getFolder() const noexcept             { return folder; }
@@ -54,7 +58,7 @@ public:
     bool leftOutNames() const noexcept                       { return leftOut; }
 
 private:
-    static bool walk (const juce::File& folder, const NameVisitor& visit, bool& leftOut);
+    static bool walk (const juce::File& folder, const NameVisitor& visit, bool& leftOut, const FolderCalls& calls);
 
     juce::File folder;
     std::vector<Entry> entries;
