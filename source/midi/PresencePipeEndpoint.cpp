@@ -1,4 +1,5 @@
 #include "PresencePipeEndpoint.h"
+#include "CheckedListing.h"
 #include "PrivatePipeFolder.h"
 #include "PrivatePipes.h"
 #include <atomic>
@@ -123,13 +124,23 @@ juce::StringArray PresencePipeEndpoint::listEndpoints()
     if (endpoints == juce::File())
         return found;
 
-    for (const auto& input : endpoints.findChildFiles (juce::File::findFiles, false, juce::String ("*") + inputSuffix))
+    // The folder is private, but it is still listed by the checked listing: a name that is
+    // not UTF-8 makes the framework's iterator write past its buffer.
+    CheckedListing::forEachName (endpoints, [&] (int folderDescriptor, const char* name)
     {
-        const auto endpointPath = input.getFullPathName().dropLastCharacters ((int) strlen (inputSuffix));
+        const auto input = endpoints.getChildFile (juce::String::fromUTF8 (name));
 
-        if (juce::File (endpointPath + outputSuffix).exists())
-            found.add (endpointPath);
-    }
+        if (input.getFileName().endsWith (inputSuffix)
+            && CheckedListing::entryAt (folderDescriptor, name).kind != CheckedListing::Kind::folder)
+        {
+            const auto endpointPath = input.getFullPathName().dropLastCharacters ((int) strlen (inputSuffix));
+
+            if (juce::File (endpointPath + outputSuffix).exists())
+                found.add (endpointPath);
+        }
+
+        return true;
+    });
 
     found.sort (false);
     return found;

@@ -1,5 +1,7 @@
 #include "PrivatePipeFolder.h"
+#include "CheckedListing.h"
 #include "PipeConnection.h"
+#include "RawEntries.h"
 #include <sys/stat.h>
 #include <cerrno>
 #include <csignal>
@@ -25,6 +27,13 @@ namespace
     bool hasEnded (pid_t process)
     {
         return ::kill (process, 0) != 0 && errno == ESRCH;
+    }
+
+    /** The framework's removal walks the folder with its iterator, which a name that is not
+        UTF-8 makes write past its buffer. */
+    void removeTree (const juce::File& folder)
+    {
+        RawEntries::remove (folder.getFullPathName().toStdString());
     }
 }
 
@@ -54,14 +63,14 @@ PrivatePipeFolder::PrivatePipeFolder()
             return;
         }
 
-        candidate.deleteRecursively();
+        removeTree (candidate);
     }
 }
 
 PrivatePipeFolder::~PrivatePipeFolder()
 {
     if (exists())
-        folder.deleteRecursively();
+        removeTree (folder);
 }
 
 bool PrivatePipeFolder::isPrivate (const juce::File& candidate)
@@ -90,14 +99,22 @@ juce::File PrivatePipeFolder::makeUniqueFolderIn (const juce::File& parent)
 
 void PrivatePipeFolder::removeStaleFoldersIn (const juce::File& parent)
 {
-    for (const auto& entry : juce::RangedDirectoryIterator (parent, false, juce::String (folderPrefix) + "*",
-                                                            juce::File::findDirectories))
+    // Any local user can make names in the shared temporary folder: it is listed by the
+    // checked listing, and nothing is removed while the walk is on.
+    juce::Array<juce::File> stale;
+
+    CheckedListing::forEachName (parent, [&] (int, const char* name)
     {
-        const auto folder = entry.getFile();
+        const auto folder = parent.getChildFile (juce::String::fromUTF8 (name));
         const auto owner = ownerOf (folder.getFileName());
 
         // Only a folder this user made (private, not a link) whose maker is gone.
         if (owner > 0 && isPrivate (folder) && hasEnded (owner))
-            folder.deleteRecursively();
-    }
+            stale.add (folder);
+
+        return true;
+    });
+
+    for (const auto& folder : stale)
+        removeTree (folder);
 }

@@ -3,6 +3,7 @@
 #include "FileSizeLimit.h"
 #include "FuzzRegressions.h"
 #include "ProcessorFixture.h"
+#include "RawEntries.h"
 #include "TemporaryFolder.h"
 
 namespace
@@ -194,12 +195,17 @@ TEST_F (ProcessorTest, FactoryPresetsUnpackOnlyIntoAnEmptyFactoryFolder)
         { "a factory folder holding only files", [&] { factory.getChildFile ("loose.syx").create(); }, true },
         { "a factory folder with one empty sub-folder", [&] { factory.getChildFile ("Empty").createDirectory(); }, false },
         { "a hidden sub-folder counts", [&] { factory.getChildFile (".hidden").createDirectory(); }, false },
+        { "a name holding the bytes C0 80 is looked at safely",
+          [&] { factory.createDirectory(); juce::File (factory.getFullPathName() + "/\xc0\x80.syx").create(); }, true },
+        { "a sub-folder of such a name counts",
+          [&] { factory.createDirectory(); juce::File (factory.getFullPathName() + "/\xc0\x80 Pack").createDirectory(); }, false },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.description);
-        library.deleteRecursively();
+        // Not the framework's removal, which the names above make write past its buffer.
+        RawEntries::remove (library.getFullPathName().toStdString());
         c.prepare();
 
         ASSERT_EQ (DataFolderSetup::factoryPresetsNeedUnpacking (factory), c.unpacks);
@@ -213,7 +219,7 @@ TEST_F (ProcessorTest, FactoryPresetsUnpackOnlyIntoAnEmptyFactoryFolder)
     }
 
     // Files already there keep their content.
-    library.deleteRecursively();
+    RawEntries::remove (library.getFullPathName().toStdString());
     ASSERT_TRUE (bass.create());
     ASSERT_TRUE (bass.replaceWithText ("edited by the user"));
     ASSERT_TRUE (DataFolderSetup::unpackFactoryPresets (asEmbedded (archive), library));
