@@ -29,7 +29,7 @@ namespace
         return RawEntries::remove (bytesOf (folder), calls);
     }
 
-    juce::String quoted (const std::string& name)
+    juce::String nameForMessage (const std::string& name)
     {
         if (! Utf8Text::isWellFormed (name.data(), name.size()))
             return "An entry whose name is not valid UTF-8 text";
@@ -130,7 +130,7 @@ bool WriteHardwareBankToDisk::carryOverOtherFiles (const juce::File& fresh)
         if (! isSlotFileName (name) && ! RawEntries::copy (bytesOf (bankFolder) + "/" + name, bytesOf (fresh) + "/" + name, folderCalls))
         {
             // Until the entry is moved, every GET stops here: the user must learn which it is.
-            failure = quoted (name) + " in the bank folder could not be carried over into the new copy "
+            failure = nameForMessage (name) + " in the bank folder could not be carried over into the new copy "
                       "(it cannot be read, or holds paths too long): move it out of the bank folder and GET again.";
             return false;
         }
@@ -144,7 +144,7 @@ bool WriteHardwareBankToDisk::removeLeftover (const juce::File& folder)
     if (removeTree (folder, folderCalls))
         return true;
 
-    failure = quoted (folder.getFileName().toStdString()) + " beside the bank folder, left by an earlier write, "
+    failure = nameForMessage (folder.getFileName().toStdString()) + " beside the bank folder, left by an earlier write, "
               "could not be removed: remove it and GET again.";
     return false;
 }
