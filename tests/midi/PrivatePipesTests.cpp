@@ -101,8 +101,9 @@ TEST (PrivatePipeFolder, AStartRemovesTheFoldersOfProcessesThatAreGone)
     makeFolder (unnumbered, 0700);
     // Names any local user can make in a shared temporary folder, and that make the
     // framework's iterator write past its buffer.
-    const auto oddName = runtime.getFolder().getFullPathName().toStdString() + "/\xc0\x80 odd";
-    const auto oddInStale = stale.getFullPathName().toStdString() + "/\xc0\x80 odd";
+    const auto overlongNulName = "/" + std::string ("\xc0\x80", 2) + std::string (200, 'x');
+    const auto oddName = runtime.getFolder().getFullPathName().toStdString() + overlongNulName;
+    const auto oddInStale = stale.getFullPathName().toStdString() + overlongNulName;
     ASSERT_EQ (::mkdir (oddName.c_str(), 0700), 0);
     ASSERT_EQ (::mkdir (oddInStale.c_str(), 0700), 0);
 

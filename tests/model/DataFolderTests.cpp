@@ -1,3 +1,6 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include "AtomicFile.h"
 #include "DataFolderSetup.h"
 #include "FileSizeLimit.h"
@@ -187,6 +190,10 @@ TEST_F (ProcessorTest, FactoryPresetsUnpackOnlyIntoAnEmptyFactoryFolder)
     const auto bass = factory.getChildFile ("Factory Presets/Bass One.syx");
     const auto lead = factory.getChildFile ("Pack B/Leads/Lead.syx");
 
+    // An overlong NUL ends the framework's count of a name's characters but not its copy of the bytes.
+    const auto overlongNulName = "/" + std::string ("\xc0\x80", 2) + std::string (200, 'x');
+    const auto factoryPath = factory.getFullPathName().toStdString();
+
     struct Case { const char* description; std::function<void()> prepare; bool unpacks; };
 
     const Case cases[] =
@@ -196,9 +203,9 @@ TEST_F (ProcessorTest, FactoryPresetsUnpackOnlyIntoAnEmptyFactoryFolder)
         { "a factory folder with one empty sub-folder", [&] { factory.getChildFile ("Empty").createDirectory(); }, false },
         { "a hidden sub-folder counts", [&] { factory.getChildFile (".hidden").createDirectory(); }, false },
         { "a name holding the bytes C0 80 is looked at safely",
-          [&] { factory.createDirectory(); juce::File (factory.getFullPathName() + "/\xc0\x80.syx").create(); }, true },
+          [&] { factory.createDirectory(); ::close (::creat ((factoryPath + overlongNulName).c_str(), 0600)); }, true },
         { "a sub-folder of such a name counts",
-          [&] { factory.createDirectory(); juce::File (factory.getFullPathName() + "/\xc0\x80 Pack").createDirectory(); }, false },
+          [&] { factory.createDirectory(); ::mkdir ((factoryPath + overlongNulName).c_str(), 0700); }, false },
     };
 
     for (const auto& c : cases)
