@@ -2,6 +2,7 @@
 #include "CheckedListing.h"
 #include "PrivatePipeFolder.h"
 #include "PrivatePipes.h"
+#include "Utf8Text.h"
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -126,21 +127,17 @@ juce::StringArray PresencePipeEndpoint::listEndpoints()
 
     // The folder is private, but it is still listed by the checked listing: a name that is
     // not UTF-8 makes the framework's iterator write past its buffer.
-    CheckedListing::forEachName (endpoints, [&] (int folderDescriptor, const char* name)
+    for (const auto& name : CheckedListing::rawNamesOf (endpoints).value_or (std::vector<std::string>()))
     {
-        const auto input = endpoints.getChildFile (juce::String::fromUTF8 (name));
+        if (! Utf8Text::isWellFormed (name.data(), name.size()))
+            continue;
 
-        if (input.getFileName().endsWith (inputSuffix)
-            && CheckedListing::entryAt (folderDescriptor, name).kind != CheckedListing::Kind::folder)
-        {
-            const auto endpointPath = input.getFullPathName().dropLastCharacters ((int) strlen (inputSuffix));
+        const auto input = endpoints.getChildFile (juce::String::fromUTF8 (name.data(), (int) name.size()));
+        const auto endpointPath = input.getFullPathName().dropLastCharacters ((int) strlen (inputSuffix));
 
-            if (juce::File (endpointPath + outputSuffix).exists())
-                found.add (endpointPath);
-        }
-
-        return true;
-    });
+        if (input.getFileName().endsWith (inputSuffix) && ! input.isDirectory() && juce::File (endpointPath + outputSuffix).exists())
+            found.add (endpointPath);
+    }
 
     found.sort (false);
     return found;

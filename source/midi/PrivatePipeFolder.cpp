@@ -2,6 +2,7 @@
 #include "CheckedListing.h"
 #include "PipeConnection.h"
 #include "RawEntries.h"
+#include "Utf8Text.h"
 #include <sys/stat.h>
 #include <cerrno>
 #include <csignal>
@@ -100,21 +101,18 @@ juce::File PrivatePipeFolder::makeUniqueFolderIn (const juce::File& parent)
 void PrivatePipeFolder::removeStaleFoldersIn (const juce::File& parent)
 {
     // Any local user can make names in the shared temporary folder: it is listed by the
-    // checked listing, and nothing is removed while the walk is on.
-    juce::Array<juce::File> stale;
-
-    CheckedListing::forEachName (parent, [&] (int, const char* name)
+    // checked listing, a name becomes a String only once it is known to be UTF-8, and no
+    // name of another's is told to the user.
+    for (const auto& name : CheckedListing::rawNamesOf (parent).value_or (std::vector<std::string>()))
     {
-        const auto folder = parent.getChildFile (juce::String::fromUTF8 (name));
+        if (! Utf8Text::isWellFormed (name.data(), name.size()))
+            continue;
+
+        const auto folder = parent.getChildFile (juce::String::fromUTF8 (name.data(), (int) name.size()));
         const auto owner = ownerOf (folder.getFileName());
 
         // Only a folder this user made (private, not a link) whose maker is gone.
         if (owner > 0 && isPrivate (folder) && hasEnded (owner))
-            stale.add (folder);
-
-        return true;
-    });
-
-    for (const auto& folder : stale)
-        removeTree (folder);
+            removeTree (folder);
+    }
 }
