@@ -1,6 +1,8 @@
 #include "PresencePipeEndpoint.h"
+#include "CheckedListing.h"
 #include "PrivatePipeFolder.h"
 #include "PrivatePipes.h"
+#include "Utf8Text.h"
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -123,11 +125,17 @@ juce::StringArray PresencePipeEndpoint::listEndpoints()
     if (endpoints == juce::File())
         return found;
 
-    for (const auto& input : endpoints.findChildFiles (juce::File::findFiles, false, juce::String ("*") + inputSuffix))
+    // The folder is private, but it is still listed by the checked listing: a name that is
+    // not UTF-8 makes the framework's iterator write past its buffer.
+    for (const auto& name : CheckedListing::rawNamesOf (endpoints).value_or (std::vector<std::string>()))
     {
+        if (! Utf8Text::isWellFormed (name.data(), name.size()))
+            continue;
+
+        const auto input = endpoints.getChildFile (juce::String::fromUTF8 (name.data(), (int) name.size()));
         const auto endpointPath = input.getFullPathName().dropLastCharacters ((int) strlen (inputSuffix));
 
-        if (juce::File (endpointPath + outputSuffix).exists())
+        if (input.getFileName().endsWith (inputSuffix) && ! input.isDirectory() && juce::File (endpointPath + outputSuffix).exists())
             found.add (endpointPath);
     }
 

@@ -1,5 +1,8 @@
 #include "PrivatePipeFolder.h"
+#include "CheckedListing.h"
 #include "PipeConnection.h"
+#include "RawEntries.h"
+#include "Utf8Text.h"
 #include <sys/stat.h>
 #include <cerrno>
 #include <csignal>
@@ -25,6 +28,13 @@ namespace
     bool hasEnded (pid_t process)
     {
         return ::kill (process, 0) != 0 && errno == ESRCH;
+    }
+
+    /** The framework's removal walks the folder with its iterator, which a name that is not
+        UTF-8 makes write past its buffer. */
+    void removeTree (const juce::File& folder)
+    {
+        RawEntries::remove (folder.getFullPathName().toStdString());
     }
 }
 
@@ -54,14 +64,14 @@ PrivatePipeFolder::PrivatePipeFolder()
             return;
         }
 
-        candidate.deleteRecursively();
+        removeTree (candidate);
     }
 }
 
 PrivatePipeFolder::~PrivatePipeFolder()
 {
     if (exists())
-        folder.deleteRecursively();
+        removeTree (folder);
 }
 
 bool PrivatePipeFolder::isPrivate (const juce::File& candidate)
@@ -90,14 +100,19 @@ juce::File PrivatePipeFolder::makeUniqueFolderIn (const juce::File& parent)
 
 void PrivatePipeFolder::removeStaleFoldersIn (const juce::File& parent)
 {
-    for (const auto& entry : juce::RangedDirectoryIterator (parent, false, juce::String (folderPrefix) + "*",
-                                                            juce::File::findDirectories))
+    // Any local user can make names in the shared temporary folder: it is listed by the
+    // checked listing, a name becomes a String only once it is known to be UTF-8, and no
+    // name of another's is told to the user.
+    for (const auto& name : CheckedListing::rawNamesOf (parent).value_or (std::vector<std::string>()))
     {
-        const auto folder = entry.getFile();
+        if (! Utf8Text::isWellFormed (name.data(), name.size()))
+            continue;
+
+        const auto folder = parent.getChildFile (juce::String::fromUTF8 (name.data(), (int) name.size()));
         const auto owner = ownerOf (folder.getFileName());
 
         // Only a folder this user made (private, not a link) whose maker is gone.
         if (owner > 0 && isPrivate (folder) && hasEnded (owner))
-            folder.deleteRecursively();
+            removeTree (folder);
     }
 }

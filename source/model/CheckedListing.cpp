@@ -1,6 +1,7 @@
 #include "CheckedListing.h"
 #include "UnlistedNames.h"
 #include "Utf8Text.h"
+#include <cerrno>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -16,14 +17,33 @@ namespace
 
     using OpenFolder = std::unique_ptr<DIR, FolderCloser>;
 
-    OpenFolder open (const std::string& folderPath)
-    {
-        return OpenFolder (opendir (folderPath.c_str()));
-    }
-
     bool isDotOrDotDot (const char* name) noexcept
     {
         return std::strcmp (name, ".") == 0 || std::strcmp (name, "..") == 0;
+    }
+
+    /** Hands every name of the folder but "." and ".." to `visit` (with the open folder's
+        descriptor) until it answers false. The end of a folder and a failed read both come as
+        no entry, told apart only by errno: false when the folder could not be opened or read. */
+    template <typename Visit>
+    bool readNames (const std::string& folderPath, const FolderCalls& calls, Visit&& visit)
+    {
+        const OpenFolder dir (calls.openFolder (folderPath.c_str()));
+
+        if (dir == nullptr)
+            return false;
+
+        for (;;)
+        {
+            errno = 0;
+            const auto* found = calls.readEntry (dir.get());
+
+            if (found == nullptr)
+                return errno == 0;
+
+            if (! isDotOrDotDot (found->d_name) && ! visit (dirfd (dir.get()), found->d_name))
+                return true;
+        }
     }
 
     CheckedListing::Kind kindOf (mode_t mode) noexcept
@@ -61,36 +81,29 @@ CheckedListing::Entry CheckedListing::entryAt (int folderDescriptor, const char*
     return entry;
 }
 
-bool CheckedListing::forEachName (const juce::File& folder, const NameVisitor& visit, UnlistedNames* toTell)
+bool CheckedListing::forEachName (const juce::File& folder, const NameVisitor& visit, UnlistedNames* toTell,
+                                  const FolderCalls& calls)
 {
     bool leftOut = false;
-    return walk (folder, visit, leftOut, toTell);
+    return walk (folder, visit, leftOut, toTell, calls);
 }
 
-bool CheckedListing::walk (const juce::File& folder, const NameVisitor& visit, bool& leftOut, UnlistedNames* toTell)
+bool CheckedListing::walk (const juce::File& folder, const NameVisitor& visit, bool& leftOut, UnlistedNames* toTell,
+                           const FolderCalls& calls)
 {
-    const auto dir = open (folder.getFullPathName().toStdString());
-
-    if (dir == nullptr)
-        return false;
-
-    while (const auto* found = readdir (dir.get()))
+    const bool read = readNames (folder.getFullPathName().toStdString(), calls, [&] (int folderDescriptor, const char* name)
     {
-        const char* name = found->d_name;
+        if (Utf8Text::isWellFormed (name, std::strlen (name)))
+            return visit (folderDescriptor, name);
 
-        if (isDotOrDotDot (name))
-            continue;
-
-        if (! Utf8Text::isWellFormed (name, std::strlen (name)))
-            leftOut = true;
-        else if (! visit (dirfd (dir.get()), name))
-            break;
-    }
+        leftOut = true;
+        return true;
+    });
 
     if (leftOut && toTell != nullptr)
         toTell->report (folder);
 
-    return true;
+    return read;
 }
 
 CheckedListing CheckedListing::of (const juce::File& folder, UnlistedNames* toTell)
@@ -102,27 +115,22 @@ CheckedListing CheckedListing::of (const juce::File& folder, UnlistedNames* toTe
     {
         listing.entries.push_back (entryAt (folderDescriptor, name));
         return true;
-    }, listing.leftOut, toTell);
+    }, listing.leftOut, toTell, {});
 
     return listing;
 }
 
-std::vector<std::string> CheckedListing::rawNamesOf (const juce::File& folder)
+std::optional<std::vector<std::string>> CheckedListing::rawNamesOf (const juce::File& folder, const FolderCalls& calls)
 {
-    return rawNamesOf (folder.getFullPathName().toStdString());
+    return rawNamesOf (folder.getFullPathName().toStdString(), calls);
 }
 
-std::vector<std::string> CheckedListing::rawNamesOf (const std::string& folderPath)
+std::optional<std::vector<std::string>> CheckedListing::rawNamesOf (const std::string& folderPath, const FolderCalls& calls)
 {
     std::vector<std::string> names;
-    const auto dir = open (folderPath);
 
-    if (dir == nullptr)
-        return names;
-
-    while (const auto* found = readdir (dir.get()))
-        if (! isDotOrDotDot (found->d_name))
-            names.emplace_back (found->d_name);
+    if (! readNames (folderPath, calls, [&names] (int, const char* name) { names.emplace_back (name); return true; }))
+        return std::nullopt;
 
     return names;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include "FolderCalls.h"
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,16 +41,19 @@ public:
 
     /** Walks the entries of `folder` with readable names as `of` lists them, without keeping
         them: for a listing that looks at each entry once and keeps little of it. Names left
-        out are told as `of` tells them; false when the folder cannot be opened. */
-    static bool forEachName (const juce::File& folder, const NameVisitor& visit, UnlistedNames* toTell = nullptr);
+        out are told as `of` tells them; false when the folder cannot be opened or read to its
+        end. */
+    static bool forEachName (const juce::File& folder, const NameVisitor& visit, UnlistedNames* toTell = nullptr,
+                             const FolderCalls& calls = {});
 
     /** The entry `name` of the open folder as `of` would list it. */
     static Entry entryAt (int folderDescriptor, const char* name);
 
     /** Every entry's name as raw bytes, readable or not: for what must carry a folder's
-        contents over whole without ever making Strings of the names. */
-    static std::vector<std::string> rawNamesOf (const juce::File& folder);
-    static std::vector<std::string> rawNamesOf (const std::string& folderPath);
+        contents over whole without ever making Strings of the names. Nullopt when the folder
+        cannot be opened or read to its end, so that no caller takes it for an empty one. */
+    static std::optional<std::vector<std::string>> rawNamesOf (const juce::File& folder, const FolderCalls& calls = {});
+    static std::optional<std::vector<std::string>> rawNamesOf (const std::string& folderPath, const FolderCalls& calls = {});
 
     const std::vector<Entry>& getEntries() const noexcept   { return entries; }
     const juce::File& getFolder() const noexcept             { return folder; }
@@ -56,7 +61,8 @@ public:
     bool leftOutNames() const noexcept                       { return leftOut; }
 
 private:
-    static bool walk (const juce::File& folder, const NameVisitor& visit, bool& leftOut, UnlistedNames* toTell);
+    static bool walk (const juce::File& folder, const NameVisitor& visit, bool& leftOut, UnlistedNames* toTell,
+                      const FolderCalls& calls);
 
     juce::File folder;
     std::vector<Entry> entries;

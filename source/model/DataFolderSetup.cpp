@@ -6,6 +6,7 @@
 #include "Utf8Text.h"
 #include "WriterLeftovers.h"
 #include "XmlDepthCheck.h"
+#include <sys/stat.h>
 
 namespace
 {
@@ -209,8 +210,15 @@ void DataFolderSetup::applyEditorDefaults (SettingsFile& settings, const juce::F
 
 bool DataFolderSetup::factoryPresetsNeedUnpacking (const juce::File& factoryFolder)
 {
-    // Stops at the first folder: a library of many folders is not counted through.
-    return ! factoryFolder.containsSubDirectories();
+    // Only the folder itself is looked through, not what is in its sub-folders; a name that
+    // is not UTF-8 is a sub-folder like any other.
+    const auto path = factoryFolder.getFullPathName().toStdString();
+
+    for (const auto& name : CheckedListing::rawNamesOf (path).value_or (std::vector<std::string>()))
+        if (struct stat info {}; ::stat ((path + "/" + name).c_str(), &info) == 0 && S_ISDIR (info.st_mode))
+            return false;
+
+    return true;
 }
 
 bool DataFolderSetup::unpackFactoryPresets (EmbeddedFile archive, const juce::File& presetsLibraryFolder)

@@ -1,32 +1,14 @@
 #include "RegularFileReader.h"
-#include <cerrno>
+#include "FileDescriptor.h"
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace
 {
     constexpr int openFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
-    struct Descriptor
-    {
-        explicit Descriptor (const juce::File& file)
-            : fd (::open (file.getFullPathName().toRawUTF8(), openFlags)) {}
-
-        Descriptor (int folder, const char* name)
-            : fd (::openat (folder, name, openFlags)) {}
-
-        ~Descriptor()
-        {
-            if (fd >= 0)
-                ::close (fd);
-        }
-
-        Descriptor (const Descriptor&) = delete;
-        Descriptor& operator= (const Descriptor&) = delete;
-
-        const int fd;
-    };
+    int openByName (const juce::File& file)            { return ::open (file.getFullPathName().toRawUTF8(), openFlags); }
+    int openInFolder (int folder, const char* name)    { return ::openat (folder, name, openFlags); }
 
     std::optional<juce::uint64> sizeOfRegularFile (int fd)
     {
@@ -44,14 +26,11 @@ namespace
         return size && *size <= maximumSize;
     }
 
-    bool readFromStart (int fd, char* buffer, size_t wanted)
+    bool readFromStart (const FileDescriptor& descriptor, char* buffer, size_t wanted)
     {
         for (size_t got = 0; got < wanted;)
         {
-            const auto read = ::pread (fd, buffer + got, wanted - got, (off_t) got);
-
-            if (read < 0 && errno == EINTR)
-                continue;
+            const auto read = descriptor.readAt (buffer + got, wanted - got, (off_t) got);
 
             if (read <= 0)
                 return false;
@@ -64,17 +43,14 @@ namespace
 
     /** Reads to the end, but never more than one byte past the cap: a file that grew after it
         was looked at is refused, not read on without bound. */
-    bool readAll (int fd, size_t maximumSize, juce::MemoryBlock& bytes)
+    bool readAll (const FileDescriptor& descriptor, size_t maximumSize, juce::MemoryBlock& bytes)
     {
         char chunk[16384];
 
         for (;;)
         {
             const auto wanted = juce::jmin (sizeof (chunk), maximumSize + 1 - bytes.getSize());
-            const auto got = ::read (fd, chunk, wanted);
-
-            if (got < 0 && errno == EINTR)
-                continue;
+            const auto got = descriptor.read (chunk, wanted);
 
             if (got < 0)
                 return false;
@@ -92,11 +68,11 @@ namespace
 
 std::optional<juce::MemoryBlock> RegularFileReader::read (const juce::File& file, size_t maximumSize)
 {
-    const Descriptor descriptor (file);
+    const FileDescriptor descriptor (openByName (file));
     juce::MemoryBlock bytes;
 
-    if (descriptor.fd < 0 || ! isRegularFileWithin (descriptor.fd, maximumSize)
-        || ! readAll (descriptor.fd, maximumSize, bytes))
+    if (! descriptor.isOpen() || ! isRegularFileWithin (descriptor.get(), maximumSize)
+        || ! readAll (descriptor, maximumSize, bytes))
         return std::nullopt;
 
     return bytes;
@@ -114,11 +90,11 @@ std::optional<juce::MemoryBlock> RegularFileReader::readExactly (const juce::Fil
 
 bool RegularFileReader::readStart (int folderDescriptor, const char* name, size_t expectedSize, void* buffer, size_t wanted)
 {
-    const Descriptor descriptor (folderDescriptor, name);
+    const FileDescriptor descriptor (openInFolder (folderDescriptor, name));
 
-    if (descriptor.fd < 0 || wanted > expectedSize)
+    if (! descriptor.isOpen() || wanted > expectedSize)
         return false;
 
-    const auto size = sizeOfRegularFile (descriptor.fd);
-    return size && *size == expectedSize && readFromStart (descriptor.fd, static_cast<char*> (buffer), wanted);
+    const auto size = sizeOfRegularFile (descriptor.get());
+    return size && *size == expectedSize && readFromStart (descriptor, static_cast<char*> (buffer), wanted);
 }

@@ -80,7 +80,8 @@ juce::StringArray WriterLeftovers::namesIn (const juce::File& folder)
     juce::StringArray names;
     const std::string folderPath = folder.getFullPathName().toStdString();
 
-    for (const auto& name : CheckedListing::rawNamesOf (folderPath))
+    // Nothing is removed from a folder that cannot be listed.
+    for (const auto& name : CheckedListing::rawNamesOf (folderPath).value_or (std::vector<std::string>()))
         if (isLeftoverName (name.c_str()) && isRegularFile (folderPath + "/" + name))
             names.add (name);
 

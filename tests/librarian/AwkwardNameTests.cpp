@@ -7,6 +7,7 @@
 #include "BankListing.h"
 #include "CheckedListing.h"
 #include "CopyNaming.h"
+#include "EntryDescription.h"
 #include "FolderDrops.h"
 #include "FolderTreeList.h"
 #include "MessagePump.h"
@@ -199,43 +200,13 @@ TEST_F (AwkwardFolder, ADroppedFileWithAnUnreadableNameIsRefusedAndNeverStored)
     }
 
     // Only readable names were stored, each under its own name or a copy name keeping ".syx".
-    for (const auto& raw : CheckedListing::rawNamesOf (target.getFolder()))
+    const auto stored = CheckedListing::rawNamesOf (target.getFolder());
+    ASSERT_TRUE (stored.has_value());
+
+    for (const auto& raw : *stored)
     {
         EXPECT_TRUE (Utf8Text::isWellFormed (raw.data(), raw.size()));
         EXPECT_EQ (raw.substr (raw.size() - 4), ".syx");
-    }
-}
-
-namespace
-{
-    /** What an entry is, seen without following links: its kind, its bytes or link target. */
-    std::string describe (const std::string& path)
-    {
-        struct stat info {};
-
-        if (::lstat (path.c_str(), &info) != 0)
-            return "missing";
-
-        if (S_ISLNK (info.st_mode))
-        {
-            char target[4096] = {};
-            return "link to " + std::string (target, (size_t) std::max<ssize_t> (0, ::readlink (path.c_str(), target, sizeof (target))));
-        }
-
-        if (S_ISDIR (info.st_mode))
-        {
-            auto names = CheckedListing::rawNamesOf (path);
-            std::sort (names.begin(), names.end());
-            std::string content = "folder:";
-
-            for (const auto& name : names)
-                content += " [" + name + ": " + describe (path + "/" + name) + "]";
-
-            return content;
-        }
-
-        std::ifstream in (path, std::ios::binary);
-        return "file: " + std::string (std::istreambuf_iterator<char> (in), {});
     }
 }
 
@@ -265,7 +236,7 @@ TEST_F (AwkwardFolder, AGetKeepsEveryEntryOfTheBankFolderThatIsNoSlotFileAsItWas
     std::map<std::string, std::string> before;
 
     for (const auto& name : kept)
-        before[name] = describe (bankPath + "/" + name);
+        before[name] = describeEntry (bankPath + "/" + name);
 
     for (int slot = 0; slot < BankDump::numSlots; ++slot)
         PresetFiles::write (slots.getFolder(), BankDump::slotFileName (slot), "Slot " + juce::String (slot));
@@ -281,9 +252,9 @@ TEST_F (AwkwardFolder, AGetKeepsEveryEntryOfTheBankFolderThatIsNoSlotFileAsItWas
         ASSERT_EQ (writer.getResult(), WriteHardwareBankToDisk::Result::written) << "round " << round;
 
         for (const auto& name : kept)
-            EXPECT_EQ (describe (bankPath + "/" + name), before[name]) << "round " << round << ": " << name;
+            EXPECT_EQ (describeEntry (bankPath + "/" + name), before[name]) << "round " << round << ": " << name;
 
         EXPECT_EQ (PresetFiles::nameIn (bank.getChildFile ("000.syx")), "Slot 0");
-        EXPECT_EQ (CheckedListing::rawNamesOf (bank).size(), kept.size() + BankDump::numSlots) << "round " << round;
+        EXPECT_EQ (CheckedListing::rawNamesOf (bank).value().size(), kept.size() + BankDump::numSlots) << "round " << round;
     }
 }

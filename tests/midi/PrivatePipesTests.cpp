@@ -99,6 +99,13 @@ TEST (PrivatePipeFolder, AStartRemovesTheFoldersOfProcessesThatAreGone)
     makeFolder (live, 0700);
     makeFolder (opened, 0755);
     makeFolder (unnumbered, 0700);
+    // Names any local user can make in a shared temporary folder, and that make the
+    // framework's iterator write past its buffer.
+    const auto overlongNulName = "/" + std::string ("\xc0\x80", 2) + std::string (200, 'x');
+    const auto oddName = runtime.getFolder().getFullPathName().toStdString() + overlongNulName;
+    const auto oddInStale = stale.getFullPathName().toStdString() + overlongNulName;
+    ASSERT_EQ (::mkdir (oddName.c_str(), 0700), 0);
+    ASSERT_EQ (::mkdir (oddInStale.c_str(), 0700), 0);
 
     PrivatePipeFolder folder;
 
@@ -109,4 +116,5 @@ TEST (PrivatePipeFolder, AStartRemovesTheFoldersOfProcessesThatAreGone)
     EXPECT_TRUE (live.exists()) << "its process still runs";
     EXPECT_TRUE (opened.exists()) << "not one this program makes";
     EXPECT_TRUE (unnumbered.exists()) << "no process to ask about";
+    EXPECT_EQ (::access (oddName.c_str(), F_OK), 0) << "not one this program makes";
 }

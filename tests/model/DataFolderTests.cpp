@@ -1,8 +1,12 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include "AtomicFile.h"
 #include "DataFolderSetup.h"
 #include "FileSizeLimit.h"
 #include "FuzzRegressions.h"
 #include "ProcessorFixture.h"
+#include "RawEntries.h"
 #include "TemporaryFolder.h"
 
 namespace
@@ -186,6 +190,10 @@ TEST_F (ProcessorTest, FactoryPresetsUnpackOnlyIntoAnEmptyFactoryFolder)
     const auto bass = factory.getChildFile ("Factory Presets/Bass One.syx");
     const auto lead = factory.getChildFile ("Pack B/Leads/Lead.syx");
 
+    // An overlong NUL ends the framework's count of a name's characters but not its copy of the bytes.
+    const auto overlongNulName = "/" + std::string ("\xc0\x80", 2) + std::string (200, 'x');
+    const auto factoryPath = factory.getFullPathName().toStdString();
+
     struct Case { const char* description; std::function<void()> prepare; bool unpacks; };
 
     const Case cases[] =
@@ -194,12 +202,17 @@ TEST_F (ProcessorTest, FactoryPresetsUnpackOnlyIntoAnEmptyFactoryFolder)
         { "a factory folder holding only files", [&] { factory.getChildFile ("loose.syx").create(); }, true },
         { "a factory folder with one empty sub-folder", [&] { factory.getChildFile ("Empty").createDirectory(); }, false },
         { "a hidden sub-folder counts", [&] { factory.getChildFile (".hidden").createDirectory(); }, false },
+        { "a name holding the bytes C0 80 is looked at safely",
+          [&] { factory.createDirectory(); ::close (::creat ((factoryPath + overlongNulName).c_str(), 0600)); }, true },
+        { "a sub-folder of such a name counts",
+          [&] { factory.createDirectory(); ::mkdir ((factoryPath + overlongNulName).c_str(), 0700); }, false },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.description);
-        library.deleteRecursively();
+        // Not the framework's removal, which the names above make write past its buffer.
+        RawEntries::remove (library.getFullPathName().toStdString());
         c.prepare();
 
         ASSERT_EQ (DataFolderSetup::factoryPresetsNeedUnpacking (factory), c.unpacks);
@@ -213,7 +226,7 @@ TEST_F (ProcessorTest, FactoryPresetsUnpackOnlyIntoAnEmptyFactoryFolder)
     }
 
     // Files already there keep their content.
-    library.deleteRecursively();
+    RawEntries::remove (library.getFullPathName().toStdString());
     ASSERT_TRUE (bass.create());
     ASSERT_TRUE (bass.replaceWithText ("edited by the user"));
     ASSERT_TRUE (DataFolderSetup::unpackFactoryPresets (asEmbedded (archive), library));

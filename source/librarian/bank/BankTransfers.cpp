@@ -42,7 +42,8 @@ namespace
 }
 
 BankTransfers::BankTransfers (PluginAudioProcessor& p, HardwareBank& b, std::unique_ptr<ProgressWindow>& overlay, Page pageToUse)
-    : processor (p), bank (b), progressWindow (overlay), page (std::move (pageToUse))
+    : makeWriter ([] (const juce::File& folder, const juce::MemoryBlock& dump) { return std::make_unique<WriteHardwareBankToDisk> (folder, dump); }),
+      processor (p), bank (b), progressWindow (overlay), page (std::move (pageToUse))
 {
 }
 
@@ -278,7 +279,7 @@ void BankTransfers::writeBankToDisk()
 
     page.stopTimer (readTimer);
     showOverlay ("Writing to disk...", {}, 0.0);
-    writer = std::make_unique<WriteHardwareBankToDisk> (bank.bankFolder, bankDump);
+    writer = makeWriter (bank.bankFolder, bankDump);
 
     // The settings file is synced to the disk when saved, which can take tens of milliseconds
     // on a busy disk: the cleared flags are saved by the writer, so the message thread only
@@ -315,11 +316,12 @@ void BankTransfers::writeTick()
         listingIsFresh = true;
     }
 
+    const auto failure = writer->getFailure();
     writer.reset();
-    bankWriteEnded (result == WriteHardwareBankToDisk::Result::written, result == WriteHardwareBankToDisk::Result::cancelled);
+    bankWriteEnded (result == WriteHardwareBankToDisk::Result::written, result == WriteHardwareBankToDisk::Result::cancelled, failure);
 }
 
-void BankTransfers::bankWriteEnded (bool written, bool wasCancelled)
+void BankTransfers::bankWriteEnded (bool written, bool wasCancelled, const juce::String& failure)
 {
     page.postCommand (transferEnded);
     page.stopTimer (readTimer);
@@ -328,7 +330,8 @@ void BankTransfers::bankWriteEnded (bool written, bool wasCancelled)
     {
         exportRequested = false;
         Dialogs::showMessage (errorTitle, wasCancelled ? "Writing the bank to disk was cancelled.\nThe previous copy of the bank was kept."
-                                                       : "The bank could not be written to disk.\nThe previous copy of the bank was kept.");
+                                                       : "The bank could not be written to disk.\n" + (failure.isEmpty() ? juce::String() : failure + "\n")
+                                                         + "The previous copy of the bank was kept.");
         return;
     }
 

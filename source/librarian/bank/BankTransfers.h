@@ -37,6 +37,9 @@ public:
     std::function<void()> onBankOutOfStep;
     /** Asks the editor to rebuild its selectors. */
     std::function<void()> onSelectorsOutdated;
+    /** Makes the thread that writes a received bank into the mirror: the real one unless a
+        test gives one whose writes or listings fail. */
+    std::function<std::unique_ptr<WriteHardwareBankToDisk> (const juce::File& bankFolder, const juce::MemoryBlock& bankDump)> makeWriter;
 
     void filter (const juce::MidiMessage& message);
     void handleCommand (int command);
@@ -68,7 +71,7 @@ private:
     void writeTick();
     void takeArrivedBank();
     void writeBankToDisk();
-    void bankWriteEnded (bool written, bool wasCancelled);
+    void bankWriteEnded (bool written, bool wasCancelled, const juce::String& failure);
     void endRead();
     void showStatus (const juce::String& text);
     void showOverlay (const juce::String& message, const juce::String& barText, double progress);

@@ -2,9 +2,9 @@
 #include "BankDump.h"
 #include "CheckedListing.h"
 #include "RawEntries.h"
-
-std::function<bool (const juce::File&, const juce::MemoryBlock&)> WriteHardwareBankToDisk::writeSlotFile =
-    [] (const juce::File& file, const juce::MemoryBlock& dump) { return file.replaceWithData (dump.getData(), dump.getSize()); };
+#include "Utf8Text.h"
+#include <cerrno>
+#include <unistd.h>
 
 namespace
 {
@@ -24,12 +24,30 @@ namespace
 
     /** The framework's own removal lists the folder through its iterator, which names that
         are not UTF-8 make write past its buffer. */
-    bool removeTree (const juce::File& folder)      { return RawEntries::remove (bytesOf (folder)); }
+    bool removeTree (const juce::File& folder, const FolderCalls& calls)
+    {
+        return RawEntries::remove (bytesOf (folder), calls);
+    }
+
+    juce::String nameForMessage (const std::string& name)
+    {
+        if (! Utf8Text::isWellFormed (name.data(), name.size()))
+            return "An entry whose name is not valid UTF-8 text";
+
+        return "\"" + juce::String::fromUTF8 (name.data(), (int) name.size()) + "\"";
+    }
 }
 
-WriteHardwareBankToDisk::WriteHardwareBankToDisk (const juce::File& folder, const juce::MemoryBlock& dump)
-    : juce::Thread ("Writing to disk"), bankFolder (folder), bankDump (dump)
+WriteHardwareBankToDisk::WriteHardwareBankToDisk (const juce::File& folder, const juce::MemoryBlock& dump,
+                                                  SlotWriter slotWriter, FolderCalls calls)
+    : juce::Thread ("Writing to disk"), bankFolder (folder), bankDump (dump),
+      writeSlotFile (std::move (slotWriter)), folderCalls (std::move (calls))
 {
+}
+
+bool WriteHardwareBankToDisk::writeSlotFileToDisk (const juce::File& slotFile, const juce::MemoryBlock& dump)
+{
+    return slotFile.replaceWithData (dump.getData(), dump.getSize());
 }
 
 WriteHardwareBankToDisk::~WriteHardwareBankToDisk()
@@ -56,7 +74,7 @@ WriteHardwareBankToDisk::Result WriteHardwareBankToDisk::writeAll()
 {
     const auto fresh = freshFolderFor (bankFolder);
 
-    if (! removeTree (fresh))
+    if (! removeLeftover (fresh))
         return Result::failed;
 
     if (! fresh.createDirectory())
@@ -68,7 +86,7 @@ WriteHardwareBankToDisk::Result WriteHardwareBankToDisk::writeAll()
     {
         if (threadShouldExit())
         {
-            removeTree (fresh);
+            removeTree (fresh, folderCalls);
             return Result::cancelled;
         }
 
@@ -76,7 +94,7 @@ WriteHardwareBankToDisk::Result WriteHardwareBankToDisk::writeAll()
 
         if (! writeSlotFile (file, dumps[(size_t) slot]) || file.getSize() != (juce::int64) BankDump::slotDumpSize)
         {
-            removeTree (fresh);
+            removeTree (fresh, folderCalls);
             return Result::failed;
         }
 
@@ -85,65 +103,95 @@ WriteHardwareBankToDisk::Result WriteHardwareBankToDisk::writeAll()
 
     if (threadShouldExit() || ! carryOverOtherFiles (fresh))
     {
-        removeTree (fresh);
+        removeTree (fresh, folderCalls);
         return threadShouldExit() ? Result::cancelled : Result::failed;
     }
 
     return swapFolders (fresh) ? Result::written : Result::failed;
 }
 
-bool WriteHardwareBankToDisk::carryOverOtherFiles (const juce::File& fresh) const
+bool WriteHardwareBankToDisk::carryOverOtherFiles (const juce::File& fresh)
 {
+    if (! bankFolder.exists())
+        return true;
+
     // The old mirror is removed after the swap, so whatever the user keeps here, hidden
     // entries and names that are not UTF-8 included, must be in the new one first.
-    for (const auto& name : CheckedListing::rawNamesOf (bankFolder))
-        if (! isSlotFileName (name) && ! RawEntries::copy (bytesOf (bankFolder) + "/" + name, bytesOf (fresh) + "/" + name))
+    const auto names = CheckedListing::rawNamesOf (bankFolder, folderCalls);
+
+    if (! names)
+    {
+        failure = "The bank folder could not be read.";
+        return false;
+    }
+
+    for (const auto& name : *names)
+    {
+        if (! isSlotFileName (name) && ! RawEntries::copy (bytesOf (bankFolder) + "/" + name, bytesOf (fresh) + "/" + name, folderCalls))
+        {
+            // Until the entry is moved, every GET stops here: the user must learn which it is.
+            failure = nameForMessage (name) + " in the bank folder could not be carried over into the new copy "
+                      "(it cannot be read, or holds paths too long): move it out of the bank folder and GET again.";
             return false;
+        }
+    }
 
     return true;
 }
 
-bool WriteHardwareBankToDisk::swapFolders (const juce::File& fresh) const
+bool WriteHardwareBankToDisk::removeLeftover (const juce::File& folder)
+{
+    if (removeTree (folder, folderCalls))
+        return true;
+
+    failure = nameForMessage (folder.getFileName().toStdString()) + " beside the bank folder, left by an earlier write, "
+              "could not be removed: remove it and GET again.";
+    return false;
+}
+
+bool WriteHardwareBankToDisk::swapFolders (const juce::File& fresh)
 {
     const auto old = oldFolderFor (bankFolder);
 
-    if (! removeTree (old))
+    if (! removeLeftover (old))
     {
-        removeTree (fresh);
+        removeTree (fresh, folderCalls);
         return false;
     }
 
     if (bankFolder.exists() && ! bankFolder.moveFileTo (old))
     {
-        removeTree (fresh);
+        removeTree (fresh, folderCalls);
         return false;
     }
 
     if (! fresh.moveFileTo (bankFolder))
     {
         old.moveFileTo (bankFolder);
-        removeTree (fresh);
+        removeTree (fresh, folderCalls);
         return false;
     }
 
-    removeTree (old);
+    removeTree (old, folderCalls);
     return true;
 }
 
-void WriteHardwareBankToDisk::tidyAfterCrash (const juce::File& bankFolder)
+void WriteHardwareBankToDisk::tidyAfterCrash (const juce::File& bankFolder, const FolderCalls& calls)
 {
-    removeTree (freshFolderFor (bankFolder));
+    removeTree (freshFolderFor (bankFolder), calls);
     const auto old = oldFolderFor (bankFolder);
 
-    // A crash between the two renames leaves no mirror (or only the empty folder a start creates).
-    const bool mirrorGone = ! bankFolder.exists()
-                         || (bankFolder.isDirectory() && CheckedListing::rawNamesOf (bankFolder).empty());
-
-    if (old.isDirectory() && mirrorGone)
+    if (! old.isDirectory())
     {
-        bankFolder.deleteFile();
-        old.moveFileTo (bankFolder);
+        removeTree (old, calls);
+        return;
     }
-    else
-        removeTree (old);
+
+    // A crash between the two renames leaves no mirror, or only the empty folder a start
+    // creates. The system removes a folder only when it is empty, so whether it was is told
+    // without listing it: a folder that cannot be listed is never taken for an empty one.
+    if (::rmdir (bytesOf (bankFolder).c_str()) == 0 || errno == ENOENT)
+        old.moveFileTo (bankFolder);
+    else if (errno == ENOTEMPTY || errno == EEXIST)
+        removeTree (old, calls);
 }

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 #include "BankListing.h"
+#include "FolderCalls.h"
 #include <atomic>
 #include <functional>
 
@@ -16,7 +17,14 @@ class WriteHardwareBankToDisk : public juce::Thread
 public:
     enum class Result { running, written, failed, cancelled };
 
-    WriteHardwareBankToDisk (const juce::File& bankFolder, const juce::MemoryBlock& bankDump);
+    /** How one slot file is written. */
+    using SlotWriter = std::function<bool (const juce::File& slotFile, const juce::MemoryBlock& dump)>;
+    static bool writeSlotFileToDisk (const juce::File& slotFile, const juce::MemoryBlock& dump);
+
+    /** Tests give a slot writer that fails or waits, and folder calls that fail. */
+    WriteHardwareBankToDisk (const juce::File& bankFolder, const juce::MemoryBlock& bankDump,
+                             SlotWriter writeSlotFile = writeSlotFileToDisk,
+                             FolderCalls folderCalls = {});
     ~WriteHardwareBankToDisk() override;
 
     void run() override;
@@ -27,25 +35,29 @@ public:
     /** Once the bank is written and the thread has ended: the new mirror, read on this
         thread so the message thread does not have to. */
     BankListing takeListing()            { return std::move (listing); }
+    /** Once a write has failed: what stopped it, in words for the user, or empty. */
+    juce::String getFailure() const      { return failure; }
 
     /** Removes what a write interrupted by a crash left beside the bank folder, and puts the
-        old mirror back when the crash came between the two renames. */
-    static void tidyAfterCrash (const juce::File& bankFolder);
+        old mirror back when the crash came between the two renames. A folder that cannot be
+        listed is left as it is. */
+    static void tidyAfterCrash (const juce::File& bankFolder, const FolderCalls& calls = {});
 
     /** Runs on the writing thread once the new mirror is in place, for what should reach the
         disk with it without making the message thread wait for the disk. */
     std::function<void()> afterWriting;
 
-    /** How one slot file is written; tests replace it to make a write fail or wait. */
-    static std::function<bool (const juce::File& slotFile, const juce::MemoryBlock& dump)> writeSlotFile;
-
 private:
     Result writeAll();
-    bool carryOverOtherFiles (const juce::File& fresh) const;
-    bool swapFolders (const juce::File& fresh) const;
+    bool carryOverOtherFiles (const juce::File& fresh);
+    bool swapFolders (const juce::File& fresh);
+    bool removeLeftover (const juce::File& folder);
 
     const juce::File bankFolder;
     const juce::MemoryBlock bankDump;
+    const SlotWriter writeSlotFile;
+    const FolderCalls folderCalls;
+    juce::String failure;
     std::atomic<Result> result { Result::running };
     std::atomic<double> progress { 0.0 };
     BankListing listing;

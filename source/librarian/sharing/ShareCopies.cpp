@@ -1,5 +1,6 @@
 #include "ShareCopies.h"
 #include "NoReplaceFile.h"
+#include "RawEntries.h"
 #include "ShareFileName.h"
 #include <cstdlib>
 
@@ -36,7 +37,8 @@ std::unique_ptr<ShareCopies> ShareCopies::make (const juce::Array<juce::File>& p
 
 ShareCopies::~ShareCopies()
 {
-    folder.deleteRecursively();
+    // Not the framework's removal: its iterator writes past its buffer on a name that is not UTF-8.
+    RawEntries::remove (folder.getFullPathName().toStdString());
 }
 
 bool ShareCopies::copy (const juce::File& preset, const NumberSource& nextNumber)

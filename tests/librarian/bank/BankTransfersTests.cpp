@@ -1,7 +1,11 @@
 #include <map>
+#include <optional>
 #include "BankDump.h"
 #include "BankTransfers.h"
+#include "DeepFolderChain.h"
 #include "Dialogs.h"
+#include "EntryDescription.h"
+#include "FailingFolderCalls.h"
 #include "HardwareBank.h"
 #include "ModifiedRows.h"
 #include "OpenEditor.h"
@@ -31,7 +35,6 @@ namespace
         {
             close();
             Dialogs::setResponder ({});
-            WriteHardwareBankToDisk::writeSlotFile = defaultWriter;
         }
 
         PanelLibrarian& page()   { return *built.processor->editor->librarianPage; }
@@ -72,7 +75,15 @@ namespace
 
         std::function<Dialogs::Answer (const Dialogs::Request&)> answer = [] (const Dialogs::Request&) { return Dialogs::Answer(); };
         std::vector<Dialogs::Request> asked;
-        const decltype (WriteHardwareBankToDisk::writeSlotFile) defaultWriter = WriteHardwareBankToDisk::writeSlotFile;
+
+        /** The bank is written to disk with `writeSlotFile` and listed with `folderCalls`. */
+        void writeBankWith (WriteHardwareBankToDisk::SlotWriter writeSlotFile, FolderCalls folderCalls = {})
+        {
+            page().transfers.makeWriter = [=] (const juce::File& folder, const juce::MemoryBlock& dump)
+            {
+                return std::make_unique<WriteHardwareBankToDisk> (folder, dump, writeSlotFile, folderCalls);
+            };
+        }
     };
 
     juce::MemoryBlock contentsOf (const juce::File& file)
@@ -191,13 +202,13 @@ TEST_F (ProcessorTest, AnInterruptedTransferLeavesThePreviousMirrorByteForByte)
         std::atomic<bool> writerWaiting { false };
 
         if (interruption == Interruption::writeFailsAtSlot100)
-            WriteHardwareBankToDisk::writeSlotFile = [&c] (const juce::File& f, const juce::MemoryBlock& d)
+            c.writeBankWith ([] (const juce::File& f, const juce::MemoryBlock& d)
             {
-                return f.getFileName() != "100.syx" && c.defaultWriter (f, d);
-            };
+                return f.getFileName() != "100.syx" && WriteHardwareBankToDisk::writeSlotFileToDisk (f, d);
+            });
 
         if (interruption == Interruption::cancelWhileWriting)
-            WriteHardwareBankToDisk::writeSlotFile = [&] (const juce::File& f, const juce::MemoryBlock& d)
+            c.writeBankWith ([&writerWaiting] (const juce::File& f, const juce::MemoryBlock& d)
             {
                 if (f.getFileName() == "050.syx")
                 {
@@ -205,8 +216,8 @@ TEST_F (ProcessorTest, AnInterruptedTransferLeavesThePreviousMirrorByteForByte)
                     juce::Thread::sleep (300);
                 }
 
-                return c.defaultWriter (f, d);
-            };
+                return WriteHardwareBankToDisk::writeSlotFileToDisk (f, d);
+            });
 
         c.startGet();
 
@@ -261,6 +272,52 @@ TEST_F (ProcessorTest, AnInterruptedTransferLeavesThePreviousMirrorByteForByte)
         EXPECT_FALSE (bank.bankInSync);
         EXPECT_FALSE (c.page().bankWritten);
         EXPECT_FALSE (bank.bankFolder.getSiblingFile (".Hardware bank.writing").exists());
+    }
+}
+
+TEST_F (ProcessorTest, AGetThatCannotCarryTheUsersFilesOverKeepsTheOldMirrorWholeAndSaysWhy)
+{
+    struct Case { const char* what; FolderCalls calls; bool deepChain; const char* said; };
+    const Case cases[] = {
+        { "no descriptor left to open the bank folder", FailingFolderCalls::openFails ("Hardware bank"), false, "The bank folder could not be read." },
+        { "the bank folder's reading fails half-way",   FailingFolderCalls::readFails ("Hardware bank", 100), false, "The bank folder could not be read." },
+        { "a chain of folders past the path limit",     {}, true, "\"Deep\" in the bank folder could not be carried over" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TemporaryHome freshHome;
+        Librarian librarian;
+        auto& bank = librarian.bank();
+        writeSlots (bank.bankFolder, 256);
+        bank.bankFolder.getChildFile ("my notes.txt").replaceWithText ("mine");
+        PresetFiles::write (bank.bankFolder.getChildFile ("Backups"), "Pad.syx", "Kept Pad");
+        std::optional<DeepFolderChain> chain;
+
+        if (c.deepChain)
+        {
+            ASSERT_TRUE (chain.emplace (bank.bankFolder, "Deep").wasMade());
+        }
+
+        bank.reloadFolder();
+        const auto before = describeEntry (bank.bankFolder.getFullPathName().toStdString());
+        librarian.writeBankWith (WriteHardwareBankToDisk::writeSlotFileToDisk, c.calls);
+
+        librarian.startGet();
+        librarian.built.processor->flushMessagesToInstrument();
+        ASSERT_TRUE (librarian.runUntil ([&] { return librarian.messageBoxes() > 0; }, 20000));
+        librarian.run (50);
+
+        ASSERT_EQ (librarian.messageBoxes(), 1);
+        const auto& text = librarian.asked.back().text;
+        EXPECT_TRUE (text.startsWith ("The bank could not be written to disk.\n")) << text;
+        EXPECT_TRUE (text.contains (c.said)) << text;
+        EXPECT_TRUE (text.endsWith ("The previous copy of the bank was kept.")) << text;
+        EXPECT_EQ (describeEntry (bank.bankFolder.getFullPathName().toStdString()), before) << "the old mirror stays whole";
+        EXPECT_FALSE (librarian.page().bankWritten);
+        EXPECT_FALSE (bank.bankFolder.getSiblingFile (".Hardware bank.writing").exists());
+        EXPECT_FALSE (bank.bankFolder.getSiblingFile (".Hardware bank.old").exists());
     }
 }
 
