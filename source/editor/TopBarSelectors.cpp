@@ -22,7 +22,9 @@ TopBarSelectors::TopBarSelectors (PluginAudioProcessor& processorToUse, PanelLib
                                   juce::ComboBox& categories, juce::Label& categoryLabel, PresetSelector& presets)
     : processor (processorToUse), librarian (librarianToUse),
       categorySelector (categories), categorySelectorLabel (categoryLabel), presetSelector (presets),
-      categoriesFileNames (processorToUse.categoriesFile)
+      categoriesFileNames (processorToUse.categoriesFile),
+      lister ([this] (PresetFolderRows::Listing&& listing) { showListing (std::move (listing)); },
+              PresetFolderLister::Reading::telling (&processorToUse.unlistedNames))
 {
     categorySelector.setEditableText (false);
     categorySelector.setJustificationType (juce::Justification::centred);

@@ -87,8 +87,7 @@ private:
         id i + 1 is listed.presets[i], from listed.files[i]. */
     PresetFolderRows::Listing listed;
     // Last, so it is gone before what a landing listing fills.
-    PresetFolderLister lister { [this] (PresetFolderRows::Listing&& listing) { showListing (std::move (listing)); },
-                                PresetFolderLister::Reading::telling (&processor.unlistedNames) };
+    PresetFolderLister lister;
 
     JUCE_DECLARE_NON_COPYABLE (TopBarSelectors)
 };

@@ -1048,7 +1048,7 @@ TEST_F (ProcessorTest, AFailedLoadFromTheTableChangesNothingAndSaveStillGoesInto
         PresetTable t;
         const auto edited = t.write ("Edited.syx", "Edited", bass);
         const auto broken = t.write ("Broken.syx", "Broken", lead);
-        t.show();
+        ASSERT_TRUE (t.show());
         const int brokenRow = t.rowOf ("Broken");
         t.table().loadPresetOfRow (t.rowOf ("Edited"));
         const int editedRow = t.table().activeRow;
@@ -1088,7 +1088,7 @@ TEST_F (ProcessorTest, ARenameNeverRemovesAPresetItCouldNotRead)
             PresetTable t;
             t.write ("Current.syx", "Current", bass);
             const auto broken = t.write ("Broken.syx", "Broken", lead);
-            t.show();
+            ASSERT_TRUE (t.show());
             t.table().loadPresetOfRow (t.rowOf (loadedFirst ? "Broken" : "Current"));
             const int fileId = t.table().fileIdOfRow (t.rowOf ("Broken"));
 
