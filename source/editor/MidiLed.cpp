@@ -2,7 +2,8 @@
 #include "BinaryData.h"
 #include "ImageStrip.h"
 
-MidiLed::MidiLed()
+MidiLed::MidiLed (Clock clock)
+    : now (std::move (clock))
 {
     const auto unlit = ImageStrip::load (BinaryData::drelLogoMidiMonitorOff_png, BinaryData::drelLogoMidiMonitorOff_pngSize);
     const auto lit = ImageStrip::load (BinaryData::drelLogoMidiMonitorOn_png, BinaryData::drelLogoMidiMonitorOn_pngSize);
@@ -31,7 +32,7 @@ void MidiLed::resized()
 void MidiLed::changeListenerCallback (juce::ChangeBroadcaster*)
 {
     led.setToggleState (true, juce::dontSendNotification);
-    darkAt = juce::Time::getMillisecondCounter() + (juce::uint32) litMilliseconds;
+    darkAt = now() + (juce::uint32) litMilliseconds;
     startTimer (darkenTimer, litMilliseconds);
 }
 
@@ -41,7 +42,7 @@ void MidiLed::timerCallback (int timerId)
         return;
 
     // The framework's timer can fire early when it has been idle; wait out the rest.
-    const auto remaining = (int) (darkAt - juce::Time::getMillisecondCounter());
+    const auto remaining = (int) (darkAt - now());
 
     if (remaining > 0)
     {

@@ -18,8 +18,11 @@ public:
     void startAutomation (int index);
     bool isGestureOpen (int index) const noexcept;
 
-private:
+    /** The end of a gesture: its timer's tick, which a caller may also step itself. */
     void timerCallback (int index) override;
+    using juce::MultiTimer::isTimerRunning;
+
+private:
 
     std::array<bool, numSlots> gestureOpen {};
     juce::AudioProcessor* processor;

@@ -93,8 +93,11 @@ TEST_F (ProcessorTest, SaveIntoABankSlotReachesTheInstrumentWithAutoSendOff)
 
     t.click ("save_k");
 
+    // The edit buffer is read back from the instrument, written and sent: a busy machine may
+    // need longer than the click's own wait.
+    EXPECT_TRUE (t.runUntil ([&] { return t.instrument.bank[7].getPresetName() == "Into Slot 7"; }))
+        << t.instrument.bank[7].getPresetName();
     EXPECT_EQ (PresetFiles::nameIn (bank.files[7]), "Into Slot 7");
-    EXPECT_EQ (t.instrument.bank[7].getPresetName(), "Into Slot 7");
     EXPECT_FALSE (bank.slotModified[7]) << "sent, so no longer marked";
     EXPECT_FALSE (t.built.processor->librarian->autoSend_k.getToggleState()) << "AUTO SEND shows its old state";
 }

@@ -301,12 +301,18 @@ TEST_F (PanelEditorTest, AToggleOpensAndClosesItsGestureAtOnceExceptInLiveWhereI
             continue;
         }
 
+        // The gesture's timer is stepped here: the framework's timer thread may fire a timer
+        // early by however long it had been idle, so the clock cannot tell its length.
+        auto& timers = *processorInHost.automationTimers;
+        const auto index = processorInHost.getParameterIDFromName ("p_Osc1_On");
         EXPECT_EQ (host.events, juce::StringArray ("begin " + osc1, "value " + osc1)) << "the gesture stays open";
-        EXPECT_TRUE (processorInHost.automationTimers->isGestureOpen (processorInHost.getParameterIDFromName ("p_Osc1_On")));
-        EXPECT_GE (pumpMessagesUntil ([&] { return host.events.contains ("end " + osc1); }), 0) << "then it ends by its timer";
-        // The framework's timer thread may fire early by however long it had been idle, so the
-        // length is the timers' own, not a measured one.
-        EXPECT_EQ (AutomationTimers::gestureMilliseconds, 750);
+        EXPECT_TRUE (timers.isGestureOpen (index));
+        ASSERT_TRUE (timers.isTimerRunning (index)) << "until its timer ends it";
+
+        timers.timerCallback (index);
+        EXPECT_EQ (host.events, juce::StringArray ("begin " + osc1, "value " + osc1, "end " + osc1)) << "it ends at the tick";
+        EXPECT_FALSE (timers.isGestureOpen (index));
+        EXPECT_FALSE (timers.isTimerRunning (index));
     }
 }
 

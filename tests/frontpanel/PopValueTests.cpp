@@ -130,8 +130,9 @@ TEST (PopValue, TheLabelFillsTheUpperPartAndTheBubbleIsPainted)
 TEST (PopValue, AShowDuringOrAfterAFadeStaysAndPaintsTheValue)
 {
     // Shown again while the old bubble still dissolves, or after it has gone.
-    for (int pause : { 100, 500 })
+    for (const bool fadeEnded : { false, true })
     {
+        SCOPED_TRACE (fadeEnded ? "after the fade" : "during the fade");
         Page p;
         p.page.addToDesktop (0);   // the fade runs only for a bubble on screen
         p.page.setVisible (true);
@@ -154,17 +155,34 @@ TEST (PopValue, AShowDuringOrAfterAFadeStaysAndPaintsTheValue)
             return count;
         };
 
+        // The dissolving image: a stand-in the fade puts beside the bubble until it ends.
+        const auto fadingImage = [&] () -> juce::Component*
+        {
+            for (auto* child : p.page.getChildren())
+                if (child != &p.popup && child != &p.control && child != &other)
+                    return child;
+
+            return nullptr;
+        };
+
         p.popup.showAt (&p.control, 5);
         const auto firstShow = textPixelsShown();
         ASSERT_GT (firstShow, 20);
 
         p.popup.hide();
-        pumpMessagesFor (pause);
+        ASSERT_GE (pumpMessagesUntil ([&] { return fadingImage() != nullptr && fadingImage()->getAlpha() < 1.0f; }), 0)
+            << "the fade has begun";
+
+        if (fadeEnded)
+        {
+            ASSERT_GE (pumpMessagesUntil ([&] { return fadingImage() == nullptr; }), 0);
+        }
+
         p.popup.showAt (&other, 5);
-        pumpMessagesFor (400);   // past the end of any fade
-        EXPECT_TRUE (p.popup.isVisible()) << pause;
-        EXPECT_EQ (p.popup.getAlpha(), 1.0f) << pause;
-        EXPECT_EQ (p.popup.getX(), other.getRight()) << pause;
-        EXPECT_EQ (textPixelsShown(), firstShow) << pause;
+        ASSERT_GE (pumpMessagesUntil ([&] { return fadingImage() == nullptr; }), 0) << "past the end of any fade";
+        EXPECT_TRUE (p.popup.isVisible());
+        EXPECT_EQ (p.popup.getAlpha(), 1.0f);
+        EXPECT_EQ (p.popup.getX(), other.getRight());
+        EXPECT_EQ (textPixelsShown(), firstShow);
     }
 }

@@ -47,7 +47,7 @@ TEST_F (DialogsTest, QuestionsAnswerThroughTheirCallbackAfterTheCallReturns)
         c.ask ("Delete preset", "Delete Bass?", [&] (bool answer) { answers.push_back (answer); });
         EXPECT_TRUE (answers.empty()) << c.what << ": answered inside the call";
 
-        pumpMessagesFor (20);
+        ASSERT_GE (pumpMessagesUntil ([&] { return ! answers.empty(); }), 0) << c.what;
         EXPECT_EQ (answers, std::vector<bool> { c.answer }) << c.what;
         ASSERT_EQ (asked.size(), 1u) << c.what;
         EXPECT_EQ (asked[0].kind, c.kind) << c.what;
@@ -77,7 +77,7 @@ TEST_F (DialogsTest, FileChoosersHandOverTheChosenFileOrNoneWhenCancelled)
         c.choose ("Export preset", presetFolder, "*.syx", [&] (const juce::File& file) { chosen.push_back (file); });
         EXPECT_TRUE (chosen.empty()) << c.what << ": answered inside the call";
 
-        pumpMessagesFor (20);
+        ASSERT_GE (pumpMessagesUntil ([&] { return ! chosen.empty(); }), 0) << c.what;
         EXPECT_EQ (chosen, std::vector<juce::File> { c.answer }) << c.what;
         ASSERT_EQ (asked.size(), 1u) << c.what;
         EXPECT_EQ (asked[0].kind, c.kind) << c.what;
@@ -96,7 +96,7 @@ TEST_F (DialogsTest, AMessageReportsItsClosingAndMayHaveNoCallback)
     Dialogs::showMessage ("MIDI In", "Cannot open the port");
     EXPECT_EQ (closed, 0);
 
-    pumpMessagesFor (20);
+    ASSERT_GE (pumpMessagesUntil ([&] { return closed > 0; }), 0);
     EXPECT_EQ (closed, 1);
     ASSERT_EQ (asked.size(), 2u);
     EXPECT_EQ (asked[0].kind, Dialogs::Kind::message);
@@ -118,7 +118,7 @@ TEST_F (DialogsTest, AQuestionAskedFromAnAnswerIsAnsweredInTurn)
     });
     steps.add ("asked");
 
-    pumpMessagesFor (30);
+    ASSERT_GE (pumpMessagesUntil ([&] { return steps.contains ("second answered"); }), 0) << steps.joinIntoString (", ");
     EXPECT_EQ (steps, juce::StringArray ({ "asked", "first answered", "second answered" }));
     ASSERT_EQ (asked.size(), 2u);
     EXPECT_EQ (asked[1].title, "Overwrite");
@@ -135,7 +135,7 @@ TEST_F (DialogsTest, ATextEntryTellsTheResponderItsLookAndAnUndoableQuestionDefa
     Dialogs::askYesNoDefaultingToNo ("Delete", "Bass cannot be moved to the trash. Delete it permanently?",
                                      [&] (bool yes) { answers.add (yes ? "yes" : "no"); });
 
-    pumpMessagesFor (20);
+    ASSERT_GE (pumpMessagesUntil ([&] { return answers.size() == 3; }), 0) << answers.joinIntoString (", ");
     EXPECT_EQ (answers, juce::StringArray ({ "Leads", "Leads", "yes" }));
     ASSERT_EQ (asked.size(), 3u);
     EXPECT_EQ (asked[0].look, Dialogs::Look::librarian);
@@ -187,14 +187,14 @@ TEST (DialogsWindows, ATextEntryOpensWithItsFieldFocusedAndItsTextSelected)
         KeyboardInput::press (KeyboardInput::selectAll);
         KeyboardInput::type ("Leads");
         KeyboardInput::press (KeyboardInput::returnKey);
-        pumpMessagesFor (50);
+        EXPECT_GE (pumpMessagesUntil ([&] { return ! answers.isEmpty(); }), 0);
         EXPECT_EQ (answers.joinIntoString ("|"), "Leads");
 
-        if (auto* window = juce::Component::getCurrentlyModalComponent())
+        if (pumpMessagesUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }) < 0)
         {
             ADD_FAILURE() << "the window is still open";
-            window->exitModalState (0);
-            pumpMessagesFor (50);
+            juce::Component::getCurrentlyModalComponent()->exitModalState (0);
+            pumpMessagesUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; });
         }
     }
 }

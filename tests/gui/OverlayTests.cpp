@@ -362,27 +362,34 @@ TEST (MidiLed, TriggersFromAnotherThreadFlashOnceForFiftyMilliseconds)
 
 TEST (MidiLed, ATriggerWhileLitKeepsItLitAnotherFiftyMilliseconds)
 {
-    MidiLed led;
+    // The test owns the clock and steps the darkening timer itself, so a busy machine that
+    // oversleeps cannot end the first flash before the second trigger comes.
+    juce::uint32 now = 1000;
+    MidiLed led ([&now] { return now; });
     DeliveryCounter counter;
     led.addChangeListener (&counter);
+    const auto darkenTick = [&led] { led.timerCallback (MidiLed::darkenTimer); };
+
     led.triggerLed();
-    ASSERT_GE (pumpMessagesUntil ([&] { return lit (led); }), 0);
-    pumpMessagesFor (35);
+    ASSERT_GE (pumpMessagesUntil ([&] { return counter.deliveries == 1; }), 0);
+    now += 35;
+    darkenTick();
+    ASSERT_TRUE (lit (led)) << "35 ms into the first flash";
 
-    // A machine that overslept past the first flash would have the second light it anew:
-    // that would prove nothing about keeping it lit.
-    if (! lit (led))
-    {
-        led.removeChangeListener (&counter);
-        GTEST_SKIP() << "the machine overslept past the first flash; nothing to keep lit";
-    }
-
-    // Timed from before the second trigger, as above.
-    const auto retriggered = juce::Time::getMillisecondCounter();
     led.triggerLed();
     ASSERT_GE (pumpMessagesUntil ([&] { return counter.deliveries == 2; }), 0);
-    ASSERT_GE (pumpMessagesUntil ([&] { return ! lit (led); }), 0);
-    EXPECT_GE (juce::Time::getMillisecondCounter() - retriggered, (juce::uint32) MidiLed::litMilliseconds)
-        << "35 ms into the first flash, the second trigger starts another fifty";
+
+    struct Step { juce::uint32 by; bool lit; const char* when; };
+    const Step steps[] = { { 25, true,  "past the end of the first flash" },
+                           { 24, true,  "49 ms after the second trigger" },
+                           { 1,  false, "50 ms after the second trigger" } };
+
+    for (const auto& step : steps)
+    {
+        now += step.by;
+        darkenTick();
+        EXPECT_EQ (lit (led), step.lit) << step.when;
+    }
+
     led.removeChangeListener (&counter);
 }

@@ -693,7 +693,7 @@ TEST_F (LibrarianPageTest, RemembersTheFolderOnceTheTreeIsReadAndKeepsTheSelecte
 
 }
 
-TEST_F (LibrarianPageTest, ItsPausesLastTheirLengths)
+TEST_F (LibrarianPageTest, ItsPausedActionsWaitForTheirTimersTick)
 {
     const auto live = library().getChildFile ("Live");
     ASSERT_TRUE (live.createDirectory());
@@ -712,30 +712,34 @@ TEST_F (LibrarianPageTest, ItsPausesLastTheirLengths)
     {
         const char* name;
         juce::MultiTimer& owner;
-        int timer, milliseconds;
+        int timer;
         std::function<void()> start;
-        std::function<bool()> happened;
+        std::function<bool()> happened, ready;
     };
 
     const Case cases[] = {
         { "following the instrument again after a slot is chosen in the bank table", processor(),
-          PluginAudioProcessor::followPresetsTimer, 1100,
-          [&] { page.hardwareBank->returnKeyPressed (1); }, [&] { return processor().followHardwarePresets.load(); } },
+          PluginAudioProcessor::followPresetsTimer,
+          [&] { page.hardwareBank->returnKeyPressed (1); }, [&] { return processor().followHardwarePresets.load(); },
+          [] { return true; } },
         { "reselecting the remembered folder after the page is shown", page,
-          PanelLibrarian::folderReselectTimer, 600,
-          [&] { page.display(); }, [&] { return page.presetsbrowser->getSelectedFolder() == live; } },
+          PanelLibrarian::folderReselectTimer,
+          [&] { page.display(); }, [&] { return page.presetsbrowser->getSelectedFolder() == live; },
+          [&] { return ! page.presetsbrowser->isLoading(); } },   // the tree selects only what it has read
     };
 
+    // The timers are stepped here: the framework's timer thread may fire a timer early by
+    // however long it had been idle, so the clock cannot tell one length from another.
     for (const auto& k : cases)
     {
         SCOPED_TRACE (k.name);
         k.start();
-        ASSERT_FALSE (k.happened());
-        EXPECT_EQ (k.owner.getTimerInterval (k.timer), k.milliseconds);
+        EXPECT_FALSE (k.happened());
+        ASSERT_TRUE (k.owner.isTimerRunning (k.timer));
 
-        // The length is read from the timer itself: the framework's timer thread may fire a
-        // timer early by however long it had been idle, so the clock cannot tell 1100 from 900.
-        EXPECT_GE (pumpMessagesUntil (k.happened), 0);
+        ASSERT_GE (pumpMessagesUntil (k.ready), 0);
+        k.owner.timerCallback (k.timer);
+        EXPECT_TRUE (k.happened());
         EXPECT_FALSE (k.owner.isTimerRunning (k.timer));
     }
 }

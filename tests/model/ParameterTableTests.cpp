@@ -279,15 +279,16 @@ TEST (ParametersManagerValues, DisplayTextsForEveryKindOfRow)
     EXPECT_EQ (fresh.getParameterText (176), "0.00 ");
 }
 
-TEST (ParameterTable, AnEmbeddedTableIsSharedWhileParsedCopiesAreOwnCopies)
+TEST (ParameterTable, EveryCopyOfAnEmbeddedTableReadsAsParsedAndKeepsItsChangesToItself)
 {
-    const auto shared = [] { return CsvTableParser::sharedEmbedded (BinaryData::GlobalSettingsTable_csv, BinaryData::GlobalSettingsTable_csvSize,
-                                                                    "DATA", CsvTableParser::DoubledQuotes::collapse); };
-    EXPECT_EQ (shared(), shared()) << "parsed once for the whole process";
+    const auto parsed = CsvTableParser::parse (BinaryData::GlobalSettingsTable_csv, BinaryData::GlobalSettingsTable_csvSize,
+                                               "DATA", CsvTableParser::DoubledQuotes::collapse);
+    const auto copy = [] { return PluginAudioProcessor::createValueTreeFromCsvBinary (BinaryData::GlobalSettingsTable_csv,
+                                                                                      BinaryData::GlobalSettingsTable_csvSize); };
+    auto changed = copy();
+    EXPECT_TRUE (changed.isEquivalentTo (parsed));
 
-    auto copy = PluginAudioProcessor::createValueTreeFromCsvBinary (BinaryData::GlobalSettingsTable_csv, BinaryData::GlobalSettingsTable_csvSize);
-    EXPECT_NE (copy, shared());
-    EXPECT_TRUE (copy.isEquivalentTo (shared()));
-    copy.getChild (0).setProperty ("Name", "changed", nullptr);
-    EXPECT_NE (shared().getChild (0)["Name"].toString(), "changed") << "a copy's change stays in the copy";
+    changed.getChild (0).setProperty ("Name", "changed", nullptr);
+    changed.removeChild (1, nullptr);
+    EXPECT_TRUE (copy().isEquivalentTo (parsed)) << "a copy's changes stay in that copy";
 }

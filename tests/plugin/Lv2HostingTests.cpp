@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <chrono>
 #include "Lv2TestHost.h"
 
 namespace
@@ -10,8 +11,6 @@ namespace
     constexpr auto filterCutoff = ":p98";
     constexpr float changedCutoff = 0.25f, laterCutoff = 0.75f;
     constexpr int editorParameterCount = 176;
-    // The plug-in reports again a few of its 20 ms timer ticks after a restore.
-    constexpr int pumpMilliseconds = 300;
 
     const Lv2TestHost::ParameterReport* findReport (const std::vector<Lv2TestHost::ParameterReport>& reports,
                                                     const std::string& property)
@@ -56,8 +55,19 @@ TEST (Lv2Hosting, RestoredValuesReachAHostWhoseFirstRunAfterTheRestoreHadNoRoomF
     host.restoreState (saved);
     EXPECT_TRUE (host.run (sizeof (LV2_Atom_Sequence)).empty());
 
-    host.pumpMessagesFor (pumpMilliseconds);
-    const auto reports = host.run();
+    // The plug-in reports again a few of its timer ticks after a restore: the host runs on,
+    // as a host does, until it has heard of every parameter.
+    std::vector<Lv2TestHost::ParameterReport> reports;
+    const auto reportedAll = [&] { return std::all_of (parameters.begin(), parameters.end(),
+                                                       [&] (const auto& parameter) { return findReport (reports, parameter) != nullptr; }); };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+
+    while (! reportedAll() && std::chrono::steady_clock::now() < deadline)
+    {
+        host.pumpMessagesFor (5);
+        const auto more = host.run();
+        reports.insert (reports.end(), more.begin(), more.end());
+    }
 
     for (const auto& parameter : parameters)
         EXPECT_NE (findReport (reports, parameter), nullptr) << parameter;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
+#include "HangWatchdog.h"
 #include "TemporaryHome.h"
 #include "WindowManagerAtoms.h"
 
@@ -15,7 +16,12 @@ int main (int argc, char** argv)
     {
         juce::ScopedJuceInitialiser_GUI juce;
         ::testing::InitGoogleTest (&argc, argv);
+        // A test that hangs names itself and fails the run instead of stalling it.
+        HangWatchdog watchdog { HangWatchdog::perTestLimit };
+        auto& listeners = ::testing::UnitTest::GetInstance()->listeners();
+        listeners.Append (&watchdog);
         result = RUN_ALL_TESTS();
+        listeners.Release (&watchdog);
         juce::DeletedAtShutdown::deleteAll();
     }
 

@@ -8,7 +8,10 @@ TEST (TestProcess, LeavesNothingInTheTemporaryFolder)
     const TemporaryFolder scratch { "qln52-scratch-", "TMPDIR" };   // the run's temporary folder
     juce::ChildProcess run;
 
+    // A sharded run hands its shard to every process it starts: the child runs its own
+    // choice of tests whole.
     ASSERT_TRUE (run.start (juce::StringArray {
+        "env", "-u", "GTEST_TOTAL_SHARDS", "-u", "GTEST_SHARD_INDEX", "-u", "GTEST_SHARD_STATUS_FILE",
         juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
         "--gtest_filter=PortHandler/PortHandlerAccessMode.*:ProcessorTest.MidiFromTheInstrumentFlashesTheLed" }));
 

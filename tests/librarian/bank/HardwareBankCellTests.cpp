@@ -104,7 +104,14 @@ protected:
         ASSERT_NE (editor, nullptr);
         editor->setText (text, false);
         editor->keyPressed (key);
-        pumpMessagesFor (20);
+        closesItsEditor (c);
+    }
+
+    /** The field hands its key to the label through a message of its own. */
+    void closesItsEditor (HardwareBank::ValueCustomComponent* c)
+    {
+        const juce::Component::SafePointer<HardwareBank::ValueCustomComponent> editedCell (c);
+        ASSERT_GE (pumpMessagesUntil ([&] { return editedCell == nullptr || ! editedCell->isEditing(); }), 0);
     }
 
     juce::DragAndDropTarget::SourceDetails dragAt (const juce::String& description, int y)
@@ -120,7 +127,6 @@ protected:
         bank->table.itemDragEnter (dragAt (description, y));
         bank->table.itemDragMove (dragAt (description, y));
         bank->table.itemDropped (dragAt (description, y));
-        pumpMessagesFor (20);
     }
 
     int messageBoxes() const
@@ -272,10 +278,9 @@ TEST_F (BankTable, ThePopupClickOffersRenameAndSelectingAnotherRowClosesTheEdito
     EXPECT_TRUE (takesClicks (*c));
     c->label.getCurrentTextEditor()->setText ("Named From Label", false);
     c->label.getCurrentTextEditor()->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-    pumpMessagesFor (20);
+    closesItsEditor (c);
     EXPECT_EQ (PresetFiles::nameIn (bank->slotFile (40)), "Named From Label") << "either column renames the preset";
     EXPECT_EQ (cell (40, 1)->label.getText(), "B03-P09");
-    pumpMessagesFor (400);
     EXPECT_FALSE (takesClicks (*cell (40, 1)));
 }
 
@@ -302,7 +307,7 @@ TEST_F (BankTable, AnOpenRenameKeepsTheKeysWhenTheFocusComesBackToTheTable)
     EXPECT_EQ (bank->table.getNumSelectedRows(), 1) << "Ctrl+A selects the field's text, not the rows";
     KeyboardInput::type ("Typed Name");
     KeyboardInput::press (KeyboardInput::returnKey);
-    pumpMessagesFor (20);
+    closesItsEditor (c);
     EXPECT_EQ (PresetFiles::nameIn (bank->slotFile (40)), "Typed Name");
 }
 
@@ -362,7 +367,6 @@ TEST_F (BankTable, APresetDropBelowTheLastRowCopiesNothing)
 
     bank->table.itemDragEnter (dragAt (description, 400));
     bank->table.itemDropped (dragAt (description, 400));
-    pumpMessagesFor (20);
 
     EXPECT_EQ (messageBoxes(), 1) << "one box for the whole drop";
     EXPECT_TRUE (bank->modifiedSlots().isEmpty());
@@ -457,7 +461,9 @@ TEST_F (BankTable, ModifiedSlotsShowInItalicsAgainAfterARestart)
     // The editor sets flags and the page the loaded file directly; the cells follow on their own.
     bank->slotModified[13] = true;
     page.loaded = bank->slotFile (14);
-    pumpMessagesFor (400);
-    EXPECT_FLOAT_EQ (cell (13, 2)->label.getFont().getHeight(), 17.0f);
-    EXPECT_EQ (cell (14, 1)->label.findColour (juce::Label::textColourId), juce::Colour (175, 128, 9));
+    const auto italic = [&] { return cell (13, 2)->label.getFont().getHeight() == 17.0f; };
+    const auto amber = [&] { return cell (14, 1)->label.findColour (juce::Label::textColourId) == juce::Colour (175, 128, 9); };
+    EXPECT_GE (pumpMessagesUntil ([&] { return italic() && amber(); }), 0) << "within a tick of the cells' timer";
+    EXPECT_TRUE (italic());
+    EXPECT_TRUE (amber());
 }
