@@ -361,7 +361,10 @@ namespace
 TEST_F (ProcessorTest, SettingsNestingTooDeepOrTooLargeAreKeptAsideOnStart)
 {
     const auto deep = juce::String::repeatedString ("<a>", 100000) + juce::String::repeatedString ("</a>", 100000);
-    const auto deepEscaped = juce::String::repeatedString ("&lt;a&gt;", 100000);
+    // One level past the limit: the framework's reader of the settings file takes time that
+    // grows with the square of an attribute's entities, so the map is no deeper than it needs.
+    const auto deepEscaped = juce::String::repeatedString ("&lt;a&gt;", DataFolderSetup::maximumSettingsDepth + 1)
+                             + juce::String::repeatedString ("&lt;/a&gt;", DataFolderSetup::maximumSettingsDepth + 1);
 
     expectKeptAsideOnStart ("a file 100,000 deep", [&] (const juce::File& f)
         { return writeText (f, settingsHolding ("<VALUE name=\"CCMAPPING\">" + deep + "</VALUE>")); });
