@@ -1149,6 +1149,30 @@ namespace
             return boundsOf (control).getX() + 27.0f;
         }
 
+        bool meetsABox (Rectangle<float> area)
+        {
+            const auto all = boxes();
+            return std::any_of (all.begin(), all.end(), [&area] (const Box& b) { return b.area.intersects (area); });
+        }
+
+        /** BOTH reads across, right of its bracket; where a box stands there, whose frame
+            it would cross and whose captions it would run into, it runs up beside the
+            bracket instead. */
+        void addBothWord (CaptionSheet& sheet, float x, Rectangle<float> path)
+        {
+            const auto across = Rectangle<float> (x + 25.0f, path.getY() + 9.5f, 30.0f, 11.0f);
+
+            if (! meetsABox (across))
+            {
+                sheet.add ("BOTH", across, juce::Justification::centredLeft, caption);
+                return;
+            }
+
+            const auto centre = Point<float> (x + 29.5f, path.getY() + 15.0f);
+            sheet.add ("BOTH", Rectangle<float> (30.0f, 11.0f).withCentre (centre), juce::Justification::centred, caption)
+                .transform = juce::AffineTransform::rotation (-pi * 0.5f, centre.x, centre.y);
+        }
+
         void addMidiPathWords (CaptionSheet& sheet)
         {
             for (auto* control : midiPaths)
@@ -1157,7 +1181,7 @@ namespace
                 const auto x = bracketX (control);
                 sheet.add ("USB", { x, area.getY() + 1.5f, 30.0f, 11.0f }, juce::Justification::centredLeft, caption);
                 sheet.add ("DIN", { x, area.getY() + 17.5f, 30.0f, 11.0f }, juce::Justification::centredLeft, caption);
-                sheet.add ("BOTH", { x + 25.0f, area.getY() + 9.5f, 30.0f, 11.0f }, juce::Justification::centredLeft, caption);
+                addBothWord (sheet, x, area);
                 sheet.addObstacle ({ x + 18.5f, area.getY() + 2.5f, 4.0f, 25.0f });
             }
         }

@@ -27,9 +27,6 @@ namespace
     // Air between a caption's ink and what it must not touch; beside an LED a little more,
     // so that the word reads as the lamp's and not as the next one's.
     constexpr float clearance = 1.5f, besideLed = 2.5f, ledSize = 14.0f;
-    // Two words side by side need a gap that reads as one, not as a letter's spacing; one
-    // over the other at least the clear space every two captions keep (a control needs less).
-    constexpr float wordGap = 2.5f;
     // A crowded control first sets its letters closer, then lets its capitals shrink, never
     // below this height.
     constexpr float smallestCapitals = 4.8f;
@@ -283,7 +280,7 @@ namespace
             for (size_t a = 0; a < own.labels.size(); ++a)
             {
                 const auto ink = own.labels[a].ink;
-                const auto around = ink.expanded (wordGap, 1.0f), aroundWords = ink.expanded (wordGap, CaptionSheet::clearance);
+                const auto around = ink.expanded (PanelBackground::wordGap, 1.0f), aroundWords = ink.expanded (PanelBackground::wordGap, CaptionSheet::clearance);
 
                 if (! insideItsSection (ink, own.box) || touchesAny (aroundWords, titles))
                     return true;

@@ -152,7 +152,11 @@ std::unique_ptr<juce::AlertWindow> Dialogs::createTextEntryWindow (const Request
         giveLibrarianLook (*window);
 
     window->addTextBlock (request.text);
-    window->addTextEditor ("text", request.initialText, {}, false);
+    window->addTextEditor ("text", {}, {}, false);
+    // The window would give the field its text with a change message still to come, and
+    // that message, when it arrives, puts the first text back over whatever the user typed
+    // before it: the text goes in without one, so that keys typed at once are kept.
+    window->getTextEditor ("text")->setText (request.initialText, false);
     // The buttons come first in the window's focus order, so the keys typed would go to
     // "Cancel"; put the field, which is above them, level with them so the window hands it
     // the focus, with its text selected, however and whenever the window is focused.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 #include "Artwork.h"
+#include "CaptionSheet.h"
 #include "BinaryData.h"
 #include "ControlSheet.h"
 #include "LookTestSupport.h"
@@ -297,16 +298,19 @@ TEST (Artwork, CaptionsOfEveryPageAreTallAndBrightEnoughToRead)
 
 namespace
 {
-    /** The clear space between two ink boxes: 0 when they touch or overlap. */
-    float gapBetween (const juce::Rectangle<float>& a, const juce::Rectangle<float>& b)
+    /** Whether two ink boxes keep a clear space: `across` between them side by side, or
+        `down` one over the other. */
+    bool keepApart (const juce::Rectangle<float>& a, const juce::Rectangle<float>& b, float across, float down)
     {
-        const auto across = juce::jmax (a.getX() - b.getRight(), b.getX() - a.getRight());
-        const auto down = juce::jmax (a.getY() - b.getBottom(), b.getY() - a.getBottom());
-        return juce::jmax (0.0f, across, down);
+        const auto besides = juce::jmax (a.getX() - b.getRight(), b.getX() - a.getRight());
+        const auto over = juce::jmax (a.getY() - b.getBottom(), b.getY() - a.getBottom());
+        return besides >= across - 0.01f || over >= down - 0.01f;
     }
 }
 
-/** Two captions that touch read as one word: every page keeps clear space between any two. */
+/** Two captions that touch read as one word, and two side by side with a letter's gap as one
+    caption: every page keeps the clear space its fitter promises. The front panel fits its own
+    words, with its own gap across; every other page lays them out with the caption sheet. */
 TEST (Artwork, NoTwoCaptionsOfAPageComeCloserThanTheirClearance)
 {
     int pages = 0;
@@ -319,10 +323,12 @@ TEST (Artwork, NoTwoCaptionsOfAPageComeCloserThanTheirClearance)
         ++pages;
         const auto inks = picture.captionInks();
         ASSERT_FALSE (inks.empty()) << picture.fileName;
+        const auto across = picture.fileName == "quillatern_52_editor_background.png" ? PanelBackground::wordGap
+                                                                                      : CaptionSheet::clearanceAcross;
 
         for (size_t a = 0; a < inks.size(); ++a)
             for (size_t b = a + 1; b < inks.size(); ++b)
-                EXPECT_GE (gapBetween (inks[a], inks[b]), 2.0f - 0.01f)
+                EXPECT_TRUE (keepApart (inks[a], inks[b], across, CaptionSheet::clearance))
                     << picture.fileName << ": " << inks[a].toString() << " and " << inks[b].toString();
     }
 

@@ -176,7 +176,6 @@ TEST (DialogsWindows, ATextEntryOpensWithItsFieldFocusedAndItsTextSelected)
         juce::StringArray answers;
         Dialogs::askForText ("Rename Folder", "Please enter a new name :", "Bass", look,
                              [&] (bool ok, const juce::String& text) { answers.add (ok ? text : "cancelled"); });
-        pumpMessagesFor (50);
 
         auto* focused = juce::Component::getCurrentlyFocusedComponent();
         auto* field = dynamic_cast<juce::TextEditor*> (focused);
@@ -184,6 +183,8 @@ TEST (DialogsWindows, ATextEntryOpensWithItsFieldFocusedAndItsTextSelected)
         EXPECT_EQ (field != nullptr ? field->getName() : "", "text");
         EXPECT_EQ (field != nullptr ? field->getHighlightedRegion() : juce::Range<int>(), juce::Range<int> (0, 4));
 
+        // Typed at once, before any message is handled: a user who types straight away keeps
+        // every key.
         KeyboardInput::press (KeyboardInput::selectAll);
         KeyboardInput::type ("Leads");
         KeyboardInput::press (KeyboardInput::returnKey);

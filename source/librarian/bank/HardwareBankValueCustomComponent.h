@@ -36,9 +36,11 @@ public:
     int getColumn() const   { return columnId; }
     juce::Label label;
 
-private:
-    /** Catches up with flags and the loaded file changed behind the bank's back. */
+    /** Catches up with flags and the loaded file changed behind the bank's back; the cell's
+        own timer calls it, and a caller may step it. */
     void timerCallback() override;
+
+private:
     void applyLook();
 
     HardwareBank& bank;

@@ -274,8 +274,10 @@ TEST_F (BankTable, ThePopupClickOffersRenameAndSelectingAnotherRowClosesTheEdito
     // a quick click into the text must not reach the row and close the editor.
     bank->enterEditing (c);
     EXPECT_TRUE (takesClicks (*c)) << "at once, not a timer tick later";
-    pumpMessagesFor (400);
-    EXPECT_TRUE (takesClicks (*c));
+    // The cell's look catches up on a tick of its own, which must leave the clicks with the
+    // open editor.
+    c->timerCallback();
+    EXPECT_TRUE (takesClicks (*c)) << "after a tick of the cell's timer";
     c->label.getCurrentTextEditor()->setText ("Named From Label", false);
     c->label.getCurrentTextEditor()->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
     closesItsEditor (c);
