@@ -171,32 +171,34 @@ TEST (HostileEntries, AFifoSwappedInAfterALookAtTheFileIsNeverWaitedOn)
         const auto fifo = scratch / "Pipe.syx";
         ASSERT_TRUE (OddFiles::make (OddFiles::Kind::fifo, fifo));
 
+        // The swapping runs here and the reads in the watched child, which starts no thread of
+        // its own: a child of a process with threads may not.
+        std::atomic<bool> stop { false };
+        std::thread swapper ([&]
+        {
+            const auto swap = [&entry] (const juce::File& from) { std::rename (from.getFullPathName().toRawUTF8(), entry.getFullPathName().toRawUTF8()); };
+            const auto back = [&entry] (const juce::File& to)   { std::rename (entry.getFullPathName().toRawUTF8(), to.getFullPathName().toRawUTF8()); };
+
+            while (! stop)
+            {
+                swap (preset);
+                back (preset);
+                swap (fifo);
+                back (fifo);
+            }
+        });
+
+        // Whether each read finds the preset, the FIFO or nothing, none may wait.
         const auto finished = Watchdog::answerWithin (20s, [&]
         {
-            std::atomic<bool> stop { false };
-            std::thread swapper ([&]
-            {
-                const auto swap = [&entry] (const juce::File& from) { std::rename (from.getFullPathName().toRawUTF8(), entry.getFullPathName().toRawUTF8()); };
-                const auto back = [&entry] (const juce::File& to)   { std::rename (entry.getFullPathName().toRawUTF8(), to.getFullPathName().toRawUTF8()); };
-
-                while (! stop)
-                {
-                    swap (preset);
-                    back (preset);
-                    swap (fifo);
-                    back (fifo);
-                }
-            });
-
-            // Whether each read finds the preset, the FIFO or nothing, none may wait.
             for (int attempt = 0; attempt < 20000; ++attempt)
                 reads (entry, scratch.getFolder());
 
-            stop = true;
-            swapper.join();
             return true;
         });
 
+        stop = true;
+        swapper.join();
         EXPECT_TRUE (finished.has_value()) << "a read waited on the FIFO";
     }
 }

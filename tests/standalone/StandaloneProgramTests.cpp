@@ -486,22 +486,35 @@ namespace
     }
 }
 
-TEST (StandaloneProgram, UnderAWindowManagerItReopensExactlyWhereItWasLeft)
+/** A virtual display of the test's own with a window manager running on it, and a
+    connection to it through which the test moves, resizes and reads the program's window. */
+class StandaloneUnderAWindowManager : public ::testing::Test
 {
-    if (! juce::File (DesktopWithWindowManager::windowManager).existsAsFile())
-        GTEST_SKIP() << "no window manager installed (scripts/setup.sh installs openbox)";
+protected:
+    void SetUp() override
+    {
+        if (! juce::File (DesktopWithWindowManager::windowManager).existsAsFile())
+            GTEST_SKIP() << "no window manager installed (scripts/setup.sh installs openbox)";
 
-    DesktopWithWindowManager desktop;
-    ASSERT_FALSE (desktop.name.empty()) << "no virtual display of the test's own";
-    DisplayConnection display (desktop.name.c_str());
-    ASSERT_TRUE (display.isOpen());
-    ASSERT_TRUE (desktop.waitUntilManaged (display, 10000));
+        desktop = std::make_unique<DesktopWithWindowManager>();
+        ASSERT_FALSE (desktop->name.empty()) << "no virtual display of the test's own";
+        connection = std::make_unique<DisplayConnection> (desktop->name.c_str());
+        ASSERT_TRUE (connection->isOpen());
+        ASSERT_TRUE (desktop->waitUntilManaged (*connection, 10000));
+    }
 
+    std::unique_ptr<DesktopWithWindowManager> desktop;
+    std::unique_ptr<DisplayConnection> connection;
+};
+
+TEST_F (StandaloneUnderAWindowManager, ItReopensExactlyWhereItWasLeft)
+{
+    auto& display = *connection;
     UserFolders user;
     juce::Rectangle<int> left;
 
     {
-        ProgramRun program (user, desktop.name);
+        ProgramRun program (user, desktop->name);
         const auto window = framedWindow (display);
         ASSERT_NE (window, 0u);
         settledContentOf (display, window);
@@ -515,7 +528,7 @@ TEST (StandaloneProgram, UnderAWindowManagerItReopensExactlyWhereItWasLeft)
 
     for (int start = 1; start <= 3; ++start)
     {
-        ProgramRun program (user, desktop.name);
+        ProgramRun program (user, desktop->name);
         const auto window = framedWindow (display);
         ASSERT_NE (window, 0u) << "start " << start;
         EXPECT_EQ (settledContentOf (display, window).toString(), left.toString()) << "start " << start;
@@ -524,19 +537,11 @@ TEST (StandaloneProgram, UnderAWindowManagerItReopensExactlyWhereItWasLeft)
     }
 }
 
-TEST (StandaloneProgram, UnderAWindowManagerEverySizeItGivesShowsTheWholeEditorOnScreen)
+TEST_F (StandaloneUnderAWindowManager, EverySizeItGivesShowsTheWholeEditorOnScreen)
 {
-    if (! juce::File (DesktopWithWindowManager::windowManager).existsAsFile())
-        GTEST_SKIP() << "no window manager installed (scripts/setup.sh installs openbox)";
-
-    DesktopWithWindowManager desktop;
-    ASSERT_FALSE (desktop.name.empty()) << "no virtual display of the test's own";
-    DisplayConnection display (desktop.name.c_str());
-    ASSERT_TRUE (display.isOpen());
-    ASSERT_TRUE (desktop.waitUntilManaged (display, 10000));
-
+    auto& display = *connection;
     UserFolders user;
-    ProgramRun program (user, desktop.name);
+    ProgramRun program (user, desktop->name);
     const auto window = framedWindow (display);
     ASSERT_NE (window, 0u);
     // The editor's own sizes: its height from the width by the aspect ratio, the shell one
