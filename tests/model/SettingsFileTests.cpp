@@ -164,6 +164,11 @@ TEST_F (SettingsFileTest, EveryValueButTheControlChangeMapComesBackAsTheTextItWa
 
 TEST_F (SettingsFileTest, AValueOfNestedTagsThatEndedTheProcessIsWrittenAsText)
 {
+#if defined (__SANITIZE_THREAD__)
+    // The framework's reader grows a quoted value an entity at a time: under the thread
+    // sanitizer reading this one back takes many minutes. The other builds hold the case.
+    GTEST_SKIP() << "too slow to read back under the thread sanitizer";
+#endif
     const auto crashing = nestedTags (60000);
 
     {

@@ -544,6 +544,8 @@ TEST_F (StandaloneUnderAWindowManager, EverySizeItGivesShowsTheWholeEditorOnScre
     ProgramRun program (user, desktop->name);
     const auto window = framedWindow (display);
     ASSERT_NE (window, 0u);
+    // A start on a busy machine may still be showing its window: sizes are given once it rests.
+    settledContentOf (display, window);
     // The editor's own sizes: its height from the width by the aspect ratio, the shell one
     // pixel lower; nothing cut off and nothing grey around it.
     const auto isAnEditorSize = [] (juce::Rectangle<int> content)
