@@ -17,31 +17,33 @@ namespace
     constexpr const char* lastUsedFolderKeys[] = { "CurrentWorkingDirectory", "CurrentWorkingDirectoryBank",
                                                    "CurrentWorkingDirectorySequence" };
 
-    void removeWriterLeftoversIn (const juce::File& folder)
+    void removeIfOld (const juce::File& leftover)
     {
-        const auto aMinuteAgo = juce::Time::getCurrentTime() - juce::RelativeTime::minutes (1);
-
-        for (const auto& name : WriterLeftovers::namesIn (folder))
-        {
-            const auto leftover = folder.getChildFile (name);
-
-            if (leftover.getLastModificationTime() < aMinuteAgo)
-                leftover.deleteFile();
-        }
+        if (leftover.getLastModificationTime() < juce::Time::getCurrentTime() - juce::RelativeTime::minutes (1))
+            leftover.deleteFile();
     }
 
+    void removeWriterLeftoversIn (const juce::File& folder)
+    {
+        for (const auto& name : WriterLeftovers::namesIn (folder))
+            removeIfOld (folder.getChildFile (name));
+    }
+
+    /** One listing per folder finds both its leftovers and the folders below it. */
     void removeWriterLeftoversBelow (const juce::File& folder, int depthLeft)
     {
-        removeWriterLeftoversIn (folder);
-
-        if (depthLeft == 0)
-            return;
-
         const auto listing = CheckedListing::of (folder);
 
         for (const auto& entry : listing.getEntries())
-            if (entry.kind == CheckedListing::Kind::folder && ! entry.isLink)
+        {
+            if (entry.isLink)
+                continue;
+
+            if (entry.kind == CheckedListing::Kind::file && WriterLeftovers::isLeftoverName (entry.name.toRawUTF8()))
+                removeIfOld (listing.fileOf (entry));
+            else if (entry.kind == CheckedListing::Kind::folder && depthLeft > 0)
                 removeWriterLeftoversBelow (listing.fileOf (entry), depthLeft - 1);
+        }
     }
 
     bool isUtf16 (const char* text, size_t size)
