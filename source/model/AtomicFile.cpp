@@ -1,34 +1,84 @@
 #include "AtomicFile.h"
+#include "FileDescriptor.h"
+#include "StagedFile.h"
+#include <cerrno>
 #include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
+
+namespace
+{
+    /** As many links as the system itself follows before it gives up (ELOOP). */
+    constexpr int mostLinksFollowed = 40;
+
+    /** The file a chain of links ends at, which may not exist yet; nullopt for a loop. */
+    std::optional<juce::File> finalTargetOf (const juce::File& file)
+    {
+        auto end = file;
+
+        for (int followed = 0; end.isSymbolicLink(); ++followed)
+        {
+            if (followed == mostLinksFollowed)
+                return std::nullopt;
+
+            end = end.getLinkedTarget();
+        }
+
+        return end;
+    }
+
+    bool mayBeWritten (const juce::File& file, const struct stat& status)
+    {
+        // The superuser passes access(), so a file nobody may write is also told by its mode.
+        return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0
+            && ::faccessat (AT_FDCWD, file.getFullPathName().toRawUTF8(), W_OK, AT_EACCESS) == 0;
+    }
+
+    struct Destination
+    {
+        juce::File file;
+        std::optional<mode_t> keptMode;   // none for a new file
+    };
+
+    /** Where a rewrite of `target` goes and with which mode, or nullopt when it may not go. */
+    std::optional<Destination> destinationOf (const juce::File& target)
+    {
+        const auto end = finalTargetOf (target);
+
+        if (! end)
+            return std::nullopt;
+
+        struct stat status {};
+
+        if (::stat (end->getFullPathName().toRawUTF8(), &status) != 0)
+        {
+            if (errno == ENOENT)
+                return Destination { *end, std::nullopt };
+
+            return std::nullopt;
+        }
+
+        if (! S_ISREG (status.st_mode) || ! mayBeWritten (*end, status))
+            return std::nullopt;
+
+        return Destination { *end, (mode_t) (status.st_mode & 07777) };
+    }
+}
 
 bool AtomicFile::write (const juce::File& target, const void* data, size_t size, Sync sync)
 {
     if (target.isDirectory() || ! target.getParentDirectory().createDirectory().wasOk())
         return false;
 
-    juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
+    const auto destination = destinationOf (target);
 
-    {
-        juce::FileOutputStream out (temporary.getFile());
-
-        // An empty file has no bytes to hand over, and perhaps no buffer to point at.
-        if (! out.openedOk() || (size > 0 && ! out.write (data, size)))
-            return false;
-
-        // The stream's flush waits for the disk; without it the bytes are written on closing.
-        if (sync == Sync::eachFile)
-            out.flush();
-
-        if (out.getStatus().failed())
-            return false;
-    }
-
-    // A full disk cuts a write short without any error the stream reports: only the size tells.
-    if (temporary.getFile().getSize() != (juce::int64) size)
+    if (! destination)
         return false;
 
-    return temporary.overwriteTargetFileWithTemporary();
+    StagedFile staged (destination->file, data, size, destination->keptMode,
+                       sync == Sync::eachFile ? StagedFile::Sync::now : StagedFile::Sync::later);
+    return staged.replace (destination->file);
 }
 
 bool AtomicFile::write (const juce::File& target, const juce::MemoryBlock& data)
@@ -43,12 +93,6 @@ bool AtomicFile::write (const juce::File& target, const juce::String& text)
 
 bool AtomicFile::syncFileSystemOf (const juce::File& folder)
 {
-    const int descriptor = ::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-
-    if (descriptor < 0)
-        return false;
-
-    const bool synced = ::syncfs (descriptor) == 0;
-    ::close (descriptor);
-    return synced;
+    const FileDescriptor descriptor (::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return descriptor.isOpen() && ::syncfs (descriptor.get()) == 0;
 }

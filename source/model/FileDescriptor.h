@@ -2,8 +2,9 @@
 
 #include <sys/types.h>
 
-/** An open descriptor, closed when this goes, with reads that carry on when a signal broke
-    in: the readers of users' files and the raw copies share one way of doing both. */
+/** An open descriptor, closed when this goes, with reads and writes that carry on when a
+    signal broke in: the readers of users' files, the raw copies and the writers share one way
+    of doing both. */
 class FileDescriptor
 {
 public:
@@ -21,6 +22,13 @@ public:
     ssize_t read (void* buffer, size_t size) const noexcept;
     /** As pread(2), never failing with EINTR. */
     ssize_t readAt (void* buffer, size_t size, off_t offset) const noexcept;
+
+    /** Writes all `size` bytes, never failing with EINTR; false when any is refused (a full
+        disk, a size limit, ...). Writing nothing touches neither the descriptor nor `bytes`. */
+    bool writeAll (const void* bytes, size_t size) const noexcept;
+
+    /** Waits until what was written is on the disk (fsync(2)). */
+    bool syncToDisk() const noexcept;
 
 private:
     const int fd;

@@ -1,6 +1,7 @@
 #include "NoReplaceFile.h"
 #include "NoReplaceRename.h"
 #include "RegularFileReader.h"
+#include "StagedFile.h"
 #include <cerrno>
 
 namespace
@@ -23,27 +24,12 @@ Result NoReplaceFile::create (const juce::File& target, const void* data, size_t
     if (! target.getParentDirectory().isDirectory())
         return Result::failed;
 
-    juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
+    StagedFile staged (target, data, size, std::nullopt, StagedFile::Sync::now);
 
-    {
-        juce::FileOutputStream out (temporary.getFile());
-
-        // An empty file has no bytes to hand over, and perhaps no buffer to point at.
-        if (! out.openedOk() || (size > 0 && ! out.write (data, size)))
-            return Result::failed;
-
-        out.flush();
-
-        if (out.getStatus().failed())
-            return Result::failed;
-    }
-
-    // A full disk cuts a write short without any error the stream reports: only the size tells.
-    if (temporary.getFile().getSize() != (juce::int64) size)
+    if (! staged.isWhole())
         return Result::failed;
 
-    // The temporary file's destructor removes it when it was not moved into place.
-    return NoReplaceRename::rename (temporary.getFile(), target) ? Result::done : fromError (errno);
+    return staged.createAs (target) ? Result::done : fromError (errno);
 }
 
 Result NoReplaceFile::create (const juce::File& target, const juce::MemoryBlock& data)

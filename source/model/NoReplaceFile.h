@@ -16,7 +16,8 @@ struct NoReplaceFile
         failed    // nothing changed: unreadable source, missing folder, no permission, ...
     };
 
-    /** Creates `target` holding the bytes. The parent folder must exist. */
+    /** Creates `target` holding the bytes, with the mode any program's new file gets (0666
+        less the umask). The parent folder must exist. */
     static Result create (const juce::File& target, const void* data, size_t size);
     static Result create (const juce::File& target, const juce::MemoryBlock& data);
 

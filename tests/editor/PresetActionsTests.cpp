@@ -2,9 +2,12 @@
 #include "Dialogs.h"
 #include "HardwareBank.h"
 #include "KeyboardInput.h"
+#include "LinkedFiles.h"
 #include "OpenEditor.h"
 #include "PresetFiles.h"
 #include "PresetRandomizer.h"
+#include "TemporaryFolder.h"
+#include "TemporaryHome.h"
 
 namespace
 {
@@ -82,6 +85,57 @@ TEST_F (ProcessorTest, SaveWritesTheInstrumentsEditBufferIntoTheLoadedFile)
 
     EXPECT_EQ (PresetFiles::nameIn (t.loaded), "Edited On Panel");
     EXPECT_EQ (t.questionsOf (Dialogs::Kind::message), 0) << "no error";
+}
+
+// SAVE renamed a new file over the loaded one: a linked preset became a private copy, its mode
+// was reset, and a read-only preset was rewritten.
+TEST_F (ProcessorTest, SaveWritesWhereALinkLeadsKeepsTheModeAndRefusesAReadOnlyPreset)
+{
+    struct Case
+    {
+        const char* what;
+        bool linked;
+        mode_t mode;
+        bool saved;
+    };
+
+    const Case cases[] = {
+        { "a private preset", false, 0600, true },
+        { "a linked preset", true, 0640, true },
+        { "a read-only preset", false, 0444, false },
+        { "a linked read-only preset", true, 0444, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TemporaryHome caseHome;
+        TemporaryFolder elsewhere;
+        ActionsTest t;
+        const auto file = c.linked ? elsewhere / "Shared/Loaded.syx" : t.loaded;
+
+        if (c.linked)
+        {
+            ASSERT_TRUE (LinkedFiles::putBehindLink (t.loaded, file));
+        }
+
+        ASSERT_TRUE (LinkedFiles::setMode (file, c.mode));
+        t.instrument.editBuffer.setPresetName ("Edited On Panel");
+
+        t.click ("save_k");
+
+        EXPECT_EQ (PresetFiles::nameIn (file), c.saved ? "Edited On Panel" : "Loaded");
+        EXPECT_EQ (LinkedFiles::modeOf (file), (int) c.mode);
+        EXPECT_EQ (t.loaded.isSymbolicLink(), c.linked) << "a link stays a link";
+        ASSERT_EQ (t.questionsOf (Dialogs::Kind::message), c.saved ? 0 : 1);
+
+        if (! c.saved)
+        {
+            EXPECT_TRUE (t.asked.back().text.contains ("could not be saved")) << t.asked.back().text;
+        }
+
+        LinkedFiles::setMode (file, 0600);
+    }
 }
 
 TEST_F (ProcessorTest, SaveIntoABankSlotReachesTheInstrumentWithAutoSendOff)

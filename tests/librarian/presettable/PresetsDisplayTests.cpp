@@ -3,6 +3,7 @@
 #include "FileSizeLimit.h"
 #include "HardwareBank.h"
 #include "KeyboardInput.h"
+#include "LinkedFiles.h"
 #include "ListingLanded.h"
 #include "LookTestSupport.h"
 #include "PointerInput.h"
@@ -463,6 +464,63 @@ TEST_F (ProcessorTest, CategoryChangeRereadsTheFileAndSendsTheStoredLoadedPreset
     }
 
     combo.setLookAndFeel (&t.categoryCell (0)->comboLook);
+}
+
+// A category change renamed a new file over the preset: a linked preset became a private copy,
+// its mode was reset, and a read-only preset was rewritten.
+TEST_F (ProcessorTest, ACategoryChangeWritesWhereALinkLeadsKeepsTheModeAndRefusesAReadOnlyPreset)
+{
+    struct Case
+    {
+        const char* what;
+        bool linked;
+        mode_t mode;
+        bool written;
+    };
+
+    const Case cases[] = {
+        { "a private preset", false, 0600, true },
+        { "a linked preset", true, 0640, true },
+        { "a read-only preset", false, 0444, false },
+        { "a linked read-only preset", true, 0444, false },
+    };
+
+    PresetTable t;
+    TemporaryFolder elsewhere;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        t.folder.deleteRecursively();
+        t.folder.createDirectory();
+        t.asked.clear();
+        const auto listed = t.write ("Keys.syx", "Keys", lead);
+        const auto file = c.linked ? (elsewhere / c.what).getChildFile ("Keys.syx") : listed;
+
+        if (c.linked)
+        {
+            ASSERT_TRUE (LinkedFiles::putBehindLink (listed, file));
+        }
+
+        ASSERT_TRUE (LinkedFiles::setMode (file, c.mode));
+        ASSERT_TRUE (t.show());
+        ASSERT_EQ (t.rowNames(), juce::StringArray ({ "Keys" }));
+
+        t.categoryCell (0)->comboBox.setSelectedId (arp + 1, juce::sendNotificationSync);
+        pumpMessagesFor (50);
+
+        EXPECT_EQ (SysexReader (file).getPresetCategory(), c.written ? arp : lead);
+        EXPECT_EQ (LinkedFiles::modeOf (file), (int) c.mode);
+        EXPECT_EQ (listed.isSymbolicLink(), c.linked) << "a link stays a link";
+        ASSERT_EQ (t.asked.size(), c.written ? 0u : 1u);
+
+        if (! c.written)
+        {
+            EXPECT_EQ (t.asked[0].text, "Keys.syx could not be written; its category is unchanged.");
+        }
+
+        LinkedFiles::setMode (file, 0600);
+    }
 }
 
 TEST_F (ProcessorTest, PasteTakesFreeNamesAndEmptiesTheClipboard)

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+#include "AtomicFile.h"
+#include "LinkedFiles.h"
+#include "NoReplaceFile.h"
+#include "OddFiles.h"
+#include "TemporaryFolder.h"
+#include <sys/stat.h>
+
+namespace
+{
+    /** While it lives, new files are made under this umask. */
+    class ScopedUmask
+    {
+    public:
+        explicit ScopedUmask (mode_t mask) : before (::umask (mask)) {}
+        ~ScopedUmask()   { ::umask (before); }
+
+    private:
+        const mode_t before;
+    };
+
+    /** Every entry of the folder and below, hidden ones too: a temporary file left anywhere shows. */
+    juce::StringArray entriesBelow (const juce::File& folder)
+    {
+        juce::StringArray names;
+
+        for (const auto& entry : folder.findChildFiles (juce::File::findFilesAndDirectories, true, "*"))
+            names.add (entry.getRelativePathFrom (folder));
+
+        names.sort (false);
+        return names;
+    }
+
+    const char before[] = "old bytes", after[] = "new bytes, longer";
+}
+
+// A rewrite made its temporary file beside the link, with the default mode, and renamed it
+// over the link: a linked preset became a private copy, a private one became readable by all,
+// and a read-only one was rewritten and made writable.
+TEST (AtomicFile, ARewriteGoesWhereALinkLeadsAndKeepsTheFilesMode)
+{
+    struct Case
+    {
+        const char* what;
+        const char* linkText;   // the link at "Library/Lead.syx" (none: the file itself is there)
+        mode_t mode;
+        bool written;
+    };
+
+    const Case cases[] = {
+        { "a private file", nullptr, 0600, true },
+        { "a file the group may write", nullptr, 0664, true },
+        { "a read-only file", nullptr, 0444, false },
+        { "a file only its owner may read", nullptr, 0400, false },
+        { "a link to another folder", "../Elsewhere/Lead.syx", 0640, true },
+        { "a link to a read-only file", "../Elsewhere/Lead.syx", 0444, false },
+        { "a link to a link", "Chain.syx", 0600, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TemporaryFolder folder;
+        const auto path = folder / "Library/Lead.syx";
+        const auto file = c.linkText == nullptr ? path : folder / "Elsewhere/Lead.syx";
+        file.getParentDirectory().createDirectory();
+        path.getParentDirectory().createDirectory();
+        file.replaceWithText (before);
+
+        if (c.linkText != nullptr)
+        {
+            const auto firstLink = path.getSiblingFile (c.linkText);
+
+            if (firstLink != file)
+            {
+                ASSERT_TRUE (file.createSymbolicLink (firstLink, false));
+            }
+
+            ASSERT_EQ (::symlink (c.linkText, path.getFullPathName().toRawUTF8()), 0);
+        }
+
+        ASSERT_TRUE (LinkedFiles::setMode (file, c.mode));
+        const auto entries = entriesBelow (folder.getFolder());
+
+        EXPECT_EQ (AtomicFile::write (path, after, sizeof (after) - 1), c.written);
+
+        EXPECT_EQ (file.loadFileAsString(), juce::String (c.written ? after : before));
+        EXPECT_EQ (LinkedFiles::modeOf (file), (int) c.mode);
+        EXPECT_EQ (LinkedFiles::linkText (path), juce::String (c.linkText)) << "the link stays as it was";
+        EXPECT_EQ (entriesBelow (folder.getFolder()), entries) << "no copy, no temporary file";
+        LinkedFiles::setMode (file, 0600);
+    }
+}
+
+TEST (AtomicFile, WhatALinkLeadsToIsCreatedButNeverReplacedWhenItIsNoFile)
+{
+    TemporaryFolder folder;
+
+    // A link whose file is not there yet: the file is made where it leads.
+    const auto dangling = folder / "Dangling.syx";
+    ASSERT_EQ (::symlink ("Made.syx", dangling.getFullPathName().toRawUTF8()), 0);
+    EXPECT_TRUE (AtomicFile::write (dangling, after, sizeof (after) - 1));
+    EXPECT_EQ ((folder / "Made.syx").loadFileAsString(), juce::String (after));
+    EXPECT_TRUE (dangling.isSymbolicLink());
+
+    // A link to a FIFO, a loop of links and a FIFO itself are left alone.
+    const auto fifo = folder / "Pipe.syx", toFifo = folder / "ToPipe.syx", loop = folder / "Loop.syx";
+    ASSERT_TRUE (OddFiles::make (OddFiles::Kind::fifo, fifo));
+    ASSERT_TRUE (fifo.createSymbolicLink (toFifo, false));
+    ASSERT_EQ (::symlink ("Loop.syx", loop.getFullPathName().toRawUTF8()), 0);
+
+    for (const auto& target : { toFifo, fifo, loop })
+    {
+        SCOPED_TRACE (target.getFileName());
+        EXPECT_FALSE (AtomicFile::write (target, after, sizeof (after) - 1));
+    }
+
+    struct stat status {};
+    ASSERT_EQ (::lstat (fifo.getFullPathName().toRawUTF8(), &status), 0);
+    EXPECT_TRUE (S_ISFIFO (status.st_mode));
+    EXPECT_EQ (LinkedFiles::linkText (toFifo), fifo.getFullPathName());
+    EXPECT_EQ (LinkedFiles::linkText (loop), juce::String ("Loop.syx"));
+    EXPECT_EQ (folder.getFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 5) << "no temporary file";
+}
+
+// New files were made with the framework's 0644 less the umask, so a umask that lets the group
+// write (002, for a shared library) was not followed.
+TEST (AtomicFile, NewFilesGetWhatTheUmaskGivesAnyNewFile)
+{
+    for (const mode_t mask : { 002u, 022u, 077u })
+    {
+        SCOPED_TRACE (mask);
+        TemporaryFolder folder;
+        const ScopedUmask umask (mask);
+
+        EXPECT_TRUE (AtomicFile::write (folder / "Written.syx", after, sizeof (after) - 1));
+        EXPECT_EQ (NoReplaceFile::create (folder / "Created.syx", after, sizeof (after) - 1), NoReplaceFile::Result::done);
+        EXPECT_EQ (NoReplaceFile::copy (folder / "Created.syx", folder / "Copied.syx"), NoReplaceFile::Result::done);
+
+        for (const auto* name : { "Written.syx", "Created.syx", "Copied.syx" })
+            EXPECT_EQ (LinkedFiles::modeOf (folder / name), (int) (0666 & ~mask)) << name;
+    }
+}
