@@ -1,10 +1,14 @@
 #include "BankRowSwap.h"
 #include "BankDump.h"
 #include "CheckedDump.h"
-#include <map>
 
-std::function<bool (const juce::File&, const juce::MemoryBlock&)> BankRowSwap::writeStaged =
-    [] (const juce::File& staged, const juce::MemoryBlock& content) { return staged.replaceWithData (content.getData(), content.getSize()); };
+/** One step of a swap: the two names that trade entries, and the pair of slots it swaps. */
+struct BankRowSwap::Exchange
+{
+    juce::File first, second;
+    int source, target;
+    std::unique_ptr<StagedFile> staged;   // the copy exchanged in, when only one side had a preset
+};
 
 namespace
 {
@@ -21,61 +25,105 @@ namespace
     {
         return destination != first && destination < first + count && first < destination + count;
     }
+}
 
-    juce::File stagedFileFor (const juce::File& target)
-    {
-        return target.getSiblingFile ("." + target.getFileName() + ".swap");
-    }
+BankRowSwap::BankRowSwap() : BankRowSwap (Steps {}) {}
+
+BankRowSwap::BankRowSwap (Steps stepsToTake) : steps (std::move (stepsToTake)) {}
+
+std::unique_ptr<StagedFile> BankRowSwap::stageBeside (const juce::File& slot, const juce::MemoryBlock& content)
+{
+    return std::make_unique<StagedFile> (slot, content.getData(), content.getSize(), std::nullopt, StagedFile::Sync::now);
 }
 
 BankRowSwap::Result BankRowSwap::swap (const juce::File& bankFolder, const juce::Array<int>& sources, int destination,
-                                       juce::Array<int>& swapped)
+                                       juce::Array<int>& swapped) const
 {
     swapped.clear();
 
     if (destination < 0 || ! isOneRun (sources) || sources[0] < 0 || overlaps (sources[0], destination, sources.size()))
         return Result::refused;
 
-    // Everything is read before anything is written, so swapped slots exchange their former contents.
-    std::map<int, juce::MemoryBlock> newContent;
+    // Every file is read, and every copy staged, before any slot changes.
+    std::vector<Exchange> plan;
+    juce::Array<int> flagged;
 
     for (int i = 0; i < sources.size() && destination + i < BankDump::numSlots; ++i)
     {
-        const int source = sources[i], target = destination + i;
-        const auto sourceDump = CheckedDump::readPreset (bankFolder.getChildFile (BankDump::slotFileName (source)));
-        const auto targetDump = CheckedDump::readPreset (bankFolder.getChildFile (BankDump::slotFileName (target)));
+        flagged.addIfNotAlreadyThere (sources[i]);
+        flagged.addIfNotAlreadyThere (destination + i);
 
-        if (sourceDump)  newContent[target] = *sourceDump;
-        if (targetDump)  newContent[source] = *targetDump;
-        swapped.addIfNotAlreadyThere (source);
-        swapped.addIfNotAlreadyThere (target);
-    }
-
-    juce::Array<juce::File> staged;
-
-    for (const auto& [slot, content] : newContent)
-    {
-        const auto file = stagedFileFor (bankFolder.getChildFile (BankDump::slotFileName (slot)));
-        staged.add (file);
-
-        if (! writeStaged (file, content) || file.getSize() != (juce::int64) content.getSize())
-        {
-            for (const auto& f : staged)
-                f.deleteFile();
-
-            swapped.clear();
+        if (! addStep (plan, bankFolder, sources[i], destination + i))
             return Result::failed;
-        }
     }
 
-    bool allRenamed = true;
+    const auto result = carryOut (plan, swapped);
 
-    for (const auto& [slot, content] : newContent)
-    {
-        const auto target = bankFolder.getChildFile (BankDump::slotFileName (slot));
-        allRenamed = stagedFileFor (target).moveFileTo (target) && allRenamed;
-    }
+    if (result == Result::swapped)
+        swapped = flagged;
 
     swapped.sort();
-    return allRenamed ? Result::swapped : Result::failed;
+    return result;
+}
+
+bool BankRowSwap::addStep (std::vector<Exchange>& plan, const juce::File& bankFolder, int source, int target) const
+{
+    // A slot swapped with itself keeps what it has.
+    if (source == target)
+        return true;
+
+    const auto sourceFile = bankFolder.getChildFile (BankDump::slotFileName (source));
+    const auto targetFile = bankFolder.getChildFile (BankDump::slotFileName (target));
+    const auto sourceDump = CheckedDump::readPreset (sourceFile);
+    const auto targetDump = CheckedDump::readPreset (targetFile);
+
+    if (sourceDump && targetDump)
+        plan.push_back ({ sourceFile, targetFile, source, target, nullptr });
+
+    if (sourceDump.has_value() == targetDump.has_value())
+        return true;
+
+    // The side without a preset takes a copy of its partner's, which keeps its own.
+    const auto& receiver = sourceDump ? targetFile : sourceFile;
+    auto staged = steps.stage (receiver, sourceDump ? *sourceDump : *targetDump);
+
+    if (staged == nullptr || ! staged->isWhole())
+        return false;
+
+    const auto stagedName = staged->getFile();
+    plan.push_back ({ stagedName, receiver, source, target, std::move (staged) });
+    return true;
+}
+
+BankRowSwap::Result BankRowSwap::carryOut (std::vector<Exchange>& plan, juce::Array<int>& swapped) const
+{
+    std::vector<Exchange> done;
+
+    for (auto& step : plan)
+    {
+        if (! steps.exchange (step.first, step.second))
+        {
+            undo (done);
+
+            for (const auto& kept : done)
+                swapped.addArray ({ kept.source, kept.target });
+
+            return done.empty() ? Result::failed : Result::partlySwapped;
+        }
+
+        done.push_back (std::move (step));
+    }
+
+    return Result::swapped;
+}
+
+void BankRowSwap::undo (std::vector<Exchange>& done) const
+{
+    std::vector<Exchange> stillDone;
+
+    for (auto step = done.rbegin(); step != done.rend(); ++step)
+        if (! steps.exchange (step->first, step->second))
+            stillDone.push_back (std::move (*step));
+
+    done = std::move (stillDone);
 }

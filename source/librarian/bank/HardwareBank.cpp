@@ -506,9 +506,13 @@ void HardwareBank::dropBankRows (const juce::String& description, int row)
 {
     juce::Array<int> swapped;
 
-    if (BankRowSwap::swap (bankFolder, DragDescription::bankRows (description, numSlots), slotOfRow (row), swapped)
-            == BankRowSwap::Result::failed)
+    const auto result = BankRowSwap().swap (bankFolder, DragDescription::bankRows (description, numSlots), slotOfRow (row), swapped);
+
+    if (result == BankRowSwap::Result::failed)
         Dialogs::showMessage ("Error", "Couldn't swap the presets: the bank was left as it was.");
+    else if (result == BankRowSwap::Result::partlySwapped)
+        Dialogs::showMessage ("Error", "Couldn't swap all the presets, nor put back those already swapped. "
+                                       "Every preset is still in the bank; the rows that changed are marked as modified.");
 
     for (const int slot : swapped)
         slotModified[(size_t) slot] = true;

@@ -12,13 +12,22 @@ namespace
     {
         NamedBank()
         {
+            // Without waiting for the disk after each file, as a bank of 256 must be written.
             for (int slot = 0; slot < BankDump::numSlots; ++slot)
-                PresetFiles::write (folder(), BankDump::slotFileName (slot), juce::String (slot));
+            {
+                SysexReader preset;
+                preset.setPresetName (juce::String (slot));
+                preset.fillMemoryFromPreset();
+                slotFile (slot).replaceWithData (preset.sysexData.getData(), preset.sysexData.getSize());
+            }
         }
 
         const juce::File& folder() const   { return temp.getFolder(); }
 
-        juce::String nameIn (int slot) const   { return PresetFiles::nameIn (folder().getChildFile (BankDump::slotFileName (slot))); }
+        juce::File slotFile (int slot) const   { return folder().getChildFile (BankDump::slotFileName (slot)); }
+
+        /** The slot's preset name; "" for a slot without a preset. */
+        juce::String nameIn (int slot) const   { return slotFile (slot).existsAsFile() ? PresetFiles::nameIn (slotFile (slot)) : juce::String(); }
 
         /** Every slot's preset, to see that none was lost: each name 0..255 still there once. */
         bool everyPresetStillThere() const
@@ -30,6 +39,15 @@ namespace
 
             return names.size() == (size_t) BankDump::numSlots;
         }
+
+        /** Each slot holds the preset it held before the swap. */
+        void expectUnchanged (int from, int to) const
+        {
+            for (int slot = from; slot <= to; ++slot)
+                EXPECT_EQ (nameIn (slot), juce::String (slot)) << slot;
+        }
+
+        bool noStagedFileLeft() const   { return folder().findChildFiles (juce::File::findFiles, false, ".*").isEmpty(); }
 
         TemporaryFolder temp { "qln52-bank-" };
     };
@@ -62,7 +80,7 @@ TEST (BankRowSwap, SwapsRunsAndRefusesWhatCouldLoseAPreset)
         SCOPED_TRACE (c.destination);
         NamedBank bank;
         juce::Array<int> swapped;
-        EXPECT_EQ (BankRowSwap::swap (bank.folder(), juce::Array<int> (c.sources.data(), (int) c.sources.size()), c.destination, swapped),
+        EXPECT_EQ (BankRowSwap().swap (bank.folder(), juce::Array<int> (c.sources.data(), (int) c.sources.size()), c.destination, swapped),
                    c.result);
 
         for (const auto& [slot, from] : c.slotNowHolds)
@@ -70,24 +88,90 @@ TEST (BankRowSwap, SwapsRunsAndRefusesWhatCouldLoseAPreset)
 
         EXPECT_EQ (swapped, juce::Array<int> (c.flagged.data(), (int) c.flagged.size()));
         EXPECT_TRUE (bank.everyPresetStillThere());
-        EXPECT_TRUE (bank.folder().findChildFiles (juce::File::findFiles, false, ".*").isEmpty()) << "no staged file left";
+        EXPECT_TRUE (bank.noStagedFileLeft());
     }
 }
 
-TEST (BankRowSwap, AFailedWriteBeforeTheRenamesChangesNothing)
+TEST (BankRowSwap, ASlotWithoutAPresetTakesACopyOfItsPartnersWhichKeepsItsOwn)
 {
     NamedBank bank;
-    const auto original = BankRowSwap::writeStaged;
-    int writes = 0;
-    BankRowSwap::writeStaged = [&] (const juce::File& f, const juce::MemoryBlock& d) { return ++writes < 4 && original (f, d); };
+    bank.slotFile (6).deleteFile();
+    bank.slotFile (7).replaceWithText ("damaged");
 
     juce::Array<int> swapped;
-    EXPECT_EQ (BankRowSwap::swap (bank.folder(), { 5, 6, 7 }, 2, swapped), BankRowSwap::Result::failed);
-    BankRowSwap::writeStaged = original;
+    EXPECT_EQ (BankRowSwap().swap (bank.folder(), { 5, 6, 7 }, 2, swapped), BankRowSwap::Result::swapped);
 
-    for (int slot = 2; slot <= 7; ++slot)
-        EXPECT_EQ (bank.nameIn (slot), juce::String (slot));
+    const std::pair<int, const char*> slotNowHolds[] = { { 2, "5" }, { 5, "2" }, { 3, "3" }, { 6, "3" }, { 4, "4" }, { 7, "4" } };
 
+    for (const auto& [slot, name] : slotNowHolds)
+        EXPECT_EQ (bank.nameIn (slot), name) << slot;
+
+    EXPECT_EQ (swapped, juce::Array<int> ({ 2, 3, 4, 5, 6, 7 }));
+    EXPECT_TRUE (bank.noStagedFileLeft());
+}
+
+TEST (BankRowSwap, AFailedCopyBeforeTheExchangesChangesNothing)
+{
+    NamedBank bank;
+    bank.slotFile (6).deleteFile();
+    bank.slotFile (7).deleteFile();
+    int copies = 0;
+    BankRowSwap::Steps failingSecondCopy;
+    failingSecondCopy.stage = [&] (const juce::File& slot, const juce::MemoryBlock& content)
+    {
+        return ++copies == 2 ? nullptr : BankRowSwap::stageBeside (slot, content);
+    };
+
+    juce::Array<int> swapped;
+    EXPECT_EQ (BankRowSwap (failingSecondCopy).swap (bank.folder(), { 5, 6, 7 }, 2, swapped), BankRowSwap::Result::failed);
+
+    bank.expectUnchanged (2, 5);
+    EXPECT_FALSE (bank.slotFile (6).exists());
+    EXPECT_FALSE (bank.slotFile (7).exists());
     EXPECT_TRUE (swapped.isEmpty());
-    EXPECT_TRUE (bank.folder().findChildFiles (juce::File::findFiles, false, ".*").isEmpty());
+    EXPECT_TRUE (bank.noStagedFileLeft());
+}
+
+// Each slot used to be put in place by a move that removed the target first: when the second
+// failed, two slots held one preset and the other was left only in a hidden staged file, while
+// the box said the bank was left as it was.
+TEST (BankRowSwap, AFailedExchangeIsUndoneSoTheBankIsLeftAsItWas)
+{
+    for (const int failingExchange : { 1, 2, 3 })
+    {
+        SCOPED_TRACE (failingExchange);
+        NamedBank bank;
+        bank.slotFile (7).deleteFile();   // the last pair moves a copy in rather than trading files
+        int exchanges = 0;
+        BankRowSwap::Steps steps;
+        steps.exchange = [&] (const juce::File& a, const juce::File& b) { return ++exchanges != failingExchange && EntryExchange::exchange (a, b); };
+
+        juce::Array<int> swapped;
+        EXPECT_EQ (BankRowSwap (steps).swap (bank.folder(), { 5, 6, 7 }, 2, swapped), BankRowSwap::Result::failed);
+
+        bank.expectUnchanged (2, 6);
+        EXPECT_FALSE (bank.slotFile (7).exists());
+        EXPECT_TRUE (swapped.isEmpty());
+        EXPECT_TRUE (bank.noStagedFileLeft());
+    }
+}
+
+TEST (BankRowSwap, AnExchangeThatCannotBeUndoneIsToldAndLosesNoPreset)
+{
+    NamedBank bank;
+    int exchanges = 0;
+    BankRowSwap::Steps steps;
+    // The second pair fails, and so does putting back the first.
+    steps.exchange = [&] (const juce::File& a, const juce::File& b) { ++exchanges; return exchanges != 2 && exchanges != 3 && EntryExchange::exchange (a, b); };
+
+    juce::Array<int> swapped;
+    EXPECT_EQ (BankRowSwap (steps).swap (bank.folder(), { 5, 6, 7 }, 2, swapped), BankRowSwap::Result::partlySwapped);
+
+    EXPECT_EQ (bank.nameIn (2), "5");
+    EXPECT_EQ (bank.nameIn (5), "2");
+    bank.expectUnchanged (3, 4);
+    bank.expectUnchanged (6, 7);
+    EXPECT_EQ (swapped, juce::Array<int> ({ 2, 5 })) << "the rows that changed, to be sent";
+    EXPECT_TRUE (bank.everyPresetStillThere());
+    EXPECT_TRUE (bank.noStagedFileLeft());
 }
