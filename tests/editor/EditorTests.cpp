@@ -54,6 +54,28 @@ TEST_F (ProcessorTest, SecondEditorDoesNotAskForThePanelSoundAgain)
     EXPECT_EQ (c.requestsReceived (0x06, 0x00), 1);
 }
 
+/** Some hosts make the new editor before they delete the old one. */
+TEST_F (ProcessorTest, ClosingAnOlderEditorLeavesTheNewerOnesLinks)
+{
+    OpenEditor c;
+    auto& processor = *c.built.processor;
+    std::unique_ptr<juce::AudioProcessorEditor> older (processor.createEditor());
+    auto& newer = c.open();
+    c.run (100);
+    older.reset();
+
+    EXPECT_EQ (processor.editor, &newer);
+    EXPECT_NE (processor.getEditorListener(), nullptr);
+    EXPECT_EQ (processor.librarian, newer.librarianPage.get());
+    EXPECT_EQ (processor.getLibrarianListener(), newer.librarianPage.get());
+
+    c.close();
+    EXPECT_EQ (processor.editor, nullptr);
+    EXPECT_EQ (processor.getEditorListener(), nullptr);
+    EXPECT_EQ (processor.librarian, nullptr);
+    EXPECT_EQ (processor.getLibrarianListener(), nullptr);
+}
+
 TEST_F (ProcessorTest, NoConnectionOverlayAppearsWhenAPortIsMissing)
 {
     const juce::String noPort = "The Editor cannot connect to the hardware. \n"
