@@ -52,14 +52,19 @@ PluginAudioProcessorEditor::~PluginAudioProcessorEditor()
     presenceEndpoint.reset();
     processor->removeChangeListener (this);
 
+    // A host may make the next editor before it deletes this one: the links that editor
+    // made stay its own.
     if (processor->editor == this)
-    {
         processor->editor = nullptr;
-        processor->setEditorListener (nullptr);
-    }
 
-    processor->librarian = nullptr;
-    processor->setLibrarianListener (nullptr);
+    if (processor->getEditorListener() == &processorLink)
+        processor->setEditorListener (nullptr);
+
+    if (processor->librarian == librarianPage.get())
+        processor->librarian = nullptr;
+
+    if (processor->getLibrarianListener() == librarianPage.get())
+        processor->setLibrarianListener (nullptr);
 
     if (&juce::LookAndFeel::getDefaultLookAndFeel() == &defaultLook)
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);

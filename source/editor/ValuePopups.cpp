@@ -63,7 +63,11 @@ void ValuePopups::watchHover (HoverWatch& watch, HoverWatch& other)
     {
         watch.popup.setText (processor.parametersManager.getParameterText (id), id);
         watch.popup.showAt (under, id);
-        other.popup.hide();
+
+        // A value still being typed on the other page is kept: hiding its pop-up would take
+        // the focus and commit what is typed so far. It closes when its own entry ends.
+        if (! other.popup.getLabel()->isBeingEdited())
+            other.popup.hide();
     }
 
     watch.lastName = name;

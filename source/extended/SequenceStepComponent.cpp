@@ -123,6 +123,34 @@ void SequenceStepComponent::resized()
 }
 
 //==============================================================================
+void SequenceStepComponent::setStepID (int step)
+{
+    if (step != stepID)
+        commitOpenEntries();
+
+    stepID = step;
+}
+
+/** A field commits what is typed when it loses the focus, a pass of the message loop after
+    the click that took the focus; a page button may renumber the columns in between. */
+void SequenceStepComponent::commitOpenEntries()
+{
+    for (auto* field : { &velocity_k, &modulation_k })
+        if (field->getLabel()->isBeingEdited())
+        {
+            // The field hears of its new value only later, when this column shows another step.
+            field->getLabel()->hideEditor (false);
+            sliderValueChanged (field);
+        }
+
+    for (auto* note : { &pitch1_k, &pitch2_k })
+        if (note->getLabel().isBeingEdited())
+        {
+            note->getLabel().hideEditor (false);
+            note->dispatchPendingMessages();
+        }
+}
+
 void SequenceStepComponent::showStep (const SysexReader::CArpeg& sequence)
 {
     const auto& step = sequence.steps[stepID];
@@ -175,6 +203,12 @@ void SequenceStepComponent::editStep (const std::function<void (SysexReader::CAr
     processor->sendActiveSequenceToHardware();
 }
 
+void SequenceStepComponent::editStepValue (juce::uint16 SequenceStep::* field, juce::uint16 value)
+{
+    if (processor->copyOfCurrentPreset().sequence.steps[stepID].*field != value)
+        editStep ([field, value] (SysexReader::CArpeg&, SequenceStep& s) { s.*field = value; });
+}
+
 void SequenceStepComponent::buttonClicked (juce::Button* button)
 {
     const bool on = button->getToggleState();
@@ -195,9 +229,9 @@ void SequenceStepComponent::sliderValueChanged (juce::Slider* slider)
     const auto value = (juce::uint16) slider->getValue();
 
     if (slider == &velocity_k)
-        editStep ([value] (SysexReader::CArpeg&, SequenceStep& s) { s.vel = value; });
+        editStepValue (&SequenceStep::vel, value);
     else if (slider == &modulation_k)
-        editStep ([value] (SysexReader::CArpeg&, SequenceStep& s) { s.mod = value; });
+        editStepValue (&SequenceStep::mod, value);
 }
 
 void SequenceStepComponent::changeListenerCallback (juce::ChangeBroadcaster* source)
@@ -210,7 +244,7 @@ void SequenceStepComponent::changeListenerCallback (juce::ChangeBroadcaster* sou
     const auto value = (juce::uint16) note->getValue();
 
     if (note == &pitch1_k)
-        editStep ([value] (SysexReader::CArpeg&, SequenceStep& s) { s.note = value; });
+        editStepValue (&SequenceStep::note, value);
     else if (note == &pitch2_k)
-        editStep ([value] (SysexReader::CArpeg&, SequenceStep& s) { s.note2 = value; });
+        editStepValue (&SequenceStep::note2, value);
 }

@@ -20,8 +20,9 @@ public:
     explicit SequenceStepComponent (PluginAudioProcessor* processor);
     ~SequenceStepComponent() override;
 
-    /** Which of the 64 steps (0..63) the column edits; nothing is shown or sent. */
-    void setStepID (int step) noexcept  { stepID = step; }
+    /** Which of the 64 steps (0..63) the column edits; nothing is shown. A value still being
+        typed into the column goes to the step it was typed for first. */
+    void setStepID (int step);
     int getStepID() const noexcept      { return stepID; }
 
     /** Shows step `stepID` of the sequence and its 1-based number, without notifying. */
@@ -49,6 +50,9 @@ private:
 
     /** Writes into step `stepID` under the processor's lock, then sends the sequence. */
     void editStep (const std::function<void (SysexReader::CArpeg&, SequenceStep&)>& edit);
+    /** Writes one value of step `stepID` and sends the sequence, unless the step holds it already. */
+    void editStepValue (juce::uint16 SequenceStep::* field, juce::uint16 value);
+    void commitOpenEntries();
     juce::Component* childNamed (const char* memberName);
 
     int stepID = 0;

@@ -50,6 +50,22 @@ namespace
 
         return (float) juce::jlimit (0.0, 1.0, (value - min) / (max - min));
     }
+
+    /** The lowest whole value of the row that the display shows as the entry, in the host's
+        range: a list with fewer entries than steps shows an entry for more than one value, so
+        the entries do not lie a whole number of steps apart. Min when no value shows it. */
+    float hostValueShowing (const ParametersManager& manager, int id, const juce::String& entry, double min, double max)
+    {
+        for (auto value = min; value <= max; ++value)
+        {
+            const auto x = toHostRange (value, min, max);
+
+            if (manager.getParameterTextForHostValue (id, x).trim() == entry)
+                return x;
+        }
+
+        return 0.0f;
+    }
 }
 
 std::optional<float> TypedValue::toHostValue (const ParametersManager& manager, int id, const juce::String& typed)
@@ -86,6 +102,5 @@ std::optional<float> TypedValue::toHostValue (const ParametersManager& manager, 
     if (isFloat)
         return (float) *index / (float) (entries.size() - 1);
 
-    const int step = ((int) max - (int) min) / (entries.size() - 1);
-    return toHostRange (min + *index * step, min, max);
+    return hostValueShowing (manager, id, entries[*index], min, max);
 }

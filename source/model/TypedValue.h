@@ -15,7 +15,7 @@ struct TypedValue
         A row whose Type is "float" reads the text's leading number (0 when there is none),
         unless its display comes from its label: then, like every labelled row, the text is
         matched against the label's entries, first as text in any case, then by leading
-        number, falling back to the first entry. Entry i stands for Min + i x step, with the
-        step in whole units spread evenly over the entries. */
+        number, falling back to the first entry. An entry stands for the lowest whole value
+        that the display shows as that entry. */
     static std::optional<float> toHostValue (const ParametersManager&, int id, const juce::String& typed);
 };

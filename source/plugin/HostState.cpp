@@ -85,10 +85,12 @@ void HostState::restoreActiveFlag (const juce::uint8* settings, int size)
 
     const bool wasActive = xml->getIntAttribute ("pluginInstanceIsActive", processor.pluginInstanceIsActive ? 1 : 0) != 0;
 
-    // A duplicated track carries the original's flag: only one instance may talk to the instrument.
-    processor.pluginInstanceIsActive = wasActive && claimActiveRole();
+    // A duplicated track carries the original's flag: only one instance may talk to the
+    // instrument. One made active again opens its ports again, as taking the role does anywhere.
+    const bool active = wasActive && claimActiveRole();
+    processor.setPluginActive (active);
 
-    if (! processor.pluginInstanceIsActive)
+    if (! active)
         processor.getMidiRoute().closeOutput();
 }
 

@@ -228,13 +228,26 @@ void PluginAudioProcessor::resyncLibrarianAfterPortOpened (bool syncLibrarian)
 
 void PluginAudioProcessor::setPluginActive (bool active)
 {
-    const bool becomesActive = active && ! pluginInstanceIsActive;
-    pluginInstanceIsActive = active;
+    const bool becomesActive = ! pluginInstanceIsActive.exchange (active) && active;
 
     if (! becomesActive)
         return;
 
     activeInstanceID = instanceNumber;
+
+    // The ports and the editor belong to the message thread. A host restoring its state on a
+    // thread of its own has them opened on the next timer tick, before what it queued is sent.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        talkAsTheActiveInstance();
+    else
+        activeRoleTakenElsewhere = true;
+}
+
+void PluginAudioProcessor::talkAsTheActiveInstance()
+{
+    if (! pluginInstanceIsActive)
+        return;
+
     ports->reopenRemembered();
 
     if (editorListener != nullptr)
@@ -328,6 +341,9 @@ void PluginAudioProcessor::timerCallback (int timerId)
 {
     if (timerId == hostChangesTimer)
     {
+        if (activeRoleTakenElsewhere.exchange (false))
+            talkAsTheActiveInstance();
+
         // The host's threads queue messages but never start the thread that sends them.
         if (sendQueue.bytesPushed() > sendQueue.bytesSent())
             sendQueue.startSending();

@@ -165,7 +165,8 @@ public:
         only one or no other instance holds it; otherwise it becomes inactive. */
     void chooseActiveInstance();
     /** Makes this instance the one that talks to the instrument, or not; on becoming the
-        active one it reopens the remembered ports and tells its editor. */
+        active one it reopens the remembered ports and tells its editor (called on another
+        thread, at the next tick of the host-changes timer). */
     void setPluginActive (bool active);
 
 
@@ -278,6 +279,8 @@ private:
     void settingsCouldNotBeWritten (const juce::File& file) override;
     void tellSettingsNotWrittenIfDue();
     void askForStateAfterPortChange();
+    /** Opens the remembered ports again and tells the editor, unless the instance is inactive. */
+    void talkAsTheActiveInstance();
     void showPortWarning (const juce::String& title, const juce::String& text);
 
     static BusesProperties busesFor (Variant);
@@ -305,6 +308,8 @@ private:
     juce::String settingsWarning;
     /** A settings write failed and no editor has been told yet. */
     std::atomic<bool> settingsNotWritten { false };
+    /** The instance became the active one on a thread other than the message thread. */
+    std::atomic<bool> activeRoleTakenElsewhere { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginAudioProcessor)
 };

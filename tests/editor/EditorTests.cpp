@@ -8,6 +8,25 @@ namespace
     {
         return component != nullptr && component->isVisible();
     }
+
+    juce::Component& childNamed (juce::Component& page, const juce::String& name)
+    {
+        for (auto* child : page.getChildren())
+            if (child->getName() == name)
+                return *child;
+
+        throw std::runtime_error (("no control " + name).toStdString());
+    }
+
+    /** A double-click on the extended page over the control, as its knobs hand it on. */
+    void doubleClickOn (juce::Component& page, juce::Component& control)
+    {
+        const auto at = control.getBounds().getCentre().toFloat();
+        const auto now = juce::Time::getCurrentTime();
+        page.mouseDoubleClick ({ juce::Desktop::getInstance().getMainMouseSource(), at,
+                                 juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                 &page, &page, now, at, now, 2, false });
+    }
 }
 
 TEST_F (ProcessorTest, EditorRunsTheStartUpConversationOnItsTimers)
@@ -52,6 +71,86 @@ TEST_F (ProcessorTest, SecondEditorDoesNotAskForThePanelSoundAgain)
     c.open();
     c.run (100);
     EXPECT_EQ (c.requestsReceived (0x06, 0x00), 1);
+}
+
+/** Some hosts make the new editor before they delete the old one. */
+TEST_F (ProcessorTest, ClosingAnOlderEditorLeavesTheNewerOnesLinks)
+{
+    OpenEditor c;
+    auto& processor = *c.built.processor;
+    std::unique_ptr<juce::AudioProcessorEditor> older (processor.createEditor());
+    auto& newer = c.open();
+    c.run (100);
+    older.reset();
+
+    EXPECT_EQ (processor.editor, &newer);
+    EXPECT_NE (processor.getEditorListener(), nullptr);
+    EXPECT_EQ (processor.librarian, newer.librarianPage.get());
+    EXPECT_EQ (processor.getLibrarianListener(), newer.librarianPage.get());
+
+    c.close();
+    EXPECT_EQ (processor.editor, nullptr);
+    EXPECT_EQ (processor.getEditorListener(), nullptr);
+    EXPECT_EQ (processor.librarian, nullptr);
+    EXPECT_EQ (processor.getLibrarianListener(), nullptr);
+}
+
+/** The pointer rests on a control of the other page while a value is being typed: that
+    page's pop-up shows, and the one being typed into stays open until its entry ends. */
+TEST_F (ProcessorTest, AValueBeingTypedIsNotCutShortByTheOtherPagesPopUp)
+{
+    struct Case { bool typedOnTheFrontPanel; const char* typedInto; const char* restedOn; };
+    const Case cases[] = { { true, "p_Filter_Cutoff", "p_F_EG_Hold" }, { false, "p_F_EG_Hold", "p_Filter_Cutoff" } };
+
+    for (const auto& c : cases)
+    {
+        OpenEditor e;
+        auto& editor = e.openPastFirstRequest();
+        e.shell->setVisible (true);
+        auto& popups = *editor.getValuePopups();
+        popups.stop();
+
+        juce::Component& frontPanel = *editor.frontPanel;
+        juce::Component& extendedPage = *editor.extendedPage;
+        auto& typingPage = c.typedOnTheFrontPanel ? frontPanel : extendedPage;
+        auto& restingPage = c.typedOnTheFrontPanel ? extendedPage : frontPanel;
+        auto& typingPopup = c.typedOnTheFrontPanel ? editor.frontPanel->getPopup() : *editor.extendedPage->popValue;
+        auto& restingPopup = c.typedOnTheFrontPanel ? *editor.extendedPage->popValue : editor.frontPanel->getPopup();
+        typingPage.setVisible (true);
+        typingPage.toFront (false);
+
+        auto& typedInto = childNamed (typingPage, c.typedInto);
+        auto& restedOn = childNamed (restingPage, c.restedOn);
+        const auto id = e.built.processor->getParameterIDFromName (c.typedInto);
+        const auto before = e.built.processor->parametersManager.getValue (id);
+
+        // The front panel opens the entry where the pointer is; the extended page where the click was.
+        if (c.typedOnTheFrontPanel)
+            editor.frontPanel->openTypedEntry (&typedInto);
+        else
+            doubleClickOn (typingPage, typedInto);
+
+        auto& entry = *typingPopup.getLabel();
+        ASSERT_NE (entry.getCurrentTextEditor(), nullptr) << c.typedInto;
+        entry.getCurrentTextEditor()->setText ("12", false);
+
+        popups.componentUnderMouse = [&] (juce::Component& page) { return &page == &restingPage ? &restedOn : &typedInto; };
+
+        for (int tick = 0; tick < 4; ++tick)
+            popups.watchOnce();
+
+        e.run (50);
+        EXPECT_TRUE (restingPopup.isVisible()) << c.restedOn << ": the value under the pointer shows";
+        EXPECT_TRUE (typingPopup.isVisible()) << c.typedInto;
+        EXPECT_TRUE (entry.isBeingEdited()) << c.typedInto;
+        EXPECT_EQ (e.built.processor->parametersManager.getValue (id), before) << c.typedInto << ": nothing committed yet";
+
+        ASSERT_NE (entry.getCurrentTextEditor(), nullptr) << c.typedInto;
+        entry.getCurrentTextEditor()->setText ("12000", false);
+        entry.hideEditor (false);
+        EXPECT_FLOAT_EQ (e.built.processor->parametersManager.getValue (id), 12000.0f) << c.typedInto;
+        EXPECT_FALSE (typingPopup.isVisible()) << c.typedInto << ": its entry ended";
+    }
 }
 
 TEST_F (ProcessorTest, NoConnectionOverlayAppearsWhenAPortIsMissing)

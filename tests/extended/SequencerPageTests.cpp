@@ -259,6 +259,51 @@ TEST_F (SequencerPageTest, EachColumnControlWritesItsFieldOfItsStepAndSendsOnce)
     EXPECT_EQ (sequenceDumps (sent()), 0);
 }
 
+/** The field being typed into commits when it loses the focus, a pass of the message loop
+    after the click that took it; here that click is a step-page button. */
+TEST_F (SequencerPageTest, AValueTypedIntoAStepGoesToThatStepWhenAPageButtonTakesTheFocus)
+{
+    auto connected = build ({ "Quillatern 52" }, { "Quillatern 52" });
+    EmulatedInstrument instrument { *connected.route };
+    ASSERT_TRUE (connected.processor->openMidiOut ("Quillatern 52", false));
+    PanelSequencer sequencer (connected.processor.get());
+    sequencer.updateSequencer();
+
+    struct Case { const char* control; const char* typed; std::function<int (const SequenceStep&)> read; int expected; };
+    const Case cases[] = {
+        { "Velocity", "100", [] (const SequenceStep& s) { return (int) s.vel; }, 100 },
+        { "Modulation", "20", [] (const SequenceStep& s) { return (int) s.mod; }, 148 },
+        { "Pitch1", "C3", [] (const SequenceStep& s) { return (int) s.note; }, 60 },
+        { "Pitch2", "70", [] (const SequenceStep& s) { return (int) s.note2; }, 70 },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto* pageOne = dynamic_cast<juce::Button*> (sequencer.childForPlace ("page1_k"));
+        auto* pageTwo = dynamic_cast<juce::Button*> (sequencer.childForPlace ("page2_k"));
+        pageOne->setToggleState (true, juce::sendNotificationSync);
+        const auto before = connected.processor->copyOfCurrentPreset().sequence;
+
+        auto& control = named<juce::Component> (sequencer.column (0), c.control);
+        auto* number = dynamic_cast<Qln52_NumSlider*> (&control);
+        auto& label = number != nullptr ? *number->getLabel() : dynamic_cast<KeySlider&> (control).getLabel();
+        label.showEditor();
+        ASSERT_NE (label.getCurrentTextEditor(), nullptr) << c.control;
+        label.getCurrentTextEditor()->setText (c.typed, false);
+
+        label.getCurrentTextEditor()->focusLost (juce::Component::focusChangedByMouseClick);
+        pageTwo->setToggleState (true, juce::sendNotificationSync);
+        pumpMessagesFor (30);
+        connected.processor->flushMessagesToInstrument();
+
+        const auto after = connected.processor->copyOfCurrentPreset().sequence;
+        EXPECT_EQ (c.read (after.steps[0]), c.expected) << c.control << ": step 1, where it was typed";
+        EXPECT_EQ (c.read (after.steps[16]), c.read (before.steps[16])) << c.control << ": step 17, shown after the switch";
+        EXPECT_EQ (c.read (instrument.editBuffer.sequence.steps[0]), c.expected) << c.control;
+        EXPECT_EQ (c.read (instrument.editBuffer.sequence.steps[16]), c.read (before.steps[16])) << c.control;
+    }
+}
+
 TEST_F (SequencerPageTest, AmountFieldShowsAndReadsPercentages)
 {
     struct Shown { double value; const char* text; };

@@ -38,7 +38,7 @@ TEST (TypedValue, EachRowKindReadsTheTextTheWayThePagesShowIt)
         { arpSync, "On", 1.0f },                    { arpSync, "on", 1.0f },
         { arpSync, "OFF", 0.0f },
         { arpRange, "-2", 1.0f / 6.0f },            { arpRange, "2.1", 1.0f },
-        { osc2KbCtrl, "high note", 2.0f / 3.0f },          { osc2KbCtrl, "Low Note", 1.0f / 3.0f },
+        { osc2KbCtrl, "high note", 1.0f },          { osc2KbCtrl, "Low Note", 1.0f / 3.0f },
         // Min not 0: entry i is Min + i x step.
         { lfo1Range, "High", 1.0f },                { lfo1Range, "mid", 0.0f },
         { lfo1Range, "20000", 0.0f },               { lfo1Range, "abc", 0.0f },
@@ -79,6 +79,32 @@ TEST (TypedValue, WhatTheRuleGivesShowsAsTheEntryTyped)
         manager.setHostValue (id, *TypedValue::toHostValue (manager, id, typed));
         EXPECT_EQ (manager.getParameterText (id), shown) << id << " " << typed;
     }
+}
+
+TEST (TypedValue, EveryEntryOfEveryLabelledRowShowsAsTheEntryTyped)
+{
+    ParametersManager manager (BinaryData::ParameterTable_csv, BinaryData::ParameterTable_csvSize);
+    int entriesTyped = 0;
+
+    for (int id = 0; id < manager.getNumParameters(); ++id)
+    {
+        const auto label = manager.getColumn (id, "Label");
+
+        if (! label.containsAnyOf (" |"))
+            continue;
+
+        for (const auto& entry : ParametersManager::splitLabelEntries (label))
+        {
+            const auto shown = entry.removeCharacters ("|");
+            const auto value = TypedValue::toHostValue (manager, id, shown);
+            ASSERT_TRUE (value.has_value()) << id << " \"" << shown << "\"";
+            manager.setHostValue (id, *value);
+            EXPECT_EQ (manager.getParameterText (id), shown) << "row " << id;
+            ++entriesTyped;
+        }
+    }
+
+    EXPECT_GT (entriesTyped, 1000) << "the label lists of the table";
 }
 
 TEST (TypedValue, IdsOutsideTheTableGiveNothing)

@@ -3,6 +3,7 @@
 #include "ProcessorFixture.h"
 #include "SysexDumps.h"
 #include <set>
+#include <thread>
 
 namespace
 {
@@ -240,6 +241,57 @@ TEST_F (ProcessorTest, OlderAndPartialStatesAreRead)
     untouched.processor->setStateInformation (garbage.getData(), 809);
     EXPECT_EQ (untouched.processor->currentPreset->getPresetName(), "");
     EXPECT_FALSE (untouched.processor->editorNeedsRefresh);
+}
+
+/** As hosts do when they recall a preset, undo, or switch between two states: a state that
+    made the instance inactive, then one that makes it active again, on the message thread
+    or on a thread of the host's own. */
+TEST_F (ProcessorTest, AStateThatMakesTheInstanceActiveAgainTalksToTheInstrumentAgain)
+{
+    SysexReader preset;
+    preset.setPresetName ("Recalled");
+    preset.fillMemoryFromPreset();
+
+    const auto stateWithFlag = [&preset] (bool active)
+    {
+        auto state = preset.sysexData;
+        const auto settings = HostState::settingsBlock (active);
+        state.append (settings.getData(), settings.getSize());
+        return state;
+    };
+
+    for (const bool onAHostThread : { false, true })
+    {
+        auto built = connected();
+        auto& p = *built.processor;
+        const auto restoreWithFlag = [&] (bool active)
+        {
+            const auto state = stateWithFlag (active);
+
+            if (onAHostThread)
+                std::thread ([&] { restore (built, state); }).join();
+            else
+                restore (built, state);
+
+            pumpMessagesFor (60);   // the processor's timer ticks
+        };
+
+        restoreWithFlag (false);
+        ASSERT_FALSE (built.route->isOutputOpen()) << onAHostThread;
+        takeSent (built);
+
+        restoreWithFlag (true);
+        EXPECT_TRUE (p.pluginInstanceIsActive) << onAHostThread;
+        EXPECT_TRUE (built.route->isOutputOpen()) << onAHostThread;
+        EXPECT_TRUE (built.route->isInputOpen (MidiRoute::Input::instrument)) << onAHostThread;
+
+        const auto restored = takeSent (built);
+        EXPECT_TRUE (restored.size() == 1 && restored[0].startsWith ("F0040C0405"))
+            << onAHostThread << ": the restored preset reaches the edit buffer";
+
+        p.sendMidiMessage (juce::MidiMessage::controllerEvent (1, 7, 100));
+        EXPECT_EQ (takeSent (built), juce::StringArray ("B00764")) << onAHostThread;
+    }
 }
 
 TEST_F (ProcessorTest, AStateWhoseSettingsTheReaderCannotTakeKeepsTheFlagAndRestoresItsSound)
