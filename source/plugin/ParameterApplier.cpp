@@ -3,10 +3,13 @@
 #include "DrelConverters.h"
 #include "PluginProcessor.h"
 
-bool ParameterApplier::apply (int index, float value, bool forwardToInstrument)
+bool ParameterApplier::apply (int index, float hostValue, bool forwardToInstrument)
 {
-    if (! std::isfinite (value))
+    if (! std::isfinite (hostValue))
         return false;
+
+    // The store keeps only 0..1: the preset field and the instrument get what it keeps.
+    const float value = juce::jlimit (0.0f, 1.0f, hostValue);
 
     auto& manager = processor.parametersManager;
 

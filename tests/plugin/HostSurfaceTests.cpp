@@ -1,3 +1,4 @@
+#include "EmulatedInstrument.h"
 #include "InstrumentMessages.h"
 #include "MessagePump.h"
 #include "ProcessorFixture.h"
@@ -119,6 +120,36 @@ TEST_F (ProcessorTest, HostChangesAreStoredAndForwardedByType)
     p.setParameter (99, 0.25f);
     EXPECT_EQ (p.currentPreset->preset[129], 4095);
     EXPECT_TRUE (takeSent (built).isEmpty());
+}
+
+TEST_F (ProcessorTest, TheInstrumentGetsTheValueTheEditorKeepsWhateverTheHostGives)
+{
+    auto built = connected();
+    EmulatedInstrument instrument (*built.route);
+    auto& p = *built.processor;
+
+    struct Case { int id; EmulatedInstrument::Nrpn nrpn; float hostValue; int kept; };
+    const Case cases[] = {
+        { 98, { 3, 115 }, 0.5f,    8191 },    // 14 bits, in range
+        { 98, { 3, 115 }, 1.0001f, 16383 },
+        { 98, { 3, 115 }, -0.25f,  0 },
+        { 12, { 3, 29 },  1.25f,   20 },      // stepped 0..20
+        { 12, { 3, 29 },  0.8f,    16 },      // in range
+        { 3,  { 3, 20 },  1.6f,    1 },       // on/off
+        { 3,  { 3, 20 },  -1.0f,   0 },
+    };
+
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE ("parameter " + juce::String (k.id) + " at " + juce::String (k.hostValue));
+        p.setParameter (k.id, k.hostValue);
+        p.flushMessagesToInstrument();
+
+        EXPECT_EQ (p.currentPreset->preset[p.parametersManager.getRowInfo (k.id).structureId], k.kept);
+        EXPECT_EQ (instrument.getParameterValue (k.nrpn), k.kept);
+        EXPECT_GE (p.getParameters()[k.id]->getValue(), 0.0f);
+        EXPECT_LE (p.getParameters()[k.id]->getValue(), 1.0f);
+    }
 }
 
 TEST_F (ProcessorTest, SequenceRangeParametersSendTheSequence)
