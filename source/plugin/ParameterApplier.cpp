@@ -49,6 +49,8 @@ void ParameterApplier::applySequenceStep (int index, float value, bool forwardTo
     if (! juce::MessageManager::existsAndIsCurrentThread())
         return pendingHostChanges.setStep (firstStep, step, forwardToInstrument);
 
+    pendingHostChanges.discardStep (firstStep);
+
     {
         const juce::ScopedLock guard (processor.currentPresetLock);
         auto& sequence = processor.currentPreset->sequence;
@@ -88,6 +90,8 @@ void ParameterApplier::storeField (int field, juce::uint16 value)
     if (! juce::MessageManager::existsAndIsCurrentThread())
         return pendingHostChanges.setField (field, value);
 
+    // What the audio thread left waiting is older than this change and must not come back over it.
+    pendingHostChanges.discardField (field);
     const juce::ScopedLock guard (processor.currentPresetLock);
     processor.currentPreset->preset[field] = value;
 }

@@ -4,6 +4,7 @@
 #include "ProcessorFixture.h"
 #include "SysexDumps.h"
 #include <set>
+#include <thread>
 
 namespace
 {
@@ -149,6 +150,41 @@ TEST_F (ProcessorTest, TheInstrumentGetsTheValueTheEditorKeepsWhateverTheHostGiv
         EXPECT_EQ (instrument.getParameterValue (k.nrpn), k.kept);
         EXPECT_GE (p.getParameters()[k.id]->getValue(), 0.0f);
         EXPECT_LE (p.getParameters()[k.id]->getValue(), 1.0f);
+    }
+}
+
+TEST_F (ProcessorTest, TheLaterOfTwoChangesIsKeptWhicheverThreadMadeIt)
+{
+    auto built = connected();
+    auto& p = *built.processor;
+
+    // The host's audio thread leaves its change for the message thread; joined, it comes first or last for sure.
+    const auto fromTheAudioThread = [&p] (int id, float value) { std::thread ([&p, id, value] { p.setParameter (id, value); }).join(); };
+    const auto fromTheMessageThread = [&p] (int id, float value) { p.setParameter (id, value); };
+    using Change = std::function<void (int, float)>;
+
+    struct Case { const char* order; Change first, later; };
+    const Case cases[] = {
+        { "audio thread, then message thread", fromTheAudioThread, fromTheMessageThread },
+        { "message thread, then audio thread", fromTheMessageThread, fromTheAudioThread },
+    };
+
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.order);
+        p.setParameter (98, 0.5f);
+        p.setParameter (171, 10.0f / 63.0f);
+
+        k.first (98, 0.25f);
+        k.first (171, 20.0f / 63.0f);
+        k.later (98, 0.75f);
+        k.later (171, 30.0f / 63.0f);
+
+        SysexReader saved;
+        ASSERT_TRUE (saved.fillPresetFromMemory (juce::MemoryBlock (stateOf (p).getData(), 756)));
+        EXPECT_EQ (saved.preset[125], 12287);
+        EXPECT_EQ (saved.sequence.firstStep, 30);
+        EXPECT_FLOAT_EQ (p.getParameters()[98]->getValue(), 0.75f);
     }
 }
 
