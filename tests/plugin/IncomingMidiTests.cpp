@@ -399,10 +399,11 @@ TEST_F (ProcessorTest, PortWatchReopensRememberedPortsWhenADeviceComesBack)
     auto& route = *built.route;
     ASSERT_EQ (route.openOutputIndex(), 0);
 
-    // Only an input appears: no change.
+    // Only an input appears, after the instrument's: listed, and the instrument's ports stay where they are.
     route.inputNames.add ("Other In");
     pumpMessagesFor (5300);
-    EXPECT_EQ (p.midiInputNames.size(), 1);
+    EXPECT_EQ (p.midiInputNames, juce::StringArray ({ "Quillatern 52", "Other In" }));
+    EXPECT_EQ (route.openInputIndex (Input::instrument), 0);
 
     // A device with an input and an output in front of the instrument's ports.
     route.inputNames = { "Interface", "Quillatern 52" };
@@ -414,6 +415,30 @@ TEST_F (ProcessorTest, PortWatchReopensRememberedPortsWhenADeviceComesBack)
 
     p.flushMessagesToInstrument();
     EXPECT_GE (route.sent.size(), 3u) << "the instrument is asked for its state again";
+}
+
+TEST_F (ProcessorTest, APortIsOpenedWhereTheSystemListsItNowAndTheWatchSeesAnyDeviceSwapped)
+{
+    auto built = build ({ "Keys", "Quillatern 52" }, { "Quillatern 52" });
+    auto& p = *built.processor;
+    auto& route = *built.route;
+    ASSERT_EQ (route.openInputIndex (Input::instrument), 1);
+
+    // The keyboard is unplugged as pads are plugged in behind the instrument: the counts stay.
+    route.inputNames = { "Quillatern 52", "Pads" };
+    ASSERT_EQ (p.midiInputNames, juce::StringArray ({ "Keys", "Quillatern 52" })) << "the watch has not looked yet";
+
+    EXPECT_TRUE (p.openMidiIn ("Quillatern 52", true, 1)) << "as chosen in Setup";
+    EXPECT_EQ (route.openInputIndex (Input::instrument), 0);
+    EXPECT_EQ (p.settingsFile->getValue ("DefaultMidiInput"), "Quillatern 52");
+
+    EXPECT_TRUE (p.openMidiIn ("Pads", true, 2));
+    EXPECT_EQ (route.openInputIndex (Input::keyboardController), 1);
+
+    pumpMessagesFor (5300);
+    EXPECT_EQ (p.midiInputNames, juce::StringArray ({ "Quillatern 52", "Pads" }));
+    EXPECT_EQ (route.openInputIndex (Input::instrument), 0);
+    EXPECT_EQ (route.openInputIndex (Input::keyboardController), 1);
 }
 
 TEST_F (ProcessorTest, PortFailuresAreShownOnlyWithAnEditorAndWarningsOn)
