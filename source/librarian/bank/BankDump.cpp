@@ -1,7 +1,7 @@
 #include "BankDump.h"
+#include "CheckedDump.h"
 #include "DataFolder.h"
 #include "InstrumentMessages.h"
-#include "RegularFileReader.h"
 #include <algorithm>
 #include <array>
 
@@ -89,7 +89,8 @@ BankDump::Built BankDump::build (const juce::File& folder)
 
     for (int slot = 0; slot < numSlots; ++slot)
     {
-        const auto dump = RegularFileReader::readExactly (folder.getChildFile (slotFileName (slot)), (size_t) slotDumpSize);
+        // Read as SEND reads it: a slot SEND would refuse makes a bank IMPORT BANK refuses.
+        const auto dump = CheckedDump::readPreset (folder.getChildFile (slotFileName (slot)));
 
         if (! dump)
             return { std::nullopt, slot };
