@@ -126,7 +126,7 @@ TEST_F (PortHandlerClientTest, AnAnswerThatComesTooLateIsNotTakenForTheNextReque
           [] (PluginAudioProcessor& p) { return p.openMidiIn ("Gone", true, 1); },
           [] (PluginAudioProcessor& p) { return p.openMidiOut ("Quillatern 52", true); }, true },
         { "a late success, then a keyboard input the handler could not open",
-          [] (PluginAudioProcessor& p) { return p.openMidiOut ("Quillatern 52", true); },
+          [] (PluginAudioProcessor& p) { return p.openMidiIn ("Keys", true, 1); },
           [] (PluginAudioProcessor& p) { return p.openMidiIn ("Gone", true, 2); }, false },
     };
 
