@@ -770,7 +770,9 @@ TEST_F (ProcessorTest, ExportWithoutTheInstrumentNamesADamagedSlotAndWritesOnlyA
         slotFile.replaceWithData (bytes.getData(), bytes.getSize());
         c.asked.clear();
 
+        c.page().hardwareConnected = false;
         c.page().exportBank_k.onClick();
+        ASSERT_TRUE (c.runUntil ([&] { return ! c.asked.empty(); }));
         c.run (100);
 
         EXPECT_FALSE (exported.exists()) << "no bank is written";
@@ -782,6 +784,7 @@ TEST_F (ProcessorTest, ExportWithoutTheInstrumentNamesADamagedSlotAndWritesOnlyA
     }
 
     c.asked.clear();
+    c.page().hardwareConnected = false;
     c.page().exportBank_k.onClick();
     ASSERT_TRUE (c.runUntil ([&] { return exported.existsAsFile(); }));
 
