@@ -23,9 +23,7 @@ namespace
 }
 
 PortHandlerRelay::PortHandlerRelay (MidiRoute& p, Writer writer, Retry r)
-    : ports (p), writeToPlugin (std::move (writer)), retry (r),
-      inputNames (PortNames::numberRepeated (p.getInputNames())),
-      outputNames (PortNames::numberRepeated (p.getOutputNames()))
+    : ports (p), writeToPlugin (std::move (writer)), retry (r)
 {
     ports.setListener (this);
 }
@@ -71,7 +69,8 @@ void PortHandlerRelay::handleText (const juce::String& text)
 bool PortHandlerRelay::openOutput (const juce::String& portName)
 {
     ports.closeOutput();
-    return openWithRetries (outputNames, portName, [this] (int index) { return ports.openOutput (index); });
+    return openWithRetries ([this] { return ports.getOutputNames(); }, portName,
+                            [this] (int index) { return ports.openOutput (index); });
 }
 
 bool PortHandlerRelay::openInput (const juce::String& request)
@@ -88,16 +87,17 @@ bool PortHandlerRelay::openInput (const juce::String& request)
     if (input == MidiRoute::Input::keyboardController && portName == "None")
         return true;
 
-    return openWithRetries (inputNames, portName, [this, input] (int index) { return ports.openInput (input, index); });
+    return openWithRetries ([this] { return ports.getInputNames(); }, portName,
+                            [this, input] (int index) { return ports.openInput (input, index); });
 }
 
-bool PortHandlerRelay::openWithRetries (const juce::StringArray& names, const juce::String& portName,
+bool PortHandlerRelay::openWithRetries (const Listing& listNames, const juce::String& portName,
                                         const std::function<bool (int)>& open)
 {
-    // A port the system has only just announced may refuse the first tries.
+    // A port the system has only just announced may refuse the first tries, or not be listed yet.
     for (int attempt = 0; attempt < retry.attempts; ++attempt)
     {
-        const int index = names.indexOf (portName);
+        const int index = PortNames::numberRepeated (listNames()).indexOf (portName);
 
         if (index >= 0 && open (index))
             return true;

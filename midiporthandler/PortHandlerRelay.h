@@ -6,9 +6,10 @@
 /** What the port handler does with the plug-in's messages and with what its ports
     receive, apart from the pipe itself: it opens the ports the plug-in names, sends the
     plug-in's MIDI to the output, reports the instrument's input back, and passes the
-    keyboard controller's input straight to the output. The ports are any MidiRoute; their
-    names are listed once, when the relay is made, and never again. A name that repeats is
-    numbered as the plug-in numbers it ("USB MIDI", "USB MIDI 2"), since that is the name it asks for. */
+    keyboard controller's input straight to the output. The ports are any MidiRoute; a name
+    is looked up in their list as it is at the moment of opening, since a device plugged in
+    or out meanwhile moves every port after it. A name that repeats is numbered as the
+    plug-in numbers it ("USB MIDI", "USB MIDI 2"), since that is the name it asks for. */
 class PortHandlerRelay final : private MidiRoute::Listener
 {
 public:
@@ -34,7 +35,8 @@ private:
     void handleText (const juce::String& text);
     bool openOutput (const juce::String& portName);
     bool openInput (const juce::String& request);
-    bool openWithRetries (const juce::StringArray& names, const juce::String& portName,
+    using Listing = std::function<juce::StringArray()>;
+    bool openWithRetries (const Listing& listNames, const juce::String& portName,
                           const std::function<bool (int portIndex)>& open);
     void reply (const juce::String& text);
 
@@ -44,7 +46,6 @@ private:
     MidiRoute& ports;
     const Writer writeToPlugin;
     const Retry retry;
-    const juce::StringArray inputNames, outputNames;
 
     JUCE_DECLARE_NON_COPYABLE (PortHandlerRelay)
 };

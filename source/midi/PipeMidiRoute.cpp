@@ -7,8 +7,6 @@
 namespace
 {
     constexpr int probeAttempts = 101, probeIntervalMilliseconds = 10;
-    // Longer than the handler's own retries for a port it cannot open (about a second).
-    constexpr auto replyTimeout = std::chrono::milliseconds (3000);
 }
 
 PipeMidiRoute::PortLists PipeMidiRoute::PortLists::system()
@@ -28,8 +26,9 @@ std::unique_ptr<PipeMidiRoute> PipeMidiRoute::startHandler (const juce::File& pr
     return std::make_unique<PipeMidiRoute> (pipePath, PortLists::system(), std::move (handler));
 }
 
-PipeMidiRoute::PipeMidiRoute (const juce::File& pipePath, PortLists portLists, std::unique_ptr<PortHandlerProcess> h)
-    : handler (std::move (h)), lists (std::move (portLists))
+PipeMidiRoute::PipeMidiRoute (const juce::File& pipePath, PortLists portLists, std::unique_ptr<PortHandlerProcess> h,
+                              std::chrono::milliseconds timeout)
+    : handler (std::move (h)), lists (std::move (portLists)), replyTimeout (timeout)
 {
     probe (pipePath);
 }
@@ -136,21 +135,25 @@ bool PipeMidiRoute::sendNow (const juce::MidiMessage& message)
 bool PipeMidiRoute::request (const juce::String& text, const juce::String& replyPrefix)
 {
     std::unique_lock<std::mutex> lock (replyMutex);
-    replies.clear();
+    // Counted before it leaves, so that its reply is known for its own however soon it comes.
+    const auto number = ++requestsSent;
+    awaitedReply.clear();
     lock.unlock();
 
-    if (! sendText (text))
-        return false;
-
+    const bool sent = sendText (text);
     lock.lock();
 
-    if (! replyArrived.wait_for (lock, replyTimeout, [this] { return ! replies.empty() || ! isConnected(); })
-        || replies.empty())
+    if (! sent)
+    {
+        --requestsSent;
+        return false;
+    }
+
+    if (! replyArrived.wait_for (lock, replyTimeout, [this, number] { return repliesReceived >= number || ! isConnected(); })
+        || repliesReceived < number)
         return false;
 
-    const auto reply = replies.front();
-    replies.pop_front();
-    return reply == replyPrefix + "OK";
+    return awaitedReply == replyPrefix + "OK";
 }
 
 //==============================================================================
@@ -175,10 +178,22 @@ void PipeMidiRoute::handleText (const juce::String& text)
     }
     else if (text.startsWith ("openMidiIn-") || text.startsWith ("openMidiOut-"))
     {
-        const std::lock_guard<std::mutex> lock (replyMutex);
-        replies.push_back (text);
-        replyArrived.notify_all();
+        replyArrivedFromHandler (text);
     }
+}
+
+void PipeMidiRoute::replyArrivedFromHandler (const juce::String& text)
+{
+    const std::lock_guard<std::mutex> lock (replyMutex);
+
+    // A reply beyond the requests sent answers none of them.
+    if (repliesReceived == requestsSent)
+        return;
+
+    if (++repliesReceived == requestsSent)
+        awaitedReply = text;
+
+    replyArrived.notify_all();
 }
 
 void PipeMidiRoute::connectionLost()

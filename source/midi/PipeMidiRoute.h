@@ -1,7 +1,7 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
-#include <deque>
 #include <functional>
 #include "MidiRoute.h"
 #include "PipeConnection.h"
@@ -31,10 +31,15 @@ public:
         could not be installed or started: nobody would ever serve its pipe. */
     static std::unique_ptr<PipeMidiRoute> startHandler (const juce::File& program, juce::Result& outcome);
 
+    /** Longer than the handler's own retries for a port it cannot open (about a second). */
+    static constexpr std::chrono::milliseconds defaultReplyTimeout { 3000 };
+
     /** Probes the handler listening at pipePath: up to 101 tries, 10 ms apart, to connect
-        and send "init". The handler process, when given, is told to quit on destruction. */
+        and send "init". The handler process, when given, is told to quit on destruction.
+        A port request whose answer takes longer than replyTimeout counts as refused. */
     explicit PipeMidiRoute (const juce::File& pipePath, PortLists lists = PortLists::system(),
-                            std::unique_ptr<PortHandlerProcess> handler = nullptr);
+                            std::unique_ptr<PortHandlerProcess> handler = nullptr,
+                            std::chrono::milliseconds replyTimeout = defaultReplyTimeout);
     ~PipeMidiRoute() override;
 
     /** Whether the probe got through and the handler is still there. */
@@ -61,9 +66,13 @@ private:
 
     bool probe (const juce::File& pipePath);
     bool sendText (const juce::String& text);
-    /** Sends a request and waits for the reply that starts with replyPrefix; true for "OK". */
+    /** Sends a request and waits for its own reply, which must start with replyPrefix; true
+        for "OK". The handler answers its requests one by one in the order they came, so the
+        n-th reply is the n-th request's: a reply to an earlier request that was given up on
+        is dropped. */
     bool request (const juce::String& text, const juce::String& replyPrefix);
     void handleText (const juce::String& text);
+    void replyArrivedFromHandler (const juce::String& text);
 
     std::unique_ptr<PortHandlerProcess> handler;
     const PortLists lists;
@@ -71,9 +80,11 @@ private:
     std::unique_ptr<PipeConnection> connection;
     std::atomic<bool> instrumentInputOpen { false }, keyboardInputOpen { false }, outputOpen { false };
 
+    const std::chrono::milliseconds replyTimeout;
     std::mutex replyMutex;
     std::condition_variable replyArrived;
-    std::deque<juce::String> replies;
+    juce::uint64 requestsSent = 0, repliesReceived = 0;   // with replyMutex held
+    juce::String awaitedReply;                             // the reply numbered requestsSent, once it came
 
     JUCE_DECLARE_NON_COPYABLE (PipeMidiRoute)
 };

@@ -70,8 +70,18 @@ void InstrumentPorts::rescan()
     if (host.scanner)
         return;
 
-    inputNames = PortNames::numberRepeated (route.getInputNames());
-    outputNames = PortNames::numberRepeated (route.getOutputNames());
+    inputNames = listedInputs();
+    outputNames = listedOutputs();
+}
+
+juce::StringArray InstrumentPorts::listedInputs() const
+{
+    return host.scanner ? juce::StringArray() : PortNames::numberRepeated (route.getInputNames());
+}
+
+juce::StringArray InstrumentPorts::listedOutputs() const
+{
+    return host.scanner ? juce::StringArray() : PortNames::numberRepeated (route.getOutputNames());
 }
 
 bool InstrumentPorts::remember (const char* key, const juce::String& portName)
@@ -95,7 +105,8 @@ bool InstrumentPorts::openInput (const juce::String& portName, int whichInput)
         return false;
     }
 
-    if (! route.openInput (input, inputNames.indexOf (portName)))
+    // Resolved in the list as it is now: the one the pages show may be a device behind.
+    if (! route.openInput (input, listedInputs().indexOf (portName)))
     {
         reportFailure ("Could not open MIDI input '" + portName + "'");
         return false;
@@ -109,7 +120,7 @@ bool InstrumentPorts::openOutput (const juce::String& portName)
     if (! instanceIsActive)
         return false;
 
-    if (! route.openOutput (outputNames.indexOf (portName)))
+    if (! route.openOutput (listedOutputs().indexOf (portName)))
     {
         reportFailure ("Could not open MIDI output '" + portName + "'");
         return false;
@@ -160,8 +171,9 @@ void InstrumentPorts::openAtStart()
 
 void InstrumentPorts::timerCallback()
 {
-    // Only a device that brings (or takes) both an input and an output counts as a change.
-    if (route.getInputNames().size() == inputNames.size() || route.getOutputNames().size() == outputNames.size())
+    // Any device that comes or goes moves the ports listed after it, whether it has an input,
+    // an output or both, and one unplugged as another is plugged in keeps the counts.
+    if (listedInputs() == inputNames && listedOutputs() == outputNames)
         return;
 
     rescan();

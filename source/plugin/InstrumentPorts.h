@@ -47,6 +47,9 @@ public:
 
 private:
     void timerCallback() override;
+    /** The system's port names now, repeated ones numbered; none in a plug-in scanner. */
+    juce::StringArray listedInputs() const;
+    juce::StringArray listedOutputs() const;
     bool remember (const char* key, const juce::String& portName);
     void reportFailure (const juce::String& message);
 

@@ -3,10 +3,13 @@
 #include "DrelConverters.h"
 #include "PluginProcessor.h"
 
-bool ParameterApplier::apply (int index, float value, bool forwardToInstrument)
+bool ParameterApplier::apply (int index, float hostValue, bool forwardToInstrument)
 {
-    if (! std::isfinite (value))
+    if (! std::isfinite (hostValue))
         return false;
+
+    // The store keeps only 0..1: the preset field and the instrument get what it keeps.
+    const float value = juce::jlimit (0.0f, 1.0f, hostValue);
 
     auto& manager = processor.parametersManager;
 
@@ -45,6 +48,8 @@ void ParameterApplier::applySequenceStep (int index, float value, bool forwardTo
 
     if (! juce::MessageManager::existsAndIsCurrentThread())
         return pendingHostChanges.setStep (firstStep, step, forwardToInstrument);
+
+    pendingHostChanges.discardStep (firstStep);
 
     {
         const juce::ScopedLock guard (processor.currentPresetLock);
@@ -85,6 +90,8 @@ void ParameterApplier::storeField (int field, juce::uint16 value)
     if (! juce::MessageManager::existsAndIsCurrentThread())
         return pendingHostChanges.setField (field, value);
 
+    // What the audio thread left waiting is older than this change and must not come back over it.
+    pendingHostChanges.discardField (field);
     const juce::ScopedLock guard (processor.currentPresetLock);
     processor.currentPreset->preset[field] = value;
 }

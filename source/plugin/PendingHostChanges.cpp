@@ -25,6 +25,16 @@ void PendingHostChanges::setStep (bool firstStep, juce::uint16 step, bool sendSe
     anyPending = true;
 }
 
+void PendingHostChanges::discardField (int field) noexcept
+{
+    fields[(size_t) field].store (none);
+}
+
+void PendingHostChanges::discardStep (bool firstStep) noexcept
+{
+    steps[firstStep ? 0 : 1].store (none);
+}
+
 void PendingHostChanges::applyTo (SysexReader& preset, bool& sendSequence) noexcept
 {
     sendSequence = false;

@@ -15,6 +15,11 @@ public:
     void setField (int field, juce::uint16 value) noexcept;
     void setStep (bool firstStep, juce::uint16 step, bool sendSequence) noexcept;
 
+    /** Message thread only: forgets what waits for a field or bound that is being written now,
+        since what waits is the older change. */
+    void discardField (int field) noexcept;
+    void discardStep (bool firstStep) noexcept;
+
     /** Message thread only. sendSequence is set when a changed bound must go to the instrument. */
     void applyTo (SysexReader& preset, bool& sendSequence) noexcept;
 

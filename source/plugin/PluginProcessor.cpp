@@ -381,9 +381,10 @@ void PluginAudioProcessor::setParameter (int index, float value)
 
 void PluginAudioProcessor::applyParameterNotifyingHost (int index, float value, bool forward)
 {
+    // The host hears the value that was stored, which is never outside 0..1.
     if (applyParameter (index, value, forward))
         if (auto* parameter = getParameters()[index])
-            parameter->sendValueChangedMessageToListeners (value);
+            parameter->sendValueChangedMessageToListeners (parameter->getValue());
 }
 
 bool PluginAudioProcessor::applyParameter (int index, float value, bool forward)

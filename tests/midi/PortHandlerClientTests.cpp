@@ -15,12 +15,13 @@ namespace
     struct ThroughTheHandler
     {
         /** Without a MIDI system the computer lists no port, to this side or to the handler. */
-        explicit ThroughTheHandler (bool midiSystem = true)
+        explicit ThroughTheHandler (bool midiSystem = true,
+                                    std::chrono::milliseconds replyTimeout = PipeMidiRoute::defaultReplyTimeout)
         {
-            PipeMidiRoute::PortLists lists { [this, midiSystem] { return midiSystem ? handler.ports.inputNames : juce::StringArray(); },
-                                             [this, midiSystem] { return midiSystem ? handler.ports.outputNames : juce::StringArray(); },
+            PipeMidiRoute::PortLists lists { [this, midiSystem] { return midiSystem ? listedHere (handler.ports.inputNames) : juce::StringArray(); },
+                                             [this, midiSystem] { return midiSystem ? listedHere (handler.ports.outputNames) : juce::StringArray(); },
                                              [midiSystem] { return midiSystem; } };
-            auto pipeRoute = std::make_unique<PipeMidiRoute> (handler.getPipePath(), std::move (lists));
+            auto pipeRoute = std::make_unique<PipeMidiRoute> (handler.getPipePath(), std::move (lists), nullptr, replyTimeout);
             route = pipeRoute.get();
             processor = std::make_unique<PluginAudioProcessor> (PluginAudioProcessor::Variant::effect, std::move (pipeRoute));
         }
@@ -43,6 +44,14 @@ namespace
             return false;
         }
 
+        juce::StringArray listedHere (juce::StringArray names) const
+        {
+            names.addArray (listedOnlyHere);
+            return names;
+        }
+
+        /** Ports this side lists as inputs and outputs that the handler never finds. */
+        juce::StringArray listedOnlyHere;
         InProcessPortHandler handler { { "Quillatern 52", "Keys" }, { "Quillatern 52" } };
         EmulatedInstrument instrument { handler.ports };
         PipeMidiRoute* route = nullptr;
@@ -100,12 +109,39 @@ TEST_F (PortHandlerClientTest, CountsAWholeBankToTheEndAndMirrorsIt)
 TEST_F (PortHandlerClientTest, PortTheHandlerCannotOpenIsAFailureAndIsNotRemembered)
 {
     ThroughTheHandler c;
-    c.handler.ports.outputNames.add ("Gone");   // listed here, unknown to the handler
+    c.listedOnlyHere.add ("Gone");
     c.processor->rescanMidiPorts();
 
     EXPECT_FALSE (c.processor->openMidiOut ("Gone", true));
     EXPECT_FALSE (c.route->isOutputOpen());
     EXPECT_EQ (c.processor->settingsFile->getValue ("DefaultMidiOutput"), "Quillatern 52");
+}
+
+TEST_F (PortHandlerClientTest, AnAnswerThatComesTooLateIsNotTakenForTheNextRequests)
+{
+    using Open = std::function<bool (PluginAudioProcessor&)>;
+    struct Case { const char* what; Open answeredLate, next; bool nextOpens; };
+    const Case cases[] = {
+        { "a late refusal, then an output the handler opened",
+          [] (PluginAudioProcessor& p) { return p.openMidiIn ("Gone", true, 1); },
+          [] (PluginAudioProcessor& p) { return p.openMidiOut ("Quillatern 52", true); }, true },
+        { "a late success, then a keyboard input the handler could not open",
+          [] (PluginAudioProcessor& p) { return p.openMidiIn ("Keys", true, 1); },
+          [] (PluginAudioProcessor& p) { return p.openMidiIn ("Gone", true, 2); }, false },
+    };
+
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.what);
+        ThroughTheHandler c (true, std::chrono::milliseconds (500));
+        c.listedOnlyHere.add ("Gone");
+        c.processor->rescanMidiPorts();
+
+        c.handler.answerNextRequestLate();
+        EXPECT_FALSE (k.answeredLate (*c.processor)) << "no answer in time counts as not opened";
+        EXPECT_EQ (k.next (*c.processor), k.nextOpens);
+        EXPECT_FALSE (c.route->isInputOpen (Input::keyboardController));
+    }
 }
 
 TEST_F (PortHandlerClientTest, KeyboardControllerPlaysTheInstrumentOnly)

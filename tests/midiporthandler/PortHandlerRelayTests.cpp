@@ -117,6 +117,36 @@ TEST (PortHandlerRelay, TheSecondOfTwoSameNamedPortsOpensByItsNumberedName)
     EXPECT_EQ (ports.openOutputIndex(), 1);
 }
 
+TEST (PortHandlerRelay, ANameIsOpenedWhereTheListHasItWhenItIsAskedFor)
+{
+    struct Case { const char* what; juce::StringArray inputs, outputs; const char* name; int instrumentInput, output; };
+    const Case cases[] = {
+        { "the device listed first unplugged", { "Quillatern 52" }, { "Quillatern 52" }, "Quillatern 52", 0, 0 },
+        { "a device plugged in ahead", { "Pads", "Interface", "Quillatern 52" }, { "Interface", "Quillatern 52" }, "Quillatern 52", 2, 1 },
+        { "a second instrument plugged in", { "Interface", "Quillatern 52", "Quillatern 52" }, { "Interface", "Quillatern 52", "Quillatern 52" },
+          "Quillatern 52 2", 2, 2 },
+    };
+
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.what);
+        MemoryMidiRoute ports { { "Interface", "Quillatern 52" }, { "Interface", "Quillatern 52" } };
+        juce::StringArray replies;
+        PortHandlerRelay relay { ports, [&replies] (const juce::MemoryBlock& payload) { replies.add (PipeMessage::textOf (payload)); return true; }, { 1, 0 } };
+
+        // The system's list changes after the handler started.
+        ports.inputNames = k.inputs;
+        ports.outputNames = k.outputs;
+        const juce::String name (k.name);
+        relay.handleMessage (PipeMessage::text ("openMidiIn::" + name + "::1"));
+        relay.handleMessage (PipeMessage::text ("openMidiOut::" + name));
+
+        EXPECT_EQ (replies, juce::StringArray ({ "openMidiIn-OK", "openMidiOut-OK" }));
+        EXPECT_EQ (ports.openInputIndex (Input::instrument), k.instrumentInput);
+        EXPECT_EQ (ports.openOutputIndex(), k.output);
+    }
+}
+
 TEST (PortHandlerRelay, QuitsOnlyOnTheExactText)
 {
     Relay r;

@@ -1,3 +1,4 @@
+#include "EmulatedInstrument.h"
 #include "InstrumentMessages.h"
 #include "MessagePump.h"
 #include "ProcessorFixture.h"
@@ -120,6 +121,71 @@ TEST_F (ProcessorTest, HostChangesAreStoredAndForwardedByType)
     p.setParameter (99, 0.25f);
     EXPECT_EQ (p.currentPreset->preset[129], 4095);
     EXPECT_TRUE (takeSent (built).isEmpty());
+}
+
+TEST_F (ProcessorTest, TheInstrumentGetsTheValueTheEditorKeepsWhateverTheHostGives)
+{
+    auto built = connected();
+    EmulatedInstrument instrument (*built.route);
+    auto& p = *built.processor;
+
+    struct Case { int id; EmulatedInstrument::Nrpn nrpn; float hostValue; int kept; };
+    const Case cases[] = {
+        { 98, { 3, 115 }, 0.5f,    8191 },    // 14 bits, in range
+        { 98, { 3, 115 }, 1.0001f, 16383 },
+        { 98, { 3, 115 }, -0.25f,  0 },
+        { 12, { 3, 29 },  1.25f,   20 },      // stepped 0..20
+        { 12, { 3, 29 },  0.8f,    16 },      // in range
+        { 3,  { 3, 20 },  1.6f,    1 },       // on/off
+        { 3,  { 3, 20 },  -1.0f,   0 },
+    };
+
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE ("parameter " + juce::String (k.id) + " at " + juce::String (k.hostValue));
+        p.setParameter (k.id, k.hostValue);
+        p.flushMessagesToInstrument();
+
+        EXPECT_EQ (p.currentPreset->preset[p.parametersManager.getRowInfo (k.id).structureId], k.kept);
+        EXPECT_EQ (instrument.getParameterValue (k.nrpn), k.kept);
+        EXPECT_GE (p.getParameters()[k.id]->getValue(), 0.0f);
+        EXPECT_LE (p.getParameters()[k.id]->getValue(), 1.0f);
+    }
+}
+
+TEST_F (ProcessorTest, TheLaterOfTwoChangesIsKeptWhicheverThreadMadeIt)
+{
+    auto built = connected();
+    auto& p = *built.processor;
+
+    // The host's audio thread leaves its change for the message thread; joined, it comes first or last for sure.
+    const auto fromTheAudioThread = [&p] (int id, float value) { std::thread ([&p, id, value] { p.setParameter (id, value); }).join(); };
+    const auto fromTheMessageThread = [&p] (int id, float value) { p.setParameter (id, value); };
+    using Change = std::function<void (int, float)>;
+
+    struct Case { const char* order; Change first, later; };
+    const Case cases[] = {
+        { "audio thread, then message thread", fromTheAudioThread, fromTheMessageThread },
+        { "message thread, then audio thread", fromTheMessageThread, fromTheAudioThread },
+    };
+
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.order);
+        p.setParameter (98, 0.5f);
+        p.setParameter (171, 10.0f / 63.0f);
+
+        k.first (98, 0.25f);
+        k.first (171, 20.0f / 63.0f);
+        k.later (98, 0.75f);
+        k.later (171, 30.0f / 63.0f);
+
+        SysexReader saved;
+        ASSERT_TRUE (saved.fillPresetFromMemory (juce::MemoryBlock (stateOf (p).getData(), 756)));
+        EXPECT_EQ (saved.preset[125], 12287);
+        EXPECT_EQ (saved.sequence.firstStep, 30);
+        EXPECT_FLOAT_EQ (p.getParameters()[98]->getValue(), 0.75f);
+    }
 }
 
 TEST_F (ProcessorTest, SequenceRangeParametersSendTheSequence)

@@ -1,3 +1,4 @@
+#include <map>
 #include "Dialogs.h"
 #include "DumpBytes.h"
 #include "OpenEditor.h"
@@ -117,6 +118,49 @@ TEST_F (ProcessorTest, MappedControllersBankSelectAndPitchWheel)
     c.receive ({ juce::MidiMessage::pitchWheel (1, 100) });
     EXPECT_EQ (c.p.pitchWheelValue, 8192) << "without an editor the wheel is not followed";
     EXPECT_TRUE (c.takeSent().empty());
+}
+
+TEST_F (ProcessorTest, TheHostIsToldTheValueKeptFromTheInstrumentNeverOneAboveItsTop)
+{
+    /** The last value the host heard of, per parameter. */
+    struct HostHears : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override   { told[index] = value; }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        std::map<int, float> told;
+    };
+
+    Connected c;
+    HostHears host;
+    c.p.addListener (&host);
+
+    struct Case { const char* what; std::vector<juce::MidiMessage> messages; int id; float told, kept; };
+    const Case cases[] = {
+        { "on/off controller at 127",     { cc (65, 127) },                         21,  1.0f,  1.0f },
+        { "on/off controller at 0",       { cc (65, 0) },                           21,  0.0f,  0.0f },
+        { "0..20 NRPN data at 127",       { cc (99, 3), cc (98, 29), cc (6, 127) }, 12,  1.0f,  20.0f },
+        { "0..20 NRPN data at 10",        { cc (6, 10) },                           12,  0.5f,  10.0f },
+        { "three-step controller at 127", { cc (85, 127) },                         18,  1.0f,  2.0f },
+    };
+
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.what);
+        host.told.erase (k.id);
+
+        for (const auto& message : k.messages)
+            c.receive ({ message });
+
+        ASSERT_EQ (host.told.count (k.id), 1u);
+        EXPECT_FLOAT_EQ (host.told[k.id], k.told);
+        EXPECT_FLOAT_EQ (c.value (k.id), k.kept);
+
+        // The host plays back what it was told: the instrument gets the value kept.
+        c.p.setParameter (k.id, host.told[k.id]);
+        EXPECT_TRUE (c.takeSent().empty()) << "the value told is the value kept";
+    }
+
+    c.p.removeListener (&host);
 }
 
 TEST_F (ProcessorTest, KeyboardControllerPlaysTheInstrumentDirectly)
@@ -355,10 +399,11 @@ TEST_F (ProcessorTest, PortWatchReopensRememberedPortsWhenADeviceComesBack)
     auto& route = *built.route;
     ASSERT_EQ (route.openOutputIndex(), 0);
 
-    // Only an input appears: no change.
+    // Only an input appears, after the instrument's: listed, and the instrument's ports stay where they are.
     route.inputNames.add ("Other In");
     pumpMessagesFor (5300);
-    EXPECT_EQ (p.midiInputNames.size(), 1);
+    EXPECT_EQ (p.midiInputNames, juce::StringArray ({ "Quillatern 52", "Other In" }));
+    EXPECT_EQ (route.openInputIndex (Input::instrument), 0);
 
     // A device with an input and an output in front of the instrument's ports.
     route.inputNames = { "Interface", "Quillatern 52" };
@@ -370,6 +415,30 @@ TEST_F (ProcessorTest, PortWatchReopensRememberedPortsWhenADeviceComesBack)
 
     p.flushMessagesToInstrument();
     EXPECT_GE (route.sent.size(), 3u) << "the instrument is asked for its state again";
+}
+
+TEST_F (ProcessorTest, APortIsOpenedWhereTheSystemListsItNowAndTheWatchSeesAnyDeviceSwapped)
+{
+    auto built = build ({ "Keys", "Quillatern 52" }, { "Quillatern 52" });
+    auto& p = *built.processor;
+    auto& route = *built.route;
+    ASSERT_EQ (route.openInputIndex (Input::instrument), 1);
+
+    // The keyboard is unplugged as pads are plugged in behind the instrument: the counts stay.
+    route.inputNames = { "Quillatern 52", "Pads" };
+    ASSERT_EQ (p.midiInputNames, juce::StringArray ({ "Keys", "Quillatern 52" })) << "the watch has not looked yet";
+
+    EXPECT_TRUE (p.openMidiIn ("Quillatern 52", true, 1)) << "as chosen in Setup";
+    EXPECT_EQ (route.openInputIndex (Input::instrument), 0);
+    EXPECT_EQ (p.settingsFile->getValue ("DefaultMidiInput"), "Quillatern 52");
+
+    EXPECT_TRUE (p.openMidiIn ("Pads", true, 2));
+    EXPECT_EQ (route.openInputIndex (Input::keyboardController), 1);
+
+    pumpMessagesFor (5300);
+    EXPECT_EQ (p.midiInputNames, juce::StringArray ({ "Quillatern 52", "Pads" }));
+    EXPECT_EQ (route.openInputIndex (Input::instrument), 0);
+    EXPECT_EQ (route.openInputIndex (Input::keyboardController), 1);
 }
 
 TEST_F (ProcessorTest, PortFailuresAreShownOnlyWithAnEditorAndWarningsOn)

@@ -4,6 +4,7 @@
 #include "MemoryMidiRoute.h"
 #include "PipeConnection.h"
 #include "PipeListener.h"
+#include "PipeMessage.h"
 #include "PortHandlerRelay.h"
 #include "PrivatePipeFolder.h"
 
@@ -38,6 +39,10 @@ public:
     juce::File getPipePath() const   { return folder.getPipePath(); }
     bool hasQuit() const             { return quitReceived; }
 
+    /** The reply to the next port request is held back and written just before the reply to
+        the request after it, as a handler busy for longer than its client waits answers. */
+    void answerNextRequestLate()     { replyHeldBack = true; }
+
     MemoryMidiRoute ports;
 
 private:
@@ -59,7 +64,25 @@ private:
     bool writeToPlugin (const juce::MemoryBlock& payload)
     {
         const std::lock_guard<std::mutex> lock (connectionMutex);
+
+        if (isPortReply (payload))
+        {
+            if (replyHeldBack.exchange (false))
+            {
+                lateReply = payload;
+                return true;
+            }
+
+            if (! lateReply.isEmpty() && connection != nullptr)
+                connection->send (std::exchange (lateReply, {}));
+        }
+
         return connection != nullptr && connection->send (payload);
+    }
+
+    static bool isPortReply (const juce::MemoryBlock& payload)
+    {
+        return PipeMessage::hasKind (payload, PipeMessageKind::text) && PipeMessage::textOf (payload).startsWith ("openMidi");
     }
 
     void messageReceived (const juce::MemoryBlock& payload) override
@@ -75,5 +98,6 @@ private:
     PortHandlerRelay relay;
     std::mutex connectionMutex;
     std::unique_ptr<PipeConnection> connection;
-    std::atomic<bool> quitReceived { false };
+    std::atomic<bool> quitReceived { false }, replyHeldBack { false };
+    juce::MemoryBlock lateReply;   // with connectionMutex held
 };

@@ -1,7 +1,7 @@
 #include "BankDump.h"
+#include "CheckedDump.h"
 #include "DataFolder.h"
 #include "InstrumentMessages.h"
-#include "RegularFileReader.h"
 #include <algorithm>
 #include <array>
 
@@ -86,10 +86,13 @@ BankDump::Built BankDump::build (const juce::File& folder)
 {
     juce::MemoryBlock bank ((size_t) size, true);
     bank.copyFrom (builtBankHeader.data(), 0, (size_t) headerSize);
+    const juce::MemoryBlock header (builtBankHeader.data(), builtBankHeader.size());
 
     for (int slot = 0; slot < numSlots; ++slot)
     {
-        const auto dump = RegularFileReader::readExactly (folder.getChildFile (slotFileName (slot)), (size_t) slotDumpSize);
+        // Checked as SEND checks a slot, but for its header, which the bank does not carry:
+        // a slot SEND would refuse makes a bank IMPORT BANK refuses.
+        const auto dump = CheckedDump::readPresetUnderHeader (folder.getChildFile (slotFileName (slot)), header);
 
         if (! dump)
             return { std::nullopt, slot };

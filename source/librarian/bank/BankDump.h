@@ -38,9 +38,10 @@ struct BankDump
     };
 
     /** A bank built from the folder's 256 slot files (the built header, each file's packed
-        words whatever its own header holds, reserved bytes 00, F7); no bank when a slot file
-        is missing, no regular file or not 756 bytes long, so no partial bank is ever saved
-        or sent. */
+        words whatever its own header holds, reserved bytes 00, F7); no bank when a slot file is
+        missing, no regular file, not 756 bytes long, holds a status byte after its header or
+        does not end in F7 (what a slot must pass before it is sent), so no partial or damaged
+        bank is ever saved or sent. */
     static Built build (const juce::File& folder);
 
     /** The message that stores a slot dump into instrument slot `slot`: the dump with the

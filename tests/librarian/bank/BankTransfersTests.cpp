@@ -739,6 +739,64 @@ TEST_F (ProcessorTest, ExportWhileConnectedReadsTheBankFirstThenAsksForTheFile)
     folder.deleteRecursively();
 }
 
+TEST_F (ProcessorTest, ExportWithoutTheInstrumentNamesADamagedSlotAndWritesOnlyABankThatImports)
+{
+    Librarian c;
+    auto& bank = c.bank();
+    writeSlots (bank.bankFolder, 256);
+    bank.reloadFolder();
+    const auto folder = freshFolder ("exportedFromTheMirror");
+    const auto exported = folder.getChildFile ("Bank.syx");
+    c.answer = [&] (const Dialogs::Request& r)
+    {
+        Dialogs::Answer a;
+        a.file = r.kind == Dialogs::Kind::fileToSave || r.kind == Dialogs::Kind::fileToOpen ? exported : juce::File();
+        return a;
+    };
+
+    // Slot files of the right size that SEND refuses.
+    struct Case { const char* damage; int slot; size_t at; char byte; };
+    const Case cases[] = {
+        { "a byte with its top bit set", 7,   300, (char) 0x90 },
+        { "no end of message",           200, 755, 0 },
+    };
+
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.damage);
+        const auto slotFile = bank.slotFile (k.slot);
+        auto bytes = contentsOf (slotFile);
+        bytes[k.at] = k.byte;
+        slotFile.replaceWithData (bytes.getData(), bytes.getSize());
+        c.asked.clear();
+
+        c.page().hardwareConnected = false;
+        c.page().exportBank_k.onClick();
+        ASSERT_TRUE (c.runUntil ([&] { return ! c.asked.empty(); }));
+        c.run (100);
+
+        EXPECT_FALSE (exported.exists()) << "no bank is written";
+        ASSERT_EQ (c.asked.size(), 1u);
+        EXPECT_EQ (c.asked[0].kind, Dialogs::Kind::message);
+        EXPECT_TRUE (c.asked[0].text.contains (slotFile.getFullPathName())) << c.asked[0].text;
+
+        PresetFiles::write (bank.bankFolder, BankDump::slotFileName (k.slot), "Mended " + juce::String (k.slot));
+    }
+
+    c.asked.clear();
+    c.page().hardwareConnected = false;
+    c.page().exportBank_k.onClick();
+    ASSERT_TRUE (c.runUntil ([&] { return exported.existsAsFile(); }));
+
+    // IMPORT BANK takes back what EXPORT BANK wrote.
+    c.page().hardwareConnected = true;
+    c.page().importBank_k.onClick();
+    ASSERT_TRUE (c.runUntil ([&] { return c.page().isTimerRunning (BankTransfers::restoreTimer); }));
+    EXPECT_EQ (c.messageBoxes(), 0);
+    c.page().stopTimer (BankTransfers::restoreTimer);
+    folder.deleteRecursively();
+}
+
 TEST_F (ProcessorTest, ExportWithNothingFromTheInstrumentSaysSoAndWritesNothing)
 {
     Librarian c;
