@@ -1,4 +1,5 @@
 #include "AtomicFile.h"
+#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -28,7 +29,10 @@ bool AtomicFile::write (const juce::File& target, const void* data, size_t size,
     if (temporary.getFile().getSize() != (juce::int64) size)
         return false;
 
-    return temporary.overwriteTargetFileWithTemporary();
+    // A plain rename replaces a file whole and refuses a folder that took the target's place
+    // meanwhile. The framework's own replace removes an empty folder there, and where the
+    // rename fails it copies the bytes into the target, which a full disk cuts short.
+    return std::rename (temporary.getFile().getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0;
 }
 
 bool AtomicFile::write (const juce::File& target, const juce::MemoryBlock& data)
