@@ -5,6 +5,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <unordered_map>
 #include "AbletonVSTAutomationLoopFixer.h"
@@ -276,7 +277,9 @@ private:
     void warnAboutSettingsKeptAside (const juce::File& keptAs);
     // On the settings writer's thread: only noted there, told by the next timer tick.
     void settingsCouldNotBeWritten (const juce::File& file) override;
+    void settingRefused (const juce::String& key) override;
     void tellSettingsNotWrittenIfDue();
+    void tellRefusedSettingsIfDue();
     void askForStateAfterPortChange();
     void showPortWarning (const juce::String& title, const juce::String& text);
 
@@ -305,6 +308,9 @@ private:
     juce::String settingsWarning;
     /** A settings write failed and no editor has been told yet. */
     std::atomic<bool> settingsNotWritten { false };
+    /** The settings whose values were refused since an editor was last told. */
+    juce::StringArray refusedSettings;
+    std::mutex refusedSettingsLock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginAudioProcessor)
 };
