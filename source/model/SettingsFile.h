@@ -15,7 +15,8 @@
     through a temporary file and a rename, and whatever is pending is written before the
     file goes away. A write that fails is tried again after a pause until one succeeds.
     Every value is kept as the text it is, except those that hold an XML document by design,
-    which the file holds as elements. */
+    which the file holds as elements where the next start can read them so. No file is written
+    that the next start would set aside: a value that would make one is refused. */
 class SettingsFile final : public juce::PropertiesFile
 {
 public:
