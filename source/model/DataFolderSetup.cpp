@@ -95,14 +95,12 @@ bool DataFolderSetup::writeMissingSettingsFiles (const juce::File& dataFolder, E
 bool DataFolderSetup::holdsTextTheXmlReaderCanWalk (const juce::File& file)
 {
     const auto bytes = RegularFileReader::read (file, maximumSettingsSize);
+    return bytes && isTextTheXmlReaderCanWalk (static_cast<const char*> (bytes->getData()), bytes->getSize());
+}
 
-    if (! bytes)
-        return false;
-
-    const auto* text = static_cast<const char*> (bytes->getData());
-    const auto size = bytes->getSize();
-
-    if (! isUtf16 (text, size) && ! Utf8Text::isWellFormed (text, size))
+bool DataFolderSetup::isTextTheXmlReaderCanWalk (const char* text, size_t size)
+{
+    if (size > maximumSettingsSize || (! isUtf16 (text, size) && ! Utf8Text::isWellFormed (text, size)))
         return false;
 
     // Values are text: only the control-change map is ever parsed again, and checked first.

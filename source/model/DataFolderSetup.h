@@ -34,6 +34,8 @@ struct DataFolderSetup
         the one that is parsed again is checked when it is). False too for a file that is larger
         than maximumSettingsSize, is no regular file or cannot be read. */
     static bool holdsTextTheXmlReaderCanWalk (const juce::File&);
+    /** The same check for a settings file's text. */
+    static bool isTextTheXmlReaderCanWalk (const char* text, size_t size);
 
     /** A settings file that is not a readable properties document would be read as empty and
         then overwritten with the defaults alone, losing the control-change map and every

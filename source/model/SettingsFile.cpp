@@ -6,6 +6,69 @@
 #include "Utf8Text.h"
 #include "XmlDepthCheck.h"
 
+namespace
+{
+    bool isReadAtStart (const juce::String& text)
+    {
+        return DataFolderSetup::isTextTheXmlReaderCanWalk (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    }
+
+    /** The element the file holds for the value in the framework's own layout, so that every
+        reader of the file finds what it always found: the document itself for the one key
+        whose value is one, when asked for and the value holds one the reader may be given. */
+    std::unique_ptr<juce::XmlElement> elementOf (const juce::String& key, const juce::String& value, bool asDocument)
+    {
+        auto element = std::make_unique<juce::XmlElement> ("VALUE");
+        element->setAttribute ("name", key);
+        auto xml = asDocument ? SettingsFile::checkedXml (value) : nullptr;
+
+        if (xml != nullptr)
+            element->addChildElement (xml.release());
+        else
+            element->setAttribute ("val", value);
+
+        return element;
+    }
+
+    /** The element for a value, and the size of a file holding it alone. */
+    struct ReadableElement
+    {
+        std::unique_ptr<juce::XmlElement> element;
+        size_t fileSize = 0;
+    };
+
+    /** The element for the value that a file holding it alone would be read with at start, as
+        a document when it may be one, else as text; none when it would not be read either way. */
+    ReadableElement readableElementOf (const juce::String& key, const juce::String& value)
+    {
+        for (const bool asDocument : { key == SettingsFile::xmlValueKey, false })
+        {
+            juce::XmlElement alone ("PROPERTIES");
+            auto* element = elementOf (key, value, asDocument).release();
+            alone.addChildElement (element);
+            const auto text = alone.toString();
+
+            if (isReadAtStart (text))
+            {
+                alone.removeChildElement (element, false);
+                return { std::unique_ptr<juce::XmlElement> (element), text.getNumBytesAsUTF8() };
+            }
+        }
+
+        return {};
+    }
+
+    /** A file holding no value. One holding some is larger by what each adds to it alone, and
+        by a closing tag, for which closingTagRoom leaves room to spare. */
+    size_t emptyFileSize()
+    {
+        static const auto size = juce::XmlElement ("PROPERTIES").toString().getNumBytesAsUTF8();
+        return size;
+    }
+
+    constexpr size_t closingTagRoom = 64;
+}
+
 std::mutex& SettingsFile::liveFilesLock()
 {
     static std::mutex lock;
@@ -20,22 +83,32 @@ std::vector<SettingsFile*>& SettingsFile::liveFiles()
 
 std::unique_ptr<SettingsFile> SettingsFile::open (const juce::File& path, const Options& chosen)
 {
+    return open (path, chosen, WriterOptions());
+}
+
+std::unique_ptr<SettingsFile> SettingsFile::open (const juce::File& path, const Options& chosen, WriterOptions writerToUse)
+{
     const std::scoped_lock guard (liveFilesLock());
 
     for (auto* other : liveFiles())
         if (other->getFile() == path)
             other->saveAndWait();
 
-    auto opened = std::make_unique<SettingsFile> (path, chosen);
+    auto opened = std::make_unique<SettingsFile> (path, chosen, std::move (writerToUse));
     liveFiles().push_back (opened.get());
     return opened;
 }
 
-SettingsFile::SettingsFile (const juce::File& path, const Options& chosen, int coalesceMilliseconds, int retryMilliseconds)
+SettingsFile::SettingsFile (const juce::File& path, const Options& chosen)
+    : SettingsFile (path, chosen, WriterOptions())
+{
+}
+
+SettingsFile::SettingsFile (const juce::File& path, const Options& chosen, WriterOptions writerToUse)
     : PropertiesFile (path, chosen),
       unsavedChangeDelay (chosen.millisecondsBeforeSaving),
-      coalesceDelay (coalesceMilliseconds),
-      retryDelay (retryMilliseconds)
+      writerOptions (std::move (writerToUse)),
+      lastWritten (getAllProperties())
 {
 }
 
@@ -44,8 +117,8 @@ SettingsFile::~SettingsFile()
     listener = nullptr;
     stopWriter();
 
-    if (beforeLastWrite != nullptr)
-        beforeLastWrite();
+    if (writerOptions.beforeLastWrite != nullptr)
+        writerOptions.beforeLastWrite();
 
     // Still among the live files while it writes: a file opened meanwhile waits for this write.
     saveAndWait();
@@ -72,7 +145,7 @@ bool SettingsFile::saveIfNeeded()
     {
         setNeedsToBeSaved (false);
         writeOwed = true;
-        requestWrite (coalesceDelay);
+        requestWrite (writerOptions.coalesceMilliseconds);
     }
 
     return true;
@@ -158,13 +231,86 @@ bool SettingsFile::saveAndWait()
         writeOwed = false;
     }
 
-    const bool written = writeDocument (values);
+    auto toWrite = values;
+    const auto refused = refuseUnreadableValues (toWrite);
+    const bool written = writeDocument (toWrite);
 
-    if (! written)
+    if (written)
+        lastWritten = toWrite;
+    else
         setNeedsToBeSaved (true);
 
+    restoreRefusedValues (refused, values, lastWritten);
     noteWriteResult (written);
+
+    if (auto* toTell = listener.load())
+        for (const auto& key : refused)
+            toTell->settingRefused (key);
+
     return written;
+}
+
+juce::StringArray SettingsFile::refuseUnreadableValues (juce::StringPairArray& values) const
+{
+    juce::StringArray refused;
+    std::vector<std::pair<size_t, juce::String>> sizes;
+    size_t total = emptyFileSize() + closingTagRoom;
+
+    for (int i = 0; i < values.size(); ++i)
+    {
+        const auto key = values.getAllKeys()[i];
+
+        if (const auto readable = readableElementOf (key, values.getAllValues()[i]); readable.element != nullptr)
+        {
+            sizes.emplace_back (readable.fileSize - emptyFileSize(), key);
+            total += sizes.back().first;
+        }
+        else
+        {
+            refused.add (key);
+        }
+    }
+
+    std::sort (sizes.begin(), sizes.end(), [] (const auto& a, const auto& b) { return a.first > b.first; });
+
+    for (const auto& [size, key] : sizes)
+    {
+        if (total <= DataFolderSetup::maximumSettingsSize)
+            break;
+
+        refused.add (key);
+        total -= size;
+    }
+
+    for (const auto& key : refused)
+    {
+        const bool earlierIsReadable = lastWritten.containsKey (key) && readableElementOf (key, lastWritten[key]).element != nullptr;
+
+        if (earlierIsReadable)
+            values.set (key, lastWritten[key]);
+        else
+            values.remove (juce::StringRef (key));
+    }
+
+    return refused;
+}
+
+void SettingsFile::restoreRefusedValues (const juce::StringArray& refused, const juce::StringPairArray& taken,
+                                         const juce::StringPairArray& written)
+{
+    const juce::ScopedLock held (getLock());
+
+    // A key changed again since its value was taken keeps its newer value, for the next write.
+    for (const auto& key : refused)
+    {
+        if (getValue (key) != taken[key])
+            continue;
+
+        if (written.containsKey (key))
+            setValue (key, written[key]);
+        else
+            removeValue (key);
+    }
 }
 
 void SettingsFile::noteWriteResult (bool written)
@@ -175,7 +321,7 @@ void SettingsFile::noteWriteResult (bool written)
         return;
     }
 
-    requestWrite (retryDelay);
+    requestWrite (writerOptions.retryMilliseconds);
 
     if (auto* toTell = listener.load(); toTell != nullptr && ! std::exchange (failureTold, true))
         toTell->settingsCouldNotBeWritten (getFile());
@@ -193,6 +339,12 @@ std::unique_ptr<juce::XmlElement> SettingsFile::checkedXml (const juce::String& 
     return juce::parseXML (value);
 }
 
+juce::ValueTree SettingsFile::getControlChangeMap() const
+{
+    const auto xml = checkedXml (getValue (xmlValueKey));
+    return xml != nullptr ? juce::ValueTree::fromXml (*xml) : juce::ValueTree();
+}
+
 bool SettingsFile::writeDocument (const juce::StringPairArray& values) const
 {
     const auto& target = getFile();
@@ -200,23 +352,24 @@ bool SettingsFile::writeDocument (const juce::StringPairArray& values) const
     if (target == juce::File() || target.isDirectory() || ! target.getParentDirectory().createDirectory())
         return false;
 
-    // The framework's own layout, so that every reader of the file finds what it always found.
     juce::XmlElement document ("PROPERTIES");
 
     for (int i = 0; i < values.size(); ++i)
     {
-        auto* element = document.createNewChildElement ("VALUE");
-        element->setAttribute ("name", values.getAllKeys()[i]);
+        auto element = readableElementOf (values.getAllKeys()[i], values.getAllValues()[i]).element;
 
-        const auto& value = values.getAllValues()[i];
-        auto xml = values.getAllKeys()[i] == xmlValueKey ? checkedXml (value) : nullptr;
+        if (element == nullptr)
+            return false;
 
-        if (xml != nullptr)
-            element->addChildElement (xml.release());
-        else
-            element->setAttribute ("val", value);
+        document.addChildElement (element.release());
     }
 
+    // Never a file the next start would set aside, with every setting in it.
+    const auto text = document.toString();
+
+    if (! isReadAtStart (text))
+        return false;
+
     // Through our own writer: the framework's takes a write cut short by a full disk as done.
-    return AtomicFile::write (target, document.toString());
+    return AtomicFile::write (target, text);
 }

@@ -15,31 +15,44 @@
     through a temporary file and a rename, and whatever is pending is written before the
     file goes away. A write that fails is tried again after a pause until one succeeds.
     Every value is kept as the text it is, except those that hold an XML document by design,
-    which the file holds as elements. */
+    which the file holds as elements where the next start can read them so. No file is written
+    that the next start would set aside: a value that would make one is refused. */
 class SettingsFile final : public juce::PropertiesFile
 {
 public:
-    /** Told when the values could not be written, once until a write succeeds again; on the
-        thread that tried to write, never from the destructor. */
+    /** Told on the thread that tried to write, never from the destructor. */
     class Listener
     {
     public:
         virtual ~Listener() = default;
+        /** The values could not be written: told once until a write succeeds again. */
         virtual void settingsCouldNotBeWritten (const juce::File& file) = 0;
+        /** The key's value would have made a file the next start sets aside: it was not
+            written, and the key holds again what the file held for it (or nothing). */
+        virtual void settingRefused (const juce::String& key) = 0;
+    };
+
+    /** How the writer works. */
+    struct WriterOptions
+    {
+        /** How long a save waits for further changes to write with it. */
+        int coalesceMilliseconds = 50;
+        /** How long after a failed write the next one is tried. */
+        int retryMilliseconds = 5000;
+        /** Runs in the destructor just before its last write: for a test that must meet that moment. */
+        std::function<void()> beforeLastWrite;
     };
 
     /** The one key whose value is an XML document: the control-change map. */
     static constexpr const char* xmlValueKey = "CCMAPPING";
-    static constexpr int defaultRetryMilliseconds = 5000;
 
     /** Opens the file once every write still pending for it in this process has landed, so
         that what one instance has just changed is what the next one reads. */
     static std::unique_ptr<SettingsFile> open (const juce::File& path, const Options& chosen);
+    static std::unique_ptr<SettingsFile> open (const juce::File& path, const Options& chosen, WriterOptions writerToUse);
 
-    /** coalesceMilliseconds: how long a save waits for further changes to write with it;
-        retryMilliseconds: how long after a failed write the next one is tried. */
-    SettingsFile (const juce::File& path, const Options& chosen, int coalesceMilliseconds = 50,
-                  int retryMilliseconds = defaultRetryMilliseconds);
+    SettingsFile (const juce::File& path, const Options& chosen);
+    SettingsFile (const juce::File& path, const Options& chosen, WriterOptions writerToUse);
     ~SettingsFile() override;
 
     void setListener (Listener* newListener)    { listener = newListener; }
@@ -48,9 +61,9 @@ public:
         may be given: the same check as for the whole file at start. */
     static std::unique_ptr<juce::XmlElement> checkedXml (const juce::String& value);
 
-    /** Runs in the destructor just before its last write; empty but for a test that must
-        meet that moment. */
-    std::function<void()> beforeLastWrite;
+    /** The control-change map the file holds, read through checkedXml; an invalid tree when
+        it holds none. */
+    juce::ValueTree getControlChangeMap() const;
 
     /** Hands a save of the current values to the writer and returns at once, after which the
         file no longer needs to be saved; true when there was nothing to save or the save was
@@ -70,15 +83,22 @@ private:
     void writeWhenDue();
     void stopWriter();
     bool writeDocument (const juce::StringPairArray& values) const;
+    /** Puts back, in the values to write, each value the next start would not read (alone
+        or, the largest first, as part of a file too large) with the one last written. */
+    juce::StringArray refuseUnreadableValues (juce::StringPairArray& values) const;
+    void restoreRefusedValues (const juce::StringArray& refused, const juce::StringPairArray& taken,
+                               const juce::StringPairArray& written);
     void noteWriteResult (bool written);
 
     static std::mutex& liveFilesLock();
     static std::vector<SettingsFile*>& liveFiles();
     void leaveLiveFiles();
 
-    const int unsavedChangeDelay, coalesceDelay, retryDelay;
+    const int unsavedChangeDelay;
+    const WriterOptions writerOptions;
     std::atomic<Listener*> listener { nullptr };
     bool failureTold = false;  // under writeLock
+    juce::StringPairArray lastWritten;  // under writeLock: what the file holds, as far as known
 
     std::mutex writeLock;    // one write at a time, in the order the values were taken
     bool writeOwed = false;  // under the properties' lock: a save was asked for, not yet written

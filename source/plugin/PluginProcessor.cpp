@@ -156,6 +156,30 @@ void PluginAudioProcessor::settingsCouldNotBeWritten (const juce::File&)
     settingsNotWritten = true;
 }
 
+void PluginAudioProcessor::settingRefused (const juce::String& key)
+{
+    const std::scoped_lock guard (refusedSettingsLock);
+    refusedSettings.addIfNotAlreadyThere (key);
+}
+
+void PluginAudioProcessor::tellRefusedSettingsIfDue()
+{
+    juce::StringArray refused;
+
+    {
+        const std::scoped_lock guard (refusedSettingsLock);
+
+        if (editorListener == nullptr || refusedSettings.isEmpty())
+            return;
+
+        refused.swapWith (refusedSettings);
+    }
+
+    showPortWarning ("Quillatern 52 Editor : Settings not saved",
+                     "These settings were too large to be saved and keep the values saved before: "
+                     + refused.joinIntoString (", ") + ".");
+}
+
 void PluginAudioProcessor::tellSettingsNotWrittenIfDue()
 {
     // Without an editor the news waits for the first one.
@@ -169,13 +193,8 @@ void PluginAudioProcessor::tellSettingsNotWrittenIfDue()
 
 void PluginAudioProcessor::loadControlChangeMap()
 {
-    if (auto xml = SettingsFile::checkedXml (settingsFile->getValue (SettingsFile::xmlValueKey)))
-    {
-        auto tree = juce::ValueTree::fromXml (*xml);
-
-        if (tree.isValid())
-            ccMapping = tree;
-    }
+    if (auto tree = settingsFile->getControlChangeMap(); tree.isValid())
+        ccMapping = tree;
 }
 
 int PluginAudioProcessor::getParameterIDFromName (const juce::String& name) const
@@ -351,6 +370,7 @@ void PluginAudioProcessor::timerCallback (int timerId)
         applyPendingHostChanges();
         hostState.reportRestoredValuesWhenDue();
         tellSettingsNotWrittenIfDue();
+        tellRefusedSettingsIfDue();
     }
     else if (timerId == followPresetsTimer)
     {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <unordered_map>
 #include "AbletonVSTAutomationLoopFixer.h"
@@ -277,7 +278,9 @@ private:
     void warnAboutSettingsKeptAside (const juce::File& keptAs);
     // On the settings writer's thread: only noted there, told by the next timer tick.
     void settingsCouldNotBeWritten (const juce::File& file) override;
+    void settingRefused (const juce::String& key) override;
     void tellSettingsNotWrittenIfDue();
+    void tellRefusedSettingsIfDue();
     void askForStateAfterPortChange();
     /** Opens the remembered ports again and tells the editor, unless the instance is inactive. */
     void talkAsTheActiveInstance();
@@ -310,6 +313,9 @@ private:
     std::atomic<bool> settingsNotWritten { false };
     /** The instance became the active one on a thread other than the message thread. */
     std::atomic<bool> activeRoleTakenElsewhere { false };
+    /** The settings whose values were refused since an editor was last told. */
+    juce::StringArray refusedSettings;
+    std::mutex refusedSettingsLock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginAudioProcessor)
 };

@@ -2,7 +2,6 @@
 #include "BankDump.h"
 #include "CheckedDump.h"
 #include "FolderDrops.h"
-#include "NoReplaceFile.h"
 #include "OddFiles.h"
 #include "PresetCopies.h"
 #include "PresetFiles.h"
@@ -34,17 +33,23 @@ namespace
         return "";
     }
 
-    /** Larger than any copy is allowed to be, yet sparse: it costs the disk nothing. */
-    bool makeHugeFile (const juce::File& path)
+    /** The most any path reads of a file the user gives it, stated here rather than taken from
+        the product, so that changing it is a decision: far more than any file of ours. */
+    constexpr off_t readCap = 64 * 1024 * 1024;
+
+    /** Sparse: it costs the disk nothing. */
+    bool makeFileOf (off_t size, const juce::File& path)
     {
         auto* file = std::fopen (path.getFullPathName().toRawUTF8(), "w");
-        const bool made = file != nullptr && ::ftruncate (::fileno (file), (off_t) NoReplaceFile::maximumCopySize + 1) == 0;
+        const bool made = file != nullptr && ::ftruncate (::fileno (file), size) == 0;
 
         if (file != nullptr)
             std::fclose (file);
 
         return made;
     }
+
+    bool makeHugeFile (const juce::File& path)   { return makeFileOf (readCap + 1, path); }
 
     bool make (Hostile kind, const juce::File& path)
     {
@@ -155,6 +160,26 @@ TEST (HostileEntries, EveryReadingPathRefusesAFifoADeviceAHugeFileAndAFolderAtOn
             EXPECT_TRUE (took.has_value()) << path.what << " still reading " << nameOf (kind) << " after 5 s";
             EXPECT_FALSE (took.value_or (false)) << path.what << " took " << nameOf (kind) << " for a file";
         }
+}
+
+// The huge file was sized by the product's own cap: any cap passed, 1 GiB as well as 64 MiB.
+TEST (HostileEntries, AFileAtTheCapIsTakenByEveryPathThatTakesFilesOfAnySize)
+{
+    struct Case { const char* what; Path takes; };
+    const Case paths[] = {
+        { "drop on the folder pane",     dropOnFolderPane },
+        { "drop on the preset table",    dropOnPresetTable },
+        { "copy for sharing",            copyForSharing },
+        { "upload for sharing",          uploadForSharing },
+    };
+
+    for (const auto& path : paths)
+    {
+        TemporaryFolder scratch;
+        const auto entry = scratch / "Entry.syx";
+        ASSERT_TRUE (makeFileOf (readCap, entry));
+        EXPECT_TRUE (path.takes (entry, scratch.getFolder())) << path.what;
+    }
 }
 
 // The size was looked at by name and the file then opened by name: a FIFO put there in

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include "AtomicFile.h"
@@ -12,6 +13,14 @@ namespace
 {
     /** Long enough that no save in these tests is written by the writer before it is asked to. */
     constexpr int neverWithinATest = 600000;
+
+    SettingsFile::WriterOptions writing (int coalesceMilliseconds, int retryMilliseconds = SettingsFile::WriterOptions().retryMilliseconds)
+    {
+        SettingsFile::WriterOptions options;
+        options.coalesceMilliseconds = coalesceMilliseconds;
+        options.retryMilliseconds = retryMilliseconds;
+        return options;
+    }
 
     juce::PropertiesFile::Options settingsOptions()
     {
@@ -37,7 +46,7 @@ namespace
 
 TEST_F (SettingsFileTest, ASaveIsHandedToTheWriterAndChangesInARowAreWrittenTogether)
 {
-    SettingsFile settings (file, settingsOptions(), neverWithinATest);
+    SettingsFile settings (file, settingsOptions(), writing (neverWithinATest));
 
     for (const auto* value : { "one", "two", "three" })
     {
@@ -55,7 +64,7 @@ TEST_F (SettingsFileTest, ASaveIsHandedToTheWriterAndChangesInARowAreWrittenToge
 TEST_F (SettingsFileTest, WhatIsStillPendingIsWrittenWhenTheFileGoesAway)
 {
     {
-        SettingsFile settings (file, settingsOptions(), neverWithinATest);
+        SettingsFile settings (file, settingsOptions(), writing (neverWithinATest));
         settings.setValue ("saved", "asked for");
         settings.saveIfNeeded();
         settings.setValue ("unsaved", "only changed");
@@ -67,7 +76,7 @@ TEST_F (SettingsFileTest, WhatIsStillPendingIsWrittenWhenTheFileGoesAway)
 
 TEST_F (SettingsFileTest, TheWriterWritesASaveWithoutBeingAsked)
 {
-    SettingsFile settings (file, settingsOptions(), 0);
+    SettingsFile settings (file, settingsOptions(), writing (0));
     settings.setValue ("key", "value");
     settings.saveIfNeeded();
 
@@ -94,7 +103,7 @@ TEST_F (SettingsFileTest, OpeningTheFileAgainReadsWhatAnotherOneJustChanged)
 TEST_F (SettingsFileTest, TheFileKeepsTheFrameworksLayoutWithXmlValuesAsElements)
 {
     {
-        SettingsFile settings (file, settingsOptions(), neverWithinATest);
+        SettingsFile settings (file, settingsOptions(), writing (neverWithinATest));
         settings.setValue ("text", "a < b");
         juce::XmlElement mapping ("CCMAPPING");
         mapping.setAttribute ("cc", 74);
@@ -146,7 +155,7 @@ TEST_F (SettingsFileTest, EveryValueButTheControlChangeMapComesBackAsTheTextItWa
     };
 
     {
-        SettingsFile settings (file, settingsOptions(), neverWithinATest);
+        SettingsFile settings (file, settingsOptions(), writing (neverWithinATest));
 
         for (int i = 0; i < (int) std::size (texts); ++i)
             settings.setValue ("text" + juce::String (i), texts[i]);
@@ -169,10 +178,11 @@ TEST_F (SettingsFileTest, AValueOfNestedTagsThatEndedTheProcessIsWrittenAsText)
     // sanitizer reading this one back takes many minutes. The other builds hold the case.
     GTEST_SKIP() << "too slow to read back under the thread sanitizer";
 #endif
-    const auto crashing = nestedTags (60000);
+    // As deep as a value the file can hold (a file over the size limit is not written).
+    const auto crashing = nestedTags (50000);
 
     {
-        SettingsFile settings (file, settingsOptions(), neverWithinATest);
+        SettingsFile settings (file, settingsOptions(), writing (neverWithinATest));
         settings.setValue ("shareBody", crashing);
         ASSERT_TRUE (settings.saveAndWait());
     }
@@ -186,7 +196,7 @@ TEST_F (SettingsFileTest, AControlChangeMapTheReaderCannotTakeIsKeptAsTextAndNot
     const auto deepMap = "<CCMAPPING>" + nestedTags (DataFolderSetup::maximumSettingsDepth) + "</CCMAPPING>";
 
     {
-        SettingsFile settings (file, settingsOptions(), neverWithinATest);
+        SettingsFile settings (file, settingsOptions(), writing (neverWithinATest));
         settings.setValue (SettingsFile::xmlValueKey, deepMap);
         ASSERT_TRUE (settings.saveAndWait());
     }
@@ -202,7 +212,10 @@ namespace
     struct TellingListener : SettingsFile::Listener
     {
         void settingsCouldNotBeWritten (const juce::File&) override   { ++told; }
+        void settingRefused (const juce::String& key) override         { const std::scoped_lock guard (lock); refused.add (key); }
         std::atomic<int> told { 0 };
+        std::mutex lock;
+        juce::StringArray refused;
     };
 
     /** Waits for the condition up to a bound, never for a fixed time. */
@@ -229,7 +242,7 @@ TEST_F (SettingsFileTest, AFailedWriteIsToldOnceAndTriedAgainUntilItSucceeds)
         const auto target = place.getChildFile ("Settings.prefs");
         ASSERT_TRUE (place.createDirectory());
         TellingListener listener;
-        SettingsFile settings (target, settingsOptions(), 0, 20);
+        SettingsFile settings (target, settingsOptions(), writing (0, 20));
         settings.setListener (&listener);
 
         {
@@ -275,16 +288,117 @@ TEST_F (SettingsFileTest, AFailedWriteIsToldOnceAndTriedAgainUntilItSucceeds)
 // moment on another thread read the values from before.
 TEST_F (SettingsFileTest, AFileOpenedWhileAnotherGoesAwayReadsWhatItsLastWriteHolds)
 {
-    auto closing = SettingsFile::open (file, settingsOptions());
-    closing->setValue ("port", "Quillatern 52");
     std::unique_ptr<SettingsFile> opened;
-
-    closing->beforeLastWrite = [&]
+    SettingsFile::WriterOptions openingAnotherBeforeTheLastWrite;
+    openingAnotherBeforeTheLastWrite.beforeLastWrite = [&]
     {
         std::thread ([&] { opened = SettingsFile::open (file, settingsOptions()); }).join();
     };
 
+    auto closing = SettingsFile::open (file, settingsOptions(), openingAnotherBeforeTheLastWrite);
+    closing->setValue ("port", "Quillatern 52");
+
     closing.reset();
     ASSERT_NE (opened, nullptr);
     EXPECT_EQ (opened->getValue ("port"), "Quillatern 52");
+}
+
+// The flag that says a failure was told was reset by a successful write only in name: a run
+// of failures after a success went untold.
+TEST_F (SettingsFileTest, AFailureAfterASuccessfulWriteIsToldAgain)
+{
+    TellingListener listener;
+    SettingsFile settings (file, settingsOptions(), writing (0, 20));
+    settings.setListener (&listener);
+
+    for (int run = 1; run <= 2; ++run)
+    {
+        const auto value = "run " + juce::String (run);
+        ASSERT_TRUE (file.deleteFile());
+        ASSERT_TRUE (file.createDirectory()) << "a folder at the file's place";
+        settings.setValue ("key", value);
+        settings.saveIfNeeded();
+        ASSERT_TRUE (within10s ([&] { return listener.told == run; })) << run;
+
+        ASSERT_TRUE (file.deleteRecursively());
+        EXPECT_TRUE (within10s ([&] { return storedValue (file, "key") == value; })) << run << ": written once the folder went";
+    }
+
+    EXPECT_EQ (listener.told, 2);
+}
+
+// A message of 141,072 emoji was saved as 1.27 MB: the next start set the whole file aside,
+// every setting back at its default.
+TEST_F (SettingsFileTest, AValueTheNextStartWouldNotReadIsRefusedAndToldAndTheRestIsKept)
+{
+    const auto emoji = juce::String::repeatedString (juce::String::charToString (0x1F600), 141072);
+    const auto large = juce::String::repeatedString ("y", 600000);
+    const auto smaller = juce::String::repeatedString ("z", 500000);
+    struct Case { const char* what; std::vector<std::pair<const char*, juce::String>> values; const char* refused; };
+    const Case cases[] = {
+        { "a value the file holds in 1.27 MB", { { "shareBody", emoji } }, "shareBody" },
+        { "two values over the cap together, the larger refused", { { "shareBody", large }, { "shareSubject", smaller } }, "shareBody" },
+        { "a value the key never held", { { "newKey", emoji } }, "newKey" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        file.deleteFile();
+        TellingListener listener;
+        SettingsFile settings (file, settingsOptions(), writing (neverWithinATest));
+        settings.setListener (&listener);
+        juce::StringPairArray earlier;
+        earlier.set ("shareBody", "Hi");
+        earlier.set ("shareSubject", "Pads");
+        settings.setValue ("KnobBehavior", "Rotary");
+
+        for (const auto& key : earlier.getAllKeys())
+            settings.setValue (key, earlier[key]);
+
+        ASSERT_TRUE (settings.saveAndWait());
+
+        for (const auto& [key, value] : c.values)
+            settings.setValue (key, value);
+
+        settings.setValue ("KnobBehavior", "Vertical");
+        EXPECT_TRUE (settings.saveAndWait());
+
+        EXPECT_TRUE (DataFolderSetup::holdsTextTheXmlReaderCanWalk (file));
+        EXPECT_EQ (DataFolderSetup::setAsideUnreadableSettings (file), juce::File()) << "the next start reads the file";
+        EXPECT_EQ (listener.refused, juce::StringArray (c.refused));
+        EXPECT_EQ (listener.told, 0);
+        EXPECT_EQ (storedValue (file, "KnobBehavior"), "Vertical") << "the rest is written";
+
+        for (const auto& [key, value] : c.values)
+        {
+            const bool refused = juce::String (key) == c.refused;
+            EXPECT_EQ (storedValue (file, key), refused ? earlier[key] : value) << key;
+            EXPECT_EQ (settings.getValue (key), refused ? earlier[key] : value) << key << ": the refused value is let go";
+            EXPECT_EQ (settings.containsKey (key), ! refused || earlier.containsKey (key)) << key;
+        }
+    }
+}
+
+// A map within the limit for its own text nests two levels deeper in the file: written as
+// elements, it made the next start set the file aside.
+TEST_F (SettingsFileTest, AControlChangeMapThatWouldNestTooDeepInTheFileIsKeptAsText)
+{
+    const auto map = "<CCMAPPING>" + nestedTags (DataFolderSetup::maximumSettingsDepth - 1) + "</CCMAPPING>";
+    ASSERT_NE (SettingsFile::checkedXml (map), nullptr);
+    TellingListener listener;
+
+    {
+        SettingsFile settings (file, settingsOptions(), writing (neverWithinATest));
+        settings.setListener (&listener);
+        settings.setValue (SettingsFile::xmlValueKey, map);
+        settings.setValue ("KnobBehavior", "Rotary");
+        ASSERT_TRUE (settings.saveAndWait());
+    }
+
+    EXPECT_EQ (DataFolderSetup::setAsideUnreadableSettings (file), juce::File());
+    EXPECT_TRUE (listener.refused.isEmpty());
+    juce::PropertiesFile reread (file, settingsOptions());
+    EXPECT_EQ (reread.getValue (SettingsFile::xmlValueKey), map);
+    EXPECT_EQ (reread.getValue ("KnobBehavior"), "Rotary");
 }

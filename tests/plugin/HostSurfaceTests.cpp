@@ -372,10 +372,19 @@ TEST_F (ProcessorTest, AStateWhoseSettingsTheReaderCannotTakeKeepsTheFlagAndRest
 
     manyNames += "/>";
     const std::string inactive = "<PLUGINSETTINGS pluginInstanceIsActive=\"0\"/>";
+    // Under the length cap, so that only the depth limit can refuse them: 17 levels, one past
+    // the 16 the limit allows, and 500.
+    const auto nestedInactive = [] (int levels)
+    {
+        return "<PLUGINSETTINGS pluginInstanceIsActive=\"0\">" + juce::String::repeatedString ("<a>", levels - 1).toStdString()
+             + juce::String::repeatedString ("</a>", levels - 1).toStdString() + "</PLUGINSETTINGS>";
+    };
     // declaredLength: what the block's header says its text holds, -1 for the text's own length.
     struct Case { const char* what; std::string text; int declaredLength; };
     const Case cases[] = {
         { "nesting deep enough to exhaust the stack", deep.toStdString(), -1 },
+        { "nesting one level too deep", nestedInactive (17), -1 },
+        { "nesting 500 levels in under 4,096 characters", nestedInactive (500), -1 },
         { "not UTF-8", "<PLUGINSETTINGS pluginInstanceIsActive=\"0\" name=\"\xff\xfe\xc0\xaf\"/>", -1 },
         { "cut off inside its element", inactive.substr (0, inactive.size() - 3), -1 },
         { "a length far beyond the block", inactive.substr (0, inactive.size() - 3), 1 << 30 },
@@ -383,6 +392,7 @@ TEST_F (ProcessorTest, AStateWhoseSettingsTheReaderCannotTakeKeepsTheFlagAndRest
         { "an empty text", "", -1 },
         { "a million attribute names", manyNames, -1 },
     };
+    ASSERT_LT (nestedInactive (500).size(), 4096u);
 
     for (const auto& c : cases)
     {

@@ -280,6 +280,7 @@ TEST_F (ProcessorTest, AnUnreadableSettingsFileIsKeptAsideAndTheFirstEditorIsTol
 }
 
 // A settings save that failed said nothing: the user learnt of it at the next start, if ever.
+// A run of failures after a save that succeeded is told again.
 TEST_F (ProcessorTest, ASettingsSaveThatFailsIsToldToTheEditorOnce)
 {
     auto built = build();
@@ -287,20 +288,55 @@ TEST_F (ProcessorTest, ASettingsSaveThatFailsIsToldToTheEditorOnce)
     EditorEar editor;
     p.setEditorListener (&editor);
     const auto settings = p.settingsFile->getFile();
-    ASSERT_TRUE (settings.deleteFile());
-    ASSERT_TRUE (settings.createDirectory()) << "a folder at the file's place";
+    // The start's own save lands before the folder takes the file's place.
+    ASSERT_TRUE (p.settingsFile->saveAndWait());
 
-    p.settingsFile->setValue ("KnobBehavior", "Rotary");
-    p.settingsFile->saveIfNeeded();
-    EXPECT_GE (pumpMessagesUntil ([&] { return ! editor.warnings.isEmpty(); }), 0);
-    EXPECT_FALSE (p.settingsFile->saveAndWait());
-    pumpMessagesFor (100);
-    ASSERT_EQ (editor.warnings.size(), 1) << "told once, however often it fails";
-    EXPECT_TRUE (editor.warnings[0].contains ("could not be saved")) << editor.warnings[0];
-    EXPECT_TRUE (editor.warnings[0].contains (settings.getFullPathName()));
+    for (int run = 1; run <= 2; ++run)
+    {
+        SCOPED_TRACE (run);
+        ASSERT_TRUE (settings.deleteFile());
+        ASSERT_TRUE (settings.createDirectory()) << "a folder at the file's place";
+
+        p.settingsFile->setValue ("KnobBehavior", run == 1 ? "Rotary" : "Vertical");
+        p.settingsFile->saveIfNeeded();
+        EXPECT_GE (pumpMessagesUntil ([&] { return editor.warnings.size() == run; }), 0);
+        EXPECT_FALSE (p.settingsFile->saveAndWait());
+        pumpMessagesFor (100);
+        ASSERT_EQ (editor.warnings.size(), run) << "told once, however often it fails";
+        EXPECT_TRUE (editor.warnings[run - 1].contains ("could not be saved")) << editor.warnings[run - 1];
+        EXPECT_TRUE (editor.warnings[run - 1].contains (settings.getFullPathName()));
+
+        ASSERT_TRUE (settings.deleteRecursively());
+        EXPECT_TRUE (p.settingsFile->saveAndWait()) << "written once the folder is gone";
+    }
 
     p.setEditorListener (nullptr);
-    ASSERT_TRUE (settings.deleteRecursively());
+}
+
+// A message of 141,072 emoji made a settings file the next start set aside, with every setting.
+TEST_F (ProcessorTest, ASettingTheNextStartCouldNotReadIsRefusedToldAndTheRestKept)
+{
+    const auto huge = juce::String::repeatedString (juce::String::charToString (0x1F600), 141072);
+
+    {
+        auto built = build();
+        auto& p = *built.processor;
+        EditorEar editor;
+        p.setEditorListener (&editor);
+        p.settingsFile->setValue ("shareBody", huge);
+        p.settingsFile->setValue ("KnobBehavior", "Rotary");
+        EXPECT_TRUE (p.settingsFile->saveAndWait());
+        EXPECT_GE (pumpMessagesUntil ([&] { return ! editor.warnings.isEmpty(); }), 0);
+        ASSERT_EQ (editor.warnings.size(), 1);
+        EXPECT_TRUE (editor.warnings[0].contains ("too large to be saved")) << editor.warnings[0];
+        EXPECT_TRUE (editor.warnings[0].contains ("shareBody")) << editor.warnings[0];
+        EXPECT_FALSE (p.settingsFile->containsKey ("shareBody")) << "the value is let go";
+        p.setEditorListener (nullptr);
+    }
+
+    auto again = build();
+    EXPECT_TRUE (DataFolder::get().findChildFiles (juce::File::findFilesAndDirectories, false, "* (unreadable *).prefs").isEmpty());
+    EXPECT_EQ (again.processor->settingsFile->getValue ("KnobBehavior"), "Rotary") << "the rest is kept";
 }
 
 namespace

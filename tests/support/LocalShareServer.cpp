@@ -51,6 +51,9 @@ class Handler(BaseHTTPRequestHandler):
             time.sleep(3600)
         elif behaviour == 'trickle':
             self.trickle()
+        elif behaviour == 'slowRedirect':
+            time.sleep(1.5)
+            self.answer(307, b'', [('Location', location)])
         elif behaviour in ('redirect', 'redirect307') and self.path != location:
             self.answer(302 if behaviour == 'redirect' else 307, b'', [('Location', location)])
         elif behaviour == 'refuse' and upload:
@@ -86,6 +89,7 @@ server.serve_forever()
             case LocalShareServer::Behaviour::redirect:   return "redirect";
             case LocalShareServer::Behaviour::redirectKeepingMethod: return "redirect307";
             case LocalShareServer::Behaviour::trickle:    return "trickle";
+            case LocalShareServer::Behaviour::slowRedirect: return "slowRedirect";
         }
 
         return "accept";
@@ -176,8 +180,10 @@ std::vector<LocalShareServer::Request> LocalShareServer::getRequests() const
             for (const auto& headerName : *names)
                 request.headerNames.add (headerName.toString());
 
-        juce::MemoryOutputStream body (request.body, false);
+        // Only the bytes written: a stream's block grows ahead of them while it writes.
+        juce::MemoryOutputStream body;
         juce::Base64::convertFromBase64 (body, entry["body"].toString());
+        request.body = body.getMemoryBlock();
         requests.push_back (std::move (request));
     }
 

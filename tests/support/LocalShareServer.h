@@ -17,7 +17,8 @@ public:
         oversized,   // answers 200 with "uploadSucceed" and 70 KiB more
         redirect,    // answers 302 to the location given, every request but one for the location itself
         redirectKeepingMethod,   // the same with 307, which asks for the same request again there
-        trickle      // answers 200 and sends its body at two bytes a second
+        trickle,     // answers 200 and sends its body at two bytes a second
+        slowRedirect // answers 307 to the location given after a second and a half, every request
     };
     enum class Transport { tls, plain };
 

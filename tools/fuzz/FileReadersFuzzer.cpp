@@ -89,8 +89,7 @@ namespace
         auto opened = DataFolderSetup::openReadableSettings (folder, "Fuzzed", { defaults, (size_t) size });
         DataFolderSetup::applyEditorDefaults (*opened.settings, folder);
 
-        if (const auto map = opened.settings->getXmlValue ("CCMAPPING"))
-            juce::ValueTree::fromXml (*map);
+        opened.settings->getControlChangeMap();
 
         opened.settings.reset();
         opened.keptAside.deleteRecursively();

@@ -161,10 +161,11 @@ juce::String PanelShare::firstTooLongField() const
         { &subjectField, "The subject" }, { &messageField, "The message" },
     };
 
+    // Counted in the text itself: the editor's own count wraps for a word over 65,535 characters.
     for (const auto& [field, name] : fields)
-        if (field->getTotalNumChars() > maximumTextLength)
+        if (const auto length = field->getText().length(); length > maximumTextLength)
             return juce::String (name) + " is too long to be kept: at most " + juce::String (maximumTextLength)
-                 + " characters, it has " + juce::String (field->getTotalNumChars()) + ".";
+                 + " characters, it has " + juce::String (length) + ".";
 
     return {};
 }

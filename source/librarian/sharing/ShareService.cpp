@@ -2,6 +2,7 @@
 #include "NoReplaceFile.h"
 #include "RegularFileReader.h"
 #include <curl/curl.h>
+#include <chrono>
 #include <mutex>
 #include <tuple>
 
@@ -157,7 +158,6 @@ ShareService::Reply ShareService::perform (const juce::String& path, const std::
     curl_easy_setopt (curl, CURLOPT_CONNECTTIMEOUT_MS, (long) config.connectTimeoutMs);
     curl_easy_setopt (curl, CURLOPT_LOW_SPEED_LIMIT, (long) config.lowSpeedBytesPerSecond);
     curl_easy_setopt (curl, CURLOPT_LOW_SPEED_TIME, (long) config.lowSpeedSeconds);
-    curl_easy_setopt (curl, CURLOPT_TIMEOUT, (long) config.totalTimeoutSeconds);
     curl_easy_setopt (curl, CURLOPT_WRITEFUNCTION, &Transfer::collect);
     curl_easy_setopt (curl, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt (curl, CURLOPT_NOPROGRESS, 0L);
@@ -165,8 +165,21 @@ ShareService::Reply ShareService::perform (const juce::String& path, const std::
     curl_easy_setopt (curl, CURLOPT_XFERINFODATA, &transfer);
     curl_easy_setopt (curl, CURLOPT_ERRORBUFFER, transfer.error);
 
+    // One deadline for the request, every redirect included: libcurl's own limit is per hop.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (config.totalTimeoutSeconds);
+
     for (long redirects = 0;; ++redirects)
     {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds> (deadline - std::chrono::steady_clock::now()).count();
+
+        // Zero would mean no limit at all.
+        if (left <= 0)
+        {
+            reply.problem = "no reply within " + juce::String (config.totalTimeoutSeconds) + " s";
+            return reply;
+        }
+
+        curl_easy_setopt (curl, CURLOPT_TIMEOUT_MS, (long) left);
         const auto result = curl_easy_perform (curl);
 
         if (result != CURLE_OK)

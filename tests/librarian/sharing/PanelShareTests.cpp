@@ -231,24 +231,29 @@ TEST_F (PanelShareTest, SendRefusesATextTooLongToBeKeptAndSaysWhich)
     panel->filesToShare.add (library.writeBytes ("Bass.syx", 756));
     fillAddresses (*panel, "sam@mail.example", "kim@post.example");
     const auto tooLong = juce::String::repeatedString ("x", PanelShare::maximumTextLength + 1);
-    struct Case { juce::TextEditor* field; const char* named; };
-    const Case cases[] = { { &panel->subjectField, "The subject" }, { &panel->messageField, "The message" } };
+    // The text editor counts a word over 65,535 characters modulo 65,536: this one it counts as 10.
+    const auto wordTooLong = juce::String::repeatedString ("x", 65546);
+    struct Case { juce::TextEditor* field; const char* named; const juce::String& text; };
+    const Case cases[] = { { &panel->subjectField, "The subject", tooLong }, { &panel->messageField, "The message", tooLong },
+                           { &panel->messageField, "The message", wordTooLong } };
 
     for (const auto& c : cases)
     {
+        SCOPED_TRACE (c.text.length());
         asked.clear();
         const auto before = c.field->getText();
-        c.field->setText (tooLong, false);
+        c.field->setText (c.text, false);
         panel->sendButton.triggerClick();
         pumpMessagesFor (20);
 
         ASSERT_EQ (asked.size(), 1u) << c.named;
         EXPECT_EQ (asked[0].title, "Please correct the following error/s:");
         EXPECT_TRUE (asked[0].text.startsWith (juce::String (c.named) + " is too long to be kept")) << asked[0].text;
+        EXPECT_TRUE (asked[0].text.endsWith ("it has " + juce::String (c.text.length()) + ".")) << asked[0].text;
         EXPECT_TRUE (panel->isVisible());
         EXPECT_FALSE (panel->isSharing());
         EXPECT_FALSE (processor().settingsFile->containsKey ("shareBody")) << c.named;
-        EXPECT_EQ (c.field->getText(), tooLong) << "the text stays for the user to shorten";
+        EXPECT_EQ (c.field->getText(), c.text) << "the text stays for the user to shorten";
         c.field->setText (before, false);
     }
 }

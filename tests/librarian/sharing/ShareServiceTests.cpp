@@ -134,6 +134,13 @@ TEST_F (ShareServiceTest, SharingThreePresetsUploadsEachInOrderThenAsksOnceForTh
         EXPECT_EQ (juce::MemoryBlock (part->content.data(), part->content.size()), contents[i]) << i;
     }
 
+    // One body whole, to its last byte: the form holds the one part and nothing after it.
+    const auto boundary = "--" + requests[0].contentType.fromFirstOccurrenceOf ("boundary=", false, false).toStdString();
+    const std::string content (static_cast<const char*> (contents[0].getData()), contents[0].getSize());
+    EXPECT_EQ (std::string (static_cast<const char*> (requests[0].body.getData()), requests[0].body.getSize()),
+               boundary + "\r\nContent-Disposition: form-data; name=\"userfile\"; filename=\"Big_Bass_2_100.syx\"\r\n"
+               "Content-Type: text/plain\r\n\r\n" + content + "\r\n" + boundary + "--\r\n");
+
     EXPECT_EQ (requests[3].method, "GET");
     EXPECT_EQ (requests[3].path, "/sendEmail.php?files%5B%5D=Big_Bass_2_100.syx&files%5B%5D=Quillatern_5280s_Lead_101.syx"
                                  "&files%5B%5D=Deep_Pad_old_102.syx&Subject=New%20sounds&emailBody=Hi%2C%0AEnjoy%20!"
@@ -225,6 +232,33 @@ TEST_F (ShareServiceTest, AServerTricklingItsReplyIsGivenUpAtTheTotalTimeLimit)
     EXPECT_EQ (*listener.outcome, Outcome::failed);
     EXPECT_LE (juce::Time::getMillisecondCounter() - started, 10000u);   // two seconds, and room for a busy machine
     EXPECT_EQ (server.getRequests().size(), 1u);
+}
+
+// The limit held for each hop: five redirects on the service's own server took six times it.
+TEST_F (ShareServiceTest, TheTotalTimeLimitHoldsForTheWholeRequestWithEveryRedirectInIt)
+{
+    const auto preset = library.writeBytes ("Bass.syx", 756, 0x42);
+    enum class Call { upload, mail };
+
+    for (const auto call : { Call::upload, Call::mail })
+    {
+        SCOPED_TRACE (call == Call::upload ? "upload" : "mail");
+        LocalShareServer server (folder.getFolder(), Behaviour::slowRedirect, Transport::tls,
+                                 call == Call::upload ? "/upload.php?again" : "/sendEmail.php?again");
+        ASSERT_TRUE (server.isRunning());
+        auto config = configFor (server);
+        config.totalTimeoutSeconds = 2;   // each hop takes 1.5 s: the second is cut short
+        const ShareService client (config, {});
+
+        const auto started = juce::Time::getMillisecondCounter();
+        const auto reply = call == Call::upload ? client.upload (preset, "Bass_1.syx") : client.requestMail ("userEmail=a");
+        const auto elapsed = juce::Time::getMillisecondCounter() - started;
+
+        EXPECT_FALSE (reply.received);
+        EXPECT_GE (elapsed, 1900u);
+        EXPECT_LE (elapsed, 5000u) << "two seconds, and room for a busy machine; a limit per hop takes nine";
+        EXPECT_LE (server.getRequests().size(), 2u);
+    }
 }
 
 TEST_F (ShareServiceTest, CancelEndsAHangingUploadWithinASecond)
