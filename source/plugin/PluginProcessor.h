@@ -104,6 +104,10 @@ public:
         holds no well-formed preset changes nothing (not the sound, not the current file, not
         the preset selector's folder), so that a later save never goes into it: false then. */
     bool loadPreset (const juce::File& file, bool send);
+    /** The current preset was replaced by a sound that comes from no file, so a save must not
+        go into the file or bank slot it was loaded from. Any thread: the librarian is told on
+        the message thread. */
+    void currentPresetLeftItsFile();
     /** Tells the host every parameter's value as it stands, changed or not. */
     void reportEveryParameterToHost();
     /** Sets the sequence's first and last step parameters, telling the host, not the instrument. */
@@ -278,6 +282,7 @@ private:
     // On the settings writer's thread: only noted there, told by the next timer tick.
     void settingsCouldNotBeWritten (const juce::File& file) override;
     void tellSettingsNotWrittenIfDue();
+    void tellPresetLeftItsFileIfDue();
     void askForStateAfterPortChange();
     /** Opens the remembered ports again and tells the editor, unless the instance is inactive. */
     void talkAsTheActiveInstance();
@@ -310,6 +315,8 @@ private:
     std::atomic<bool> settingsNotWritten { false };
     /** The instance became the active one on a thread other than the message thread. */
     std::atomic<bool> activeRoleTakenElsewhere { false };
+    /** The current preset left its file; the librarian hears of it on the message thread. */
+    std::atomic<bool> presetLeftItsFile { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginAudioProcessor)
 };
