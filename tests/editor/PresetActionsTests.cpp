@@ -547,11 +547,8 @@ TEST_F (ProcessorTest, ASlotThatCouldNotBeLoadedLeavesSaveAskingWhereToSave)
         EXPECT_EQ (slotNine.existsAsFile(), c.damaged);
         EXPECT_FALSE (bank.slotModified[9]);
         EXPECT_EQ (t.questionsOf (Dialogs::Kind::message), c.boxes);
-
-        if (c.boxes > 0)
-        {
-            EXPECT_TRUE (t.asked.front().text.contains ("009.syx")) << t.asked.front().text;
-        }
+        EXPECT_EQ (std::count_if (t.asked.begin(), t.asked.end(), [] (const auto& r) { return r.text.contains ("009.syx"); }), c.boxes)
+            << "the box names the slot file";
     }
 }
 
