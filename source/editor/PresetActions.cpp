@@ -50,14 +50,8 @@ void PresetActions::requestSave()
 
 bool PresetActions::soundHasAPlaceToSaveInto() const
 {
-    const auto& bank = *librarian.hardwareBank;
-    return librarian.currentFile.existsAsFile() || (bank.activeRow >= 0 && bank.readerOfSlot (bank.activeRow) != nullptr);
-}
-
-void PresetActions::detachFromFileAndSlot()
-{
-    librarian.setCurrentFile ({});
-    librarian.setRowActive (-1, -1);
+    // A lit bank row only shows where the instrument is; the sound came from its file alone.
+    return librarian.currentFile.existsAsFile();
 }
 
 void PresetActions::timerCallback()
@@ -77,42 +71,21 @@ void PresetActions::saveToFileOrSlot()
 {
     const auto file = librarian.currentFile;
 
-    if (file.existsAsFile() && ! processor.writeCurrentPresetToFile (file))
+    if (const int slot = librarian.hardwareBank->loadedSlot(); slot >= 0)
+        saveIntoSlot (slot);
+    else if (file.existsAsFile() && ! processor.writeCurrentPresetToFile (file))
         reportFailedSave (file);
 
-    saveIntoActiveSlot();
     reloadPresetTables();
 }
 
-void PresetActions::saveIntoActiveSlot()
+void PresetActions::saveIntoSlot (int slot)
 {
     auto& bank = *librarian.hardwareBank;
-    const int slot = bank.activeRow;
-    auto* slotReader = bank.readerOfSlot (slot);
-
-    if (slot < 0)
-        return;
-
-    // The slot is named by its file; a missing slot file is never replaced by its neighbour.
     const auto slotFile = bank.slotFile (slot);
 
-    if (slotReader == nullptr)
-    {
-        // Only a save made while working in the bank names a slot the user meant.
-        if (selectors.showBankFolder())
-            reportFailedSave (slotFile);
-
-        return;
-    }
-
-    auto current = processor.copyOfCurrentPreset();
-    current.fillMemoryFromPreset();
-
-    if (! slotReader->fillPresetFromMemory (current.sysexData) || ! slotReader->writePresetToFile (slotFile))
-    {
-        reportFailedSave (slotFile);
-        return;
-    }
+    if (! processor.writeCurrentPresetToFile (slotFile))
+        return reportFailedSave (slotFile);
 
     bank.setSlotModified (slot, true);
 
@@ -199,7 +172,7 @@ void PresetActions::writeSavedAs (const juce::File& target)
 //==============================================================================
 void PresetActions::captureHardwareSettings()
 {
-    detachFromFileAndSlot();
+    librarian.soundLeftItsFile();
     processor.requestGlobal();
     processor.requestPanelSound();
 }
@@ -225,7 +198,7 @@ void PresetActions::loadInitialPreset()
     SysexReader initial;
     initial.fillPresetFromMemory (juce::MemoryBlock (embedded.data, embedded.size));
 
-    detachFromFileAndSlot();
+    librarian.soundLeftItsFile();
     librarian.sendToPanelSound (initial);
     processor.loadPreset (initial, false);
 
@@ -239,17 +212,18 @@ void PresetActions::loadInitialPreset()
 void PresetActions::renameCurrentPreset (const juce::String& name)
 {
     const auto file = librarian.currentFile;
-    const int slot = librarian.hardwareBank->activeRow;
+    const int slot = librarian.hardwareBank->loadedSlot();
     const auto rename = [&name] (SysexReader& preset) { preset.setPresetName (name); };
 
-    if (! file.existsAsFile())
-    {
-        nameCurrentSoundOnly (name);
-    }
-    else if (selectors.showBankFolder() && slot >= 0)
+    // A slot the sound came from is renamed as the bank renames it, marked and sent.
+    if (slot >= 0)
     {
         processor.editCurrentPreset (rename);
-        renameActiveSlot (slot, name);
+        renameLoadedSlot (slot, name);
+    }
+    else if (! file.existsAsFile())
+    {
+        nameCurrentSoundOnly (name);
     }
     else if (processor.writeCurrentPresetToFile (file, rename))
     {
@@ -265,11 +239,11 @@ void PresetActions::renameCurrentPreset (const juce::String& name)
     reloadPresetTables();
 }
 
-void PresetActions::renameActiveSlot (int slot, const juce::String& name)
+void PresetActions::renameLoadedSlot (int slot, const juce::String& name)
 {
     auto& bank = *librarian.hardwareBank;
 
-    if (! bank.setPresetName (slot, name))   // marks the slot modified
+    if (bank.setPresetName (slot, name) != HardwareBank::NameChange::renamed)
         return reportFailedSave (bank.slotFile (slot));
 
     bank.setSlotModified (slot, true);

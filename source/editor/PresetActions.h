@@ -6,8 +6,8 @@ class PanelLibrarian;
 class PluginAudioProcessor;
 class TopBarSelectors;
 
-/** The top bar's preset actions: save (into the loaded file and the active bank slot, or as
-    a new file for a sound that comes from neither), save as, rename, randomize, initialise
+/** The top bar's preset actions: save (into the file or bank slot the sound was loaded from,
+    or as a new file for a sound that comes from neither), save as, rename, randomize, initialise
     and capture the instrument's settings. Saving asks the instrument for its edit buffer
     first and waits for the answer. */
 class PresetActions : private juce::Timer
@@ -27,12 +27,10 @@ private:
 
     void requestSave();
     bool soundHasAPlaceToSaveInto() const;
-    /** The sound no longer comes from the file or slot it was loaded from. */
-    void detachFromFileAndSlot();
     void nameCurrentSoundOnly (const juce::String& name);
-    void renameActiveSlot (int slot, const juce::String& name);
+    void renameLoadedSlot (int slot, const juce::String& name);
     void saveToFileOrSlot();
-    void saveIntoActiveSlot();
+    void saveIntoSlot (int slot);
     void saveAs();
     void saveAsLegalName (const juce::File& chosen);
     void writeSavedAs (const juce::File& target);

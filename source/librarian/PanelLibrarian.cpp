@@ -480,6 +480,27 @@ void PanelLibrarian::loadHardwarePreset (int slot)
     hardwareBank->loadHardwarePreset (slot);
 }
 
+void PanelLibrarian::soundLeftItsFile()
+{
+    currentFile = juce::File();
+    setRowActive (-1, -1);
+    selectorDirty = true;
+}
+
+void PanelLibrarian::soundIsInNoFile()
+{
+    // The bank's row still shows where the instrument is.
+    currentFile = juce::File();
+    setRowActive (hardwareBank->activeRow, -1);
+    selectorDirty = true;
+}
+
+void PanelLibrarian::soundMovedToSlot (int slot)
+{
+    currentFile = hardwareBank->slotFile (slot);
+    selectorDirty = true;
+}
+
 void PanelLibrarian::slotArriving (const juce::File& slotFile, const juce::String& presetName)
 {
     if (bankWritten || ! slotFile.existsAsFile())

@@ -152,6 +152,7 @@ public:
     void lightBankRow (int slot) override                        { setRowActive (slot, -1); }
     void loadHardwarePreset (int slot) override;
     void setCurrentFile (const juce::File& presetFile) override  { currentFile = presetFile; }
+    void soundLeftItsFile() override;
     void presetSelectorOutdated() override                       { selectorDirty = true; }
     void slotArriving (const juce::File& slotFile, const juce::String& presetName) override;
     void slotWritten (int slot) override;
@@ -161,6 +162,8 @@ public:
 
 private:
     void bankSlotBecameActive (int slot) override        { setRowActive (slot, -1); }
+    void soundIsInNoFile() override;
+    void soundMovedToSlot (int slot) override;
     void bankSlotsNeedSending() override                 { autoSync(); }
     juce::File presetFileLoaded() const override         { return currentFile; }
     void bankPresetNamesChanged() override               { selectorDirty = true; }

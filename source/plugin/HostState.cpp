@@ -116,6 +116,8 @@ void HostState::restore (const void* data, int sizeInBytes)
         restored = *processor.currentPreset;
     }
 
+    processor.currentPresetLeftItsFile();
+
     // A state saved before anything was changed must not overwrite the instrument's sound when
     // a project opens; a nameless sound the musician did change must come back.
     const bool changedSound = restored.getPresetName().trim().isNotEmpty() || ! isSoundOfAFreshInstance (bytes);

@@ -175,15 +175,9 @@ void IncomingSysexReplies::handleGlobals (const juce::MidiMessage& message)
     processor.currentPresetNumber = lastPreset;
     processor.parametersManager.setValue (bankNumId, (float) (lastPreset / 16));
 
+    // The row shows where the instrument is; the sound being edited keeps the file it came from.
     if (auto* librarian = processor.getLibrarianListener(); librarian != nullptr && juce::isPositiveAndBelow (lastPreset, 256))
-    {
-        const auto bankFolder = librarian->getBankFolder();
-
-        if (settings.getValue ("PresetSelectorFolder") == bankFolder.getFullPathName())
-            librarian->setCurrentFile (DataFolder::bankSlot (bankFolder, lastPreset));
-
         librarian->lightBankRow (lastPreset);
-    }
 
     processor.requestNrpnParameter (6, 32);
     settings.saveIfNeeded();

@@ -371,6 +371,7 @@ void PluginAudioProcessor::timerCallback (int timerId)
         hostState.reportRestoredValuesWhenDue();
         tellSettingsNotWrittenIfDue();
         tellRefusedSettingsIfDue();
+        tellPresetLeftItsFileIfDue();
     }
     else if (timerId == followPresetsTimer)
     {
@@ -442,6 +443,21 @@ bool PluginAudioProcessor::loadPreset (const juce::File& file, bool send)
     settingsFile->setValue ("PresetSelectorFolder", file.getParentDirectory().getFullPathName());
     loadPreset (std::move (stored), send);
     return true;
+}
+
+void PluginAudioProcessor::currentPresetLeftItsFile()
+{
+    presetLeftItsFile = true;
+
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        tellPresetLeftItsFileIfDue();
+}
+
+void PluginAudioProcessor::tellPresetLeftItsFileIfDue()
+{
+    // A librarian opened later starts without a file, so without one the news is dropped.
+    if (presetLeftItsFile.exchange (false) && librarianListener != nullptr)
+        librarianListener->soundLeftItsFile();
 }
 
 //==============================================================================

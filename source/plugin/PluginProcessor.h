@@ -105,6 +105,10 @@ public:
         holds no well-formed preset changes nothing (not the sound, not the current file, not
         the preset selector's folder), so that a later save never goes into it: false then. */
     bool loadPreset (const juce::File& file, bool send);
+    /** The current preset was replaced by a sound that comes from no file, so a save must not
+        go into the file or bank slot it was loaded from. Any thread: the librarian is told on
+        the message thread. */
+    void currentPresetLeftItsFile();
     /** Tells the host every parameter's value as it stands, changed or not. */
     void reportEveryParameterToHost();
     /** Sets the sequence's first and last step parameters, telling the host, not the instrument. */
@@ -281,6 +285,7 @@ private:
     void settingRefused (const juce::String& key) override;
     void tellSettingsNotWrittenIfDue();
     void tellRefusedSettingsIfDue();
+    void tellPresetLeftItsFileIfDue();
     void askForStateAfterPortChange();
     /** Opens the remembered ports again and tells the editor, unless the instance is inactive. */
     void talkAsTheActiveInstance();
@@ -316,6 +321,8 @@ private:
     /** The settings whose values were refused since an editor was last told. */
     juce::StringArray refusedSettings;
     std::mutex refusedSettingsLock;
+    /** The current preset left its file; the librarian hears of it on the message thread. */
+    std::atomic<bool> presetLeftItsFile { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginAudioProcessor)
 };

@@ -18,6 +18,8 @@ public:
     virtual void loadHardwarePreset (int slot) = 0;
     /** The preset file that the current preset now comes from. */
     virtual void setCurrentFile (const juce::File& presetFile) = 0;
+    /** The current preset comes from no file and no bank slot any more; a save asks for a file. */
+    virtual void soundLeftItsFile() = 0;
     /** The presets the editor's selectors list have changed. */
     virtual void presetSelectorOutdated() = 0;
     /** A slot dump arrived and is about to replace (or create) this slot file. */

@@ -420,7 +420,7 @@ TEST_F (PageTest, ABankSlotLoadsOnlyWhenTheWholeBankIsMirrored)
     const auto nameBefore = processor().currentPreset->getPresetName();
 
     bank.loadHardwarePreset (40);
-    EXPECT_EQ (bank.activeRow, 40);
+    EXPECT_EQ (bank.activeRow, -1) << "a slot that was not loaded does not become the active row";
     EXPECT_EQ (processor().currentPreset->getPresetName(), nameBefore) << "255 slot files are no mirror";
 
     writePreset (slotFile (255), "Slot 255");
@@ -438,7 +438,7 @@ TEST_F (PageTest, ABankSlotLoadsOnlyWhenTheWholeBankIsMirrored)
     EXPECT_TRUE (sentMessages().empty()) << "a loaded slot is not forwarded";
 
     bank.loadHardwarePreset (256);
-    EXPECT_EQ (bank.activeRow, 256);
+    EXPECT_EQ (bank.activeRow, 0);
     EXPECT_EQ (processor().currentPreset->getPresetName(), "Slot 0");
 }
 

@@ -1,9 +1,13 @@
 #include <map>
+#include <thread>
 #include "Dialogs.h"
+#include "DragDescription.h"
 #include "HardwareBank.h"
+#include "HostState.h"
 #include "KeyboardInput.h"
 #include "LinkedFiles.h"
 #include "OpenEditor.h"
+#include "PointerInput.h"
 #include "PresetFiles.h"
 #include "PresetRandomizer.h"
 #include "TemporaryFolder.h"
@@ -33,17 +37,32 @@ namespace
             run (250);
         }
 
-        /** Fills every bank slot with a preset file and makes one slot the bank's active row. */
-        HardwareBank& bankWithSlotSelected (int activeSlot)
+        /** Fills every bank slot with a preset file named "Slot n", of category n mod 10. */
+        HardwareBank& mirroredBank()
         {
             auto& bank = *built.processor->librarian->hardwareBank;
 
             for (int slot = 0; slot < HardwareBank::numSlots; ++slot)
-                PresetFiles::write (bank.bankFolder, juce::String (slot).paddedLeft ('0', 3) + ".syx", "Slot");
+                PresetFiles::write (bank.bankFolder, juce::String (slot).paddedLeft ('0', 3) + ".syx", "Slot " + juce::String (slot), slot % 10);
 
             bank.reloadFolder();
-            bank.activeRow = activeSlot;
             return bank;
+        }
+
+        /** A mirrored bank with one slot loaded into the editor, as a double-click loads it. */
+        HardwareBank& bankWithSlotLoaded (int loadedSlot)
+        {
+            auto& bank = mirroredBank();
+            bank.loadHardwarePreset (loadedSlot);
+            return bank;
+        }
+
+        /** The editor in a window of its own, showing the librarian. */
+        void showLibrarian()
+        {
+            shell->addToDesktop (0);
+            shell->setVisible (true);
+            click ("showLibrarian_k");
         }
 
         int questionsOf (Dialogs::Kind kind) const
@@ -141,7 +160,7 @@ TEST_F (ProcessorTest, SaveWritesWhereALinkLeadsKeepsTheModeAndRefusesAReadOnlyP
 TEST_F (ProcessorTest, SaveIntoABankSlotReachesTheInstrumentWithAutoSendOff)
 {
     ActionsTest t;
-    auto& bank = t.bankWithSlotSelected (7);
+    auto& bank = t.bankWithSlotLoaded (7);
     t.built.processor->librarian->autoSend_k.setToggleState (false, juce::dontSendNotification);
     t.instrument.editBuffer.setPresetName ("Into Slot 7");
 
@@ -425,7 +444,7 @@ TEST_F (ProcessorTest, RenamingASoundWithoutAFileNamesOnlyTheSound)
 TEST_F (ProcessorTest, AFailedRenameOfABankSlotIsShownAsAnError)
 {
     ActionsTest t;
-    auto& bank = t.bankWithSlotSelected (7);
+    auto& bank = t.bankWithSlotLoaded (7);
     t.built.processor->settingsFile->setValue ("PresetSelectorFolder", bank.bankFolder.getFullPathName());
 
     // The slot's file can no longer be replaced: a folder took its place.
@@ -440,4 +459,234 @@ TEST_F (ProcessorTest, AFailedRenameOfABankSlotIsShownAsAnError)
     EXPECT_EQ (t.asked.back().title, "Error");
     EXPECT_TRUE (t.asked.back().text.contains ("007.syx"));
     EXPECT_FALSE (bank.slotModified[7]) << "nothing to send";
+}
+
+//==============================================================================
+namespace
+{
+    juce::MemoryBlock bytesOf (const juce::File& file)
+    {
+        juce::MemoryBlock block;
+        file.loadFileAsData (block);
+        return block;
+    }
+
+    /** Keeps the file's size, so the bank still lists it, but no longer a preset. */
+    void damage (const juce::File& file)
+    {
+        auto dump = bytesOf (file);
+        static_cast<juce::uint8*> (dump.getData())[500] = 0x80;
+        file.replaceWithData (dump.getData(), dump.getSize());
+    }
+
+    /** The instrument reports its current slot, as it does when its program knob turns. */
+    void reportPresetNumber (ActionsTest& t, int slot)
+    {
+        const juce::uint8 report[] = { 0xF0, 0x04, 0x0C, 0x36, (juce::uint8) (slot / 128), (juce::uint8) (slot % 128), 0xF7 };
+        t.instrument.editBuffer = t.instrument.bank[(size_t) slot];
+        t.built.route->receive (MidiRoute::Input::instrument, juce::MidiMessage (report, (int) sizeof (report)));
+        t.run (100);
+    }
+
+    /** Drags a bank row onto another with the mouse, from the middle of one to the middle of the other. */
+    void dragBankRow (ActionsTest& t, int fromRow, int ontoRow)
+    {
+        auto& table = t.built.processor->librarian->hardwareBank->table;
+        table.scrollToEnsureRowIsOnscreen (juce::jmin (fromRow, ontoRow));
+        table.scrollToEnsureRowIsOnscreen (juce::jmax (fromRow, ontoRow));
+        PointerInput::dragAt (table, table.getRowPosition (fromRow, true).getCentre(), table.getRowPosition (ontoRow, true).getCentre());
+        t.run (50);
+    }
+}
+
+// The instrument moved to a slot the editor could not load: SAVE fetched the instrument's
+// sound and wrote it over the library preset loaded before, and into the slot.
+TEST_F (ProcessorTest, ASlotThatCouldNotBeLoadedLeavesSaveAskingWhereToSave)
+{
+    struct Case { const char* what; bool damaged, programChange, report; int boxes; };
+    const Case cases[] = {
+        { "damaged, by program change",              true,  true,  false, 1 },
+        { "damaged, by program change and report",   true,  true,  true,  1 },
+        { "damaged, by preset-number report",        true,  false, true,  1 },
+        { "missing, by program change",              false, true,  false, 0 },
+        { "missing, by preset-number report",        false, false, true,  0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TemporaryHome caseHome;
+        ActionsTest t;
+        auto& bank = t.mirroredBank();
+        const auto slotNine = bank.slotFile (9);
+
+        if (c.damaged)
+            damage (slotNine);
+        else
+            slotNine.deleteFile();
+
+        bank.reloadFolder();
+        const auto slotBytes = bytesOf (slotNine);
+        t.instrument.bank[9].setPresetName ("Instrument Nine");
+
+        if (c.programChange)
+        {
+            t.instrument.selectPreset (9);
+            t.run (100);
+        }
+
+        if (c.report)
+            reportPresetNumber (t, 9);
+
+        ASSERT_EQ (t.instrument.editBuffer.getPresetName(), "Instrument Nine");
+        t.click ("save_k");
+
+        EXPECT_EQ (t.questionsOf (Dialogs::Kind::fileToSave), 1) << "Save acts as Save As";
+        EXPECT_EQ (PresetFiles::nameIn (t.loaded), "Loaded") << "the preset loaded before is left alone";
+        EXPECT_EQ (bytesOf (slotNine), slotBytes) << "the slot file too";
+        EXPECT_EQ (slotNine.existsAsFile(), c.damaged);
+        EXPECT_FALSE (bank.slotModified[9]);
+        EXPECT_EQ (t.questionsOf (Dialogs::Kind::message), c.boxes);
+        EXPECT_EQ (std::count_if (t.asked.begin(), t.asked.end(), [] (const auto& r) { return r.text.contains ("009.syx"); }), c.boxes)
+            << "the box names the slot file";
+    }
+}
+
+// Every global-settings dump lit the instrument's slot as the bank's active row, and SAVE of a
+// library preset then wrote into that slot and sent it, whatever AUTO SEND said.
+TEST_F (ProcessorTest, SaveOfALibraryPresetLeavesTheSlotTheInstrumentIsOnAlone)
+{
+    for (const bool selectorShowsBank : { false, true })
+    {
+        SCOPED_TRACE (selectorShowsBank ? "the preset selector shows the bank" : "the preset selector shows the library");
+        TemporaryHome caseHome;
+        ActionsTest t;
+        auto& bank = t.mirroredBank();
+        t.built.processor->librarian->autoSend_k.setToggleState (false, juce::dontSendNotification);
+        t.instrument.globals[EmulatedInstrument::lastPresetWord] = 5;
+        t.instrument.bank[5].setPresetName ("Instrument Five");
+        const auto slotBytes = bytesOf (bank.slotFile (5));
+
+        if (selectorShowsBank)
+            t.built.processor->settingsFile->setValue ("PresetSelectorFolder", bank.bankFolder.getFullPathName());
+
+        // Showing Setup asks for the global settings; the dump names the instrument's slot.
+        t.click ("showSetup_k");
+        ASSERT_TRUE (t.runUntil ([&] { return bank.activeRow == 5; })) << "the row shows where the instrument is";
+        t.click ("showLibrarian_k");
+        t.instrument.editBuffer.setPresetName ("Library Lead Edited");
+
+        t.click ("save_k");
+
+        EXPECT_TRUE (t.runUntil ([&] { return PresetFiles::nameIn (t.loaded) == "Library Lead Edited"; }));
+        EXPECT_EQ (bytesOf (bank.slotFile (5)), slotBytes);
+        EXPECT_FALSE (bank.slotModified[5]);
+        EXPECT_EQ (t.instrument.bank[5].getPresetName(), "Instrument Five") << "nothing was stored into the instrument";
+        EXPECT_EQ (t.questionsOf (Dialogs::Kind::fileToSave), 0);
+    }
+}
+
+// After a swap with the loaded slot the editor stayed on slot 3, which then held slot 7's
+// sound: SAVE wrote slot 3's old sound over it, and a rename gave it slot 3's category.
+TEST_F (ProcessorTest, AfterARowSwapSaveAndRenameFollowTheSoundBeingEdited)
+{
+    struct Case { int dragged, onto; };
+
+    for (const auto& c : { Case { 3, 7 }, Case { 7, 3 } })
+    {
+        SCOPED_TRACE (juce::String (c.dragged) + " onto " + juce::String (c.onto));
+        TemporaryHome caseHome;
+        ActionsTest t;
+        auto& bank = t.mirroredBank();
+        t.showLibrarian();
+
+        // Return on the row loads slot 3 and selects it on the instrument.
+        bank.returnKeyPressed (3);
+        t.run (100);
+        ASSERT_EQ (t.built.processor->librarian->currentFile, bank.slotFile (3));
+        ASSERT_EQ (bank.activeRow, 3);
+
+        dragBankRow (t, c.dragged, c.onto);
+
+        ASSERT_EQ (PresetFiles::nameIn (bank.slotFile (7)), "Slot 3") << "the rows were swapped";
+        ASSERT_EQ (PresetFiles::nameIn (bank.slotFile (3)), "Slot 7");
+        EXPECT_EQ (t.built.processor->librarian->currentFile, bank.slotFile (7));
+        EXPECT_EQ (bank.activeRow, 7);
+
+        // A rename of the row that now holds slot 7's sound keeps that sound's category.
+        bank.renameInPlace (3, "Renamed Seven");
+        EXPECT_EQ (SysexReader (bank.slotFile (3)).getPresetCategory(), 7);
+        EXPECT_EQ (PresetFiles::nameIn (bank.slotFile (3)), "Renamed Seven");
+
+        t.instrument.editBuffer = SysexReader (bank.slotFile (7));
+        t.instrument.editBuffer.setPresetName ("Slot 3 edited");
+        t.click ("save_k");
+
+        EXPECT_TRUE (t.runUntil ([&] { return PresetFiles::nameIn (bank.slotFile (7)) == "Slot 3 edited"; }));
+        EXPECT_EQ (PresetFiles::nameIn (bank.slotFile (3)), "Renamed Seven");
+        EXPECT_EQ (SysexReader (bank.slotFile (7)).getPresetCategory(), 3);
+        EXPECT_EQ (t.instrument.bank[7].getPresetName(), "Slot 3 edited") << "the saved slot reaches the instrument";
+        EXPECT_EQ (t.questionsOf (Dialogs::Kind::message), 0);
+    }
+}
+
+// Presets dropped over the loaded slot: SAVE put the slot's old sound back over the one dropped.
+TEST_F (ProcessorTest, PresetsDroppedOverTheLoadedSlotLeaveSaveAskingWhereToSave)
+{
+    ActionsTest t;
+    auto& bank = t.bankWithSlotLoaded (3);
+    const auto lead = PresetFiles::write (t.folder, "Lead.syx", "Lead");
+    const auto pad = PresetFiles::write (t.folder, "Pad.syx", "Pad");
+    const auto y = bank.table.getRowPosition (2, true).getCentreY();
+    const juce::DragAndDropTarget::SourceDetails drop { DragDescription::forPresets ({ lead, pad }), nullptr, { 10, y } };
+
+    bank.table.itemDropped (drop);
+    ASSERT_EQ (PresetFiles::nameIn (bank.slotFile (3)), "Pad");
+    t.click ("save_k");
+
+    EXPECT_EQ (t.questionsOf (Dialogs::Kind::fileToSave), 1) << "Save acts as Save As";
+    EXPECT_EQ (PresetFiles::nameIn (bank.slotFile (3)), "Pad") << "the dropped preset stays";
+    EXPECT_EQ (PresetFiles::nameIn (bank.slotFile (2)), "Lead");
+}
+
+// A project's sound restored into a running instance was saved over the preset loaded before.
+TEST_F (ProcessorTest, AHostStateRestoredIntoARunningInstanceIsSavedAsANewPreset)
+{
+    struct Case { const char* what; bool slotLoaded, onHostThread; };
+    const Case cases[] = {
+        { "library preset, message thread", false, false },
+        { "library preset, host thread",     false, true },
+        { "bank slot, message thread",       true,  false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TemporaryHome caseHome;
+        ActionsTest t;
+        auto& bank = c.slotLoaded ? t.bankWithSlotLoaded (4) : t.mirroredBank();
+        const auto loadedBefore = t.built.processor->librarian->currentFile;
+
+        SysexReader project;
+        project.setPresetName ("Project Sound");
+        project.fillMemoryFromPreset();
+        auto state = project.sysexData;
+        const auto settings = HostState::settingsBlock (true);
+        state.append (settings.getData(), settings.getSize());
+
+        const auto restore = [&] { t.built.processor->setStateInformation (state.getData(), (int) state.getSize()); };
+
+        if (c.onHostThread)
+            std::thread (restore).join();
+        else
+            restore();
+
+        t.run (100);
+        t.instrument.editBuffer.setPresetName ("Project Sound");
+        t.click ("save_k");
+
+        EXPECT_EQ (t.questionsOf (Dialogs::Kind::fileToSave), 1) << "Save acts as Save As";
+        EXPECT_NE (PresetFiles::nameIn (loadedBefore), "Project Sound") << "the file loaded before is left alone";
+        EXPECT_FALSE (bank.slotModified[4]);
+    }
 }

@@ -153,33 +153,50 @@ juce::Array<int> HardwareBank::modifiedSlots() const
 
 void HardwareBank::loadHardwarePreset (int slot)
 {
-    activeRow = slot;
-
     if (juce::MessageManager::getInstance()->isThisTheMessageThread())
     {
         loadOnMessageThread (slot);
         return;
     }
 
-    // Off the message thread nothing but the row is touched; no lock is waited for.
+    // Off the message thread nothing is touched and no lock is waited for; of several slots
+    // asked for meanwhile only the last is loaded.
+    slotToLoad = slot;
+
     juce::MessageManager::callAsync ([bank = juce::WeakReference<HardwareBank> (this), slot]
     {
-        if (bank != nullptr && bank->activeRow == slot)
+        if (bank != nullptr && bank->slotToLoad == slot)
             bank->loadOnMessageThread (slot);
     });
 }
 
 void HardwareBank::loadOnMessageThread (int slot)
 {
-    if (! juce::isPositiveAndBelow (slot, numSlots) || ! isWholeBankMirrored())
+    if (! juce::isPositiveAndBelow (slot, numSlots))
         return;
 
+    // Until the whole bank is mirrored a slot file may be older than the instrument's slot.
+    const bool mirrored = isWholeBankMirrored();
     const auto file = slotFile (slot);
 
-    if (! file.existsAsFile())
-        return;
+    if (mirrored && processor->loadPreset (file, false))
+        return slotLoaded (slot);
 
-    processor->loadPreset (file, false);
+    // The instrument now plays the slot's sound, which is in no file here: a save must not
+    // write it over the preset loaded before, nor over a slot file that holds something else.
+    if (listener != nullptr)
+        listener->soundIsInNoFile();
+
+    // A missing file only means the mirror is behind the instrument; a damaged one is told,
+    // once however often the instrument reports that slot.
+    if (mirrored && file.existsAsFile() && std::exchange (slotLastToldDamaged, slot) != slot)
+        Dialogs::showMessage ("Error : Drel Quillatern 52", file.getFullPathName() + "\nis not a valid preset and was not loaded.");
+}
+
+void HardwareBank::slotLoaded (int slot)
+{
+    slotLastToldDamaged = -1;
+    activeRow = slot;
     processor->parametersManager.setValue (bankNumParameterId, (float) (slot / 16));
 
     if (listener != nullptr)
@@ -211,13 +228,21 @@ bool HardwareBank::isLoadedFile (const juce::File& file) const
     return listener != nullptr && file == listener->presetFileLoaded();
 }
 
-bool HardwareBank::setPresetName (int slot, const juce::String& name)
+int HardwareBank::loadedSlot() const
+{
+    if (listener == nullptr)
+        return -1;
+
+    const auto loaded = listener->presetFileLoaded();
+    return loaded.getParentDirectory() == bankFolder ? slotNamedBy (loaded) : -1;
+}
+
+HardwareBank::NameChange HardwareBank::setPresetName (int slot, const juce::String& name)
 {
     const auto legal = DrelConverters::createLegalPresetName (name);
-    auto* reader = readerOfSlot (slot);
 
-    if (reader == nullptr || legal.isEmpty())
-        return false;
+    if (readerOfSlot (slot) == nullptr || legal.isEmpty())
+        return NameChange::nothingToRename;
 
     const auto file = slotFile (slot);
     const auto rename = [&legal] (SysexReader& preset) { preset.setPresetName (legal); };
@@ -229,14 +254,23 @@ bool HardwareBank::setPresetName (int slot, const juce::String& name)
     }
     else
     {
-        rename (*reader);
-        written = reader->writePresetToFile (file);
+        // What the listing read may be stale or empty: the file itself must hold a preset, or
+        // the rename would put another sound into the instrument's slot.
+        SysexReader stored;
+        stored.file = file;
+
+        if (! stored.fillPresetFromFile())
+            return NameChange::notAPreset;
+
+        rename (stored);
+        written = stored.writePresetToFile (file);
     }
 
-    if (written)
-        slotModified[(size_t) slot] = true;
+    if (! written)
+        return NameChange::notWritten;
 
-    return written;
+    slotModified[(size_t) slot] = true;
+    return NameChange::renamed;
 }
 
 void HardwareBank::setSlotModified (int slot, bool modified)
@@ -388,14 +422,20 @@ void HardwareBank::renameInPlace (int row, const juce::String& typedName)
 
     // An empty name is refused without a word, as typing nothing is no rename; the slot is
     // still marked, so the user sees that the edit was taken.
-    const bool renamable = readerOfSlot (slot) != nullptr && DrelConverters::createLegalPresetName (typedName).isNotEmpty();
-
-    if (renamable && ! setPresetName (slot, typedName))
+    switch (setPresetName (slot, typedName))
     {
-        Dialogs::showMessage ("Error", "Couldn't rename the preset:\n" + slotFile (slot).getFullPathName()
-                                           + " could not be written.\n\nThe preset was left as it was.");
-        reloadFolder();
-        return;
+        case NameChange::notAPreset:
+            Dialogs::showMessage ("Error", slotFile (slot).getFileName() + " is not a valid preset and was not renamed.");
+            return reloadFolder();
+
+        case NameChange::notWritten:
+            Dialogs::showMessage ("Error", "Couldn't rename the preset:\n" + slotFile (slot).getFullPathName()
+                                               + " could not be written.\n\nThe preset was left as it was.");
+            return reloadFolder();
+
+        case NameChange::renamed:
+        case NameChange::nothingToRename:
+            break;
     }
 
     setSlotModified (slot, true);
@@ -414,7 +454,7 @@ void HardwareBank::loadAndSelectRow (int row)
     loadHardwarePreset (slot);
     processor->followHardwarePresets = false;
     processor->startTimer (PluginAudioProcessor::followPresetsTimer, 1100);
-    sendProgramChange (activeRow);
+    sendProgramChange (slot);
 }
 
 void HardwareBank::returnKeyPressed (int row)
@@ -467,9 +507,6 @@ void HardwareBank::itemDropped (const SourceDetails& details, int row)
 
     panelLibrarianAutoSync();
     reloadFolder();
-
-    if (const int destination = slotOfRow (row); destination >= 0 && destination == activeRow)
-        loadHardwarePreset (destination);
 }
 
 void HardwareBank::dropPresets (const juce::String& description, int row)
@@ -485,6 +522,8 @@ void HardwareBank::dropPresets (const juce::String& description, int row)
 
     // Token i goes onto slot destination + i, whether or not an earlier token could be copied.
     const auto tokens = DragDescription::tokens (description);
+    const int loaded = loadedSlot();
+    bool loadedSlotReplaced = false;
 
     for (int i = 0; i < tokens.size() && destination + i < numSlots; ++i)
     {
@@ -493,20 +532,30 @@ void HardwareBank::dropPresets (const juce::String& description, int row)
         const auto target = slotFile (destination + i);
 
         if (dump && target.existsAsFile() && AtomicFile::write (target, *dump))
+        {
             slotModified[(size_t) (destination + i)] = true;
+            loadedSlotReplaced = loadedSlotReplaced || destination + i == loaded;
+        }
         else
+        {
             Dialogs::showMessage ("Error", dropErrorText);
+        }
     }
 
     // One save of the settings for the whole drop, not one per preset.
     storeModifiedFlags();
+
+    // The sound being edited is still the slot's old one: saved there, it would undo the drop.
+    if (loadedSlotReplaced && listener != nullptr)
+        listener->soundIsInNoFile();
 }
 
 void HardwareBank::dropBankRows (const juce::String& description, int row)
 {
+    const auto sources = DragDescription::bankRows (description, numSlots);
+    const int destination = slotOfRow (row);
     juce::Array<int> swapped;
-
-    const auto result = BankRowSwap().swap (bankFolder, DragDescription::bankRows (description, numSlots), slotOfRow (row), swapped);
+    const auto result = BankRowSwap().swap (bankFolder, sources, destination, swapped);
 
     if (result == BankRowSwap::Result::failed)
         Dialogs::showMessage ("Error", "Couldn't swap the presets: the bank was left as it was.");
@@ -518,6 +567,36 @@ void HardwareBank::dropBankRows (const juce::String& description, int row)
         slotModified[(size_t) slot] = true;
 
     storeModifiedFlags();
+    followSwappedSound (sources, destination, swapped);
+}
+
+int HardwareBank::partnerInSwap (int slot, const juce::Array<int>& sources, int destination)
+{
+    for (int i = 0; i < sources.size() && destination + i < numSlots; ++i)
+    {
+        if (sources[i] == slot)
+            return destination + i;
+
+        if (destination + i == slot)
+            return sources[i];
+    }
+
+    return -1;
+}
+
+void HardwareBank::followSwappedSound (const juce::Array<int>& sources, int destination, const juce::Array<int>& swapped)
+{
+    // The sound being edited moved with its slot's contents: a save or rename goes where it now lies.
+    const int loaded = loadedSlot();
+    const int partner = partnerInSwap (loaded, sources, destination);
+
+    if (! swapped.contains (loaded) || partner < 0 || listener == nullptr)
+        return;
+
+    listener->soundMovedToSlot (partner);
+
+    if (activeRow == loaded)
+        listener->bankSlotBecameActive (partner);
 }
 
 void HardwareBank::resized()

@@ -30,6 +30,12 @@ public:
         virtual ~Listener() = default;
         /** The slot became the instrument's selected one; the library's active row goes. */
         virtual void bankSlotBecameActive (int slot) = 0;
+        /** The sound being edited is in no file any more: a slot's load failed, so it is the
+            instrument's own, or a drop replaced the slot file it came from. Until it is saved
+            as a file of its own no save writes it anywhere. */
+        virtual void soundIsInNoFile() = 0;
+        /** A swap moved the sound being edited, with its slot file, into this slot. */
+        virtual void soundMovedToSlot (int slot) = 0;
         /** Slot files were changed and should reach the instrument when AUTO SEND is on. */
         virtual void bankSlotsNeedSending() = 0;
         /** The preset file loaded last: a rename of its slot goes through the current preset. */
@@ -52,19 +58,22 @@ public:
     /** Shows a listing of the bank folder made beforehand, perhaps on another thread. */
     void showListing (BankListing listing);
 
-    /** Makes the slot the active row and, when the whole bank is mirrored and the slot's
-        file exists, loads it into the editor without forwarding it to the instrument.
-        Off the message thread only the row is stored there; the rest follows on it. */
+    /** When the whole bank is mirrored and the slot's file holds a preset, loads it into the
+        editor without forwarding it to the instrument and makes the slot the active row.
+        Otherwise the sound being edited is in no file any more, and a damaged slot file is
+        told. Off the message thread nothing is touched; the load follows on it. */
     void loadHardwarePreset (int slot);
 
     /** Selects the slot on the instrument: bank select MSB and LSB, then the program change,
         on the receive channel. A negative slot only changes the active row. */
     void sendProgramChange (int slot);
 
-    /** Gives the slot's preset a new (legal) name in its slot file; through the current
-        preset when that file is the one loaded. False when the slot has no file or the file
-        could not be written. */
-    bool setPresetName (int slot, const juce::String& name);
+    enum class NameChange { renamed, nothingToRename, notAPreset, notWritten };
+
+    /** Gives the slot's preset a new (legal) name in its slot file and marks the slot; through
+        the current preset when that file is the one loaded. Nothing to rename for a slot
+        without a file or an empty legal name; a slot file that holds no preset is left as it is. */
+    NameChange setPresetName (int slot, const juce::String& name);
 
     /** Sets the flag the row shows and stores every flag at once, so the two never part and
         a crash loses none. */
@@ -90,6 +99,9 @@ public:
     int rowOfSlot (int slot) const;
     /** The slot a row's file names ("042.syx" is slot 42), -1 for another name. */
     int slotOfRow (int row) const;
+    /** The slot whose file the sound being edited was loaded from; -1 when it comes from
+        none. Only this slot is one a save or a rename of the current preset writes into. */
+    int loadedSlot() const;
     /** The reader of the slot's listed file; nullptr when the slot file is missing. */
     SysexReader* readerOfSlot (int slot) const;
     /** True when all of 000.syx to 255.syx are listed. */
@@ -132,7 +144,8 @@ public:
     /** The preset files listed there, in name order, and one reader per listed file. */
     juce::Array<juce::File> files;
     juce::OwnedArray<SysexReader> readers;
-    /** The slot last loaded, selected on the instrument or reported by it; -1 for none. */
+    /** The slot last loaded, selected on the instrument or reported by it; -1 for none. It
+        shows where the instrument is, which need not be where the edited sound came from. */
     std::atomic<int> activeRow { -1 };
     /** Per slot: the slot file changed since the instrument last received it. */
     std::array<bool, numSlots> slotModified {};
@@ -154,6 +167,12 @@ public:
 private:
     void takeListing (BankListing listing);
     void loadOnMessageThread (int slot);
+    void slotLoaded (int slot);
+    /** After a swap, or the part of one that stayed done (`swapped`), the loaded file and the
+        active row follow the sound being edited. */
+    void followSwappedSound (const juce::Array<int>& sources, int destination, const juce::Array<int>& swapped);
+    /** The slot a swap exchanges with this one, -1 when the swap leaves it alone. */
+    static int partnerInSwap (int slot, const juce::Array<int>& sources, int destination);
     void dropPresets (const juce::String& description, int row);
     void dropBankRows (const juce::String& description, int row);
     /** Loads the row's slot into the editor and selects it on the instrument, keeping the
@@ -164,6 +183,10 @@ private:
 
     PluginAudioProcessor* const processor;
     Listener* const listener;
+    /** The slot a load off the message thread asked for last. */
+    std::atomic<int> slotToLoad { -1 };
+    /** The damaged slot file last told of, until a slot loads again. */
+    int slotLastToldDamaged = -1;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (HardwareBank)
 };

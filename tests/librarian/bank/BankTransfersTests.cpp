@@ -371,7 +371,7 @@ TEST_F (ProcessorTest, ASlotIsFoundByItsFileNameWhenTheMirrorHasAGap)
     c.built.processor->settingsFile->setValue ("PresetSelectorFolder", bank.bankFolder.getFullPathName());
     c.built.processor->loadPreset (bank.slotFile (150), false);
     bank.activeRow = 150;
-    EXPECT_TRUE (bank.setPresetName (150, "Renamed 150"));
+    EXPECT_EQ (bank.setPresetName (150, "Renamed 150"), HardwareBank::NameChange::renamed);
     EXPECT_EQ (PresetFiles::nameIn (bank.slotFile (150)), "Renamed 150");
     EXPECT_EQ (contentsOf (bank.slotFile (151)), file151);
 

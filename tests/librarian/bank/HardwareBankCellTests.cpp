@@ -17,6 +17,8 @@ namespace
     struct PageStandIn : HardwareBank::Listener
     {
         void bankSlotBecameActive (int) override     {}
+        void soundIsInNoFile() override              { loaded = juce::File(); }
+        void soundMovedToSlot (int) override         {}
         void bankSlotsNeedSending() override         { ++autoSyncs; }
         juce::File presetFileLoaded() const override { return loaded; }
         void bankPresetNamesChanged() override       { ++nameChanges; }
@@ -259,6 +261,27 @@ TEST_F (BankTable, ARenameThatCannotBeWrittenIsReportedAndChangesNothing)
     }
 }
 
+// The rename put a new name on what the failed read left, wrote it into the slot and sent it:
+// the instrument's own sound in that slot was replaced.
+TEST_F (BankTable, ARenameOfASlotFileThatHoldsNoPresetIsRefusedBeforeAnythingIsWrittenOrSent)
+{
+    const auto file = bank->slotFile (40);
+    auto dump = bytesOf (file);
+    static_cast<juce::uint8*> (dump.getData())[500] = 0x80;
+    ASSERT_TRUE (file.replaceWithData (dump.getData(), dump.getSize()));
+    bank->reloadFolder();
+    ASSERT_EQ (bank->rowOfSlot (40), 40) << "still listed";
+
+    typeIntoCell (40, "Renamed", juce::KeyPress (juce::KeyPress::returnKey));
+
+    EXPECT_EQ (bytesOf (file), dump);
+    EXPECT_FALSE (bank->slotModified[40]);
+    EXPECT_EQ (page.autoSyncs, 0) << "nothing sent";
+    ASSERT_EQ (messageBoxes(), 1);
+    EXPECT_EQ (asked.back().title, "Error");
+    EXPECT_EQ (asked.back().text, "040.syx is not a valid preset and was not renamed.");
+}
+
 TEST_F (BankTable, ThePopupClickOffersRenameAndSelectingAnotherRowClosesTheEditor)
 {
     auto* c = cell (40, 1);
@@ -345,11 +368,15 @@ TEST_F (BankTable, PresetRowsDroppedOnTheBankAreCopiedOntoConsecutiveSlots)
                                   "Quillatern 52, then try again.");
     EXPECT_EQ (page.autoSyncs, 1);
 
-    // A drop onto the active row reloads that slot into the editor.
+    // A drop onto the loaded slot leaves the editor's sound as it was, tied to no file: saved
+    // into the slot, it would undo the drop.
     bank->loadHardwarePreset (100);
+    page.loaded = bank->slotFile (100);
     ASSERT_EQ (built.processor->copyOfCurrentPreset().getPresetName(), "Slot 100");
     dropOnRow (token (bass), 100);
-    EXPECT_EQ (built.processor->copyOfCurrentPreset().getPresetName(), "Bass Line");
+    EXPECT_EQ (bytesOf (bank->slotFile (100)), bytesOf (bass));
+    EXPECT_EQ (built.processor->copyOfCurrentPreset().getPresetName(), "Slot 100");
+    EXPECT_EQ (page.loaded, juce::File());
 
     // Files dragged in from the desktop change nothing.
     const auto slot0 = bytesOf (bank->slotFile (0));

@@ -47,6 +47,6 @@ TEST_F (ProcessorTest, DoubleClickLoadsTheSlotByItsNameAndSelectsItOnTheInstrume
     EXPECT_EQ (bank.rowOfSlot (3), -1);
     EXPECT_EQ (bank.readerOfSlot (3), nullptr);
     EXPECT_EQ (bank.readerOfSlot (4)->getPresetName(), "Slot 4");
-    EXPECT_FALSE (bank.setPresetName (3, "Nowhere")) << "a missing slot is reported, not replaced by its neighbour";
+    EXPECT_EQ (bank.setPresetName (3, "Nowhere"), HardwareBank::NameChange::nothingToRename) << "a missing slot is reported, not replaced by its neighbour";
     EXPECT_EQ (PresetFiles::nameIn (bank.slotFile (4)), "Slot 4");
 }
