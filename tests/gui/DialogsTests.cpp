@@ -321,12 +321,12 @@ namespace
         std::vector<Dialogs::Request> asked;
     };
 
-    const bool desktopChooserInstalled = juce::FileChooser::isPlatformDialogAvailable();
+    bool desktopChooserInstalled()   { return juce::FileChooser::isPlatformDialogAvailable(); }
 }
 
 TEST (DialogsWindows, ASaveChooserOpensWithItsNameFieldFocusedAndTheProposedNameSelected)
 {
-    if (desktopChooserInstalled)
+    if (desktopChooserInstalled())
         GTEST_SKIP() << "a desktop chooser is installed, so the program's own one is not shown";
 
     TemporaryFolder folder;
@@ -365,7 +365,7 @@ TEST (DialogsWindows, ASaveChooserOpensWithItsNameFieldFocusedAndTheProposedName
 
 TEST (DialogsWindows, TheChoosersNewFolderBoxTakesTheTypedName)
 {
-    if (desktopChooserInstalled)
+    if (desktopChooserInstalled())
         GTEST_SKIP() << "a desktop chooser is installed, so the program's own one is not shown";
 
     TemporaryFolder folder;
@@ -403,7 +403,7 @@ TEST (DialogsWindows, TheChoosersNewFolderBoxTakesTheTypedName)
 
 TEST (DialogsWindows, TheChooserBrowsesIntoAFolderHoldingANameThatIsNotUtf8AndTellsItOnce)
 {
-    if (desktopChooserInstalled)
+    if (desktopChooserInstalled())
         GTEST_SKIP() << "a desktop chooser is installed, so the program's own one is not shown";
 
     // An overlong NUL ends the framework's count of a name's characters but not its copy of the bytes.
@@ -446,7 +446,7 @@ TEST (DialogsWindows, TheChooserBrowsesIntoAFolderHoldingANameThatIsNotUtf8AndTe
 
 TEST (DialogsWindows, TheChooserGoesWhereTheKeysTakeIt)
 {
-    if (desktopChooserInstalled)
+    if (desktopChooserInstalled())
         GTEST_SKIP() << "a desktop chooser is installed, so the program's own one is not shown";
 
     TemporaryFolder folder;
