@@ -21,24 +21,16 @@ void SequencerFileActions::rememberFolderOf (const juce::File& file)
     processor.settingsFile->saveIfNeeded();
 }
 
-juce::File SequencerFileActions::withSequenceExtension (const juce::File& chosen)
-{
-    return chosen.getFileExtension().isEmpty() ? chosen.withFileExtension ("seq") : chosen;
-}
-
 void SequencerFileActions::save()
 {
     const auto document = SequenceFile::toBytes (settings(), processor.copyOfCurrentPreset().sequence);
     std::weak_ptr<bool> stillHere = alive;
 
-    // The chooser's own question would name the file before ".seq" is added.
     Dialogs::chooseNameToSave ("Save Sequence as ", rememberedFolder().getChildFile ("Quillatern 52 Sequence"), "*.seq",
-        [this, stillHere, document] (const juce::File& chosen)
+        [this, stillHere, document] (const juce::File& target)
         {
-            if (stillHere.expired() || chosen == juce::File())
+            if (stillHere.expired() || target == juce::File())
                 return;
-
-            const auto target = withSequenceExtension (chosen);
 
             if (! target.exists())
             {

@@ -23,9 +23,6 @@ public:
 
     static constexpr const char* folderKey = "CurrentWorkingDirectorySequence";
 
-    /** A name given without an extension gets ".seq", or the Load dialog would hide it. */
-    static juce::File withSequenceExtension (const juce::File& chosen);
-
 private:
     juce::File rememberedFolder() const;
     void rememberFolderOf (const juce::File& file);

@@ -1,4 +1,6 @@
 #include "Dialogs.h"
+#include "ChooserFilter.h"
+#include "FileChooserPanel.h"
 
 namespace
 {
@@ -6,22 +8,6 @@ namespace
     {
         static Dialogs::Responder installed;
         return installed;
-    }
-
-    /** The first component of type C, at any depth below `parent`, that `matches`. */
-    template <typename C, typename Predicate>
-    C* findChild (juce::Component& parent, Predicate matches)
-    {
-        for (auto* child : parent.getChildren())
-        {
-            if (auto* found = dynamic_cast<C*> (child); found != nullptr && matches (*found))
-                return found;
-
-            if (auto* below = findChild<C> (*child, matches))
-                return below;
-        }
-
-        return nullptr;
     }
 }
 
@@ -208,62 +194,63 @@ void Dialogs::chooseFileToOpen (const juce::String& title, const juce::File& fol
 
 void Dialogs::choose (const Request& request, int flags, std::function<void (const juce::File&)> onChosen)
 {
-    if (answeredByResponder (request, [onChosen] (const Answer& answer) { onChosen (answer.file); }))
+    const bool saving = (flags & juce::FileBrowserComponent::saveMode) != 0;
+    const auto completed = [saving, filter = ChooserFilter (request.pattern)] (const juce::File& file)
+    {
+        return saving ? filter.completed (file) : file;
+    };
+
+    if (answeredByResponder (request, [onChosen, completed] (const Answer& answer) { onChosen (completed (answer.file)); }))
         return;
 
+    if (juce::FileChooser::isPlatformDialogAvailable())
+        return chooseOnDesktop (request, flags, std::move (onChosen));
+
+    // The framework's own chooser lists folders with its directory iterator, which writes past
+    // its buffer on a name that is not UTF-8: ours lists them through the checked listing.
+    FileChooserPanel::show ({ request.title, request.folder, request.pattern, saving,
+                              (flags & juce::FileBrowserComponent::warnAboutOverwriting) != 0 },
+                            std::move (onChosen));
+}
+
+void Dialogs::chooseOnDesktop (const Request& request, int flags, std::function<void (const juce::File&)> onChosen)
+{
     auto chooser = std::make_shared<juce::FileChooser> (request.title, request.folder, request.pattern);
 
-    chooser->launchAsync (flags, [chooser, onChosen = std::move (onChosen)] (const juce::FileChooser& chosen)
+    chooser->launchAsync (flags, [chooser, request, flags, onChosen = std::move (onChosen)] (const juce::FileChooser& chosen)
     {
-        onChosen (chosen.getResult());
+        settleDesktopChoice (request, flags, chosen.getResult(), onChosen);
         // The chooser is still inside its own call here, so it is let go only afterwards.
         juce::MessageManager::callAsync ([chooser] {});
     });
-
-    // A desktop chooser runs in a process of its own; the framework's own one is in front now.
-    // Only a save chooser proposes a name to type over.
-    if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (juce::Component::getCurrentlyModalComponent()))
-        focusNameFieldsOf (*box);
 }
 
-void Dialogs::focusNameFieldsOf (juce::FileChooserDialogBox& box)
+void Dialogs::settleDesktopChoice (const Request& request, int flags, const juce::File& typed,
+                                   std::function<void (const juce::File&)> onChosen)
 {
-    const auto saving = [] (juce::FileBrowserComponent& browser) { return browser.isSaveMode(); };
+    if ((flags & juce::FileBrowserComponent::saveMode) == 0)
+        return onChosen (typed);
 
-    if (auto* browser = findChild<juce::FileBrowserComponent> (box, saving))
-        for (auto* child : browser->getChildren())
-            if (auto* nameField = dynamic_cast<juce::TextEditor*> (child))
-            {
-                // A window manager focuses the window only once it is shown, and the window
-                // then keeps the focus itself unless it passes it on to its first component.
-                box.setWantsKeyboardFocus (false);
-                focusFirst (*nameField, box);
-            }
+    const auto completed = ChooserFilter (request.pattern).completed (typed);
+    const bool asks = (flags & juce::FileBrowserComponent::warnAboutOverwriting) != 0;
 
-    // The New Folder box the chooser opens has the same fault: let it open, then mend it.
-    const auto isNewFolder = [] (juce::TextButton& button) { return button.getButtonText() == TRANS ("New Folder"); };
+    if (completed == typed || ! asks || ! completed.exists())
+        return onChosen (completed);
 
-    if (auto* newFolder = findChild<juce::TextButton> (box, isNewFolder))
-        newFolder->onClick = [openFolderBox = newFolder->onClick]
-        {
-            openFolderBox();
-
-            if (auto* folderBox = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent()))
-                if (auto* nameField = folderBox->getTextEditor ("Folder Name"))
-                    focusFirst (*nameField, *folderBox);
-        };
+    askToReplace (request.title, completed, [completed, onChosen = std::move (onChosen)] (bool replace)
+    {
+        onChosen (replace ? completed : juce::File());
+    });
 }
 
-/** The framework's windows hand the focus to the first component of their focus order
-    whenever they gain it, and that is a button or the folder list, so the keys typed would
-    never reach the name. The field and each component around it go first among their
-    siblings; the field selects its text when it gains the focus. */
-void Dialogs::focusFirst (juce::TextEditor& field, juce::Component& window)
+void Dialogs::askToReplace (const juce::String& title, const juce::File& file, std::function<void (bool)> onAnswer)
 {
-    for (juce::Component* c = &field; c != nullptr && c != &window; c = c->getParentComponent())
-        c->setExplicitFocusOrder (1);
+    askYesNo (title, file.getFileName() + " already exists.\nDo you want to replace it?", std::move (onAnswer));
+}
 
-    field.setSelectAllWhenFocused (true);
-    field.grabKeyboardFocus();
-    field.selectAll();
+void Dialogs::showUnlistedNames (const juce::File& folder, std::function<void()> onClosed)
+{
+    showMessage ("Warning", "Some names in this folder are not valid UTF-8 text, so the files and folders "
+                            "they name are not listed:\n\n" + folder.getFullPathName(),
+                 std::move (onClosed));
 }

@@ -55,6 +55,13 @@ public:
                             std::function<void (bool ok, const juce::String& text)> onAnswer);
     static void askForText (const juce::String& title, const juce::String& prompt, const juce::String& initialText,
                             Look look, std::function<void (bool ok, const juce::String& text)> onAnswer);
+    /** "NAME already exists. Do you want to replace it?" about `file`. */
+    static void askToReplace (const juce::String& title, const juce::File& file, std::function<void (bool replace)> onAnswer);
+    /** Tells that names in `folder` are not UTF-8 and so were left out of its listing. */
+    static void showUnlistedNames (const juce::File& folder, std::function<void()> onClosed = {});
+    /** A save chooser adds the filter's extension to a name typed without one (so a file
+        saved under a bare name is offered by a chooser with the same filter). Where no
+        desktop chooser is installed, the program's own chooser is shown. */
     static void chooseFileToSave (const juce::String& title, const juce::File& folder, const juce::String& pattern,
                                   std::function<void (const juce::File&)> onChosen);
     /** The same without the chooser's own overwrite question, for a caller that changes the
@@ -63,6 +70,13 @@ public:
                                   std::function<void (const juce::File&)> onChosen);
     static void chooseFileToOpen (const juce::String& title, const juce::File& folder, const juce::String& pattern,
                                   std::function<void (const juce::File&)> onChosen);
+
+    /** What a desktop chooser's answer becomes: a save chooser's name gets the filter's
+        extension, and the desktop chooser, which asked about the name as it was typed, is
+        followed by the question about a file that only the added extension made an
+        existing one. */
+    static void settleDesktopChoice (const Request&, int flags, const juce::File& typed,
+                                     std::function<void (const juce::File&)> onChosen);
 
     /** Gives every text button of the window the librarian's look: connected on all four
         edges, 70 x 20, "OK" grey and every other light grey, black text. */
@@ -82,10 +96,7 @@ private:
         "Cancel" returns 0 (Escape) and "OK" 1 (Return). */
     static std::unique_ptr<juce::AlertWindow> createTextEntryWindow (const Request&);
     static void choose (const Request&, int flags, std::function<void (const juce::File&)> onChosen);
-    /** The name field of the framework's own chooser, and later that of its New Folder box,
-        take the keyboard focus with their text selected. */
-    static void focusNameFieldsOf (juce::FileChooserDialogBox&);
-    static void focusFirst (juce::TextEditor& field, juce::Component& window);
+    static void chooseOnDesktop (const Request&, int flags, std::function<void (const juce::File&)> onChosen);
     /** True when a responder took the request; the answer is then on its way. */
     static bool answeredByResponder (const Request&, std::function<void (const Answer&)> deliver);
 };

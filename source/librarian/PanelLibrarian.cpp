@@ -14,12 +14,6 @@ namespace
 {
     const juce::Colour searchText { 0xffd29c36 }, searchHighlight { 0x616b6b6b }, searchCaret { 0xffdddddd };
 
-    void showUnlistedNames (const juce::File& folder)
-    {
-        Dialogs::showMessage ("Warning", "Some names in this folder are not valid UTF-8 text, so the files and folders "
-                                         "they name are not listed:\n\n" + folder.getFullPathName());
-    }
-
     std::unique_ptr<juce::ImageButton> imageButton()
     {
         return std::make_unique<juce::ImageButton> ("new button");
@@ -110,7 +104,7 @@ PanelLibrarian::PanelLibrarian (PluginAudioProcessor* processorToShow)
       restoreRunning (transfers.restoreRunning),
       gettingAllPresets (transfers.gettingAllPresets),
       bankWritten (transfers.bankWritten),
-      unlistedNamesToken (processorToShow->unlistedNames.addListener (showUnlistedNames))
+      unlistedNamesToken (processorToShow->unlistedNames.addListener ([] (const juce::File& folder) { Dialogs::showUnlistedNames (folder); }))
 {
     jassert (children.size() == (size_t) LibrarianLayout::numRows);
     setName ("Librarian");

@@ -2,6 +2,7 @@
 #include <thread>
 #include "Dialogs.h"
 #include "DragDescription.h"
+#include "FileChooserPanel.h"
 #include "HardwareBank.h"
 #include "HostState.h"
 #include "KeyboardInput.h"
@@ -255,11 +256,11 @@ TEST_F (ProcessorTest, AFailedSaveAsIsShownAsAnError)
     EXPECT_EQ (currentPreset (t).getPresetName(), "Loaded") << "and the preset keeps its name";
 }
 
-/** Typed through the keyboard focus into the framework's own chooser, with no test answers. */
+/** Typed through the keyboard focus into the program's own chooser, with no test answers. */
 TEST_F (ProcessorTest, SaveAsInTheChooserSavesUnderTheTypedNameAndLeavesTheLoadedFileAlone)
 {
     if (juce::FileChooser::isPlatformDialogAvailable())
-        GTEST_SKIP() << "a desktop chooser is installed, so the framework's own one is not shown";
+        GTEST_SKIP() << "a desktop chooser is installed, so the program's own one is not shown";
 
     ActionsTest t;
     Dialogs::setResponder ({});
@@ -280,7 +281,12 @@ TEST_F (ProcessorTest, SaveAsInTheChooserSavesUnderTheTypedNameAndLeavesTheLoade
     const auto before = contents();
 
     t.click ("saveAs_k");
-    ASSERT_GE (pumpMessagesUntil ([] { return dynamic_cast<juce::FileChooserDialogBox*> (juce::Component::getCurrentlyModalComponent()) != nullptr; }, 3000), 0);
+    const auto chooserShown = []
+    {
+        auto* window = dynamic_cast<juce::DialogWindow*> (juce::Component::getCurrentlyModalComponent());
+        return window != nullptr && dynamic_cast<FileChooserPanel*> (window->getContentComponent()) != nullptr;
+    };
+    ASSERT_GE (pumpMessagesUntil (chooserShown, 3000), 0);
     t.run (50);
     KeyboardInput::type ("Fresh Lead");
     KeyboardInput::press (KeyboardInput::returnKey);

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include "Dialogs.h"
+#include "FileChooserPanel.h"
 #include "KeyboardInput.h"
 #include "MessagePump.h"
 #include "TemporaryFolder.h"
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace
 {
@@ -200,27 +203,93 @@ TEST (DialogsWindows, ATextEntryOpensWithItsFieldFocusedAndItsTextSelected)
     }
 }
 
+TEST_F (DialogsTest, ASaveChooserAddsTheFiltersExtensionToANameTypedWithoutOne)
+{
+    using Choose = void (*) (const juce::String&, const juce::File&, const juce::String&,
+                             std::function<void (const juce::File&)>);
+    struct Case { const char* what; Choose choose; const char* pattern; juce::File typed, expected; };
+    const juce::File folder ("/banks");
+    const Case cases[] = {
+        { "a bare name",              Dialogs::chooseFileToSave, "*.syx", folder.getChildFile ("My Bank"),     folder.getChildFile ("My Bank.syx") },
+        { "a name with an extension", Dialogs::chooseFileToSave, "*.syx", folder.getChildFile ("My Bank.bnk"), folder.getChildFile ("My Bank.bnk") },
+        { "the caller's question",    Dialogs::chooseNameToSave, "*.seq", folder.getChildFile ("Groove"),      folder.getChildFile ("Groove.seq") },
+        { "no filter",                Dialogs::chooseFileToSave, "",      folder.getChildFile ("My Bank"),     folder.getChildFile ("My Bank") },
+        { "cancelled",                Dialogs::chooseFileToSave, "*.syx", juce::File(),                        juce::File() },
+        { "opening",                  Dialogs::chooseFileToOpen, "*.syx", folder.getChildFile ("My Bank"),     folder.getChildFile ("My Bank") },
+    };
+
+    for (const auto& c : cases)
+    {
+        answerWith ({ true, c.typed, {} });
+        std::vector<juce::File> chosen;
+
+        c.choose ("Save Bank as ", folder, c.pattern, [&] (const juce::File& file) { chosen.push_back (file); });
+
+        ASSERT_GE (pumpMessagesUntil ([&] { return ! chosen.empty(); }), 0) << c.what;
+        EXPECT_EQ (chosen, std::vector<juce::File> { c.expected }) << c.what;
+    }
+}
+
+TEST_F (DialogsTest, ADesktopChoiceThatOnlyTheAddedExtensionMakesAnExistingFileIsAskedAbout)
+{
+    TemporaryFolder folder;
+    const auto taken = folder.getFolder().getChildFile ("Taken.syx");
+    taken.replaceWithText ("kept");
+    answerWith ({ false, {}, {} });
+    std::vector<juce::File> chosen;
+
+    Dialogs::settleDesktopChoice ({ Dialogs::Kind::fileToSave, "Save Bank as ", {}, folder.getFolder(), "*.syx" },
+                                  juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::warnAboutOverwriting,
+                                  folder.getFolder().getChildFile ("Taken"), [&] (const juce::File& file) { chosen.push_back (file); });
+
+    ASSERT_GE (pumpMessagesUntil ([&] { return ! chosen.empty(); }), 0);
+    EXPECT_EQ (chosen, std::vector<juce::File> { juce::File() }) << "No keeps the file";
+    ASSERT_EQ (asked.size(), 1u);
+    EXPECT_EQ (asked[0].kind, Dialogs::Kind::yesNo);
+    EXPECT_EQ (asked[0].text, "Taken.syx already exists.\nDo you want to replace it?");
+    EXPECT_EQ (taken.loadFileAsString(), "kept");
+}
+
 namespace
 {
-    /** The framework's own chooser, opened for real; it is what Linux shows where no desktop
-        chooser is installed. */
+    /** The program's own chooser, opened for real; it is what Linux shows where no desktop
+        chooser is installed. Keys go in as a keyboard delivers them, to the focused component. */
     struct OpenChooser
     {
         using Choose = void (*) (const juce::String&, const juce::File&, const juce::String&,
                                  std::function<void (const juce::File&)>);
 
-        OpenChooser (Choose choose, const juce::File& proposed)
+        OpenChooser (Choose choose, const juce::File& proposed, const juce::String& pattern = "*.syx")
         {
-            choose ("Save preset as ", proposed, "*.syx", [this] (const juce::File& file) { chosen.push_back (file); });
-            pumpMessagesUntil ([] { return dynamic_cast<juce::FileChooserDialogBox*> (juce::Component::getCurrentlyModalComponent()) != nullptr; }, 2000);
+            choose ("Save preset as ", proposed, pattern, [this] (const juce::File& file) { chosen.push_back (file); });
+            pumpMessagesUntil ([] { return panel() != nullptr; }, 2000);
             pumpMessagesFor (50);
         }
 
         ~OpenChooser()
         {
+            Dialogs::setResponder ({});
+
             while (auto* window = juce::Component::getCurrentlyModalComponent())
                 window->exitModalState (0);
             pumpMessagesFor (50);
+        }
+
+        static FileChooserPanel* panel()
+        {
+            auto* window = dynamic_cast<juce::DialogWindow*> (juce::Component::getCurrentlyModalComponent());
+            return window != nullptr ? dynamic_cast<FileChooserPanel*> (window->getContentComponent()) : nullptr;
+        }
+
+        static juce::StringArray rowNames()
+        {
+            juce::StringArray names;
+
+            if (auto* p = panel())
+                for (const auto& row : p->getRows().getRows())
+                    names.add (row.name);
+
+            return names;
         }
 
         static juce::TextEditor* focusedField()
@@ -234,14 +303,31 @@ namespace
             return focused == nullptr ? "nothing" : focused->getName() + " (" + typeid (*focused).name() + ")";
         }
 
+        static void press (int keyCode)   { KeyboardInput::press (juce::KeyPress (keyCode)); }
+
+        bool waitForChoice()   { return pumpMessagesUntil ([this] { return ! chosen.empty(); }, 2000) >= 0; }
+
+        /** Answers the questions and messages the chooser itself asks, keeping them. */
+        void answerQuestionsWith (bool yes)
+        {
+            Dialogs::setResponder ([this, yes] (const Dialogs::Request& request)
+            {
+                asked.push_back (request);
+                return Dialogs::Answer { yes, {}, {} };
+            });
+        }
+
         std::vector<juce::File> chosen;
+        std::vector<Dialogs::Request> asked;
     };
+
+    bool desktopChooserInstalled()   { return juce::FileChooser::isPlatformDialogAvailable(); }
 }
 
 TEST (DialogsWindows, ASaveChooserOpensWithItsNameFieldFocusedAndTheProposedNameSelected)
 {
-    if (juce::FileChooser::isPlatformDialogAvailable())
-        GTEST_SKIP() << "a desktop chooser is installed, so the framework's own one is not shown";
+    if (desktopChooserInstalled())
+        GTEST_SKIP() << "a desktop chooser is installed, so the program's own one is not shown";
 
     TemporaryFolder folder;
     const auto proposed = folder.getFolder().getChildFile ("Loaded.syx");
@@ -254,6 +340,8 @@ TEST (DialogsWindows, ASaveChooserOpensWithItsNameFieldFocusedAndTheProposedName
     {
         SCOPED_TRACE (c.what);
         OpenChooser chooser (c.choose, proposed);
+        ASSERT_NE (OpenChooser::panel(), nullptr);
+        EXPECT_EQ (OpenChooser::panel()->getTopLevelComponent()->getName(), "Save preset as ");
 
         // A window manager gives the new window the focus only once it has shown it.
         juce::Component::unfocusAllComponents();
@@ -264,10 +352,11 @@ TEST (DialogsWindows, ASaveChooserOpensWithItsNameFieldFocusedAndTheProposedName
         ASSERT_NE (field, nullptr) << "the keys go to " << OpenChooser::nameOfFocused();
         EXPECT_EQ (field->getText(), "Loaded.syx");
         EXPECT_EQ (field->getHighlightedRegion(), juce::Range<int> (0, 10)) << "typing replaces the proposed name";
+        EXPECT_EQ (OpenChooser::rowNames(), juce::StringArray ({ "..", "Loaded.syx", "Other.syx" }));
 
         KeyboardInput::type ("Fresh Lead.syx");
         KeyboardInput::press (KeyboardInput::returnKey);
-        pumpMessagesUntil ([&] { return ! chooser.chosen.empty(); }, 2000);
+        chooser.waitForChoice();
         EXPECT_EQ (chooser.chosen, std::vector<juce::File> { folder.getFolder().getChildFile ("Fresh Lead.syx") });
     }
 
@@ -276,8 +365,8 @@ TEST (DialogsWindows, ASaveChooserOpensWithItsNameFieldFocusedAndTheProposedName
 
 TEST (DialogsWindows, TheChoosersNewFolderBoxTakesTheTypedName)
 {
-    if (juce::FileChooser::isPlatformDialogAvailable())
-        GTEST_SKIP() << "a desktop chooser is installed, so the framework's own one is not shown";
+    if (desktopChooserInstalled())
+        GTEST_SKIP() << "a desktop chooser is installed, so the program's own one is not shown";
 
     TemporaryFolder folder;
     OpenChooser chooser (Dialogs::chooseNameToSave, folder.getFolder().getChildFile ("Sequence"));
@@ -307,4 +396,114 @@ TEST (DialogsWindows, TheChoosersNewFolderBoxTakesTheTypedName)
 
     EXPECT_GE (pumpMessagesUntil ([&] { return folder.getFolder().getChildFile ("Drums").isDirectory(); }, 2000), 0);
     EXPECT_EQ (folder.getFolder().findChildFiles (juce::File::findFilesAndDirectories, false).size(), 1);
+    pumpMessagesUntil ([box] { return juce::Component::getCurrentlyModalComponent() == box; }, 2000);
+    EXPECT_EQ (OpenChooser::rowNames(), juce::StringArray ({ "..", "Drums" })) << "the new folder is listed";
+    EXPECT_NE (OpenChooser::focusedField(), nullptr) << "the keys go back to the name, not to " << OpenChooser::nameOfFocused();
+}
+
+TEST (DialogsWindows, TheChooserBrowsesIntoAFolderHoldingANameThatIsNotUtf8AndTellsItOnce)
+{
+    if (desktopChooserInstalled())
+        GTEST_SKIP() << "a desktop chooser is installed, so the program's own one is not shown";
+
+    // An overlong NUL ends the framework's count of a name's characters but not its copy of the bytes.
+    TemporaryFolder folder;
+    const auto odd = folder.getFolder().getChildFile ("Odd");
+    odd.createDirectory();
+    odd.getChildFile ("Kept.syx").replaceWithText ("kept");
+    const auto oddName = odd.getFullPathName().toStdString() + "/" + std::string ("\xc0\x80", 2) + std::string (200, 'x') + ".syx";
+    ::close (::creat (oddName.c_str(), 0600));
+
+    OpenChooser chooser (Dialogs::chooseFileToOpen, folder.getFolder());
+    ASSERT_NE (OpenChooser::panel(), nullptr);
+    chooser.answerQuestionsWith (true);
+    ASSERT_NE (OpenChooser::focusedField(), nullptr) << "the keys go to " << OpenChooser::nameOfFocused();
+
+    // Down into the list, past "..", onto "Odd", and in.
+    OpenChooser::press (juce::KeyPress::downKey);
+    OpenChooser::press (juce::KeyPress::downKey);
+    KeyboardInput::press (KeyboardInput::returnKey);
+    EXPECT_EQ (OpenChooser::rowNames(), juce::StringArray ({ "..", "Kept.syx" })) << "the odd name is left out";
+    ASSERT_GE (pumpMessagesUntil ([&] { return ! chooser.asked.empty(); }, 2000), 0) << "the odd name is told";
+    EXPECT_EQ (chooser.asked[0].title, "Warning");
+    EXPECT_TRUE (chooser.asked[0].text.contains (odd.getFullPathName())) << chooser.asked[0].text;
+
+    // Backspace in the empty name goes up with the folder left highlighted; Return goes back in.
+    ASSERT_NE (OpenChooser::focusedField(), nullptr) << "the keys go to " << OpenChooser::nameOfFocused();
+    OpenChooser::press (juce::KeyPress::backspaceKey);
+    EXPECT_EQ (OpenChooser::rowNames(), juce::StringArray ({ "..", "Odd" }));
+    OpenChooser::press (juce::KeyPress::downKey);
+    KeyboardInput::press (KeyboardInput::returnKey);
+    EXPECT_EQ (OpenChooser::rowNames(), juce::StringArray ({ "..", "Kept.syx" }));
+    pumpMessagesFor (100);
+    EXPECT_EQ (chooser.asked.size(), 1u) << "a folder is told once";
+
+    KeyboardInput::type ("Kept");
+    KeyboardInput::press (KeyboardInput::returnKey);
+    ASSERT_TRUE (chooser.waitForChoice());
+    EXPECT_EQ (chooser.chosen, std::vector<juce::File> { odd.getChildFile ("Kept.syx") });
+}
+
+TEST (DialogsWindows, TheChooserGoesWhereTheKeysTakeIt)
+{
+    if (desktopChooserInstalled())
+        GTEST_SKIP() << "a desktop chooser is installed, so the program's own one is not shown";
+
+    TemporaryFolder folder;
+    const auto banks = folder.getFolder().getChildFile ("Banks");
+    banks.getChildFile ("Deeper").createDirectory();
+    banks.getChildFile ("Taken.syx").replaceWithText ("taken");
+    banks.getChildFile ("Notes.txt").replaceWithText ("not a bank");
+
+    struct Step { const char* what; std::function<void()> keys; juce::File chosen; int questions; };
+    const Step steps[] = {
+        { "Escape cancels", [] { OpenChooser::press (juce::KeyPress::escapeKey); }, juce::File(), 0 },
+        { "a bare name gets the filter's extension",
+          [] { KeyboardInput::type ("My Bank"); KeyboardInput::press (KeyboardInput::returnKey); },
+          folder.getFolder().getChildFile ("My Bank.syx"), 0 },
+        { "a typed folder opens, and the name is then chosen in it",
+          [] { KeyboardInput::type ("Banks"); KeyboardInput::press (KeyboardInput::returnKey);
+               KeyboardInput::type ("Fresh"); KeyboardInput::press (KeyboardInput::returnKey); },
+          banks.getChildFile ("Fresh.syx"), 0 },
+        { "arrows and Return open a folder and choose a file; Backspace in the list goes up",
+          [] { OpenChooser::press (juce::KeyPress::downKey); OpenChooser::press (juce::KeyPress::downKey);
+               KeyboardInput::press (KeyboardInput::returnKey);                          // into Banks
+               OpenChooser::press (juce::KeyPress::downKey); OpenChooser::press (juce::KeyPress::downKey);
+               KeyboardInput::press (KeyboardInput::returnKey);                          // into Deeper
+               OpenChooser::press (juce::KeyPress::downKey);                              // onto ".."
+               OpenChooser::press (juce::KeyPress::backspaceKey);                         // up to Banks, on Deeper
+               OpenChooser::press (juce::KeyPress::downKey);                              // onto Taken.syx
+               KeyboardInput::press (KeyboardInput::returnKey); },
+          banks.getChildFile ("Taken.syx"), 1 },
+        { "the parent entry goes up",
+          [] { KeyboardInput::type ("Banks"); KeyboardInput::press (KeyboardInput::returnKey);
+               OpenChooser::press (juce::KeyPress::downKey); KeyboardInput::press (KeyboardInput::returnKey);
+               KeyboardInput::type ("Up"); KeyboardInput::press (KeyboardInput::returnKey); },
+          folder.getFolder().getChildFile ("Up.syx"), 0 },
+        { "a letter typed in the list goes to the name",
+          [] { OpenChooser::press (juce::KeyPress::downKey); KeyboardInput::type ("Lead"); KeyboardInput::press (KeyboardInput::returnKey); },
+          folder.getFolder().getChildFile ("Lead.syx"), 0 },
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        OpenChooser chooser (Dialogs::chooseFileToSave, folder.getFolder().getChildFile ("Quillatern 52 Bank"));
+        ASSERT_NE (OpenChooser::panel(), nullptr);
+        chooser.answerQuestionsWith (true);
+        ASSERT_NE (OpenChooser::focusedField(), nullptr) << "the keys go to " << OpenChooser::nameOfFocused();
+
+        step.keys();
+
+        ASSERT_TRUE (chooser.waitForChoice()) << "the chooser shows " << OpenChooser::rowNames().joinIntoString (", ");
+        EXPECT_EQ (chooser.chosen, std::vector<juce::File> { step.chosen });
+        EXPECT_EQ ((int) chooser.asked.size(), step.questions);
+
+        if (step.questions > 0)
+        {
+            EXPECT_EQ (chooser.asked[0].text, "Taken.syx already exists.\nDo you want to replace it?");
+        }
+    }
+
+    EXPECT_EQ (banks.getChildFile ("Taken.syx").loadFileAsString(), "taken") << "the chooser itself writes nothing";
 }

@@ -2,6 +2,7 @@
 #include <optional>
 #include "BankDump.h"
 #include "BankTransfers.h"
+#include "ChooserFilter.h"
 #include "DeepFolderChain.h"
 #include "Dialogs.h"
 #include "EntryDescription.h"
@@ -854,4 +855,29 @@ TEST_F (ProcessorTest, AReadOnlySaveTargetIsRefusedAndTheDialogComesBack)
     EXPECT_EQ (targets[1].getSize(), BankDump::size);
     EXPECT_EQ (c.built.processor->settingsFile->getValue ("CurrentWorkingDirectoryBank"), open.getFullPathName());
     cleanUp();
+}
+
+TEST_F (ProcessorTest, ABankExportedUnderANameWithoutExtensionIsOfferedForImport)
+{
+    Librarian c;
+    writeSlots (c.bank().bankFolder, 256);
+    c.bank().reloadFolder();
+    const auto folder = freshFolder ("bareBankName");
+    c.answer = [&] (const Dialogs::Request& r)
+    {
+        Dialogs::Answer a;
+        a.file = r.kind == Dialogs::Kind::fileToSave ? folder.getChildFile ("My Bank") : juce::File();
+        return a;
+    };
+
+    c.page().exportBank_k.onClick();
+    ASSERT_TRUE (c.runUntil ([&] { return folder.getChildFile ("My Bank.syx").existsAsFile(); }));
+    EXPECT_FALSE (folder.getChildFile ("My Bank").exists());
+
+    c.page().hardwareConnected = true;
+    c.page().importBank_k.onClick();
+    ASSERT_TRUE (c.runUntil ([&] { return c.asked.size() == 2; }));
+    EXPECT_EQ (c.asked[1].title, "Load Bank ");
+    EXPECT_TRUE (ChooserFilter (c.asked[1].pattern).matches ("My Bank.syx")) << c.asked[1].pattern;
+    folder.deleteRecursively();
 }

@@ -1,0 +1,376 @@
+#include "FileChooserPanel.h"
+#include "Dialogs.h"
+#include "UnlistedNames.h"
+
+namespace
+{
+    constexpr int margin = 10, rowHeight = 24, buttonHeight = 26, buttonWidth = 96;
+
+    /** Shared by every chooser of the process, so that a folder is told once however often
+        it is browsed. */
+    UnlistedNames& unlistedNamesOfChoosers()
+    {
+        static UnlistedNames names;
+        return names;
+    }
+
+    juce::File existingFolderAtOrAbove (juce::File file)
+    {
+        while (! file.isDirectory() && file.getParentDirectory() != file)
+            file = file.getParentDirectory();
+
+        return file.isDirectory() ? file : juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    }
+
+    bool isPlainCharacter (const juce::KeyPress& key)
+    {
+        const auto modifiers = key.getModifiers();
+        return key.getTextCharacter() >= ' ' && ! modifiers.isCommandDown() && ! modifiers.isCtrlDown()
+               && ! modifiers.isAltDown();
+    }
+}
+
+void FileChooserPanel::show (const Options& options, std::function<void (const juce::File&)> onChosen)
+{
+    auto chosen = std::make_shared<juce::File>();
+    auto* panel = new FileChooserPanel (options, chosen);
+
+    juce::DialogWindow::LaunchOptions launch;
+    launch.dialogTitle = options.title;
+    launch.content.setOwned (panel);
+    launch.dialogBackgroundColour = panel->getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId);
+    launch.escapeKeyTriggersCloseButton = false;   // the panel cancels on Escape itself
+    launch.useNativeTitleBar = false;
+    launch.resizable = true;
+    auto* window = launch.create();
+
+    // A window that wants the focus keeps it when the window manager hands it over, and the
+    // keys typed would never reach the name: the window passes it on to the panel instead.
+    window->setWantsKeyboardFocus (false);
+    window->enterModalState (true, juce::ModalCallbackFunction::create ([chosen, onChosen = std::move (onChosen)] (int)
+    {
+        onChosen (*chosen);
+    }), true);
+    panel->focusNameField();
+}
+
+FileChooserPanel::FileChooserPanel (const Options& optionsToUse, std::shared_ptr<juce::File> chosenFile)
+    : options (optionsToUse),
+      filter (optionsToUse.pattern),
+      chosen (std::move (chosenFile)),
+      chooseButton (optionsToUse.saving ? "Save" : "Open"),
+      unlistedNamesToken (unlistedNamesOfChoosers().addListener ([safe = SafePointer<FileChooserPanel> (this)] (const juce::File& folder)
+      {
+          Dialogs::showUnlistedNames (folder, [safe] { if (safe != nullptr) safe->focusNameField(); });
+      }))
+{
+    setWantsKeyboardFocus (false);
+    // The name comes first whenever the window hands on the focus.
+    setExplicitFocusOrder (1);
+    nameField.setExplicitFocusOrder (1);
+    list.setExplicitFocusOrder (2);
+
+    folderLabel.setMinimumHorizontalScale (1.0f);
+    nameField.setSelectAllWhenFocused (true);
+    // Return and Escape go on to the panel, which chooses or cancels.
+    nameField.setEscapeAndReturnKeysConsumed (false);
+    nameField.addKeyListener (this);
+    list.addKeyListener (this);
+    list.setRowHeight (22);
+    list.setOutlineThickness (1);
+    list.setColour (juce::ListBox::outlineColourId, findColour (juce::TextEditor::outlineColourId));
+
+    newFolderButton.onClick = [this] { askForNewFolder(); };
+    cancelButton.onClick = [this] { finish ({}); };
+    chooseButton.onClick = [this] { chooseTypedName(); };
+    newFolderButton.setVisible (options.saving);
+
+    for (auto* c : std::initializer_list<juce::Component*> { &folderLabel, &list, &statusLabel, &nameLabel, &nameField,
+                                                             &cancelButton, &chooseButton })
+        addAndMakeVisible (c);
+    addChildComponent (newFolderButton);
+
+    const auto start = existingFolderAtOrAbove (options.start);
+    nameField.setText (options.saving && options.start != start ? options.start.getFileName() : juce::String(), false);
+    showFolder (start);
+    setSize (560, 420);
+}
+
+FileChooserPanel::~FileChooserPanel()
+{
+    unlistedNamesOfChoosers().removeListener (unlistedNamesToken);
+    nameField.removeKeyListener (this);
+    list.removeKeyListener (this);
+}
+
+void FileChooserPanel::focusNameField()
+{
+    nameField.grabKeyboardFocus();
+    nameField.selectAll();
+}
+
+void FileChooserPanel::resized()
+{
+    auto area = getLocalBounds().reduced (margin);
+    folderLabel.setBounds (area.removeFromTop (rowHeight));
+    area.removeFromTop (4);
+
+    auto buttons = area.removeFromBottom (buttonHeight);
+    newFolderButton.setBounds (buttons.removeFromLeft (buttonWidth + 10));
+    chooseButton.setBounds (buttons.removeFromRight (buttonWidth));
+    buttons.removeFromRight (8);
+    cancelButton.setBounds (buttons.removeFromRight (buttonWidth));
+    area.removeFromBottom (margin);
+
+    auto nameRow = area.removeFromBottom (rowHeight);
+    nameLabel.setBounds (nameRow.removeFromLeft (80));
+    nameField.setBounds (nameRow);
+    area.removeFromBottom (6);
+
+    statusLabel.setBounds (area.removeFromBottom (rowHeight));
+    list.setBounds (area);
+}
+
+bool FileChooserPanel::keyPressed (const juce::KeyPress& key)
+{
+    if (key == juce::KeyPress::escapeKey)
+        finish ({});
+    else if (key == juce::KeyPress::returnKey)
+        chooseTypedName();
+    else if (key == juce::KeyPress::backspaceKey)
+        goUp();
+    else if (isPlainCharacter (key))
+        typeIntoName (key.getTextCharacter());
+    else
+        return false;
+
+    return true;
+}
+
+bool FileChooserPanel::keyPressed (const juce::KeyPress& key, juce::Component* origin)
+{
+    const bool inName = origin == &nameField;
+
+    if (inName && (key == juce::KeyPress::upKey || key == juce::KeyPress::downKey))
+        moveHighlight (key == juce::KeyPress::upKey ? -1 : 1);
+    else if (key == juce::KeyPress::backspaceKey && (! inName || nameField.isEmpty()))
+        goUp();
+    else
+        return false;
+
+    return true;
+}
+
+int FileChooserPanel::getNumRows()
+{
+    return (int) rows.getRows().size();
+}
+
+void FileChooserPanel::paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected)
+{
+    if (! juce::isPositiveAndBelow (row, getNumRows()))
+        return;
+
+    const auto& entry = rows.getRows()[(size_t) row];
+
+    if (selected)
+        g.fillAll (findColour (juce::TextEditor::highlightColourId));
+
+    auto& look = getLookAndFeel();
+    const auto* icon = entry.kind == ChooserFolderRows::Kind::file ? look.getDefaultDocumentFileImage()
+                                                                   : look.getDefaultFolderImage();
+    const auto iconArea = juce::Rectangle<float> (4.0f, 2.0f, (float) height - 4.0f, (float) height - 4.0f);
+
+    if (icon != nullptr)
+        icon->drawWithin (g, iconArea, juce::RectanglePlacement::centred, 1.0f);
+
+    g.setColour (selected ? findColour (juce::TextEditor::highlightedTextColourId) : findColour (juce::ListBox::textColourId));
+    g.setFont ((float) height * 0.65f);
+    g.drawText (entry.name, height + 6, 0, width - height - 10, height, juce::Justification::centredLeft, true);
+}
+
+void FileChooserPanel::selectedRowsChanged (int row)
+{
+    if (juce::isPositiveAndBelow (row, getNumRows()) && rows.getRows()[(size_t) row].kind == ChooserFolderRows::Kind::file)
+        nameField.setText (rows.getRows()[(size_t) row].name, false);
+}
+
+void FileChooserPanel::listBoxItemDoubleClicked (int row, const juce::MouseEvent&)
+{
+    activate (row);
+}
+
+void FileChooserPanel::returnKeyPressed (int row)
+{
+    activate (row);
+}
+
+void FileChooserPanel::showFolder (const juce::File& folder, const juce::String& nameToHighlight)
+{
+    rows = ChooserFolderRows::of (folder, filter, &unlistedNamesOfChoosers());
+    folderLabel.setText (folder.getFullPathName(), juce::dontSendNotification);
+    statusLabel.setText (rows.wasRead() ? describeShownFiles() : "This folder cannot be read.", juce::dontSendNotification);
+    list.updateContent();
+    list.deselectAllRows();
+
+    if (const auto row = rows.indexOf (nameToHighlight); row >= 0)
+        list.selectRow (row);
+
+    list.repaint();
+}
+
+juce::String FileChooserPanel::describeShownFiles() const
+{
+    return "Shown: folders and " + (options.pattern.isEmpty() ? juce::String ("all files") : options.pattern + " files");
+}
+
+void FileChooserPanel::openFolder (const juce::File& folder)
+{
+    if (! options.saving)
+        nameField.clear();
+
+    showFolder (folder, folder == rows.getFolder().getParentDirectory() ? rows.getFolder().getFileName() : juce::String());
+    focusNameField();
+}
+
+void FileChooserPanel::goUp()
+{
+    const auto& folder = rows.getFolder();
+
+    if (folder.getParentDirectory() != folder)
+        showFolder (folder.getParentDirectory(), folder.getFileName());
+}
+
+void FileChooserPanel::activate (int row)
+{
+    if (! juce::isPositiveAndBelow (row, getNumRows()))
+        return;
+
+    const auto& entry = rows.getRows()[(size_t) row];
+
+    if (entry.kind == ChooserFolderRows::Kind::file)
+        choose (rows.fileOf (entry));
+    else
+        openFolder (rows.fileOf (entry));
+}
+
+void FileChooserPanel::moveHighlight (int step)
+{
+    if (getNumRows() == 0)
+        return;
+
+    const auto current = list.getSelectedRow();
+    list.selectRow (current < 0 ? 0 : juce::jlimit (0, getNumRows() - 1, current + step));
+    list.grabKeyboardFocus();
+}
+
+void FileChooserPanel::typeIntoName (juce::juce_wchar character)
+{
+    focusNameField();
+    nameField.insertTextAtCaret (juce::String::charToString (character));
+}
+
+juce::File FileChooserPanel::typedFile() const
+{
+    const auto typed = nameField.getText().trim();
+
+    if (typed == "~" || typed.startsWith ("~/"))
+        return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (typed.substring (1).trimCharactersAtStart ("/"));
+
+    return rows.getFolder().getChildFile (typed);
+}
+
+void FileChooserPanel::chooseTypedName()
+{
+    if (nameField.getText().trim().isEmpty())
+        return activate (list.getSelectedRow());
+
+    const auto typed = typedFile();
+
+    if (typed.isDirectory())
+    {
+        nameField.clear();
+        return openFolder (typed);
+    }
+
+    choose (typed);
+}
+
+void FileChooserPanel::choose (const juce::File& file)
+{
+    if (options.saving)
+        chooseToSave (filter.completed (file));
+    else
+        chooseToOpen (file);
+}
+
+void FileChooserPanel::chooseToSave (const juce::File& file)
+{
+    if (! file.getParentDirectory().isDirectory())
+        return Dialogs::showMessage (options.title, "There is no folder " + file.getParentDirectory().getFullPathName(),
+                                     [safe = SafePointer<FileChooserPanel> (this)] { if (safe != nullptr) safe->focusNameField(); });
+
+    if (! file.exists() || ! options.asksBeforeReplacing)
+        return finish (file);
+
+    Dialogs::askToReplace (options.title, file, [safe = SafePointer<FileChooserPanel> (this), file] (bool replace)
+    {
+        if (safe == nullptr)
+            return;
+
+        if (replace)
+            safe->finish (file);
+        else
+            safe->focusNameField();
+    });
+}
+
+void FileChooserPanel::chooseToOpen (const juce::File& file)
+{
+    if (file.existsAsFile())
+        return finish (file);
+
+    if (const auto completed = filter.completed (file); completed.existsAsFile())
+        return finish (completed);
+
+    Dialogs::showMessage (options.title, "There is no file " + file.getFullPathName(),
+                          [safe = SafePointer<FileChooserPanel> (this)] { if (safe != nullptr) safe->focusNameField(); });
+}
+
+void FileChooserPanel::askForNewFolder()
+{
+    Dialogs::askForText ("New Folder", "Please enter the name for the folder", {},
+                         [safe = SafePointer<FileChooserPanel> (this)] (bool ok, const juce::String& name)
+    {
+        if (safe == nullptr)
+            return;
+
+        if (ok)
+            safe->createFolder (name);
+
+        safe->focusNameField();
+    });
+}
+
+void FileChooserPanel::createFolder (const juce::String& typedName)
+{
+    const auto name = juce::File::createLegalFileName (typedName.trim());
+
+    if (name.isEmpty() || name == "." || name == "..")
+        return;
+
+    const auto folder = rows.getFolder().getChildFile (name);
+
+    if (const auto made = folder.createDirectory(); made.failed())
+        return Dialogs::showMessage ("New Folder", "Could not create the folder " + folder.getFullPathName() + "\n\n" + made.getErrorMessage());
+
+    showFolder (rows.getFolder(), name);
+}
+
+void FileChooserPanel::finish (const juce::File& file)
+{
+    *chosen = file;
+
+    if (auto* window = getTopLevelComponent(); window != nullptr && window->isCurrentlyModal (false))
+        window->exitModalState (file == juce::File() ? 0 : 1);
+}

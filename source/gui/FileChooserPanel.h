@@ -1,0 +1,86 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+#include "ChooserFilter.h"
+#include "ChooserFolderRows.h"
+#include <functional>
+#include <memory>
+
+/** The file chooser the program shows where no desktop chooser is installed. It lists the
+    folders it browses through the checked listing, so that a name no reader should trust
+    cannot take the program down, and leaves names that are not UTF-8 out, telling each
+    such folder once.
+
+    From the keyboard: the name field holds the focus; typing names the file, Return
+    chooses it (or opens the folder it names), Up and Down move into the list, where Return
+    opens a folder or chooses a file and any letter typed goes back to the name; Backspace
+    in the list or in an empty name goes up a folder, as does the ".." entry; Escape
+    cancels. */
+class FileChooserPanel : public juce::Component,
+                         private juce::ListBoxModel,
+                         private juce::KeyListener
+{
+public:
+    struct Options
+    {
+        juce::String title;
+        /** The folder to start in, or a file in it whose name a save chooser proposes. */
+        juce::File start;
+        juce::String pattern;
+        bool saving = false;
+        /** A save chooser asks before it hands over a file that exists. */
+        bool asksBeforeReplacing = false;
+    };
+
+    /** Puts a chooser window in front and returns at once; `onChosen` gets the chosen file,
+        or a default File when the chooser was cancelled or closed, once the window is gone. */
+    static void show (const Options&, std::function<void (const juce::File&)> onChosen);
+
+    FileChooserPanel (const Options&, std::shared_ptr<juce::File> chosenFile);
+    ~FileChooserPanel() override;
+
+    const ChooserFolderRows& getRows() const noexcept   { return rows; }
+    /** Gives the name field the focus with its text selected, so that typing replaces it. */
+    void focusNameField();
+
+    void resized() override;
+    bool keyPressed (const juce::KeyPress&) override;
+
+private:
+    int getNumRows() override;
+    void paintListBoxItem (int row, juce::Graphics&, int width, int height, bool selected) override;
+    void selectedRowsChanged (int lastRowSelected) override;
+    void listBoxItemDoubleClicked (int row, const juce::MouseEvent&) override;
+    void returnKeyPressed (int row) override;
+    /** Keys taken before the name field and the list use them: Up and Down in the name,
+        Backspace in the list or in an empty name. */
+    bool keyPressed (const juce::KeyPress&, juce::Component* origin) override;
+
+    void showFolder (const juce::File& folder, const juce::String& nameToHighlight = {});
+    void openFolder (const juce::File& folder);
+    void goUp();
+    void activate (int row);
+    void moveHighlight (int step);
+    void typeIntoName (juce::juce_wchar character);
+    void chooseTypedName();
+    void choose (const juce::File& file);
+    void chooseToSave (const juce::File& file);
+    void chooseToOpen (const juce::File& file);
+    void askForNewFolder();
+    void createFolder (const juce::String& typedName);
+    void finish (const juce::File& file);
+    juce::File typedFile() const;
+    juce::String describeShownFiles() const;
+
+    const Options options;
+    const ChooserFilter filter;
+    const std::shared_ptr<juce::File> chosen;
+    ChooserFolderRows rows;
+    juce::Label folderLabel, statusLabel, nameLabel { {}, "File name:" };
+    juce::ListBox list { "entries", this };
+    juce::TextEditor nameField { "name" };
+    juce::TextButton newFolderButton { "New Folder" }, cancelButton { "Cancel" }, chooseButton;
+    const int unlistedNamesToken;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FileChooserPanel)
+};
