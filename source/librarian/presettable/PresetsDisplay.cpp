@@ -257,7 +257,7 @@ void PresetsDisplay::cellClicked (int row, int columnId, const juce::MouseEvent&
         if (event.mods.isPopupMenu())
             startTimer (categoryMenuTimer, 10);
         else if (event.mods.isAltDown() || selectedCategoryCell->isOnArrow (event.getMouseDownX()))
-            selectedCategoryCell->comboBox.showPopup();
+            selectedCategoryCell->openList();
     }
     else if (columnId == nameColumn)
     {
@@ -322,7 +322,7 @@ void PresetsDisplay::cellMenuItemChosen (CellMenu kind, int item, int fileId)
             if (kind == CellMenu::name)
                 enterEditing (selectedNameCell);
             else if (selectedCategoryCell != nullptr)
-                selectedCategoryCell->comboBox.showPopup();
+                selectedCategoryCell->openList();
             break;
 
         case copyItem:   copySelectedPresets(); break;

@@ -158,6 +158,23 @@ namespace
         juce::Component& parent;
     };
 
+    /** Chooses the item of this text in a menu open inside `parent` (on the desktop), as a
+        screen reader would press it; false when no open menu shows it. */
+    bool chooseInOpenMenu (juce::Component& parent, const juce::String& text)
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (auto* handler = child->getAccessibilityHandler();
+                handler != nullptr && handler->getRole() == juce::AccessibilityRole::menuItem && handler->getTitle() == text)
+                return handler->getActions().invoke (juce::AccessibilityActionType::press);
+
+            if (chooseInOpenMenu (*child, text))
+                return true;
+        }
+
+        return false;
+    }
+
     juce::DragAndDropTarget::SourceDetails dragOf (const juce::String& description)
     {
         return { description, nullptr, {} };
@@ -463,6 +480,69 @@ TEST_F (ProcessorTest, CategoryChangeRereadsTheFileAndSendsTheStoredLoadedPreset
     }
 
     combo.setLookAndFeel (&t.categoryCell (0)->comboLook);
+}
+
+TEST_F (ProcessorTest, AnOpenCategoryListChangesOnlyItsOwnPresetWhateverRowsLandWhileItIsOpen)
+{
+    // What lands while the list on Beta (a bass) is open: the rows move under it, or Beta leaves.
+    struct Case { const char* whileOpen; const char* goneFromTheFolder; bool stillOpen; };
+    const Case cases[] = {
+        { "Alpha leaves: Gamma takes Beta's row", "A.syx", true },
+        { "Beta itself leaves: the list closes unanswered", "B.syx", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.whileOpen);
+        PresetTable t;
+        const auto alpha = t.write ("A.syx", "Alpha", lead);
+        const auto beta = t.write ("B.syx", "Beta", bass);
+        const auto gamma = t.write ("C.syx", "Gamma", woodwind);
+        ASSERT_TRUE (t.show());
+        // On the desktop and focused, where the open list's items can be pressed and the
+        // list stays open.
+        t.shell->addToDesktop (0);
+        t.shell->setVisible (true);
+        t.page().setVisible (true);
+        t.shell->getPeer()->grabFocus();
+        ASSERT_GE (pumpMessagesUntil ([] { return juce::Process::isForegroundProcess(); }), 0);
+        const int row = t.rowOf ("Beta");
+        auto* cell = t.categoryCell (row);
+        ListsInside listsInside (t.table());
+        cell->comboBox.setLookAndFeel (&listsInside);
+        t.table().cellClicked (row, PresetsDisplay::categoryColumn, t.mouseEvent (juce::ModifierKeys::altModifier, { 5.0f, 5.0f }));
+        ASSERT_TRUE (cell->comboBox.isPopupActive());
+
+        t.folder.getChildFile (c.goneFromTheFolder).deleteFile();
+        t.table().reload();
+        ASSERT_TRUE (t.landed());
+        ASSERT_EQ (t.categoryCell (row), cell);
+        EXPECT_EQ (t.rowNames()[row], "Gamma");
+        EXPECT_EQ (cell->comboBox.isPopupActive(), c.stillOpen) << "the list stays open for as long as its preset is listed";
+
+        if (c.stillOpen)
+        {
+            EXPECT_EQ (cell->comboBox.getText(), "BASS") << "the open list shows its own preset's category";
+            EXPECT_TRUE (chooseInOpenMenu (t.table(), "ARP"));
+        }
+
+        pumpMessagesFor (50);
+        ASSERT_TRUE (t.landed());
+        EXPECT_EQ (SysexReader (gamma).getPresetCategory(), woodwind) << "the preset that moved into the row keeps its category";
+
+        if (c.stillOpen)
+        {
+            EXPECT_EQ (SysexReader (beta).getPresetCategory(), arp) << "the preset the list was opened for takes the choice";
+            EXPECT_EQ (cell->comboBox.getText(), "WOODWIND") << "then the cell shows its row's preset again";
+        }
+        else
+        {
+            EXPECT_EQ (SysexReader (alpha).getPresetCategory(), lead);
+        }
+
+        EXPECT_TRUE (t.asked.empty());
+        cell->comboBox.setLookAndFeel (&cell->comboLook);
+    }
 }
 
 TEST_F (ProcessorTest, PasteTakesFreeNamesAndEmptiesTheClipboard)
