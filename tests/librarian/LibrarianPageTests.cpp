@@ -688,9 +688,19 @@ TEST_F (LibrarianPageTest, RemembersTheFolderOnceTheTreeIsReadAndKeepsTheSelecte
     ASSERT_TRUE (waitFor ([&] { return ! page.isTimerRunning (PanelLibrarian::folderReselectTimer); }));
     EXPECT_EQ (page.presetsbrowser->getSelectedFolder(), live);
     EXPECT_EQ (page.presetsDisplay->currentFolder, live);
-    EXPECT_EQ (page.presetsDisplay->table.getSelectedRows().size(), 1);
-    EXPECT_TRUE (page.presetsDisplay->table.isRowSelected (1));
+    ASSERT_TRUE (listingLanded (*page.presetsDisplay));
+    EXPECT_EQ (page.presetsDisplay->table.getNumSelectedRows(), 0) << "a row of the library's own presets is no row of Live";
 
+    // Shown again: Live is reselected, and the row selected in it stays selected on its preset.
+    auto& table = *page.presetsDisplay;
+    table.table.selectRow (2);
+    const auto selectedPreset = table.fileOfRow (2);
+    page.display();
+    ASSERT_TRUE (waitFor ([&] { return ! page.isTimerRunning (PanelLibrarian::folderReselectTimer); }));
+    ASSERT_TRUE (listingLanded (table));
+    EXPECT_EQ (page.presetsbrowser->getSelectedFolder(), live);
+    ASSERT_EQ (table.table.getNumSelectedRows(), 1);
+    EXPECT_EQ (table.fileOfRow (table.table.getSelectedRow()), selectedPreset);
 }
 
 TEST_F (LibrarianPageTest, ItsPausedActionsWaitForTheirTimersTick)

@@ -545,6 +545,68 @@ TEST_F (ProcessorTest, AnOpenCategoryListChangesOnlyItsOwnPresetWhateverRowsLand
     }
 }
 
+TEST_F (ProcessorTest, AListingOfAnotherFolderLandsWithNoRowSelectedAndDeleteNamesWhatItRemoves)
+{
+    PresetTable t;
+    const auto a = t.folder.getChildFile ("A"), b = t.folder.getChildFile ("B");
+    ASSERT_TRUE (a.createDirectory() && b.createDirectory());
+    const juce::File presets[] = { PresetFiles::write (a, "A One.syx", "A One"), PresetFiles::write (a, "A Two.syx", "A Two"),
+                                   PresetFiles::write (b, "B One.syx", "B One"), PresetFiles::write (b, "B Two.syx", "B Two") };
+    t.table().loadData (a);
+    ASSERT_TRUE (t.landed());
+
+    // Folder B is chosen; while it is read, a row of A is selected.
+    t.table().loadData (b);
+    t.table().table.selectRow (t.rowOf ("A Two"));
+    ASSERT_TRUE (t.table().isListing());
+    ASSERT_TRUE (t.landed());
+    EXPECT_EQ (t.rowNames(), juce::StringArray ({ "B One", "B Two" }));
+    EXPECT_EQ (t.table().table.getNumSelectedRows(), 0) << "A Two's row number would point at B Two";
+
+    // Nothing selected: Delete asks nothing, Copy and a drag take nothing.
+    t.answer = [] (const Dialogs::Request&) { return answerOf (true); };
+    t.table().table.keyPressed (juce::KeyPress (juce::KeyPress::deleteKey));
+    pumpMessagesFor (PresetsDisplay::reloadAfterDeleteMs + 50);
+    EXPECT_TRUE (t.asked.empty());
+    t.table().copySelectedPresets();
+    EXPECT_TRUE (t.table().copiedFiles.isEmpty());
+    EXPECT_TRUE (t.table().getDragSourceDescription (t.table().table.getSelectedRows()).toString().isEmpty());
+
+    for (const auto& preset : presets)
+        EXPECT_TRUE (preset.existsAsFile()) << preset.getFileName();
+
+    // The delete box names the presets it removes: the first few, and how many more.
+    PresetFiles::writeMany (b, "Many", 6);
+    t.table().reload();
+    ASSERT_TRUE (t.landed());
+    t.answer = [] (const Dialogs::Request&) { return answerOf (false); };
+    struct Case { juce::StringArray selected; const char* named; };
+    const Case cases[] = {
+        { { "B Two" }, "B Two.syx" },
+        { { "B One", "B Two" }, "B One.syx\nB Two.syx" },
+        { { "B One", "B Two", "Many 0", "Many 1", "Many 2", "Many 3", "Many 4", "Many 5" },
+          "B One.syx\nB Two.syx\nMany 0.syx\nMany 1.syx\nMany 2.syx\nand 3 more" },
+    };
+
+    for (const auto& c : cases)
+    {
+        t.asked.clear();
+        t.table().table.deselectAllRows();
+
+        for (const auto& name : c.selected)
+            t.table().table.selectRow (t.rowOf (name), false, false);
+
+        t.table().deleteKeyPressed (0);
+        ASSERT_EQ (t.asked.size(), 1u) << c.named;
+        EXPECT_EQ (t.asked[0].text, juce::String ("The selected preset/s will be deleted.\n\n") + c.named + "\n\nAre you sure ?");
+    }
+
+    pumpMessagesFor (PresetsDisplay::reloadAfterDeleteMs + 50);
+
+    for (const auto& preset : presets)
+        EXPECT_TRUE (preset.existsAsFile()) << preset.getFileName();
+}
+
 TEST_F (ProcessorTest, PasteTakesFreeNamesAndEmptiesTheClipboard)
 {
     PresetTable t;
@@ -676,7 +738,7 @@ TEST_F (ProcessorTest, DeleteAsksThenMovesTheSelectedPresetsToTheTrashAndCancelS
     ASSERT_EQ (t.asked.size(), 1u);
     EXPECT_EQ (t.asked[0].kind, Dialogs::Kind::okCancel);
     EXPECT_EQ (t.asked[0].title, "Warning");
-    EXPECT_EQ (t.asked[0].text, "The selected preset/s will be deleted.\n\nAre you sure ?");
+    EXPECT_EQ (t.asked[0].text, "The selected preset/s will be deleted.\n\nB.syx\n\nAre you sure ?");
     EXPECT_TRUE (alpha.existsAsFile() && beta.existsAsFile() && gamma.existsAsFile());
 
     // OK with Backspace: both selected presets are in the trash, each with its restore record.
