@@ -915,16 +915,22 @@ TEST_F (ProcessorTest, TheSelectionFollowsItsPresetThroughARenameOrIsClearedWhen
 namespace
 {
     using AtEachFile = std::function<void (int filesVisited, const PresetFolderListing::Abandoned&)>;
+    using AtEachListing = std::function<void (const juce::File& folder)>;
 
     /** A preset table of the page's own, whose listing thread tells the test what it reads:
-        the listings and the files they visit, and each listing read and waiting to land. */
+        the listings and the files they visit, each listing read and waiting to land, and the
+        folder of every listing that lands. */
     struct WatchedTable
     {
-        explicit WatchedTable (PresetTable& t, AtEachFile atEachFile = {})
-            : table (&t.page(), &t.processor(), { [this, atEachFile] (const juce::File& folder, const PresetFolderRows::Query& query,
-                                                                      const PresetFolderListing::Abandoned& abandoned)
+        explicit WatchedTable (PresetTable& t, AtEachFile atEachFile = {}, AtEachListing atEachListing = {})
+            : table (&t.page(), &t.processor(), { [this, atEachFile, atEachListing] (const juce::File& folder, const PresetFolderRows::Query& query,
+                                                                                     const PresetFolderListing::Abandoned& abandoned)
                                                   {
                                                       ++listings;
+
+                                                      if (atEachListing != nullptr)
+                                                          atEachListing (folder);
+
                                                       return PresetFolderRows::list (folder, query, [this, atEachFile, &abandoned]
                                                       {
                                                           const int visited = ++filesVisited;
@@ -935,12 +941,15 @@ namespace
                                                           return abandoned();
                                                       });
                                                   },
-                                                  [this] { listingRead.signal(); } })
+                                                  [this] { listingRead.signal(); },
+                                                  [this] (const juce::File& folder) { landings.add (folder); } })
         {
         }
 
         std::atomic<int> listings { 0 }, filesVisited { 0 };
         juce::WaitableEvent listingRead;
+        /** Message thread only. */
+        juce::Array<juce::File> landings;
         // Last, so its listing thread has stopped before what it counts into goes.
         PresetsDisplay table;
     };
@@ -949,13 +958,21 @@ namespace
 TEST_F (ProcessorTest, ATableFillsFromTheMessageLoopWithOnlyTheNewestFolder)
 {
     PresetTable t;
-    WatchedTable watched (t);
-    auto& table = watched.table;
     const auto large = t.folder.getChildFile ("Large"), small = t.folder.getChildFile ("Small");
+    // Released at the latest by the deadline, so a table going early never waits for ever.
+    juce::WaitableEvent smallMayBeRead { true };
+    const auto releaseSmall = [&smallMayBeRead] { smallMayBeRead.signal(); };
+    WatchedTable watched (t, {}, [&] (const juce::File& folder)
+    {
+        if (folder == small)
+            smallMayBeRead.wait (10000);
+    });
+    auto& table = watched.table;
     PresetFiles::writeMany (large, "Large", 1500);
     PresetFiles::writeMany (small, "Small", 3);
 
     // The folder asked for is the table's at once; its rows come when they are read.
+    releaseSmall();
     t.page().selectorDirty = false;
     table.loadData (large);
     EXPECT_EQ (table.currentFolder, large);
@@ -968,23 +985,27 @@ TEST_F (ProcessorTest, ATableFillsFromTheMessageLoopWithOnlyTheNewestFolder)
 
     // A folder asked for while another is read: only the newest ever lands. The older
     // listing is read to its end and waits to land, the message loop held, when the newer
-    // one is asked for: it is dropped, never shown.
+    // one is asked for. The newer one is held on the listing thread until the message loop
+    // has passed the older one's turn to land, so the older one reaches the table: it is
+    // dropped there, never shown.
     const auto other = t.folder.getChildFile ("Other");
     PresetFiles::writeMany (other, "Other", 1500);
+    smallMayBeRead.reset();
     watched.listingRead.reset();
     table.loadData (other);
     ASSERT_TRUE (watched.listingRead.wait (10000));
     EXPECT_TRUE (table.isListing()) << "read, not landed";
+    watched.landings.clear();
     table.loadData (small);
-    bool otherShown = table.rows.getCurrentFolder() == other;
     EXPECT_EQ (table.currentFolder, small);
-    ASSERT_GE (pumpMessagesUntil ([&]
-    {
-        otherShown = otherShown || table.rows.getCurrentFolder() == other;
-        return ! table.isListing();
-    }), 0);
+
+    bool otherHadItsTurn = false;
+    juce::MessageManager::callAsync ([&otherHadItsTurn] { otherHadItsTurn = true; });
+    ASSERT_GE (pumpMessagesUntil ([&] { return otherHadItsTurn; }), 0);
+    releaseSmall();
+    ASSERT_TRUE (listingLanded (table));
     pumpMessagesFor (50);
-    EXPECT_FALSE (otherShown || table.rows.getCurrentFolder() == other);
+    EXPECT_EQ (watched.landings, juce::Array<juce::File> ({ small })) << "the folder left is never shown";
     ASSERT_EQ (table.getNumRows(), 3);
     EXPECT_EQ (table.rows.getRow (2)->getStringAttribute ("name"), "Small 2");
 
