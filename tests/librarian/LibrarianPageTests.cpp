@@ -688,9 +688,19 @@ TEST_F (LibrarianPageTest, RemembersTheFolderOnceTheTreeIsReadAndKeepsTheSelecte
     ASSERT_TRUE (waitFor ([&] { return ! page.isTimerRunning (PanelLibrarian::folderReselectTimer); }));
     EXPECT_EQ (page.presetsbrowser->getSelectedFolder(), live);
     EXPECT_EQ (page.presetsDisplay->currentFolder, live);
-    EXPECT_EQ (page.presetsDisplay->table.getSelectedRows().size(), 1);
-    EXPECT_TRUE (page.presetsDisplay->table.isRowSelected (1));
+    ASSERT_TRUE (listingLanded (*page.presetsDisplay));
+    EXPECT_EQ (page.presetsDisplay->table.getNumSelectedRows(), 0) << "a row of the library's own presets is no row of Live";
 
+    // Shown again: Live is reselected, and the row selected in it stays selected on its preset.
+    auto& table = *page.presetsDisplay;
+    table.table.selectRow (2);
+    const auto selectedPreset = table.fileOfRow (2);
+    page.display();
+    ASSERT_TRUE (waitFor ([&] { return ! page.isTimerRunning (PanelLibrarian::folderReselectTimer); }));
+    ASSERT_TRUE (listingLanded (table));
+    EXPECT_EQ (page.presetsbrowser->getSelectedFolder(), live);
+    ASSERT_EQ (table.table.getNumSelectedRows(), 1);
+    EXPECT_EQ (table.fileOfRow (table.table.getSelectedRow()), selectedPreset);
 }
 
 TEST_F (LibrarianPageTest, ItsPausedActionsWaitForTheirTimersTick)
@@ -712,36 +722,109 @@ TEST_F (LibrarianPageTest, ItsPausedActionsWaitForTheirTimersTick)
     {
         const char* name;
         juce::MultiTimer& owner;
-        int timer;
+        int timer, lengthMs;
         std::function<void()> start;
         std::function<bool()> happened, ready;
     };
 
+    const auto mouseEvent = [&page] (int clicks)
+    {
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                 page.hardwareBank, page.hardwareBank, juce::Time(), {}, juce::Time(), clicks, false);
+    };
+    const auto following = [&] { return processor().followHardwarePresets.load(); };
+    const auto reselected = [&] { return page.presetsbrowser->getSelectedFolder() == live; };
+    const auto treeRead = [&] { return ! page.presetsbrowser->isLoading(); };   // the tree selects only what it has read
+
     const Case cases[] = {
-        { "following the instrument again after a slot is chosen in the bank table", processor(),
-          PluginAudioProcessor::followPresetsTimer,
-          [&] { page.hardwareBank->returnKeyPressed (1); }, [&] { return processor().followHardwarePresets.load(); },
-          [] { return true; } },
+        { "following the instrument again after a slot is chosen in the bank table with Return", processor(),
+          PluginAudioProcessor::followPresetsTimer, 1100,
+          [&] { page.hardwareBank->returnKeyPressed (1); }, following, [] { return true; } },
+        { "following the instrument again after a slot is double-clicked in the bank table", processor(),
+          PluginAudioProcessor::followPresetsTimer, 1100,
+          [&] { page.hardwareBank->cellDoubleClicked (2, 2, mouseEvent (2)); }, following, [] { return true; } },
         { "reselecting the remembered folder after the page is shown", page,
-          PanelLibrarian::folderReselectTimer,
-          [&] { page.display(); }, [&] { return page.presetsbrowser->getSelectedFolder() == live; },
-          [&] { return ! page.presetsbrowser->isLoading(); } },   // the tree selects only what it has read
+          PanelLibrarian::folderReselectTimer, 600,
+          [&] { page.display(); }, reselected, treeRead },
+        { "reselecting the remembered folder after New Folder", page,
+          PanelLibrarian::folderReselectTimer, 200,
+          [&]
+          {
+              page.presetsbrowser->deselectAllFolders();
+              ASSERT_TRUE (newFolder (page, "Made", library().getChildFile ("Made")));
+          }, reselected, treeRead },
     };
 
     // The timers are stepped here: the framework's timer thread may fire a timer early by
-    // however long it had been idle, so the clock cannot tell one length from another.
+    // however long it had been idle, so the clock cannot tell one length from another. Each
+    // length is read where the timer is started.
     for (const auto& k : cases)
     {
         SCOPED_TRACE (k.name);
         k.start();
         EXPECT_FALSE (k.happened());
         ASSERT_TRUE (k.owner.isTimerRunning (k.timer));
+        EXPECT_EQ (k.owner.getTimerInterval (k.timer), k.lengthMs);
 
         ASSERT_GE (pumpMessagesUntil (k.ready), 0);
         k.owner.timerCallback (k.timer);
         EXPECT_TRUE (k.happened());
         EXPECT_FALSE (k.owner.isTimerRunning (k.timer));
     }
+}
+
+TEST_F (LibrarianPageTest, ThePagesOtherPausesStartWithTheirLengths)
+{
+    writeThreePresets (library());
+    PanelLibrarian page (&processor());
+    page.setVisible (true);
+    page.display();
+    ASSERT_TRUE (listingLanded (*page.presetsDisplay));
+    auto& table = *page.presetsDisplay;
+    accept = false;   // Cancel, for the delete box
+
+    const auto popupClick = [&table]
+    {
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, juce::ModifierKeys::rightButtonModifier,
+                                 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &table.table, &table.table, juce::Time(), {}, juce::Time(), 1, false);
+    };
+
+    struct Case
+    {
+        const char* name;
+        juce::MultiTimer& owner;
+        int timer, lengthMs;
+        std::function<void()> start;
+    };
+
+    const Case cases[] = {
+        { "marking the active rows again", page, PanelLibrarian::rowRepaintTimer, 100, [&] { page.setRowActive (-1, 0); } },
+        { "lowering the tint once bank rows stop moving over the preset table", page, PanelLibrarian::dropHighlightTimer, 1000,
+          [&] { table.itemDragMove ({ "HardwareBank3", page.hardwareBank, {} }, 0); } },
+        { "opening a name cell's menu", table, PresetsDisplay::nameMenuTimer, 10,
+          [&] { table.cellClicked (0, PresetsDisplay::nameColumn, popupClick()); } },
+        { "opening a category cell's menu", table, PresetsDisplay::categoryMenuTimer, 10,
+          [&] { table.cellClicked (0, PresetsDisplay::categoryColumn, popupClick()); } },
+        { "re-reading the folder after the delete box", table, PresetsDisplay::reloadTimer, 200,
+          [&]
+          {
+              table.table.selectRow (0);
+              table.deleteKeyPressed (0);
+              ASSERT_GE (pumpMessagesUntil ([&] { return table.isTimerRunning (PresetsDisplay::reloadTimer); }), 0);
+          } },
+    };
+
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.name);
+        k.owner.stopTimer (k.timer);
+        k.start();
+        ASSERT_TRUE (k.owner.isTimerRunning (k.timer));
+        EXPECT_EQ (k.owner.getTimerInterval (k.timer), k.lengthMs);
+        k.owner.stopTimer (k.timer);
+    }
+
+    EXPECT_EQ (rowNames (page).size(), 3) << "nothing was deleted";
 }
 
 TEST_F (LibrarianPageTest, TheDropTintGoesOnceTheButtonIsUp)

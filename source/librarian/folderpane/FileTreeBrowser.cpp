@@ -25,7 +25,7 @@ FileTreeBrowser::FileTreeBrowser (FolderTreeList& list)
 FileTreeBrowser::~FileTreeBrowser()
 {
     contentsList.removeChangeListener (this);
-    setRootItem (nullptr);
+    dropRows();
     setLookAndFeel (nullptr);
 }
 
@@ -44,9 +44,20 @@ void FileTreeBrowser::changeListenerCallback (juce::ChangeBroadcaster*)
 void FileTreeBrowser::rebuild()
 {
     // Every row is made afresh from what was read, as the framework's tree does after a refresh.
-    setRootItem (nullptr);
+    dropRows();
     root = std::make_unique<FolderTreeItem> (*this, contentsList.getRoot());
     setRootItem (root.get());
+}
+
+void FileTreeBrowser::dropRows()
+{
+    // The rows go while the tree still owns them, so it lets go of their components. The tree
+    // keeps the component of the row under a held mouse button past a change of root, and
+    // would place it again by its row once that row was freed.
+    if (root != nullptr)
+        root->clearSubItems();
+
+    setRootItem (nullptr);
 }
 
 juce::File FileTreeBrowser::getSelectedFile (int index) const

@@ -75,6 +75,7 @@ private:
     void selectRowAt (int y);
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void rebuild();
+    void dropRows();
 
     std::unique_ptr<FolderTreeItem> root;
     juce::ListenerList<juce::FileBrowserListener> listeners;

@@ -49,7 +49,8 @@ namespace
     }
 }
 
-FolderTreeList::FolderTreeList (juce::TimeSliceThread& t, UnlistedNames* toTell) : thread (t), unlistedNames (toTell)
+FolderTreeList::FolderTreeList (juce::TimeSliceThread& t, UnlistedNames* toTell, NothingToRead nothingToRead)
+    : thread (t), unlistedNames (toTell), onNothingToRead (std::move (nothingToRead))
 {
 }
 

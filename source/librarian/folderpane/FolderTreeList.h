@@ -27,8 +27,14 @@ public:
         std::vector<Node> children;
     };
 
-    /** A folder holding names that are not UTF-8 is told to `toTell`, if given. */
-    explicit FolderTreeList (juce::TimeSliceThread& thread, UnlistedNames* toTell = nullptr);
+    /** Called on the reading thread each time it finds nothing (more) to read, just before it
+        goes idle: the very moment at which a refresh must still be read. */
+    using NothingToRead = std::function<void()>;
+
+    /** A folder holding names that are not UTF-8 is told to `toTell`, if given; the reading
+        thread tells `onNothingToRead`, if given, each time it goes idle. */
+    explicit FolderTreeList (juce::TimeSliceThread& thread, UnlistedNames* toTell = nullptr,
+                             NothingToRead onNothingToRead = {});
     ~FolderTreeList() override;
 
     /** Reads `root` and its folders afresh. */
@@ -45,11 +51,6 @@ public:
     /** Reads the folders below `root` now, on whatever thread calls it. */
     static Node read (const juce::File& root, UnlistedNames* toTell = nullptr);
 
-    /** Called on the reading thread each time it finds nothing (more) to read, just before it
-        goes idle: lets a test bring a refresh in at that very moment. Set it before the
-        thread runs. */
-    std::function<void()> onNothingToRead;
-
     /** How long the reading thread waits before it looks again when there is nothing to
         read; a refresh wakes it at once. */
     static constexpr int idleMs = 100;
@@ -60,6 +61,7 @@ private:
 
     juce::TimeSliceThread& thread;
     UnlistedNames* const unlistedNames;
+    const NothingToRead onNothingToRead;
     juce::File rootFolder;
     Node tree;
     bool loading = false;

@@ -37,6 +37,12 @@ void CategoryColumnCustomComponent::fillItems()
 
 void CategoryColumnCustomComponent::setRowAndColumn (int newRow, int newColumnId)
 {
+    // The table refreshes its rows whenever a listing lands, and that may move another preset
+    // into this row while the list is open: the list stays open on its own preset for as long
+    // as that is listed and the cell shows its category meanwhile.
+    if (keepsOpenList (newRow, newColumnId))
+        return;
+
     row = newRow;
     columnId = newColumnId;
     fillItems();
@@ -44,7 +50,8 @@ void CategoryColumnCustomComponent::setRowAndColumn (int newRow, int newColumnId
     const int fileId = owner.fileIdOfRow (row);
     comboBox.setColour (juce::ComboBox::textColourId, owner.rowMatchLoadedFile (fileId) ? PresetsDisplay::loadedTextColour()
                                                                                          : juce::Colour (148, 148, 148));
-    comboBox.setSelectedId (owner.getCategoryId (fileId) + 1, juce::dontSendNotification);
+    shownId = owner.getCategoryId (fileId) + 1;
+    comboBox.setSelectedId (shownId, juce::dontSendNotification);
     comboBox.setWantsKeyboardFocus (false);
     placeComboBox();
 }
@@ -67,8 +74,52 @@ void CategoryColumnCustomComponent::placeComboBox()
     comboBox.setBounds (inset.getX(), inset.getY(), (int) ((float) inset.getWidth() * 0.95f), getHeight());
 }
 
+bool CategoryColumnCustomComponent::keepsOpenList (int newRow, int newColumnId)
+{
+    if (! listOpenedFor.has_value())
+        return false;
+
+    if (! comboBox.isPopupActive())
+    {
+        // Answered, and the change not yet told: applied before the cell shows another preset.
+        applyChoice();
+        return false;
+    }
+
+    if (newRow == row && newColumnId == columnId && owner.fileIdOf (*listOpenedFor) >= 0)
+        return true;
+
+    listOpenedFor.reset();
+    comboBox.hidePopup();
+    return false;
+}
+
+void CategoryColumnCustomComponent::openList()
+{
+    listOpenedFor = owner.fileOfRow (row);
+    comboBox.showPopup();
+}
+
+juce::File CategoryColumnCustomComponent::applyChoice()
+{
+    const auto file = listOpenedFor.value_or (owner.fileOfRow (row));
+    listOpenedFor.reset();
+    const int chosen = comboBox.getSelectedId();
+
+    if (chosen == shownId)
+        return {};
+
+    shownId = chosen;
+    owner.setCategoryId (owner.fileIdOf (file), chosen - 1);
+    owner.presetNameHasChanged();
+    return file;
+}
+
 void CategoryColumnCustomComponent::comboBoxChanged (juce::ComboBox*)
 {
-    owner.setCategoryId (owner.fileIdOfRow (row), comboBox.getSelectedId() - 1);
-    owner.presetNameHasChanged();
+    const auto changed = applyChoice();
+
+    // The row may show another preset by now: the cell shows that one again.
+    if (changed != juce::File() && changed != owner.fileOfRow (row))
+        setRowAndColumn (row, columnId);
 }

@@ -120,5 +120,9 @@ void PresetFolderLister::landReady()
         return throwAway (std::move (taken->second));
 
     landedNumber = taken->first;
+    const auto folder = taken->second.folder;
     landed (std::move (taken->second));
+
+    if (reading.listingLanded != nullptr)
+        reading.listingLanded (folder);
 }

@@ -21,14 +21,17 @@ public:
     using ListFolder = std::function<PresetFolderRows::Listing (const juce::File&, const PresetFolderRows::Query&,
                                                                 const PresetFolderListing::Abandoned&)>;
 
-    /** How the listing thread reads a folder, and whom it tells when a listing waits to land.
-        By default it reads with PresetFolderRows::list (telling no one of names left out) and
-        tells no one. A test counts the files a listing visits, or holds the message loop
-        until a listing is read and still unlanded. */
+    /** How the listing thread reads a folder, and whom it tells when a listing waits to land
+        and when one has landed. By default it reads with PresetFolderRows::list (telling no one
+        of names left out) and tells no one. A test counts the files a listing visits, holds the
+        message loop until a listing is read and still unlanded, or sees every listing land. */
     struct Reading
     {
         ListFolder listFolder;
+        /** On the listing thread, once a listing is read and waits to land. */
         std::function<void()> listingRead;
+        /** On the message thread, just after a listing of `folder` has landed. */
+        std::function<void (const juce::File& folder)> listingLanded = {};
 
         /** Reads with PresetFolderRows::list, telling `toTell` (if any) of names left out. */
         static Reading telling (UnlistedNames* toTell);

@@ -111,10 +111,9 @@ void PresetsDisplay::listCurrentFolder()
 
 void PresetsDisplay::showListing (PresetFolderRows::Listing&& listing)
 {
-    // Within a folder the selection follows its presets, a renamed one to its new name; a
-    // preset no longer listed leaves it. Into another folder the selected row numbers go as
-    // they are: the folder pane and the page choose them around a change of folder.
-    const bool sameFolder = listing.folder == rows.getCurrentFolder();
+    // The selection follows its presets, a renamed one to its new name; a preset no longer
+    // listed leaves it. A listing of another folder holds none of them, so it lands with no
+    // row selected: row numbers carried over would point at that folder's presets.
     auto selected = selectedFiles();
 
     for (auto& file : selected)
@@ -124,9 +123,7 @@ void PresetsDisplay::showListing (PresetFolderRows::Listing&& listing)
     renamedFrom = renamedTo = juce::File();
     lister.throwAway (rows.adopt (std::move (listing)));
     showRows();
-
-    if (sameFolder)
-        table.setSelectedRows (rows.rowsOf (selected), juce::dontSendNotification);
+    table.setSelectedRows (rows.rowsOf (selected), juce::dontSendNotification);
 }
 
 void PresetsDisplay::showRows()
@@ -257,7 +254,7 @@ void PresetsDisplay::cellClicked (int row, int columnId, const juce::MouseEvent&
         if (event.mods.isPopupMenu())
             startTimer (categoryMenuTimer, 10);
         else if (event.mods.isAltDown() || selectedCategoryCell->isOnArrow (event.getMouseDownX()))
-            selectedCategoryCell->comboBox.showPopup();
+            selectedCategoryCell->openList();
     }
     else if (columnId == nameColumn)
     {
@@ -322,7 +319,7 @@ void PresetsDisplay::cellMenuItemChosen (CellMenu kind, int item, int fileId)
             if (kind == CellMenu::name)
                 enterEditing (selectedNameCell);
             else if (selectedCategoryCell != nullptr)
-                selectedCategoryCell->comboBox.showPopup();
+                selectedCategoryCell->openList();
             break;
 
         case copyItem:   copySelectedPresets(); break;
@@ -531,7 +528,7 @@ void PresetsDisplay::deleteKeyPressed (int)
 
 void PresetsDisplay::askToDelete (const juce::Array<juce::File>& presets)
 {
-    Dialogs::askOkCancel ("Warning", "The selected preset/s will be deleted.\n\nAre you sure ?",
+    Dialogs::askOkCancel ("Warning", deleteQuestionFor (presets),
                           [self = SafePointer<PresetsDisplay> (this), presets] (bool ok)
     {
         if (self == nullptr)
@@ -549,6 +546,19 @@ void PresetsDisplay::askToDelete (const juce::Array<juce::File>& presets)
                 self->deleteEnded();
         }, self->moveToTrash);
     });
+}
+
+juce::String PresetsDisplay::deleteQuestionFor (const juce::Array<juce::File>& presets)
+{
+    juce::StringArray names;
+
+    for (int i = 0; i < juce::jmin (presets.size(), namesInDeleteQuestion); ++i)
+        names.add (presets[i].getFileName());
+
+    if (const int more = presets.size() - names.size(); more > 0)
+        names.add ("and " + juce::String (more) + " more");
+
+    return "The selected preset/s will be deleted.\n\n" + names.joinIntoString ("\n") + "\n\nAre you sure ?";
 }
 
 void PresetsDisplay::deleteEnded()

@@ -47,7 +47,7 @@ public:
     /** Shows `folder` with the current search text and sort; a folder that does not exist
         leaves the table as it was. */
     void loadData (const juce::File& folder);
-    /** Re-reads the folder shown, keeping the search text, the sort and the selected row numbers. */
+    /** Re-reads the folder shown, keeping the search text, the sort and the selected presets. */
     void reload();
     /** A listing asked for has not landed yet. */
     bool isListing() const noexcept   { return lister.isListing(); }
@@ -76,6 +76,9 @@ public:
     void exitEditing();
 
     static juce::PopupMenu cellMenu (CellMenu);
+    /** The delete box's question, naming the first few presets it removes and how many more. */
+    static juce::String deleteQuestionFor (const juce::Array<juce::File>& presets);
+    static constexpr int namesInDeleteQuestion = 5;
     /** What a chosen item of a cell menu does; 0 (dismissed) does nothing. */
     void cellMenuItemChosen (CellMenu, int item, int fileId);
 

@@ -44,19 +44,18 @@ TEST (FolderTreeList, ARefreshArrivingJustAsTheReaderGoesIdleIsRead)
     (library / "Bass").createDirectory();
 
     juce::TimeSliceThread thread { "folder reader" };
-    FolderTreeList list { thread };
     juce::WaitableEvent idle, released;
     std::atomic<int> idleLooks { 0 };
 
     // The first time the reader finds nothing to read, it is held there until a refresh has come.
-    list.onNothingToRead = [&]
+    FolderTreeList list { thread, nullptr, [&]
     {
         if (idleLooks++ == 0)
         {
             idle.signal();
             released.wait (10000);
         }
-    };
+    } };
 
     list.setDirectory (library.getFolder());
     thread.startThread();

@@ -159,6 +159,23 @@ namespace
         juce::Component& parent;
     };
 
+    /** Chooses the item of this text in a menu open inside `parent` (on the desktop), as a
+        screen reader would press it; false when no open menu shows it. */
+    bool chooseInOpenMenu (juce::Component& parent, const juce::String& text)
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (auto* handler = child->getAccessibilityHandler();
+                handler != nullptr && handler->getRole() == juce::AccessibilityRole::menuItem && handler->getTitle() == text)
+                return handler->getActions().invoke (juce::AccessibilityActionType::press);
+
+            if (chooseInOpenMenu (*child, text))
+                return true;
+        }
+
+        return false;
+    }
+
     juce::DragAndDropTarget::SourceDetails dragOf (const juce::String& description)
     {
         return { description, nullptr, {} };
@@ -523,6 +540,131 @@ TEST_F (ProcessorTest, ACategoryChangeWritesWhereALinkLeadsKeepsTheModeAndRefuse
     }
 }
 
+TEST_F (ProcessorTest, AnOpenCategoryListChangesOnlyItsOwnPresetWhateverRowsLandWhileItIsOpen)
+{
+    // What lands while the list on Beta (a bass) is open: the rows move under it, or Beta leaves.
+    struct Case { const char* whileOpen; const char* goneFromTheFolder; bool stillOpen; };
+    const Case cases[] = {
+        { "Alpha leaves: Gamma takes Beta's row", "A.syx", true },
+        { "Beta itself leaves: the list closes unanswered", "B.syx", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.whileOpen);
+        PresetTable t;
+        const auto alpha = t.write ("A.syx", "Alpha", lead);
+        const auto beta = t.write ("B.syx", "Beta", bass);
+        const auto gamma = t.write ("C.syx", "Gamma", woodwind);
+        ASSERT_TRUE (t.show());
+        // On the desktop and focused, where the open list's items can be pressed and the
+        // list stays open.
+        t.shell->addToDesktop (0);
+        t.shell->setVisible (true);
+        t.page().setVisible (true);
+        t.shell->getPeer()->grabFocus();
+        ASSERT_GE (pumpMessagesUntil ([] { return juce::Process::isForegroundProcess(); }), 0);
+        const int row = t.rowOf ("Beta");
+        auto* cell = t.categoryCell (row);
+        ListsInside listsInside (t.table());
+        cell->comboBox.setLookAndFeel (&listsInside);
+        t.table().cellClicked (row, PresetsDisplay::categoryColumn, t.mouseEvent (juce::ModifierKeys::altModifier, { 5.0f, 5.0f }));
+        ASSERT_TRUE (cell->comboBox.isPopupActive());
+
+        t.folder.getChildFile (c.goneFromTheFolder).deleteFile();
+        t.table().reload();
+        ASSERT_TRUE (t.landed());
+        ASSERT_EQ (t.categoryCell (row), cell);
+        EXPECT_EQ (t.rowNames()[row], "Gamma");
+        EXPECT_EQ (cell->comboBox.isPopupActive(), c.stillOpen) << "the list stays open for as long as its preset is listed";
+
+        if (c.stillOpen)
+        {
+            EXPECT_EQ (cell->comboBox.getText(), "BASS") << "the open list shows its own preset's category";
+            EXPECT_TRUE (chooseInOpenMenu (t.table(), "ARP"));
+        }
+
+        pumpMessagesFor (50);
+        ASSERT_TRUE (t.landed());
+        EXPECT_EQ (SysexReader (gamma).getPresetCategory(), woodwind) << "the preset that moved into the row keeps its category";
+
+        if (c.stillOpen)
+        {
+            EXPECT_EQ (SysexReader (beta).getPresetCategory(), arp) << "the preset the list was opened for takes the choice";
+            EXPECT_EQ (cell->comboBox.getText(), "WOODWIND") << "then the cell shows its row's preset again";
+        }
+        else
+        {
+            EXPECT_EQ (SysexReader (alpha).getPresetCategory(), lead);
+        }
+
+        EXPECT_TRUE (t.asked.empty());
+        cell->comboBox.setLookAndFeel (&cell->comboLook);
+    }
+}
+
+TEST_F (ProcessorTest, AListingOfAnotherFolderLandsWithNoRowSelectedAndDeleteNamesWhatItRemoves)
+{
+    PresetTable t;
+    const auto a = t.folder.getChildFile ("A"), b = t.folder.getChildFile ("B");
+    ASSERT_TRUE (a.createDirectory() && b.createDirectory());
+    const juce::File presets[] = { PresetFiles::write (a, "A One.syx", "A One"), PresetFiles::write (a, "A Two.syx", "A Two"),
+                                   PresetFiles::write (b, "B One.syx", "B One"), PresetFiles::write (b, "B Two.syx", "B Two") };
+    t.table().loadData (a);
+    ASSERT_TRUE (t.landed());
+
+    // Folder B is chosen; while it is read, a row of A is selected.
+    t.table().loadData (b);
+    t.table().table.selectRow (t.rowOf ("A Two"));
+    ASSERT_TRUE (t.table().isListing());
+    ASSERT_TRUE (t.landed());
+    EXPECT_EQ (t.rowNames(), juce::StringArray ({ "B One", "B Two" }));
+    EXPECT_EQ (t.table().table.getNumSelectedRows(), 0) << "A Two's row number would point at B Two";
+
+    // Nothing selected: Delete asks nothing, Copy and a drag take nothing.
+    t.answer = [] (const Dialogs::Request&) { return answerOf (true); };
+    t.table().table.keyPressed (juce::KeyPress (juce::KeyPress::deleteKey));
+    pumpMessagesFor (PresetsDisplay::reloadAfterDeleteMs + 50);
+    EXPECT_TRUE (t.asked.empty());
+    t.table().copySelectedPresets();
+    EXPECT_TRUE (t.table().copiedFiles.isEmpty());
+    EXPECT_TRUE (t.table().getDragSourceDescription (t.table().table.getSelectedRows()).toString().isEmpty());
+
+    for (const auto& preset : presets)
+        EXPECT_TRUE (preset.existsAsFile()) << preset.getFileName();
+
+    // The delete box names the presets it removes: the first few, and how many more.
+    PresetFiles::writeMany (b, "Many", 6);
+    t.table().reload();
+    ASSERT_TRUE (t.landed());
+    t.answer = [] (const Dialogs::Request&) { return answerOf (false); };
+    struct Case { juce::StringArray selected; const char* named; };
+    const Case cases[] = {
+        { { "B Two" }, "B Two.syx" },
+        { { "B One", "B Two" }, "B One.syx\nB Two.syx" },
+        { { "B One", "B Two", "Many 0", "Many 1", "Many 2", "Many 3", "Many 4", "Many 5" },
+          "B One.syx\nB Two.syx\nMany 0.syx\nMany 1.syx\nMany 2.syx\nand 3 more" },
+    };
+
+    for (const auto& c : cases)
+    {
+        t.asked.clear();
+        t.table().table.deselectAllRows();
+
+        for (const auto& name : c.selected)
+            t.table().table.selectRow (t.rowOf (name), false, false);
+
+        t.table().deleteKeyPressed (0);
+        ASSERT_EQ (t.asked.size(), 1u) << c.named;
+        EXPECT_EQ (t.asked[0].text, juce::String ("The selected preset/s will be deleted.\n\n") + c.named + "\n\nAre you sure ?");
+    }
+
+    pumpMessagesFor (PresetsDisplay::reloadAfterDeleteMs + 50);
+
+    for (const auto& preset : presets)
+        EXPECT_TRUE (preset.existsAsFile()) << preset.getFileName();
+}
+
 TEST_F (ProcessorTest, PasteTakesFreeNamesAndEmptiesTheClipboard)
 {
     PresetTable t;
@@ -654,7 +796,7 @@ TEST_F (ProcessorTest, DeleteAsksThenMovesTheSelectedPresetsToTheTrashAndCancelS
     ASSERT_EQ (t.asked.size(), 1u);
     EXPECT_EQ (t.asked[0].kind, Dialogs::Kind::okCancel);
     EXPECT_EQ (t.asked[0].title, "Warning");
-    EXPECT_EQ (t.asked[0].text, "The selected preset/s will be deleted.\n\nAre you sure ?");
+    EXPECT_EQ (t.asked[0].text, "The selected preset/s will be deleted.\n\nB.syx\n\nAre you sure ?");
     EXPECT_TRUE (alpha.existsAsFile() && beta.existsAsFile() && gamma.existsAsFile());
 
     // OK with Backspace: both selected presets are in the trash, each with its restore record.
@@ -831,16 +973,22 @@ TEST_F (ProcessorTest, TheSelectionFollowsItsPresetThroughARenameOrIsClearedWhen
 namespace
 {
     using AtEachFile = std::function<void (int filesVisited, const PresetFolderListing::Abandoned&)>;
+    using AtEachListing = std::function<void (const juce::File& folder)>;
 
     /** A preset table of the page's own, whose listing thread tells the test what it reads:
-        the listings and the files they visit, and each listing read and waiting to land. */
+        the listings and the files they visit, each listing read and waiting to land, and the
+        folder of every listing that lands. */
     struct WatchedTable
     {
-        explicit WatchedTable (PresetTable& t, AtEachFile atEachFile = {})
-            : table (&t.page(), &t.processor(), { [this, atEachFile] (const juce::File& folder, const PresetFolderRows::Query& query,
-                                                                      const PresetFolderListing::Abandoned& abandoned)
+        explicit WatchedTable (PresetTable& t, AtEachFile atEachFile = {}, AtEachListing atEachListing = {})
+            : table (&t.page(), &t.processor(), { [this, atEachFile, atEachListing] (const juce::File& folder, const PresetFolderRows::Query& query,
+                                                                                     const PresetFolderListing::Abandoned& abandoned)
                                                   {
                                                       ++listings;
+
+                                                      if (atEachListing != nullptr)
+                                                          atEachListing (folder);
+
                                                       return PresetFolderRows::list (folder, query, [this, atEachFile, &abandoned]
                                                       {
                                                           const int visited = ++filesVisited;
@@ -851,12 +999,15 @@ namespace
                                                           return abandoned();
                                                       });
                                                   },
-                                                  [this] { listingRead.signal(); } })
+                                                  [this] { listingRead.signal(); },
+                                                  [this] (const juce::File& folder) { landings.add (folder); } })
         {
         }
 
         std::atomic<int> listings { 0 }, filesVisited { 0 };
         juce::WaitableEvent listingRead;
+        /** Message thread only. */
+        juce::Array<juce::File> landings;
         // Last, so its listing thread has stopped before what it counts into goes.
         PresetsDisplay table;
     };
@@ -865,13 +1016,21 @@ namespace
 TEST_F (ProcessorTest, ATableFillsFromTheMessageLoopWithOnlyTheNewestFolder)
 {
     PresetTable t;
-    WatchedTable watched (t);
-    auto& table = watched.table;
     const auto large = t.folder.getChildFile ("Large"), small = t.folder.getChildFile ("Small");
+    // Released at the latest by the deadline, so a table going early never waits for ever.
+    juce::WaitableEvent smallMayBeRead { true };
+    const auto releaseSmall = [&smallMayBeRead] { smallMayBeRead.signal(); };
+    WatchedTable watched (t, {}, [&] (const juce::File& folder)
+    {
+        if (folder == small)
+            smallMayBeRead.wait (10000);
+    });
+    auto& table = watched.table;
     PresetFiles::writeMany (large, "Large", 1500);
     PresetFiles::writeMany (small, "Small", 3);
 
     // The folder asked for is the table's at once; its rows come when they are read.
+    releaseSmall();
     t.page().selectorDirty = false;
     table.loadData (large);
     EXPECT_EQ (table.currentFolder, large);
@@ -884,23 +1043,27 @@ TEST_F (ProcessorTest, ATableFillsFromTheMessageLoopWithOnlyTheNewestFolder)
 
     // A folder asked for while another is read: only the newest ever lands. The older
     // listing is read to its end and waits to land, the message loop held, when the newer
-    // one is asked for: it is dropped, never shown.
+    // one is asked for. The newer one is held on the listing thread until the message loop
+    // has passed the older one's turn to land, so the older one reaches the table: it is
+    // dropped there, never shown.
     const auto other = t.folder.getChildFile ("Other");
     PresetFiles::writeMany (other, "Other", 1500);
+    smallMayBeRead.reset();
     watched.listingRead.reset();
     table.loadData (other);
     ASSERT_TRUE (watched.listingRead.wait (10000));
     EXPECT_TRUE (table.isListing()) << "read, not landed";
+    watched.landings.clear();
     table.loadData (small);
-    bool otherShown = table.rows.getCurrentFolder() == other;
     EXPECT_EQ (table.currentFolder, small);
-    ASSERT_GE (pumpMessagesUntil ([&]
-    {
-        otherShown = otherShown || table.rows.getCurrentFolder() == other;
-        return ! table.isListing();
-    }), 0);
+
+    bool otherHadItsTurn = false;
+    juce::MessageManager::callAsync ([&otherHadItsTurn] { otherHadItsTurn = true; });
+    ASSERT_GE (pumpMessagesUntil ([&] { return otherHadItsTurn; }), 0);
+    releaseSmall();
+    ASSERT_TRUE (listingLanded (table));
     pumpMessagesFor (50);
-    EXPECT_FALSE (otherShown || table.rows.getCurrentFolder() == other);
+    EXPECT_EQ (watched.landings, juce::Array<juce::File> ({ small })) << "the folder left is never shown";
     ASSERT_EQ (table.getNumRows(), 3);
     EXPECT_EQ (table.rows.getRow (2)->getStringAttribute ("name"), "Small 2");
 
