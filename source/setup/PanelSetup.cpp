@@ -328,7 +328,9 @@ int PanelSetup::sysexIdOf (const juce::String& controlName) const
 
 /** False when the control is no setting, or when the value is none the message can carry:
     a chooser with nothing chosen (-1) or a number beyond two 7-bit halves would otherwise
-    reach the instrument as some other value. */
+    reach the instrument as some other value. What is sent is also what the stored mirror
+    holds from now on: the instrument does not report it back, and a recall prompted by some
+    other setting would otherwise show the old value again. */
 bool PanelSetup::sendSetting (const juce::Component& control, int value)
 {
     const auto sysexId = sysexIdOf (control.getName());
@@ -337,6 +339,7 @@ bool PanelSetup::sendSetting (const juce::Component& control, int value)
         return false;
 
     processor->sendGlobalSysexToHardware (sysexId, value / 128, value % 128);
+    saveSetting (control.getName(), value);
     return true;
 }
 
@@ -366,14 +369,6 @@ void PanelSetup::comboBoxChanged (juce::ComboBox* chooser)
         saveSetting ("EchoMIDIFromHost", echoMidiFromHost_k->getSelectedItemIndex());
     else if (chooser == knobBehavior_k)
         saveSetting ("KnobBehavior", knobBehavior_k->getText());
-    else if (chooser->getName() == "midi_channel_in" || chooser->getName() == "midi_channel_out")
-        storeChannel (chooser);
-}
-
-void PanelSetup::storeChannel (juce::ComboBox* chooser)
-{
-    if (chooser->getSelectedId() > 0)
-        saveSetting (chooser->getName(), chooser->getSelectedId() - 1);
 }
 
 void PanelSetup::choosePort (juce::ComboBox* chooser)

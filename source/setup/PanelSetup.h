@@ -18,7 +18,8 @@ class SettingsFile;
     (echo of host MIDI, knob response); the factory restore and the note calibration.
 
     The page never reads a reply: the processor mirrors the instrument's settings into the
-    settings file, and the page shows what is stored there when the editor asks it to. A
+    settings file, the page writes what it sends into the same mirror, and it shows what is
+    stored there when the editor asks it to. A
     recall is skipped while a slider is dragged and for a second after a slider edit, so a
     reply to an older value cannot pull a control back under the musician's hand. */
 class PanelSetup : public juce::Component,
@@ -127,7 +128,6 @@ private:
     void openMainInput (const juce::String& portName);
     void dropKeyboardController();
     void choosePort (juce::ComboBox* chooser);
-    void storeChannel (juce::ComboBox* chooser);
     void askToRestoreFactorySettings();
     void restoreFactorySettings();
     void waitForTheRestoreToSettle (double leftAtMs);

@@ -244,6 +244,46 @@ TEST_F (SetupPageTest, ARecallWithinASecondOfASliderEditChangesNothing)
     EXPECT_EQ (brightness.getValue(), 99.0);
 }
 
+TEST_F (SetupPageTest, WhatTheMusicianSentStaysShownWhenTheInstrumentReportsAnotherSetting)
+{
+    processor().requestGlobal();
+    answerAll();
+    page->recallSettingsFromPrefs();
+
+    struct Case { const char* name; int sysexId; std::function<void()> edit; std::function<int()> shown; int sent; };
+    auto& brightness = control<juce::Slider> (*page, "led_brightness");
+    auto& voices = control<juce::ComboBox> (*page, "poly_voice_max");
+    auto& wrap = control<juce::Button> (*page, "menu_wrap");
+    const bool wrapWasOn = wrap.getToggleState();
+    const Case cases[] = {
+        { "led_brightness", 50, [&] { brightness.setValue (200, juce::sendNotificationSync); },
+          [&] { return (int) brightness.getValue(); }, 200 },
+        { "poly_voice_max", 15, [&] { voices.setSelectedId (7, juce::sendNotificationSync); },
+          [&] { return voices.getSelectedId() - 1; }, 6 },
+        { "menu_wrap", 9, [&] { wrap.triggerClick(); },
+          [&] { return wrap.getToggleState() ? 1 : 0; }, wrapWasOn ? 0 : 1 },
+    };
+
+    for (const auto& c : cases)
+        c.edit();
+
+    settle();
+    page->stopTimer (PanelSetup::editGuardTimer);
+
+    // Later the musician changes something else on the instrument's own panel.
+    instrument.changeSetting (25, 3);
+    answerAll();
+    page->recallSettingsFromPrefs();
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (instrument.getSetting (c.sysexId), c.sent) << c.name;
+        EXPECT_EQ (c.shown(), c.sent) << c.name << ": the page shows what the instrument holds";
+    }
+
+    EXPECT_EQ (control<juce::ComboBox> (*page, "midi_channel_out").getText(), "4");
+}
+
 //==============================================================================
 TEST_F (SetupPageTest, AKeyboardControllerOnTheMainInputGoesBackToNone)
 {
