@@ -308,6 +308,20 @@ void PanelSetup::timerCallback (int timerId)
 
     if (timerId == globalRequestTimer)
         processor->requestGlobal();
+    else if (timerId == editGuardTimer)
+        askAgainForSkippedSettings();
+}
+
+/** A recall put off under the musician's hand is asked for anew, not run from what is stored:
+    a reply to a request older than the edit may have been stored meanwhile, and the instrument
+    now holds every edit. */
+void PanelSetup::askAgainForSkippedSettings()
+{
+    if (! recallSkipped || sliderIsDragging || isTimerRunning (editGuardTimer))
+        return;
+
+    recallSkipped = false;
+    processor->requestGlobal();
 }
 
 juce::ValueTree PanelSetup::rowOf (const juce::String& controlName) const
@@ -350,7 +364,12 @@ void PanelSetup::sliderValueChanged (juce::Slider* slider)
 }
 
 void PanelSetup::sliderDragStarted (juce::Slider*)  { sliderIsDragging = true; }
-void PanelSetup::sliderDragEnded (juce::Slider*)    { sliderIsDragging = false; }
+
+void PanelSetup::sliderDragEnded (juce::Slider*)
+{
+    sliderIsDragging = false;
+    askAgainForSkippedSettings();
+}
 
 void PanelSetup::saveSetting (const juce::String& key, const juce::var& value)
 {
@@ -601,8 +620,12 @@ void PanelSetup::promptForPorts()
 void PanelSetup::recallSettingsFromPrefs()
 {
     if (sliderIsDragging || isTimerRunning (editGuardTimer))
+    {
+        recallSkipped = true;
         return;
+    }
 
+    recallSkipped = false;
     bool controlsToo = true;
     showFirmwareVersion (settingsFile->getValue ("FirmwareVersion"), controlsToo);
 

@@ -396,6 +396,38 @@ TEST (SetupPageInEditor, BecomingTheActiveInstanceTurnsTheInterfaceOnAndAsksForT
     EXPECT_TRUE (session.runUntil ([&] { return session.requestsReceived (0x06, 0x04) > requestsBefore; }, 2000));
 }
 
+TEST (SetupPageInEditor, ASettingReportedDuringAnEditShowsOnceTheEditIsOver)
+{
+    TemporaryHome home;
+    OpenEditor session;
+    auto& editor = session.openPastFirstRequest();
+    editor.findButton ("showSetup_k")->triggerClick();
+    session.run (300);
+
+    auto& page = *editor.setupPage;
+    page.timerCallback (PanelSetup::globalRequestTimer);    // the page's first request, due anyway
+    ASSERT_TRUE (session.runUntil ([&] { return editor.getStartupConversation().getTicks() > StartupConversation::checkConnectionTick; }));
+    session.run (300);
+    auto& brightness = control<juce::Slider> (page, "led_brightness");
+    auto& channelOut = control<juce::ComboBox> (page, "midi_channel_out");
+    ASSERT_EQ (channelOut.getText(), "1");
+
+    page.sliderDragStarted (&brightness);
+    brightness.setValue (120, juce::sendNotificationSync);
+    session.instrument.changeSetting (25, 5);
+    ASSERT_TRUE (session.runUntil ([&] { return session.built.processor->settingsFile->getIntValue ("midi_channel_out") == 5; }));
+    session.run (300);
+    EXPECT_EQ (channelOut.getText(), "1") << "no recall under the musician's hand";
+
+    page.sliderDragEnded (&brightness);
+    page.timerCallback (PanelSetup::editGuardTimer);
+
+    EXPECT_TRUE (session.runUntil ([&] { return channelOut.getText() == "6"; }, 2000))
+        << "what the instrument reported meanwhile is shown once the edit is over";
+    EXPECT_EQ (brightness.getValue(), 120.0);
+    EXPECT_EQ (session.instrument.getSetting (50), 120);
+}
+
 //==============================================================================
 TEST_F (SetupPageTest, FactoryRestoreAsksFirstThenRequestsTheSettingsAMomentLater)
 {
