@@ -308,6 +308,20 @@ void PanelSetup::timerCallback (int timerId)
 
     if (timerId == globalRequestTimer)
         processor->requestGlobal();
+    else if (timerId == editGuardTimer)
+        askAgainForSkippedSettings();
+}
+
+/** A recall put off under the musician's hand is asked for anew, not run from what is stored:
+    a reply to a request older than the edit may have been stored meanwhile, and the instrument
+    now holds every edit. */
+void PanelSetup::askAgainForSkippedSettings()
+{
+    if (! recallSkipped || sliderIsDragging || isTimerRunning (editGuardTimer))
+        return;
+
+    recallSkipped = false;
+    processor->requestGlobal();
 }
 
 juce::ValueTree PanelSetup::rowOf (const juce::String& controlName) const
@@ -328,7 +342,9 @@ int PanelSetup::sysexIdOf (const juce::String& controlName) const
 
 /** False when the control is no setting, or when the value is none the message can carry:
     a chooser with nothing chosen (-1) or a number beyond two 7-bit halves would otherwise
-    reach the instrument as some other value. */
+    reach the instrument as some other value. What is sent is also what the stored mirror
+    holds from now on: the instrument does not report it back, and a recall prompted by some
+    other setting would otherwise show the old value again. */
 bool PanelSetup::sendSetting (const juce::Component& control, int value)
 {
     const auto sysexId = sysexIdOf (control.getName());
@@ -337,6 +353,7 @@ bool PanelSetup::sendSetting (const juce::Component& control, int value)
         return false;
 
     processor->sendGlobalSysexToHardware (sysexId, value / 128, value % 128);
+    saveSetting (control.getName(), value);
     return true;
 }
 
@@ -347,7 +364,12 @@ void PanelSetup::sliderValueChanged (juce::Slider* slider)
 }
 
 void PanelSetup::sliderDragStarted (juce::Slider*)  { sliderIsDragging = true; }
-void PanelSetup::sliderDragEnded (juce::Slider*)    { sliderIsDragging = false; }
+
+void PanelSetup::sliderDragEnded (juce::Slider*)
+{
+    sliderIsDragging = false;
+    askAgainForSkippedSettings();
+}
 
 void PanelSetup::saveSetting (const juce::String& key, const juce::var& value)
 {
@@ -366,14 +388,6 @@ void PanelSetup::comboBoxChanged (juce::ComboBox* chooser)
         saveSetting ("EchoMIDIFromHost", echoMidiFromHost_k->getSelectedItemIndex());
     else if (chooser == knobBehavior_k)
         saveSetting ("KnobBehavior", knobBehavior_k->getText());
-    else if (chooser->getName() == "midi_channel_in" || chooser->getName() == "midi_channel_out")
-        storeChannel (chooser);
-}
-
-void PanelSetup::storeChannel (juce::ComboBox* chooser)
-{
-    if (chooser->getSelectedId() > 0)
-        saveSetting (chooser->getName(), chooser->getSelectedId() - 1);
 }
 
 void PanelSetup::choosePort (juce::ComboBox* chooser)
@@ -606,8 +620,12 @@ void PanelSetup::promptForPorts()
 void PanelSetup::recallSettingsFromPrefs()
 {
     if (sliderIsDragging || isTimerRunning (editGuardTimer))
+    {
+        recallSkipped = true;
         return;
+    }
 
+    recallSkipped = false;
     bool controlsToo = true;
     showFirmwareVersion (settingsFile->getValue ("FirmwareVersion"), controlsToo);
 

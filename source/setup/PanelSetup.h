@@ -18,9 +18,10 @@ class SettingsFile;
     (echo of host MIDI, knob response); the factory restore and the note calibration.
 
     The page never reads a reply: the processor mirrors the instrument's settings into the
-    settings file, and the page shows what is stored there when the editor asks it to. A
-    recall is skipped while a slider is dragged and for a second after a slider edit, so a
-    reply to an older value cannot pull a control back under the musician's hand. */
+    settings file, the page writes what it sends into the same mirror, and it shows what is
+    stored there when the editor asks it to. A recall is skipped while a slider is dragged
+    and for a second after a slider edit, so a reply to an older value cannot pull a control
+    back under the musician's hand; the settings are asked for again once the edit is over. */
 class PanelSetup : public juce::Component,
                    public juce::MultiTimer,
                    public juce::Slider::Listener,
@@ -41,7 +42,8 @@ public:
     void buttonClicked (juce::Button*) override;
 
     /** Shows the stored settings and the firmware version, without notifications; nothing
-        is sent. Does nothing while a slider is dragged or within a second of a slider edit. */
+        is sent. Does nothing while a slider is dragged or within a second of a slider edit;
+        the settings are then asked for again once the edit is over. */
     void recallSettingsFromPrefs();
 
     /** Refills the three port choosers from the processor's port lists, keeping the texts
@@ -70,6 +72,7 @@ private:
     ComboboxQuartzMonoFont comboLook;
     ComboboxQuartzMonoFontRed comboLookRed;
     SetupSliderThumbLookAndFeel sliderThumbLook;
+    bool recallSkipped = false;     // a recall came while the musician was editing
 
 public:
     bool sliderIsDragging = false;
@@ -127,11 +130,11 @@ private:
     void openMainInput (const juce::String& portName);
     void dropKeyboardController();
     void choosePort (juce::ComboBox* chooser);
-    void storeChannel (juce::ComboBox* chooser);
     void askToRestoreFactorySettings();
     void restoreFactorySettings();
     void waitForTheRestoreToSettle (double leftAtMs);
     void requestSettingsOnceTheRestoreHasSettled();
+    void askAgainForSkippedSettings();
     void calibrationToggled();
     void stepPressureField (juce::Button* arrow);
     void promptForPorts();

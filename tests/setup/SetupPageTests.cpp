@@ -244,6 +244,46 @@ TEST_F (SetupPageTest, ARecallWithinASecondOfASliderEditChangesNothing)
     EXPECT_EQ (brightness.getValue(), 99.0);
 }
 
+TEST_F (SetupPageTest, WhatTheMusicianSentStaysShownWhenTheInstrumentReportsAnotherSetting)
+{
+    processor().requestGlobal();
+    answerAll();
+    page->recallSettingsFromPrefs();
+
+    struct Case { const char* name; int sysexId; std::function<void()> edit; std::function<int()> shown; int sent; };
+    auto& brightness = control<juce::Slider> (*page, "led_brightness");
+    auto& voices = control<juce::ComboBox> (*page, "poly_voice_max");
+    auto& wrap = control<juce::Button> (*page, "menu_wrap");
+    const bool wrapWasOn = wrap.getToggleState();
+    const Case cases[] = {
+        { "led_brightness", 50, [&] { brightness.setValue (200, juce::sendNotificationSync); },
+          [&] { return (int) brightness.getValue(); }, 200 },
+        { "poly_voice_max", 15, [&] { voices.setSelectedId (7, juce::sendNotificationSync); },
+          [&] { return voices.getSelectedId() - 1; }, 6 },
+        { "menu_wrap", 9, [&] { wrap.triggerClick(); },
+          [&] { return wrap.getToggleState() ? 1 : 0; }, wrapWasOn ? 0 : 1 },
+    };
+
+    for (const auto& c : cases)
+        c.edit();
+
+    settle();
+    page->stopTimer (PanelSetup::editGuardTimer);
+
+    // Later the musician changes something else on the instrument's own panel.
+    instrument.changeSetting (25, 3);
+    answerAll();
+    page->recallSettingsFromPrefs();
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (instrument.getSetting (c.sysexId), c.sent) << c.name;
+        EXPECT_EQ (c.shown(), c.sent) << c.name << ": the page shows what the instrument holds";
+    }
+
+    EXPECT_EQ (control<juce::ComboBox> (*page, "midi_channel_out").getText(), "4");
+}
+
 //==============================================================================
 TEST_F (SetupPageTest, AKeyboardControllerOnTheMainInputGoesBackToNone)
 {
@@ -354,6 +394,38 @@ TEST (SetupPageInEditor, BecomingTheActiveInstanceTurnsTheInterfaceOnAndAsksForT
     EXPECT_EQ (editor.getNoConnectionWindow(), nullptr);
     EXPECT_TRUE (session.built.processor->pluginInstanceIsActive);
     EXPECT_TRUE (session.runUntil ([&] { return session.requestsReceived (0x06, 0x04) > requestsBefore; }, 2000));
+}
+
+TEST (SetupPageInEditor, ASettingReportedDuringAnEditShowsOnceTheEditIsOver)
+{
+    TemporaryHome home;
+    OpenEditor session;
+    auto& editor = session.openPastFirstRequest();
+    editor.findButton ("showSetup_k")->triggerClick();
+    session.run (300);
+
+    auto& page = *editor.setupPage;
+    page.timerCallback (PanelSetup::globalRequestTimer);    // the page's first request, due anyway
+    ASSERT_TRUE (session.runUntil ([&] { return editor.getStartupConversation().getTicks() > StartupConversation::checkConnectionTick; }));
+    session.run (300);
+    auto& brightness = control<juce::Slider> (page, "led_brightness");
+    auto& channelOut = control<juce::ComboBox> (page, "midi_channel_out");
+    ASSERT_EQ (channelOut.getText(), "1");
+
+    page.sliderDragStarted (&brightness);
+    brightness.setValue (120, juce::sendNotificationSync);
+    session.instrument.changeSetting (25, 5);
+    ASSERT_TRUE (session.runUntil ([&] { return session.built.processor->settingsFile->getIntValue ("midi_channel_out") == 5; }));
+    session.run (300);
+    EXPECT_EQ (channelOut.getText(), "1") << "no recall under the musician's hand";
+
+    page.sliderDragEnded (&brightness);
+    page.timerCallback (PanelSetup::editGuardTimer);
+
+    EXPECT_TRUE (session.runUntil ([&] { return channelOut.getText() == "6"; }, 2000))
+        << "what the instrument reported meanwhile is shown once the edit is over";
+    EXPECT_EQ (brightness.getValue(), 120.0);
+    EXPECT_EQ (session.instrument.getSetting (50), 120);
 }
 
 //==============================================================================
