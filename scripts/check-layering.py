@@ -6,8 +6,9 @@ Order, from lowest to highest:
 A file may include its own folder and any lower one. The three page folders sit side by side
 and never include one another. midiporthandler/ may include model and midi only.
 The one exception is the processor's createEditor, which lives in a file of its own.
-Inside the librarian, the sharing room (source/librarian/sharing/) is reached only through the
-librarian page: no other file outside that room includes one of its headers.
+Inside the librarian, each room (presettable/, folderpane/, bank/, sharing/) is entered only
+through its doors: a file outside a room may include only the headers that ROOM_DOORS names for
+it. The sharing room's one door is open to the librarian page alone.
 
 Usage: scripts/check-layering.py [root]   (root defaults to the checkout holding this script)
 """
@@ -22,8 +23,18 @@ RANKS = {
 }
 PORT_HANDLER_MAY_INCLUDE = {"model", "midi", "midiporthandler"}
 EXCEPTIONS = {("source/plugin/PluginProcessorEditorFactory.cpp", "editor")}
-SHARING_ROOM = "source/librarian/sharing/"
-SHARING_DOORS = {"source/librarian/PanelLibrarian.h", "source/librarian/PanelLibrarian.cpp"}
+LIBRARIAN_PAGE = {"source/librarian/PanelLibrarian.h", "source/librarian/PanelLibrarian.cpp"}
+# For each room, the headers that files outside it may include, and who may: None for any file
+# that the folder order allows, else the set of files.
+ROOM_DOORS = {
+    "source/librarian/presettable/": {
+        "PresetsDisplay.h": None, "PresetFolderLister.h": None, "PresetFolderRows.h": None,
+        "PresetCategoryNames.h": None, "PresetCopies.h": None,
+    },
+    "source/librarian/folderpane/": {"Presetsbrowser.h": None, "FolderReveal.h": None},
+    "source/librarian/bank/": {"HardwareBank.h": None, "BankTransfers.h": None},
+    "source/librarian/sharing/": {"PanelShare.h": LIBRARIAN_PAGE},
+}
 SOURCE_EXTENSIONS = (".h", ".cpp")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
@@ -58,10 +69,19 @@ def allowed(source_folder, target_folder, relative_path):
     return target_rank < source_rank
 
 
+def room_of(path):
+    return next((room for room in ROOM_DOORS if path.startswith(room)), None)
+
+
 def room_allows(path, target_path):
-    if not target_path.startswith(SHARING_ROOM):
+    room = room_of(target_path)
+    if room is None or path.startswith(room):
         return True
-    return path.startswith(SHARING_ROOM) or path in SHARING_DOORS
+    name = os.path.basename(target_path)
+    if name not in ROOM_DOORS[room]:
+        return False
+    allowed_files = ROOM_DOORS[room][name]
+    return allowed_files is None or path in allowed_files
 
 
 def main():
@@ -88,7 +108,7 @@ def main():
                     if not allowed(source_folder, target_folder, path):
                         faults.append(f"{path}:{number}: {source_folder} includes {included} from {target_folder}")
                     elif not room_allows(path, target_path):
-                        faults.append(f"{path}:{number}: only the librarian page includes {included} from the sharing room")
+                        faults.append(f"{path}:{number}: {included} is no door of {room_of(target_path)}")
 
     for fault in faults:
         print(fault)
