@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include <cerrno>
-#include "AtomicFile.h"
+#include "EditorEar.h"
 #include "FactoryContent.h"
 #include "FactoryPresets.h"
 #include "ProcessorFixture.h"
@@ -52,17 +52,6 @@ namespace
             return false;
         };
     }
-
-    /** Collects the warnings an editor would show. */
-    struct EditorEar : ProcessorEditorListener
-    {
-        void instrumentActivity() override {}
-        void refreshPagesSoon (int) override {}
-        void sequenceReceived() override {}
-        void portsChanged() override {}
-        void showPortWarning (const juce::String& title, const juce::String&) override   { warnings.add (title); }
-        juce::StringArray warnings;
-    };
 }
 
 // A first start killed part-way through the unpack, or on a full disk, left some of the
@@ -151,7 +140,8 @@ TEST_F (ProcessorTest, AnUnpackThatFailsIsToldOnceAndTriedAgainAtTheNextStart)
         built.processor->setEditorListener (nullptr);
         built.processor->setEditorListener (&ear);
 
-        EXPECT_EQ (ear.warnings, juce::StringArray ("Quillatern 52 Editor : Factory presets missing"));
+        ASSERT_EQ (ear.warnings.size(), 1);
+        EXPECT_TRUE (ear.warnings[0].startsWith ("Quillatern 52 Editor : Factory presets missing: ")) << ear.warnings[0];
         EXPECT_FALSE (factory().exists());
         built.processor->setEditorListener (nullptr);
     }

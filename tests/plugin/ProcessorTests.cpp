@@ -1,5 +1,6 @@
 #include "ProcessorFixture.h"
 #include "DataFolderSetup.h"
+#include "EditorEar.h"
 #include "MessagePump.h"
 #include "OddFiles.h"
 #include "TemporaryFolder.h"
@@ -24,17 +25,6 @@ namespace
         void instrumentMessageArrived (const juce::MidiMessage&) override {}
         void transferWasCancelled() override                       {}
         int portsOpened = 0;
-    };
-
-    /** Collects the warnings an editor would show. */
-    struct EditorEar : ProcessorEditorListener
-    {
-        void instrumentActivity() override {}
-        void refreshPagesSoon (int) override {}
-        void sequenceReceived() override {}
-        void portsChanged() override {}
-        void showPortWarning (const juce::String& title, const juce::String& text) override   { warnings.add (title + ": " + text); }
-        juce::StringArray warnings;
     };
 
     /** The sweep of the writers' leftovers runs once an editor shows the instance. */
