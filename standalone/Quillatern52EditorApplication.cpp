@@ -59,9 +59,27 @@ void Quillatern52EditorApplication::MainWindow::placeFromSettings()
     const auto width = editorContainer->getWidth(), height = editorContainer->getHeight();
 
     if (const auto corner = WindowPlacement::fromSettings (*processor.settingsFile))
-        setBounds (corner->x, corner->y, width, height);
+    {
+        // Until the window manager has framed the window, the window's own size stands for its
+        // frame's; the frame is placed again once its size is known.
+        setBounds (WindowPlacement::onScreen ({ corner->x, corner->y, width, height }, WindowPlacement::userAreas()));
+        frameAwaitsPlacement = true;
+    }
     else
+    {
         centreWithSize (width, height);
+    }
+}
+
+void Quillatern52EditorApplication::MainWindow::placeTheFrameOnceKnown()
+{
+    auto* peer = getPeer();
+
+    if (! frameAwaitsPlacement || peer == nullptr || ! peer->getFrameSizeIfPresent())
+        return;
+
+    frameAwaitsPlacement = false;
+    keepTheFrameOnScreen();
 }
 
 void Quillatern52EditorApplication::MainWindow::resized()
@@ -70,6 +88,7 @@ void Quillatern52EditorApplication::MainWindow::resized()
         return;
 
     editorContainer->resized();
+    placeTheFrameOnceKnown();
     answerTheWindowManager();
 }
 
@@ -78,8 +97,11 @@ void Quillatern52EditorApplication::MainWindow::moved()
 {
     juce::DocumentWindow::moved();
 
-    if (editorContainer != nullptr)
-        answerTheWindowManager();
+    if (editorContainer == nullptr)
+        return;
+
+    placeTheFrameOnceKnown();
+    answerTheWindowManager();
 }
 
 void Quillatern52EditorApplication::MainWindow::answerTheWindowManager()
@@ -149,14 +171,10 @@ void Quillatern52EditorApplication::MainWindow::keepTheFrameOnScreen()
 
     const auto border = peer->getFrameSizeIfPresent();
     const auto frame = border ? border->addedTo (getScreenBounds()) : getScreenBounds();
+    const auto inside = WindowPlacement::onScreen (frame, WindowPlacement::userAreas());
 
-    if (const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (frame))
-    {
-        const auto inside = frame.constrainedWithin (display->userArea);
-
-        if (inside != frame)
-            setTopLeftPosition (getPosition() + inside.getPosition() - frame.getPosition());
-    }
+    if (inside != frame)
+        setTopLeftPosition (getPosition() + inside.getPosition() - frame.getPosition());
 }
 
 void Quillatern52EditorApplication::MainWindow::closeButtonPressed()

@@ -47,7 +47,11 @@ public:
         static juce::Colour background()   { return juce::Colour::fromRGB (211, 211, 211); }
 
     private:
+        /** At the stored corner, or centred on a first start, with the frame on a screen. */
         void placeFromSettings();
+        /** The stored place is where the frame goes, title bar included: once the window
+            manager tells the frame's size, the whole frame is put on the screen. */
+        void placeTheFrameOnceKnown();
         bool showsTheContainerWhole() const;
         void answerTheWindowManager();
         void handleAsyncUpdate() override;
@@ -63,6 +67,7 @@ public:
         PluginAudioProcessor processor;
         std::unique_ptr<PluginAudioProcessorEditorContainer> editorContainer;
         juce::Rectangle<int> sizeAskedAgainst;
+        bool frameAwaitsPlacement = false;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
     };

@@ -127,17 +127,19 @@ juce::StringArray PresencePipeEndpoint::listEndpoints()
 
     // The folder is private, but it is still listed by the checked listing: a name that is
     // not UTF-8 makes the framework's iterator write past its buffer.
-    for (const auto& name : CheckedListing::rawNamesOf (endpoints).value_or (std::vector<std::string>()))
+    CheckedListing::forEachRawName (endpoints.getFullPathName().toStdString(), [&] (const std::string& name)
     {
         if (! Utf8Text::isWellFormed (name.data(), name.size()))
-            continue;
+            return true;
 
         const auto input = endpoints.getChildFile (juce::String::fromUTF8 (name.data(), (int) name.size()));
         const auto endpointPath = input.getFullPathName().dropLastCharacters ((int) strlen (inputSuffix));
 
         if (input.getFileName().endsWith (inputSuffix) && ! input.isDirectory() && juce::File (endpointPath + outputSuffix).exists())
             found.add (endpointPath);
-    }
+
+        return true;
+    });
 
     found.sort (false);
     return found;

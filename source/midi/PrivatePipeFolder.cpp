@@ -103,10 +103,10 @@ void PrivatePipeFolder::removeStaleFoldersIn (const juce::File& parent)
     // Any local user can make names in the shared temporary folder: it is listed by the
     // checked listing, a name becomes a String only once it is known to be UTF-8, and no
     // name of another's is told to the user.
-    for (const auto& name : CheckedListing::rawNamesOf (parent).value_or (std::vector<std::string>()))
+    CheckedListing::forEachRawName (parent.getFullPathName().toStdString(), [&parent] (const std::string& name)
     {
         if (! Utf8Text::isWellFormed (name.data(), name.size()))
-            continue;
+            return true;
 
         const auto folder = parent.getChildFile (juce::String::fromUTF8 (name.data(), (int) name.size()));
         const auto owner = ownerOf (folder.getFileName());
@@ -114,5 +114,7 @@ void PrivatePipeFolder::removeStaleFoldersIn (const juce::File& parent)
         // Only a folder this user made (private, not a link) whose maker is gone.
         if (owner > 0 && isPrivate (folder) && hasEnded (owner))
             removeTree (folder);
-    }
+
+        return true;
+    });
 }

@@ -134,3 +134,17 @@ std::optional<std::vector<std::string>> CheckedListing::rawNamesOf (const std::s
 
     return names;
 }
+
+bool CheckedListing::forEachRawName (const std::string& folderPath, const RawNameVisitor& visit, const FolderCalls& calls)
+{
+    const auto names = rawNamesOf (folderPath, calls);
+
+    if (! names)
+        return false;
+
+    for (const auto& name : *names)
+        if (! visit (name))
+            break;
+
+    return true;
+}

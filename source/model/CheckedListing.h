@@ -55,6 +55,14 @@ public:
     static std::optional<std::vector<std::string>> rawNamesOf (const juce::File& folder, const FolderCalls& calls = {});
     static std::optional<std::vector<std::string>> rawNamesOf (const std::string& folderPath, const FolderCalls& calls = {});
 
+    /** Called with each raw name; false stops the walk. */
+    using RawNameVisitor = std::function<bool (const std::string& name)>;
+
+    /** Hands each name of rawNamesOf to `visit` in turn until it answers false. The names are
+        read whole first, so the visit may change the folder. False, with nothing visited, when
+        the folder cannot be opened or read to its end. */
+    static bool forEachRawName (const std::string& folderPath, const RawNameVisitor& visit, const FolderCalls& calls = {});
+
     const std::vector<Entry>& getEntries() const noexcept   { return entries; }
     const juce::File& getFolder() const noexcept             { return folder; }
     juce::File fileOf (const Entry& entry) const             { return folder.getChildFile (entry.name); }

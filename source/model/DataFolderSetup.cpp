@@ -1,50 +1,15 @@
 #include "DataFolderSetup.h"
 #include "AtomicFile.h"
-#include "CheckedListing.h"
 #include "DataFolder.h"
 #include "RegularFileReader.h"
 #include "Utf8Text.h"
-#include "WriterLeftovers.h"
 #include "XmlDepthCheck.h"
-#include <sys/stat.h>
 
 namespace
 {
-    /** Deeper than any library is made; a chain of folders deeper still is not walked to its end. */
-    constexpr int maximumLibraryDepth = 64;
-
     /** The settings that name the folders last saved into: presets, bank files, sequences. */
     constexpr const char* lastUsedFolderKeys[] = { "CurrentWorkingDirectory", "CurrentWorkingDirectoryBank",
                                                    "CurrentWorkingDirectorySequence" };
-
-    void removeIfOld (const juce::File& leftover)
-    {
-        if (leftover.getLastModificationTime() < juce::Time::getCurrentTime() - juce::RelativeTime::minutes (1))
-            leftover.deleteFile();
-    }
-
-    void removeWriterLeftoversIn (const juce::File& folder)
-    {
-        for (const auto& name : WriterLeftovers::namesIn (folder))
-            removeIfOld (folder.getChildFile (name));
-    }
-
-    /** One listing per folder finds both its leftovers and the folders below it. */
-    void removeWriterLeftoversBelow (const juce::File& folder, int depthLeft)
-    {
-        const auto listing = CheckedListing::of (folder);
-
-        for (const auto& entry : listing.getEntries())
-        {
-            if (entry.isLink)
-                continue;
-
-            if (entry.kind == CheckedListing::Kind::file && WriterLeftovers::isLeftoverName (entry.name.toRawUTF8()))
-                removeIfOld (listing.fileOf (entry));
-            else if (entry.kind == CheckedListing::Kind::folder && depthLeft > 0)
-                removeWriterLeftoversBelow (listing.fileOf (entry), depthLeft - 1);
-        }
-    }
 
     bool isUtf16 (const char* text, size_t size)
     {
@@ -147,19 +112,15 @@ DataFolderSetup::OpenedSettings DataFolderSetup::openReadableSettings (const juc
     return opened;
 }
 
-void DataFolderSetup::removeWriterLeftovers (const juce::File& dataFolder, const SettingsFile& settings)
+juce::StringArray DataFolderSetup::lastUsedFolders (const SettingsFile& settings)
 {
-    removeWriterLeftoversIn (dataFolder);
-    removeWriterLeftoversIn (DataFolder::hardwareBank (dataFolder));
-    removeWriterLeftoversBelow (DataFolder::presetsLibrary (dataFolder), maximumLibraryDepth);
+    juce::StringArray folders;
 
     for (const auto* key : lastUsedFolderKeys)
-    {
-        const auto stored = settings.getValue (key);
+        if (const auto stored = settings.getValue (key); juce::File::isAbsolutePath (stored))
+            folders.add (stored);
 
-        if (juce::File::isAbsolutePath (stored))
-            removeWriterLeftoversIn (juce::File (stored));
-    }
+    return folders;
 }
 
 std::unique_ptr<SettingsFile> DataFolderSetup::openSettings (const juce::File& dataFolder,
@@ -206,56 +167,4 @@ void DataFolderSetup::applyEditorDefaults (SettingsFile& settings, const juce::F
     settings.setValue ("HardwareIsConnected", false);
     settings.setValue ("FirmwareVersion", "disconnected");
     settings.saveIfNeeded();
-}
-
-bool DataFolderSetup::factoryPresetsNeedUnpacking (const juce::File& factoryFolder)
-{
-    // Only the folder itself is looked through, not what is in its sub-folders; a name that
-    // is not UTF-8 is a sub-folder like any other.
-    const auto path = factoryFolder.getFullPathName().toStdString();
-
-    for (const auto& name : CheckedListing::rawNamesOf (path).value_or (std::vector<std::string>()))
-        if (struct stat info {}; ::stat ((path + "/" + name).c_str(), &info) == 0 && S_ISDIR (info.st_mode))
-            return false;
-
-    return true;
-}
-
-bool DataFolderSetup::unpackFactoryPresets (EmbeddedFile archive, const juce::File& presetsLibraryFolder)
-{
-    if (archive.data == nullptr)
-        return false;
-
-    juce::MemoryInputStream archiveStream (archive.data, archive.size, false);
-    juce::ZipFile zip (archiveStream);
-
-    for (int i = 0; i < zip.getNumEntries(); ++i)
-    {
-        const auto* entry = zip.getEntry (i);
-        const auto target = presetsLibraryFolder.getChildFile (entry->filename);
-
-        // Every entry must land inside the library, whatever its recorded path says.
-        if (! target.isAChildOf (presetsLibraryFolder))
-            return false;
-
-        if (entry->filename.endsWithChar ('/'))
-        {
-            if (! target.createDirectory().wasOk())
-                return false;
-
-            continue;
-        }
-
-        if (target.exists())
-            continue;
-
-        std::unique_ptr<juce::InputStream> in (zip.createStreamForEntry (i));
-        juce::MemoryBlock bytes;
-
-        if (in == nullptr || in->readIntoMemoryBlock (bytes) != (size_t) entry->uncompressedSize
-            || ! AtomicFile::write (target, bytes.getData(), bytes.getSize(), AtomicFile::Sync::later))
-            return false;
-    }
-
-    return true;
 }

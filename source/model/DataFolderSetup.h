@@ -4,8 +4,8 @@
 #include "SettingsFile.h"
 
 /** First-start work on the data folder: its sub-folders, the default files that are
-    missing, the settings file with the editor's default keys, and the factory presets.
-    Nothing here reports a failure: the processor runs on with whatever exists. */
+    missing and the settings file with the editor's default keys (FactoryPresets unpacks the
+    factory presets). Nothing here reports a failure: the processor runs on with whatever exists. */
 struct DataFolderSetup
 {
     struct EmbeddedFile
@@ -57,26 +57,14 @@ struct DataFolderSetup
     static OpenedSettings openReadableSettings (const juce::File& dataFolder, const juce::String& applicationName,
                                                 EmbeddedFile defaultSettings);
 
-    /** A writer killed between writing its temporary file and renaming it leaves the temporary
-        beside its target (WriterLeftovers). Such files are removed once they are a minute old,
-        so that a save in progress in another program is left alone: beside the settings files
-        in the data folder, in the bank mirror, in every folder of the preset library (links to
-        folders are not followed) and in the folders last used for presets, bank files and
-        sequences, as the settings name them. */
-    static void removeWriterLeftovers (const juce::File& dataFolder, const SettingsFile& settings);
+    /** The folders last saved into (presets, bank files, sequences), as the settings name them. */
+    static juce::StringArray lastUsedFolders (const SettingsFile& settings);
 
     static std::unique_ptr<SettingsFile> openSettings (const juce::File& dataFolder,
                                                        const juce::String& applicationName);
 
     /** Adds every editor setting that is absent, then marks the instrument as not connected. */
     static void applyEditorDefaults (SettingsFile& settings, const juce::File& dataFolder);
-
-    /** True when the factory folder is missing or holds no sub-folder. */
-    static bool factoryPresetsNeedUnpacking (const juce::File& factoryFolder);
-
-    /** Extracts the archive into the library, leaving existing files untouched; stops at
-        the first entry that cannot be written. Returns false when it stopped early. */
-    static bool unpackFactoryPresets (EmbeddedFile archive, const juce::File& presetsLibraryFolder);
 
     /** Writes data to path unless something already stands there; true when it wrote. */
     static bool writeWhenMissing (const juce::File& file, EmbeddedFile contents);

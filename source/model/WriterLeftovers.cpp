@@ -81,9 +81,13 @@ juce::StringArray WriterLeftovers::namesIn (const juce::File& folder)
     const std::string folderPath = folder.getFullPathName().toStdString();
 
     // Nothing is removed from a folder that cannot be listed.
-    for (const auto& name : CheckedListing::rawNamesOf (folderPath).value_or (std::vector<std::string>()))
+    CheckedListing::forEachRawName (folderPath, [&] (const std::string& name)
+    {
         if (isLeftoverName (name.c_str()) && isRegularFile (folderPath + "/" + name))
             names.add (name);
+
+        return true;
+    });
 
     return names;
 }

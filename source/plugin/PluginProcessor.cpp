@@ -63,7 +63,6 @@ PluginAudioProcessor::PluginAudioProcessor (Variant v, std::unique_ptr<MidiRoute
     auto opened = DataFolderSetup::openReadableSettings (dataFolder, settingsName, embedded ("DefaultSettings_xml"));
     settingsFile = std::move (opened.settings);
     settingsFile->setListener (this);
-    DataFolderSetup::removeWriterLeftovers (dataFolder, *settingsFile);
     wroteDefaultFiles = wroteDefaultFiles || opened.keptAside != juce::File();
     warnAboutSettingsKeptAside (opened.keptAside);
     DataFolderSetup::applyEditorDefaults (*settingsFile, dataFolder);
@@ -75,11 +74,9 @@ PluginAudioProcessor::PluginAudioProcessor (Variant v, std::unique_ptr<MidiRoute
     globalSettingsTree = CsvTableParser::sharedEmbedded (BinaryData::GlobalSettingsTable_csv, BinaryData::GlobalSettingsTable_csvSize,
                                                          "DATA", CsvTableParser::DoubledQuotes::collapse);
 
-    if (DataFolderSetup::factoryPresetsNeedUnpacking (DataFolder::factoryPresets (dataFolder)))
-    {
-        DataFolderSetup::unpackFactoryPresets (FactoryContent::presetArchive(), presetsLibraryFolder);
-        wroteDefaultFiles = true;
-    }
+    const auto factoryPresets = FactoryPresets::install (FactoryContent::presetArchive(), presetsLibraryFolder);
+    wroteDefaultFiles = wroteDefaultFiles || factoryPresets != FactoryPresets::Outcome::nothingToDo;
+    warnAboutFactoryPresetsMissing (factoryPresets);
 
     // One wait for the disk after all the default files, rather than one for each of them.
     if (wroteDefaultFiles)
@@ -149,6 +146,14 @@ void PluginAudioProcessor::warnAboutSettingsKeptAside (const juce::File& keptAs)
     if (keptAs != juce::File())
         settingsWarning = "The settings file could not be read. It was kept as\n" + keptAs.getFullPathName()
                         + "\n\nThe default settings are used from now on.";
+}
+
+void PluginAudioProcessor::warnAboutFactoryPresetsMissing (FactoryPresets::Outcome outcome)
+{
+    if (outcome == FactoryPresets::Outcome::failed)
+        factoryPresetsWarning = "The factory presets could not be unpacked into\n"
+                              + DataFolder::factoryPresets (dataFolder).getFullPathName()
+                              + "\n\nThe disk may be full, or the folder not writable. They are unpacked at the next start.";
 }
 
 void PluginAudioProcessor::settingsCouldNotBeWritten (const juce::File&)
@@ -294,6 +299,10 @@ void PluginAudioProcessor::setEditorListener (ProcessorEditorListener* listener)
 {
     editorListener = listener;
 
+    // A host's scan opens no editor: the library is walked only for one a user opens.
+    if (listener != nullptr && writerLeftoverSweep == nullptr)
+        writerLeftoverSweep = WriterLeftoverSweep::startOnce (dataFolder, DataFolderSetup::lastUsedFolders (*settingsFile));
+
     // The port handler is started before any editor exists; its warning waits for the first one.
     if (listener != nullptr && portHandlerWarning.isNotEmpty())
         showPortWarning ("Drel Quillatern 52 : Could not connect to MidiPortHandler !", std::exchange (portHandlerWarning, {}));
@@ -301,6 +310,10 @@ void PluginAudioProcessor::setEditorListener (ProcessorEditorListener* listener)
     // So is the news that the settings file was replaced, once.
     if (listener != nullptr && settingsWarning.isNotEmpty())
         showPortWarning ("Quillatern 52 Editor : Settings file unreadable", std::exchange (settingsWarning, {}));
+
+    // And the news that the factory presets are still missing.
+    if (listener != nullptr && factoryPresetsWarning.isNotEmpty())
+        showPortWarning ("Quillatern 52 Editor : Factory presets missing", std::exchange (factoryPresetsWarning, {}));
 }
 
 void PluginAudioProcessor::setLibrarianListener (ProcessorLibrarianListener* listener)

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include "AbletonVSTAutomationLoopFixer.h"
 #include "AutomationTimers.h"
+#include "FactoryPresets.h"
 #include "HostQuirks.h"
 #include "HostState.h"
 #include "IncomingChannelMessages.h"
@@ -27,6 +28,7 @@
 #include "ProcessorLibrarianListener.h"
 #include "SysexReader.h"
 #include "UnlistedNames.h"
+#include "WriterLeftoverSweep.h"
 
 // Only named, never used here: the editor and the librarian register listeners of this folder.
 class PluginAudioProcessorEditor;
@@ -237,6 +239,9 @@ public:
     /** Where this instance's listings tell of folders holding names that are not UTF-8; its
         librarian page listens. */
     UnlistedNames unlistedNames;
+    /** The tidy-up of the writers' leftovers, started when the first editor of this instance
+        opens; nullptr before that, and when this process has swept the data folder already. */
+    std::shared_ptr<WriterLeftoverSweep> writerLeftoverSweep;
     /** The global-settings table, one tree shared by every processor: read it, never change it. */
     juce::ValueTree globalSettingsTree;
     std::atomic<int> bankSelectMsb { 0 }, bankSelectLsb { 0 };
@@ -280,6 +285,7 @@ private:
 
     void resyncLibrarianAfterPortOpened (bool syncLibrarian);
     void warnAboutSettingsKeptAside (const juce::File& keptAs);
+    void warnAboutFactoryPresetsMissing (FactoryPresets::Outcome);
     // On the settings writer's thread: only noted there, told by the next timer tick.
     void settingsCouldNotBeWritten (const juce::File& file) override;
     void settingRefused (const juce::String& key) override;
@@ -314,6 +320,8 @@ private:
     juce::String portHandlerWarning;
     /** Where an unreadable settings file was kept, also for the first editor. */
     juce::String settingsWarning;
+    /** That the factory presets could not be unpacked at this start, also for the first editor. */
+    juce::String factoryPresetsWarning;
     /** A settings write failed and no editor has been told yet. */
     std::atomic<bool> settingsNotWritten { false };
     /** The instance became the active one on a thread other than the message thread. */

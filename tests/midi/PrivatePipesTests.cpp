@@ -87,7 +87,9 @@ INSTANTIATE_TEST_SUITE_P (PrivatePipes, PrivatePipesFolder, ::testing::Values (
 //==============================================================================
 TEST (PrivatePipeFolder, AStartRemovesTheFoldersOfProcessesThatAreGone)
 {
-    TemporaryFolder runtime { "qln52-runtime-", "XDG_RUNTIME_DIR" };
+    // In /tmp rather than $TMPDIR: under a long $TMPDIR the pipe's path would not fit a
+    // socket address, and the folder would rightly be made elsewhere.
+    TemporaryFolder runtime { "qln52-runtime-", "XDG_RUNTIME_DIR", "/tmp" };
     const auto inRuntime = [&] (const juce::String& name) { return runtime.getFolder().getChildFile (name); };
 
     const auto stale = inRuntime ("qln52-pipe-" + juce::String (endedProcess()) + "-a1B2c3");

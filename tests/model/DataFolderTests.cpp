@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include "AtomicFile.h"
 #include "DataFolderSetup.h"
+#include "FactoryPresets.h"
 #include "FileSizeLimit.h"
 #include "FuzzRegressions.h"
 #include "ProcessorFixture.h"
@@ -215,11 +216,11 @@ TEST_F (ProcessorTest, FactoryPresetsUnpackOnlyIntoAnEmptyFactoryFolder)
         RawEntries::remove (library.getFullPathName().toStdString());
         c.prepare();
 
-        ASSERT_EQ (DataFolderSetup::factoryPresetsNeedUnpacking (factory), c.unpacks);
+        ASSERT_EQ (FactoryPresets::needUnpacking (factory), c.unpacks);
 
         if (c.unpacks)
         {
-            ASSERT_TRUE (DataFolderSetup::unpackFactoryPresets (asEmbedded (archive), library));
+            ASSERT_TRUE (FactoryPresets::unpack (asEmbedded (archive), library));
             EXPECT_EQ (bass.loadFileAsString(), "bytes of Drel Virid/Factory Presets/Bass One.syx");
             EXPECT_EQ (lead.loadFileAsString(), "bytes of Drel Virid/Pack B/Leads/Lead.syx");
         }
@@ -229,7 +230,7 @@ TEST_F (ProcessorTest, FactoryPresetsUnpackOnlyIntoAnEmptyFactoryFolder)
     RawEntries::remove (library.getFullPathName().toStdString());
     ASSERT_TRUE (bass.create());
     ASSERT_TRUE (bass.replaceWithText ("edited by the user"));
-    ASSERT_TRUE (DataFolderSetup::unpackFactoryPresets (asEmbedded (archive), library));
+    ASSERT_TRUE (FactoryPresets::unpack (asEmbedded (archive), library));
     EXPECT_EQ (bass.loadFileAsString(), "edited by the user");
     EXPECT_TRUE (lead.existsAsFile());
 }
@@ -240,10 +241,12 @@ TEST_F (ProcessorTest, ArchiveEntriesCannotLeaveTheLibrary)
     const auto library = dataFolder().getChildFile ("Presets Library");
     ASSERT_TRUE (library.createDirectory());
 
-    EXPECT_FALSE (DataFolderSetup::unpackFactoryPresets (asEmbedded (archive), library));
-    EXPECT_TRUE (library.getChildFile ("Drel Virid/ok.syx").existsAsFile());
+    EXPECT_FALSE (FactoryPresets::unpack (asEmbedded (archive), library));
+    EXPECT_FALSE (library.getChildFile ("Drel Virid/ok.syx").exists()) << "nothing of an unpack that stopped";
     EXPECT_FALSE (library.getParentDirectory().getParentDirectory().getChildFile ("escaped.syx").exists());
+    EXPECT_FALSE (library.getParentDirectory().getChildFile ("escaped.syx").exists());
     EXPECT_FALSE (library.getChildFile ("Drel Virid/after.syx").exists()) << "unpacking stops at the bad entry";
+    EXPECT_FALSE (FactoryPresets::stagingFolder (library).exists());
 }
 
 TEST_F (ProcessorTest, AtomicWritesReplaceWholeFilesOrNothing)

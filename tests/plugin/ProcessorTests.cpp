@@ -1,5 +1,6 @@
 #include "ProcessorFixture.h"
 #include "DataFolderSetup.h"
+#include "EditorEar.h"
 #include "MessagePump.h"
 #include "OddFiles.h"
 #include "TemporaryFolder.h"
@@ -27,16 +28,16 @@ namespace
         int portsOpened = 0;
     };
 
-    /** Collects the warnings an editor would show. */
-    struct EditorEar : ProcessorEditorListener
+    /** The sweep of the writers' leftovers runs once an editor shows the instance. */
+    void openAnEditorAndWaitForTheSweep()
     {
-        void instrumentActivity() override {}
-        void refreshPagesSoon (int) override {}
-        void sequenceReceived() override {}
-        void portsChanged() override {}
-        void showPortWarning (const juce::String& title, const juce::String& text) override   { warnings.add (title + ": " + text); }
-        juce::StringArray warnings;
-    };
+        auto built = ProcessorTest::build();
+        EditorEar ear;
+        built.processor->setEditorListener (&ear);
+        ASSERT_NE (built.processor->writerLeftoverSweep, nullptr);
+        EXPECT_TRUE (built.processor->writerLeftoverSweep->waitUntilFinished (10000));
+        built.processor->setEditorListener (nullptr);
+    }
 }
 
 TEST_F (ProcessorTest, RunsWithTheRealPortRouteWhereThereAreNoMidiDevices)
@@ -444,7 +445,7 @@ TEST_F (ProcessorTest, AFolderOrAFifoAtTheSettingsPlaceIsKeptAsideOnStart)
 
 // A settings writer killed between writing its temporary file and renaming it left
 // "..._temp<hex>.prefs" beside the settings file for ever.
-TEST_F (ProcessorTest, AStartRemovesTheSettingsWritersLeftoversAndNothingElse)
+TEST_F (ProcessorTest, AnEditorsStartRemovesTheSettingsWritersLeftoversAndNothingElse)
 {
     const auto dataFolder = DataFolder::get();
     ASSERT_TRUE (dataFolder.createDirectory());
@@ -472,7 +473,7 @@ TEST_F (ProcessorTest, AStartRemovesTheSettingsWritersLeftoversAndNothingElse)
         if (file != fresh)
             file.setLastModificationTime (longAgo);
 
-    build();
+    openAnEditorAndWaitForTheSweep();
 
     for (auto* name : leftovers)
         EXPECT_FALSE (dataFolder.getChildFile (name).exists()) << name;
@@ -487,7 +488,7 @@ TEST_F (ProcessorTest, AStartRemovesTheSettingsWritersLeftoversAndNothingElse)
 
 // A kill during a save left the atomic writer's hidden "._temp<hex>" files beside presets,
 // sequences and bank files for ever; nothing but the settings writer's names was ever removed.
-TEST_F (ProcessorTest, AStartRemovesTheAtomicWritersLeftoversBesidePresetsSequencesAndBankFiles)
+TEST_F (ProcessorTest, AnEditorsStartRemovesTheAtomicWritersLeftoversBesidePresetsSequencesAndBankFiles)
 {
     const TemporaryFolder elsewhere;   // where the last bank file was saved
 
@@ -530,7 +531,7 @@ TEST_F (ProcessorTest, AStartRemovesTheAtomicWritersLeftoversBesidePresetsSequen
     ASSERT_TRUE (fresh.replaceWithText ("another program is saving"));
     ASSERT_TRUE (folderLikeOne.createDirectory());
 
-    build();
+    openAnEditorAndWaitForTheSweep();
 
     for (const auto& file : leftovers)
         EXPECT_FALSE (file.exists()) << file.getFullPathName();
@@ -540,6 +541,70 @@ TEST_F (ProcessorTest, AStartRemovesTheAtomicWritersLeftoversBesidePresetsSequen
 
     EXPECT_TRUE (fresh.existsAsFile()) << "a save still in progress";
     EXPECT_TRUE (folderLikeOne.isDirectory());
+}
+
+// Every processor walked the whole preset library in its constructor: a host's scan, and
+// each of a project's instances, waited for it.
+TEST_F (ProcessorTest, NoLeftoverIsLookedForUntilAnEditorOpensAndThenOncePerProcess)
+{
+    { build(); }   // a first start makes the library
+    const auto leftover = DataFolder::userPresets().getChildFile (".Mine_temp1a2b3c4d.syx");
+    const auto longAgo = juce::Time::getCurrentTime() - juce::RelativeTime::hours (1);
+    ASSERT_TRUE (leftover.replaceWithText ("half") && leftover.setLastModificationTime (longAgo));
+
+    {
+        auto scanned = build();
+        EXPECT_EQ (scanned.processor->writerLeftoverSweep, nullptr);
+    }
+
+    EXPECT_TRUE (leftover.existsAsFile()) << "a scan constructs and destroys instances, and lists no preset folder";
+
+    openAnEditorAndWaitForTheSweep();
+    EXPECT_FALSE (leftover.exists());
+
+    ASSERT_TRUE (leftover.replaceWithText ("half") && leftover.setLastModificationTime (longAgo));
+    auto later = build();
+    EditorEar ear;
+    later.processor->setEditorListener (&ear);
+    EXPECT_EQ (later.processor->writerLeftoverSweep, nullptr) << "once per process";
+    later.processor->setEditorListener (nullptr);
+}
+
+// The sweep's thread runs the plug-in's code: the host may unload it once the last instance
+// has gone, so the thread must have ended by then, however large the library.
+TEST_F (ProcessorTest, TheSweepsThreadEndsWithTheLastInstance)
+{
+    { build(); }
+    const auto library = DataFolder::presetsLibrary();
+
+    for (int i = 0; i < 100; ++i)
+        ASSERT_TRUE (library.getChildFile ("Folder " + juce::String (i)).getChildFile ("Inner").createDirectory());
+
+    const auto sweepThreads = []
+    {
+        int found = 0;
+
+        for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
+            found += task.getChildFile ("comm").loadFileAsString().startsWith ("Writer leftover") ? 1 : 0;
+
+        return found;
+    };
+
+    {
+        auto first = build();
+        auto second = build();
+        EditorEar ear;
+        first.processor->setEditorListener (&ear);
+        second.processor->setEditorListener (&ear);
+        ASSERT_NE (first.processor->writerLeftoverSweep, nullptr);
+        EXPECT_EQ (first.processor->writerLeftoverSweep, second.processor->writerLeftoverSweep) << "one sweep for the process";
+        first.processor->setEditorListener (nullptr);
+        first.processor.reset();
+        EXPECT_LE (sweepThreads(), 1) << "the other instance keeps it";
+        second.processor->setEditorListener (nullptr);
+    }
+
+    EXPECT_EQ (sweepThreads(), 0);
 }
 
 // The framework's XML reader walks bytes that are not UTF-8 past the end of their buffer and

@@ -537,6 +537,31 @@ TEST_F (StandaloneUnderAWindowManager, ItReopensExactlyWhereItWasLeft)
     }
 }
 
+// A place stored on a larger monitor opened the window with a corner of it on the screen.
+TEST_F (StandaloneUnderAWindowManager, ItOpensWithItsFrameWholeOnTheScreen)
+{
+    auto& display = *connection;
+    UserFolders user;
+    ASSERT_TRUE (user.dataFolder().createDirectory());
+
+    {
+        auto settings = user.settings ("Quillatern 52 Editor Standalone");
+        settings->setValue ("previousX", 1000);
+        settings->setValue ("previousY", 1000);
+        ASSERT_TRUE (settings->save());
+    }
+
+    ProgramRun program (user, desktop->name);
+    const auto window = framedWindow (display);
+    ASSERT_NE (window, 0u);
+    settledContentOf (display, window);
+    const auto frame = display.frameOf (window);
+
+    EXPECT_TRUE (display.screen().contains (frame)) << frame.toString();
+    display.askToClose (window);
+    ASSERT_EQ (program.waitForExit (10000), 0);
+}
+
 TEST_F (StandaloneUnderAWindowManager, EverySizeItGivesShowsTheWholeEditorOnScreen)
 {
     auto& display = *connection;

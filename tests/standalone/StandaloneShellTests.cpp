@@ -32,6 +32,34 @@ TEST (WindowPlacement, HoldsTheRememberedCornerOnScreen)
     }
 }
 
+// After a move to a smaller monitor the window opened at its stored corner with a corner of
+// it on the screen, or none.
+TEST (WindowPlacement, PutsTheFrameWholeInsideTheNearestScreen)
+{
+    using Area = juce::Rectangle<int>;
+    const Area laptop { 0, 0, 1280, 770 }, wide { 0, 0, 1920, 1170 }, rightOfWide { 1920, 0, 1280, 770 }, aboveWide { 0, -1080, 1920, 1050 };
+    struct Case { const char* what; juce::Array<Area> screens; Area frame; juce::Point<int> expected; };
+    const Case cases[] = {
+        { "on screen already",                      { laptop },                    { 100, 80, 1040, 650 },   { 100, 80 } },
+        { "stored on a larger monitor",             { laptop },                    { 1000, 1000, 1040, 650 }, { 240, 120 } },
+        { "past the left and top edges",            { laptop },                    { -300, -40, 1040, 650 },  { 0, 0 } },
+        { "larger than the screen: its title bar on it", { laptop },               { 300, 300, 1470, 900 },   { 0, 0 } },
+        { "mostly on the right-hand screen",        { wide, rightOfWide },         { 2500, 600, 1040, 650 },  { 2160, 120 } },
+        { "beyond every screen: the nearest",       { wide, rightOfWide },         { 5000, 100, 1040, 650 },  { 2160, 100 } },
+        { "below a smaller screen, nearer the other",{ wide, rightOfWide },         { 2000, 1100, 1040, 650 }, { 880, 520 } },
+        { "on a screen above the main one",         { wide, aboveWide },           { 100, -2000, 1040, 650 }, { 100, -1080 } },
+        { "no screen at all",                       {},                            { 1000, 1000, 1040, 650 }, { 1000, 1000 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto placed = WindowPlacement::onScreen (c.frame, c.screens);
+        EXPECT_EQ (placed.getPosition(), c.expected) << c.what;
+        EXPECT_EQ (placed.getWidth(), c.frame.getWidth()) << c.what;
+        EXPECT_EQ (placed.getHeight(), c.frame.getHeight()) << c.what;
+    }
+}
+
 TEST (SingleInstanceLock, OneHolderPerFolderUntilItEnds)
 {
     const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("qln52-lock", "");
@@ -76,33 +104,57 @@ TEST_F (ProcessorTest, MainWindowHoldsAStandaloneProcessorAndFollowsItsContainer
     EXPECT_FALSE (window.getProcessor().settingsFile->containsKey ("pluginMIDIPort"));
 }
 
-TEST_F (ProcessorTest, MainWindowOpensWhereTheSettingsSay)
+TEST_F (ProcessorTest, MainWindowOpensWhereTheSettingsSayWithinTheScreen)
 {
     { MainWindow first (nullptr, false); }   // a first start writes the settings file
 
-    {
-        auto settings = DataFolderSetup::openSettings (DataFolder::get(), DataFolder::standaloneSettingsName);
-        settings->setValue ("previousX", "20");
-        settings->setValue ("previousY", "5000");
-    }
+    const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+    struct Case { const char* x; const char* y; juce::Point<int> expected; };
+    const Case cases[] = {
+        { "20",   "60",   { 50, 60 } },
+        { "1000", "5000", { 1000, 1000 } },
+    };
 
-    MainWindow window (nullptr, false);
-    EXPECT_EQ (window.getPosition(), juce::Point<int> (50, 1000));
+    for (const auto& c : cases)
+    {
+        {
+            auto settings = DataFolderSetup::openSettings (DataFolder::get(), DataFolder::standaloneSettingsName);
+            settings->setValue ("previousX", c.x);
+            settings->setValue ("previousY", c.y);
+        }
+
+        MainWindow window (nullptr, false);
+        const auto bounds = window.getBounds();
+        SCOPED_TRACE (juce::String (c.x) + ", " + c.y + " on " + screen.toString() + ": " + bounds.toString());
+
+        if (bounds.getWidth() > screen.getWidth() || bounds.getHeight() > screen.getHeight())
+        {
+            EXPECT_TRUE (screen.contains (bounds.getPosition())) << "too large for the screen: its corner on it";
+            continue;
+        }
+
+        EXPECT_TRUE (screen.contains (bounds)) << "whole on the screen";
+
+        if (screen.contains (bounds.withPosition (c.expected)))
+        {
+            EXPECT_EQ (bounds.getPosition(), c.expected) << "where the settings say, when the window fits there";
+        }
+    }
 }
 
 TEST_F (ProcessorTest, MainWindowRemembersWhereItWasMovedWhenItCloses)
 {
     {
         MainWindow window (nullptr, false);
-        window.setTopLeftPosition (312, 421);
+        window.setTopLeftPosition (312, 121);
     }
 
     const auto settings = DataFolderSetup::openSettings (DataFolder::get(), DataFolder::standaloneSettingsName);
     EXPECT_EQ (settings->getValue ("previousX"), "312");
-    EXPECT_EQ (settings->getValue ("previousY"), "421");
+    EXPECT_EQ (settings->getValue ("previousY"), "121");
 
     MainWindow reopened (nullptr, false);
-    EXPECT_EQ (reopened.getPosition(), juce::Point<int> (312, 421));
+    EXPECT_EQ (reopened.getPosition(), juce::Point<int> (312, 121));
 }
 
 TEST (WindowIcon, EverySizeIsEmbedded)

@@ -14,11 +14,15 @@
 class TemporaryFolder
 {
 public:
-    explicit TemporaryFolder (const char* prefix = "qln52-folder", const char* variableToPointHere = nullptr)
+    /** parent: where the folder is made, the system's temporary folder ($TMPDIR) when none
+        is given; a short path such as "/tmp" serves a test whose paths must stay short. */
+    explicit TemporaryFolder (const char* prefix = "qln52-folder", const char* variableToPointHere = nullptr,
+                              const char* parent = nullptr)
         : variable (variableToPointHere)
     {
-        auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                           .getChildFile (juce::String (prefix) + "XXXXXX").getFullPathName().toStdString();
+        const auto parentFolder = parent != nullptr ? juce::File (parent)
+                                                    : juce::File::getSpecialLocation (juce::File::tempDirectory);
+        auto pattern = parentFolder.getChildFile (juce::String (prefix) + "XXXXXX").getFullPathName().toStdString();
 
         if (::mkdtemp (pattern.data()) != nullptr)
             folder = juce::File (juce::String (pattern));

@@ -349,7 +349,7 @@ namespace
 
     /** Construction against a processor with as many parameters and the same settings file:
         the bare processor alone sets a yardstick no processor with 176 parameters can meet. */
-    void printConstructionAgainstAParameterTree (double editorConstruction)
+    double printConstructionAgainstAParameterTree (double editorConstruction)
     {
         const auto settingsFile = DataFolder::settingsFile (DataFolder::pluginSettingsName);
         const Factory tree = [&] { return std::make_unique<ParameterTreeProcessor> (settingsFile); };
@@ -360,8 +360,10 @@ namespace
             std::exit (1);
         }
 
-        printComparison ("construction against 176 params", editorConstruction, secondsPerConstruction (tree), "tree");
+        const auto treeConstruction = secondsPerConstruction (tree);
+        printComparison ("construction against 176 params", editorConstruction, treeConstruction, "tree");
         std::printf ("%-32s goal: ratio within 2\n", "");
+        return treeConstruction;
     }
 }
 
@@ -524,6 +526,23 @@ namespace
         }
 
         folder.deleteRecursively();
+    }
+
+    /** Construction once the library holds 10,000 presets more, against the same yardstick:
+        nothing a constructor does may grow with the library. */
+    void printConstructionOverALargeLibrary (const Factory& editor, double treeConstruction)
+    {
+        const auto inLibrary = DataFolder::userPresets().getChildFile ("Benchmark presets");
+
+        if (! writeLibraryFolder (listedPresets).moveFileTo (inLibrary))
+        {
+            std::fprintf (stderr, "construction over a library: no presets written to %s\n", inLibrary.getFullPathName().toRawUTF8());
+            std::exit (1);
+        }
+
+        printComparison ("construction over 10,000 presets", secondsPerConstruction (editor), treeConstruction, "tree");
+        std::printf ("%-32s goal: ratio within 2\n", "");
+        inLibrary.deleteRecursively();
     }
 
     constexpr int presenceTicksPerRound = 200;
@@ -896,7 +915,8 @@ int main()
 
         printComparison ("construction + destruction", editorConstruction, minimalConstruction);
         printComparison ("processBlock (2 x 512, 4 MIDI)", editorBlock, minimalBlock);
-        printConstructionAgainstAParameterTree (editorConstruction);
+        const auto treeConstruction = printConstructionAgainstAParameterTree (editorConstruction);
+        printConstructionOverALargeLibrary (editor, treeConstruction);
         printIncomingAgainstTheWire();
         printEditorCosts();
         printPresetListingCosts();

@@ -117,26 +117,23 @@ bool WriteHardwareBankToDisk::carryOverOtherFiles (const juce::File& fresh)
 
     // The old mirror is removed after the swap, so whatever the user keeps here, hidden
     // entries and names that are not UTF-8 included, must be in the new one first.
-    const auto names = CheckedListing::rawNamesOf (bankFolder, folderCalls);
-
-    if (! names)
+    bool carried = true;
+    const auto listed = CheckedListing::forEachRawName (bytesOf (bankFolder), [&] (const std::string& name)
     {
-        failure = "The bank folder could not be read.";
-        return false;
-    }
+        carried = isSlotFileName (name) || RawEntries::copy (bytesOf (bankFolder) + "/" + name, bytesOf (fresh) + "/" + name, folderCalls);
 
-    for (const auto& name : *names)
-    {
-        if (! isSlotFileName (name) && ! RawEntries::copy (bytesOf (bankFolder) + "/" + name, bytesOf (fresh) + "/" + name, folderCalls))
-        {
-            // Until the entry is moved, every GET stops here: the user must learn which it is.
+        // Until the entry is moved, every GET stops here: the user must learn which it is.
+        if (! carried)
             failure = nameForMessage (name) + " in the bank folder could not be carried over into the new copy "
                       "(it cannot be read, or holds paths too long): move it out of the bank folder and GET again.";
-            return false;
-        }
-    }
 
-    return true;
+        return carried;
+    }, folderCalls);
+
+    if (! listed)
+        failure = "The bank folder could not be read.";
+
+    return listed && carried;
 }
 
 bool WriteHardwareBankToDisk::removeLeftover (const juce::File& folder)
