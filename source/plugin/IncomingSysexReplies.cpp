@@ -171,13 +171,16 @@ void IncomingSysexReplies::handleGlobals (const juce::MidiMessage& message)
                                               + "." + juce::String (reader.globals[49]));
     settings.setValue ("HardwareIsConnected", true);
 
-    const int lastPreset = reader.globals[2];
-    processor.currentPresetNumber = lastPreset;
-    processor.parametersManager.setValue (bankNumId, (float) (lastPreset / 16));
+    // A number past the bank's 256 slots is no place the instrument can be: a damaged dump.
+    if (const int lastPreset = reader.globals[2]; juce::isPositiveAndBelow (lastPreset, 256))
+    {
+        processor.currentPresetNumber = lastPreset;
+        processor.parametersManager.setValue (bankNumId, (float) (lastPreset / 16));
 
-    // The row shows where the instrument is; the sound being edited keeps the file it came from.
-    if (auto* librarian = processor.getLibrarianListener(); librarian != nullptr && juce::isPositiveAndBelow (lastPreset, 256))
-        librarian->lightBankRow (lastPreset);
+        // The row shows where the instrument is; the sound being edited keeps the file it came from.
+        if (auto* librarian = processor.getLibrarianListener())
+            librarian->lightBankRow (lastPreset);
+    }
 
     processor.requestNrpnParameter (6, 32);
     settings.saveIfNeeded();

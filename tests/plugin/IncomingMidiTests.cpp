@@ -226,6 +226,13 @@ TEST_F (ProcessorTest, GlobalsAreMirroredIntoTheSettings)
     ASSERT_EQ (sent.size(), 1u);
     EXPECT_EQ (juce::String::toHexString (sent[0].getRawData(), sent[0].getRawDataSize(), 0),
                "f0040c06090620000000000000006004f7") << "asks for the bank switch, with the new sysex id";
+
+    // A damaged dump names a preset past the bank's 256 slots: what it says of the settings is
+    // still mirrored, but the preset number and the bank switch keep what they held.
+    c.receiveSysex (dumpOfWords (SysexDumps::globalsKind, 268, [] (int k) { return k == 2 ? 300 : k == 30 ? 2 : 100 + k; }));
+    EXPECT_EQ (settings.getValue ("knob_mode"), "106");
+    EXPECT_EQ (c.p.currentPresetNumber, 37);
+    EXPECT_EQ (c.value (174), 2.0f) << "the bank switch stays inside its 16 banks";
 }
 
 TEST_F (ProcessorTest, SingleSettingsAndTheirExternalInputs)
