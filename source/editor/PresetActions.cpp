@@ -129,7 +129,9 @@ void PresetActions::saveAsLegalName (const juce::File& chosen)
     processor.settingsFile->setValue ("CurrentWorkingDirectory", chosen.getParentDirectory().getFullPathName());
 
     // The question must be about the file that will really be replaced, so the name is made legal first.
-    const auto name = DrelConverters::createLegalPresetName (chosen.getFileNameWithoutExtension());
+    // Only ".syx" is the file's own extension: any other dot belongs to the name the user typed.
+    const auto typed = chosen.hasFileExtension (".syx") ? chosen.getFileNameWithoutExtension() : chosen.getFileName();
+    const auto name = DrelConverters::createLegalPresetName (typed);
     const auto target = chosen.getParentDirectory().getChildFile (name + ".syx");
 
     if (! target.exists())

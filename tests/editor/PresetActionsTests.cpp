@@ -194,6 +194,7 @@ TEST_F (ProcessorTest, SaveAsAsksAboutTheFileItWillReallyReplace)
         { "a name that legalises onto a file",     "Bass.v2.syx",   "Bass_v2.syx",  true,  "Bass_v2.syx",   1 },
         { "replacing it declined",                 "Bass.v2.syx",   "Bass_v2.syx",  false, nullptr,         1 },
         { "only the name as typed exists",         "Bass.v2.syx",   "Bass.v2.syx",  false, "Bass_v2.syx",   0 },
+        { "a dotted name typed without .syx",      "Bass.v2",       "Bass.syx",     false, "Bass_v2.syx",   0 },
     };
 
     for (const auto& c : cases)
