@@ -123,6 +123,9 @@ void PresetActions::saveAs()
 
 void PresetActions::saveAsLegalName (const juce::File& chosen)
 {
+    // The chooser may have made folders in the library, whether or not it saved in the end.
+    librarian.display();
+
     if (chosen == juce::File())
         return librarian.presetsDisplay->reload();
 
