@@ -123,13 +123,18 @@ void PresetActions::saveAs()
 
 void PresetActions::saveAsLegalName (const juce::File& chosen)
 {
+    // The chooser may have made folders in the library, whether or not it saved in the end.
+    librarian.display();
+
     if (chosen == juce::File())
         return librarian.presetsDisplay->reload();
 
     processor.settingsFile->setValue ("CurrentWorkingDirectory", chosen.getParentDirectory().getFullPathName());
 
     // The question must be about the file that will really be replaced, so the name is made legal first.
-    const auto name = DrelConverters::createLegalPresetName (chosen.getFileNameWithoutExtension());
+    // Only ".syx" is the file's own extension: any other dot belongs to the name the user typed.
+    const auto typed = chosen.hasFileExtension (".syx") ? chosen.getFileNameWithoutExtension() : chosen.getFileName();
+    const auto name = DrelConverters::createLegalPresetName (typed);
     const auto target = chosen.getParentDirectory().getChildFile (name + ".syx");
 
     if (! target.exists())

@@ -11,6 +11,7 @@
 #include "PointerInput.h"
 #include "PresetFiles.h"
 #include "PresetRandomizer.h"
+#include "Presetsbrowser.h"
 #include "TemporaryFolder.h"
 #include "TemporaryHome.h"
 
@@ -194,6 +195,7 @@ TEST_F (ProcessorTest, SaveAsAsksAboutTheFileItWillReallyReplace)
         { "a name that legalises onto a file",     "Bass.v2.syx",   "Bass_v2.syx",  true,  "Bass_v2.syx",   1 },
         { "replacing it declined",                 "Bass.v2.syx",   "Bass_v2.syx",  false, nullptr,         1 },
         { "only the name as typed exists",         "Bass.v2.syx",   "Bass.v2.syx",  false, "Bass_v2.syx",   0 },
+        { "a dotted name typed without .syx",      "Bass.v2",       "Bass.syx",     false, "Bass_v2.syx",   0 },
     };
 
     for (const auto& c : cases)
@@ -236,6 +238,43 @@ TEST_F (ProcessorTest, SaveAsAsksAboutTheFileItWillReallyReplace)
         {
             EXPECT_EQ (PresetFiles::nameIn (t.folder.getChildFile (c.existing)), "Was There");
         }
+    }
+}
+
+/** A folder made with the chooser's New Folder is a library folder like any other, and the
+    folder the pane showed stays chosen. */
+TEST_F (ProcessorTest, AFolderMadeInTheSaveAsChooserIsShownInTheFolderPane)
+{
+    const std::function<bool (const FolderTreeList::Node&, const juce::File&)> holds = [&holds] (const auto& node, const auto& folder)
+    {
+        return node.folder == folder || std::any_of (node.children.begin(), node.children.end(),
+                                                     [&] (const auto& child) { return holds (child, folder); });
+    };
+
+    for (const bool saved : { true, false })
+    {
+        SCOPED_TRACE (saved ? "saved into it" : "chooser cancelled");
+        TemporaryHome caseHome;
+        ActionsTest t;
+        const auto made = t.folder.getChildFile ("Made In Chooser");
+        t.answer = [&] (const Dialogs::Request&)
+        {
+            made.createDirectory();
+            return Dialogs::Answer { saved, saved ? made.getChildFile ("Sound.syx") : juce::File(), {} };
+        };
+        auto& pane = *t.built.processor->librarian->presetsbrowser;
+        t.showLibrarian();
+        ASSERT_TRUE (t.runUntil ([&] { return ! pane.isLoading(); }));
+        t.run (700);
+        pane.selectFolder (t.folder);
+        ASSERT_EQ (pane.getSelectedFolder(), t.folder);
+
+        t.click ("saveAs_k");
+
+        EXPECT_TRUE (t.runUntil ([&] { return ! pane.isLoading() && holds (pane.folderList.getRoot(), made); }, 3000))
+            << "the pane never shows the new folder";
+        t.run (700);
+        EXPECT_EQ (pane.getSelectedFolder(), t.folder);
     }
 }
 
