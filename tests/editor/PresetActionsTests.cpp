@@ -1,5 +1,6 @@
 #include <map>
 #include <thread>
+#include <vector>
 #include "Dialogs.h"
 #include "DragDescription.h"
 #include "FileChooserPanel.h"
@@ -509,19 +510,22 @@ TEST_F (ProcessorTest, AFailedRenameOfABankSlotIsShownAsAnError)
 //==============================================================================
 namespace
 {
-    juce::MemoryBlock bytesOf (const juce::File& file)
+    /** A missing file reads as no bytes; compared as a vector, an empty read hands no null
+        pointer to a compare. */
+    std::vector<juce::uint8> bytesOf (const juce::File& file)
     {
         juce::MemoryBlock block;
         file.loadFileAsData (block);
-        return block;
+        const auto* data = static_cast<const juce::uint8*> (block.getData());
+        return data == nullptr ? std::vector<juce::uint8>() : std::vector<juce::uint8> (data, data + block.getSize());
     }
 
     /** Keeps the file's size, so the bank still lists it, but no longer a preset. */
     void damage (const juce::File& file)
     {
         auto dump = bytesOf (file);
-        static_cast<juce::uint8*> (dump.getData())[500] = 0x80;
-        file.replaceWithData (dump.getData(), dump.getSize());
+        dump.at (500) = 0x80;
+        file.replaceWithData (dump.data(), dump.size());
     }
 
     /** The instrument reports its current slot, as it does when its program knob turns. */
