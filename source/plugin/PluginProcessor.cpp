@@ -84,6 +84,10 @@ PluginAudioProcessor::PluginAudioProcessor (Variant v, std::unique_ptr<MidiRoute
 
     // Everything that incoming MIDI can reach exists before the first port opens.
     currentPreset = std::make_unique<SysexReader> (parametersManager.createFreshSound());
+    // The host sees the steps the fresh sequence plays (all 64), not the table's first step,
+    // or a host choosing that first step would change nothing.
+    parametersManager.setValue (sequenceFirstStepId, currentPreset->sequence.firstStep);
+    parametersManager.setValue (sequenceLastStepId, currentPreset->sequence.lastStep);
     automationTimers = std::make_unique<AutomationTimers> (this);
     abletonLoopFixer = std::make_unique<AbletonVSTAutomationLoopFixer> (this);
     loadControlChangeMap();

@@ -517,6 +517,24 @@ TEST_F (ProcessorTest, AFreshSoundHoldsEveryFieldInsideItsRowsRangeAndTheHostSee
     }
 }
 
+TEST_F (ProcessorTest, AFreshInstanceShowsTheHostTheStepsItsSequencePlaysAndTakesEveryStepTheHostChooses)
+{
+    auto built = connected();
+    auto& p = *built.processor;
+    const auto& sequence = p.currentPreset->sequence;
+    constexpr int first = PluginAudioProcessor::sequenceFirstStepId, last = PluginAudioProcessor::sequenceLastStepId;
+
+    EXPECT_FLOAT_EQ (p.getParameters()[first]->getValue(), p.parametersManager.convertTo01 (first, sequence.firstStep));
+    EXPECT_FLOAT_EQ (p.getParameters()[last]->getValue(), p.parametersManager.convertTo01 (last, sequence.lastStep));
+
+    // A host that plays only the first step, set before anything else changed the sequence.
+    p.setParameter (last, 0.0f);
+    EXPECT_EQ (sequence.lastStep, 0);
+    const auto sent = takeSent (built);
+    ASSERT_EQ (sent.size(), 1);
+    EXPECT_EQ (sent[0].length(), SysexDumps::sequenceDumpSize * 2) << "the instrument gets the shorter sequence";
+}
+
 TEST_F (ProcessorTest, AHostChoosingTheFirstStepOfARangeAboveZeroStoresIt)
 {
     auto built = connected();
