@@ -42,25 +42,34 @@ namespace
     }
 
     /** Reads to the end, but never more than one byte past the cap: a file that grew after it
-        was looked at is refused, not read on without bound. */
+        was looked at is refused, not read on without bound. The block grows by doubling, so a
+        large file is not copied again for every chunk read. */
     bool readAll (const FileDescriptor& descriptor, size_t maximumSize, juce::MemoryBlock& bytes)
     {
-        char chunk[16384];
+        constexpr size_t chunkSize = 16384;
+        size_t filled = 0;
 
         for (;;)
         {
-            const auto wanted = juce::jmin (sizeof (chunk), maximumSize + 1 - bytes.getSize());
-            const auto got = descriptor.read (chunk, wanted);
+            const auto wanted = juce::jmin (chunkSize, maximumSize + 1 - filled);
+
+            if (bytes.getSize() < filled + wanted)
+                bytes.setSize (juce::jmin (juce::jmax (filled + wanted, bytes.getSize() * 2), maximumSize + 1));
+
+            const auto got = descriptor.read (static_cast<char*> (bytes.getData()) + filled, wanted);
 
             if (got < 0)
                 return false;
 
             if (got == 0)
+            {
+                bytes.setSize (filled);
                 return true;
+            }
 
-            bytes.append (chunk, (size_t) got);
+            filled += (size_t) got;
 
-            if (bytes.getSize() > maximumSize)
+            if (filled > maximumSize)
                 return false;
         }
     }
