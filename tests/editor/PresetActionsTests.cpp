@@ -2,6 +2,7 @@
 #include <thread>
 #include <vector>
 #include "Dialogs.h"
+#include "FileBytes.h"
 #include "DragDescription.h"
 #include "FileChooserPanel.h"
 #include "HardwareBank.h"
@@ -510,20 +511,10 @@ TEST_F (ProcessorTest, AFailedRenameOfABankSlotIsShownAsAnError)
 //==============================================================================
 namespace
 {
-    /** A missing file reads as no bytes; compared as a vector, an empty read hands no null
-        pointer to a compare. */
-    std::vector<juce::uint8> bytesOf (const juce::File& file)
-    {
-        juce::MemoryBlock block;
-        file.loadFileAsData (block);
-        const auto* data = static_cast<const juce::uint8*> (block.getData());
-        return data == nullptr ? std::vector<juce::uint8>() : std::vector<juce::uint8> (data, data + block.getSize());
-    }
-
     /** Keeps the file's size, so the bank still lists it, but no longer a preset. */
     void damage (const juce::File& file)
     {
-        auto dump = bytesOf (file);
+        auto dump = bytesOfFile (file);
         dump.at (500) = 0x80;
         file.replaceWithData (dump.data(), dump.size());
     }
@@ -575,7 +566,7 @@ TEST_F (ProcessorTest, ASlotThatCouldNotBeLoadedLeavesSaveAskingWhereToSave)
             slotNine.deleteFile();
 
         bank.reloadFolder();
-        const auto slotBytes = bytesOf (slotNine);
+        const auto slotBytes = bytesOfFile (slotNine);
         t.instrument.bank[9].setPresetName ("Instrument Nine");
 
         if (c.programChange)
@@ -592,7 +583,7 @@ TEST_F (ProcessorTest, ASlotThatCouldNotBeLoadedLeavesSaveAskingWhereToSave)
 
         EXPECT_EQ (t.questionsOf (Dialogs::Kind::fileToSave), 1) << "Save acts as Save As";
         EXPECT_EQ (PresetFiles::nameIn (t.loaded), "Loaded") << "the preset loaded before is left alone";
-        EXPECT_EQ (bytesOf (slotNine), slotBytes) << "the slot file too";
+        EXPECT_EQ (bytesOfFile (slotNine), slotBytes) << "the slot file too";
         EXPECT_EQ (slotNine.existsAsFile(), c.damaged);
         EXPECT_FALSE (bank.slotModified[9]);
         EXPECT_EQ (t.questionsOf (Dialogs::Kind::message), c.boxes);
@@ -614,7 +605,7 @@ TEST_F (ProcessorTest, SaveOfALibraryPresetLeavesTheSlotTheInstrumentIsOnAlone)
         t.built.processor->librarian->autoSend_k.setToggleState (false, juce::dontSendNotification);
         t.instrument.globals[EmulatedInstrument::lastPresetWord] = 5;
         t.instrument.bank[5].setPresetName ("Instrument Five");
-        const auto slotBytes = bytesOf (bank.slotFile (5));
+        const auto slotBytes = bytesOfFile (bank.slotFile (5));
 
         if (selectorShowsBank)
             t.built.processor->settingsFile->setValue ("PresetSelectorFolder", bank.bankFolder.getFullPathName());
@@ -628,7 +619,7 @@ TEST_F (ProcessorTest, SaveOfALibraryPresetLeavesTheSlotTheInstrumentIsOnAlone)
         t.click ("save_k");
 
         EXPECT_TRUE (t.runUntil ([&] { return PresetFiles::nameIn (t.loaded) == "Library Lead Edited"; }));
-        EXPECT_EQ (bytesOf (bank.slotFile (5)), slotBytes);
+        EXPECT_EQ (bytesOfFile (bank.slotFile (5)), slotBytes);
         EXPECT_FALSE (bank.slotModified[5]);
         EXPECT_EQ (t.instrument.bank[5].getPresetName(), "Instrument Five") << "nothing was stored into the instrument";
         EXPECT_EQ (t.questionsOf (Dialogs::Kind::fileToSave), 0);

@@ -1,5 +1,6 @@
 #include "CategoryColumnCustomComponent.h"
 #include "Dialogs.h"
+#include "FileBytes.h"
 #include "FileSizeLimit.h"
 #include "HardwareBank.h"
 #include "KeyboardInput.h"
@@ -1247,17 +1248,6 @@ namespace
         return false;
     }
 
-    /** A FIFO's place reads as no bytes, and is never opened. */
-    std::vector<juce::uint8> bytesOf (const juce::File& file)
-    {
-        juce::MemoryBlock bytes;
-
-        if (file.existsAsFile() && file.getSize() > 0)
-            file.loadFileAsData (bytes);
-
-        const auto* data = static_cast<const juce::uint8*> (bytes.getData());
-        return data == nullptr ? std::vector<juce::uint8>() : std::vector<juce::uint8> (data, data + bytes.getSize());
-    }
 }
 
 // A load that failed still made its file the current one: SAVE then wrote the edited sound into
@@ -1279,7 +1269,7 @@ TEST_F (ProcessorTest, AFailedLoadFromTheTableChangesNothingAndSaveStillGoesInto
         if (! makeUnloadable (kind, broken))
             continue;   // not to be shown here
 
-        const auto brokenBytes = bytesOf (broken);
+        const auto brokenBytes = bytesOfFile (broken);
         t.table().loadPresetOfRow (brokenRow);
 
         EXPECT_EQ (t.messagesTitled ("Error : Drel Quillatern 52"), 1) << nameOf (kind) << ": the user is told";
@@ -1294,7 +1284,7 @@ TEST_F (ProcessorTest, AFailedLoadFromTheTableChangesNothingAndSaveStillGoesInto
         t.built.processor->editor->findButton ("save_k")->triggerClick();
 
         EXPECT_TRUE (t.runUntil ([&] { return PresetFiles::nameIn (edited) == "Saved From Panel"; })) << nameOf (kind);
-        EXPECT_EQ (bytesOf (broken), brokenBytes) << nameOf (kind) << ": the file that failed to load is untouched";
+        EXPECT_EQ (bytesOfFile (broken), brokenBytes) << nameOf (kind) << ": the file that failed to load is untouched";
         ::chmod (broken.getFullPathName().toRawUTF8(), 0600);
     }
 }
@@ -1316,7 +1306,7 @@ TEST_F (ProcessorTest, ARenameNeverRemovesAPresetItCouldNotRead)
             if (! makeUnloadable (kind, broken))
                 continue;   // not to be shown here
 
-            const auto brokenBytes = bytesOf (broken);
+            const auto brokenBytes = bytesOfFile (broken);
 
             if (! loadedFirst)
                 t.table().loadPresetOfRow (t.rowOf ("Broken"));
@@ -1325,7 +1315,7 @@ TEST_F (ProcessorTest, ARenameNeverRemovesAPresetItCouldNotRead)
 
             const auto what = juce::String (nameOf (kind)) + (loadedFirst ? ", loaded before" : ", failed to load");
             EXPECT_TRUE (broken.exists()) << what;
-            EXPECT_EQ (bytesOf (broken), brokenBytes) << what;
+            EXPECT_EQ (bytesOfFile (broken), brokenBytes) << what;
             EXPECT_FALSE (t.folder.getChildFile ("Renamed.syx").exists()) << what << ": no other sound under the new name";
             ::chmod (broken.getFullPathName().toRawUTF8(), 0600);
         }
