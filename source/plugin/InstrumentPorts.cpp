@@ -171,6 +171,11 @@ void InstrumentPorts::openAtStart()
 
 void InstrumentPorts::timerCallback()
 {
+    lookForChangedPorts();
+}
+
+void InstrumentPorts::lookForChangedPorts()
+{
     // Any device that comes or goes moves the ports listed after it, whether it has an input,
     // an output or both, and one unplugged as another is plugged in keeps the counts.
     if (listedInputs() == inputNames && listedOutputs() == outputNames)

@@ -40,6 +40,11 @@ public:
     /** The remembered ports, or the instrument's when none is remembered; then the watch starts. */
     void openAtStart();
     void stopWatching()   { stopTimer(); }
+    /** The watch's look: when any port name changed, lists again, reopens the remembered ports
+        and tells. The watch makes it every `watchIntervalMs` while it runs. */
+    void lookForChangedPorts();
+    /** How often the watch looks; 0 while it does not run. */
+    int watchInterval() const   { return isTimerRunning() ? getTimerInterval() : 0; }
     /** Closes the ports and opens again those remembered that are listed. */
     void reopenRemembered();
 

@@ -160,6 +160,9 @@ public:
 
     /** Hands every queued message to the port now (tests, and before the ports close). */
     void flushMessagesToInstrument()   { sendQueue.flush(); }
+    /** The port watch's look, made now rather than at its next tick (tests); and how often it looks. */
+    void lookForChangedPortsNow()      { ports->lookForChangedPorts(); }
+    int portWatchInterval() const      { return ports->watchInterval(); }
 
     //==============================================================================
     /** Everything the instrument sends, applied on the message thread: channel messages,

@@ -406,16 +406,18 @@ TEST_F (ProcessorTest, PortWatchReopensRememberedPortsWhenADeviceComesBack)
     auto& route = *built.route;
     ASSERT_EQ (route.openOutputIndex(), 0);
 
+    ASSERT_EQ (p.portWatchInterval(), 5000) << "the watch looks every five seconds";
+
     // Only an input appears, after the instrument's: listed, and the instrument's ports stay where they are.
     route.inputNames.add ("Other In");
-    pumpMessagesFor (5300);
+    p.lookForChangedPortsNow();
     EXPECT_EQ (p.midiInputNames, juce::StringArray ({ "Quillatern 52", "Other In" }));
     EXPECT_EQ (route.openInputIndex (Input::instrument), 0);
 
     // A device with an input and an output in front of the instrument's ports.
     route.inputNames = { "Interface", "Quillatern 52" };
     route.outputNames = { "Interface", "Quillatern 52" };
-    pumpMessagesFor (5300);
+    p.lookForChangedPortsNow();
     EXPECT_EQ (p.midiInputNames, juce::StringArray ({ "Interface", "Quillatern 52" }));
     EXPECT_EQ (route.openInputIndex (Input::instrument), 1);
     EXPECT_EQ (route.openOutputIndex(), 1);
@@ -442,7 +444,7 @@ TEST_F (ProcessorTest, APortIsOpenedWhereTheSystemListsItNowAndTheWatchSeesAnyDe
     EXPECT_TRUE (p.openMidiIn ("Pads", true, 2));
     EXPECT_EQ (route.openInputIndex (Input::keyboardController), 1);
 
-    pumpMessagesFor (5300);
+    p.lookForChangedPortsNow();
     EXPECT_EQ (p.midiInputNames, juce::StringArray ({ "Quillatern 52", "Pads" }));
     EXPECT_EQ (route.openInputIndex (Input::instrument), 0);
     EXPECT_EQ (route.openInputIndex (Input::keyboardController), 1);
