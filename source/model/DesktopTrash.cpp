@@ -11,8 +11,6 @@ namespace
 
     const char* path (const juce::File& file)   { return file.getFullPathName().toRawUTF8(); }
 
-    bool entryExists (const juce::File& file)   { return file.exists() || file.isSymbolicLink(); }
-
     /** Trash folders hold other people's deleted files in shared setups, so the ones made here
         are for this user only. An existing folder is used as it is. */
     bool makePrivateFolder (const juce::File& folder)
@@ -109,7 +107,7 @@ Result DesktopTrash::moveToTrash (const juce::File& item)
     const auto trash = folder();
     const auto files = trash.getChildFile ("files"), info = trash.getChildFile ("info");
 
-    if (! entryExists (item) || isInside (trash, item) || isInside (item, trash))
+    if (! RenameCalls::entryExists (item) || isInside (trash, item) || isInside (item, trash))
         return Result::failed;
 
     if (! makePrivateFolder (trash) || ! makePrivateFolder (files) || ! makePrivateFolder (info))

@@ -2,7 +2,6 @@
 #include "NoReplaceRename.h"
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
 
 #ifndef RENAME_EXCHANGE
  #define RENAME_EXCHANGE (1 << 1)
@@ -10,64 +9,54 @@
 
 namespace
 {
-    const char* path (const juce::File& file)   { return file.getFullPathName().toRawUTF8(); }
-
-    bool entryExists (const juce::File& file)   { return file.exists() || file.isSymbolicLink(); }
-
-    /** A file system that cannot exchange says so with these. */
-    bool exchangeUnsupported (int error)   { return error == EINVAL || error == ENOSYS || error == ENOTSUP; }
-
     /** With at most one entry there is nothing to exchange: it moves to the other name. */
-    bool moveTheOnlyEntry (const juce::File& first, const juce::File& second)
+    bool moveTheOnlyEntry (const juce::File& first, const juce::File& second, const RenameCalls& calls)
     {
-        if (entryExists (first))
-            return NoReplaceRename::rename (first, second);
+        if (RenameCalls::entryExists (first))
+            return NoReplaceRename::rename (first, second, calls);
 
-        return ! entryExists (second) || NoReplaceRename::rename (second, first);
+        return ! RenameCalls::entryExists (second) || NoReplaceRename::rename (second, first, calls);
     }
 
     /** Puts an entry back after a later step failed, keeping that step's errno. */
-    void undo (const juce::File& from, const juce::File& to)
+    void undo (const juce::File& from, const juce::File& to, const RenameCalls& calls)
     {
         const int error = errno;
-        NoReplaceRename::rename (from, to);
+        NoReplaceRename::rename (from, to, calls);
         errno = error;
     }
+
+    bool exchangeThroughASpareName (const juce::File& first, const juce::File& second, const RenameCalls& calls)
+    {
+        const auto spare = first.getSiblingFile ("." + first.getFileName() + ".exchange");
+
+        if (! NoReplaceRename::rename (second, spare, calls))
+            return false;
+
+        if (! NoReplaceRename::rename (first, second, calls))
+        {
+            undo (spare, second, calls);
+            return false;
+        }
+
+        if (! NoReplaceRename::rename (spare, first, calls))
+        {
+            undo (second, first, calls);
+            undo (spare, second, calls);
+            return false;
+        }
+
+        return true;
+    }
 }
 
-bool EntryExchange::exchange (const juce::File& first, const juce::File& second)
+bool EntryExchange::exchange (const juce::File& first, const juce::File& second, const RenameCalls& calls)
 {
-    if (! entryExists (first) || ! entryExists (second))
-        return moveTheOnlyEntry (first, second);
+    if (! RenameCalls::entryExists (first) || ! RenameCalls::entryExists (second))
+        return moveTheOnlyEntry (first, second, calls);
 
-    if (::renameat2 (AT_FDCWD, path (first), AT_FDCWD, path (second), RENAME_EXCHANGE) == 0)
+    if (calls.renameWithFlags (first, second, RENAME_EXCHANGE))
         return true;
 
-    return exchangeUnsupported (errno) && exchangeWithoutKernelSupport (first, second);
-}
-
-bool EntryExchange::exchangeWithoutKernelSupport (const juce::File& first, const juce::File& second)
-{
-    if (! entryExists (first) || ! entryExists (second))
-        return moveTheOnlyEntry (first, second);
-
-    const auto spare = first.getSiblingFile ("." + first.getFileName() + ".exchange");
-
-    if (! NoReplaceRename::rename (second, spare))
-        return false;
-
-    if (! NoReplaceRename::rename (first, second))
-    {
-        undo (spare, second);
-        return false;
-    }
-
-    if (! NoReplaceRename::rename (spare, first))
-    {
-        undo (second, first);
-        undo (spare, second);
-        return false;
-    }
-
-    return true;
+    return RenameCalls::unsupportedBy (errno) && exchangeThroughASpareName (first, second, calls);
 }

@@ -9,16 +9,11 @@ namespace
     using Result = NoReplaceFile::Result;
 
     Result fromError (int error)   { return error == EEXIST ? Result::taken : Result::failed; }
-
-    bool entryExists (const juce::File& file)
-    {
-        return file.exists() || file.isSymbolicLink();
-    }
 }
 
 Result NoReplaceFile::create (const juce::File& target, const void* data, size_t size)
 {
-    if (entryExists (target))
+    if (RenameCalls::entryExists (target))
         return Result::taken;
 
     if (! target.getParentDirectory().isDirectory())
@@ -45,10 +40,10 @@ Result NoReplaceFile::copy (const juce::File& source, const juce::File& target)
 
 Result NoReplaceFile::move (const juce::File& source, const juce::File& target)
 {
-    if (! entryExists (source))
+    if (! RenameCalls::entryExists (source))
         return Result::failed;
 
-    if (entryExists (target))
+    if (RenameCalls::entryExists (target))
         return Result::taken;
 
     if (NoReplaceRename::rename (source, target))

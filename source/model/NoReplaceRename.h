@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "RenameCalls.h"
 
 /** One rename of a file or folder that fails when the target name is taken, instead of
     replacing what is there. The kernel's no-replace rename does it in one step; where the file
@@ -12,8 +12,5 @@ struct NoReplaceRename
 {
     /** Sets errno on failure: EEXIST when the name is taken, EXDEV when the target lies on
         another file system. */
-    static bool rename (const juce::File& source, const juce::File& target);
-
-    /** The way taken where the file system has no no-replace rename; rename() uses it itself. */
-    static bool renameWithoutKernelSupport (const juce::File& source, const juce::File& target);
+    static bool rename (const juce::File& source, const juce::File& target, const RenameCalls& calls = {});
 };

@@ -10,25 +10,6 @@
 
 namespace
 {
-    bool writeAll (int fd, const char* bytes, ssize_t size)
-    {
-        while (size > 0)
-        {
-            const auto written = write (fd, bytes, (size_t) size);
-
-            if (written < 0 && errno == EINTR)
-                continue;
-
-            if (written <= 0)
-                return false;
-
-            bytes += written;
-            size -= written;
-        }
-
-        return true;
-    }
-
     bool copyFile (const std::string& source, const std::string& target, mode_t mode)
     {
         // Non-blocking, so something swapped in for the file between the look and the open cannot hang the copy.
@@ -55,7 +36,7 @@ namespace
             if (got == 0)
                 return true;
 
-            if (! writeAll (out.get(), buffer, got))
+            if (! out.writeAll (buffer, (size_t) got))
                 return false;
         }
     }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "FailingRenameCalls.h"
 #include "NoReplaceRename.h"
 #include "TemporaryFolder.h"
 #include <cerrno>
@@ -6,19 +7,19 @@
 
 namespace
 {
-    using Rename = bool (*) (const juce::File&, const juce::File&);
-
     struct Way
     {
         const char* name;
-        Rename rename;
+        RenameCalls calls;
+
+        bool rename (const juce::File& source, const juce::File& target) const   { return NoReplaceRename::rename (source, target, calls); }
     };
 
     // The file system here offers the no-replace rename, so the way taken without it is
-    // driven directly: both must keep what stands under the target name.
+    // reached by calls that refuse the flag: both must keep what stands under the target name.
     const Way ways[] = {
-        { "with the kernel's no-replace rename", NoReplaceRename::rename },
-        { "without it", NoReplaceRename::renameWithoutKernelSupport },
+        { "with the kernel's no-replace rename", {} },
+        { "without it", FailingRenameCalls::withoutFlags() },
     };
 }
 

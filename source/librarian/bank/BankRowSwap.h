@@ -32,7 +32,8 @@ public:
         std::function<std::unique_ptr<StagedFile> (const juce::File& slot, const juce::MemoryBlock& content)> stage = stageBeside;
 
         /** Trades what two names hold; doing it again undoes it. */
-        std::function<bool (const juce::File&, const juce::File&)> exchange = EntryExchange::exchange;
+        std::function<bool (const juce::File&, const juce::File&)> exchange
+            = [] (const juce::File& first, const juce::File& second) { return EntryExchange::exchange (first, second); };
     };
 
     BankRowSwap();
