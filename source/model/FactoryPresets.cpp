@@ -2,9 +2,9 @@
 #include "AtomicFile.h"
 #include "CheckedListing.h"
 #include "DataFolder.h"
+#include "NoReplaceRename.h"
 #include "RawEntries.h"
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -17,12 +17,6 @@ namespace
     juce::File factoryFolderIn (const juce::File& presetsLibraryFolder)
     {
         return DataFolder::factoryPresets (presetsLibraryFolder.getParentDirectory());
-    }
-
-    bool exists (const juce::File& entry)
-    {
-        struct stat info {};
-        return ::lstat (entry.getFullPathName().toRawUTF8(), &info) == 0;
     }
 
     /** The library's folder, locked for as long as the object lives, so that two programs
@@ -52,66 +46,152 @@ namespace
         JUCE_DECLARE_NON_COPYABLE (LibraryLock)
     };
 
-    /** What the factory folder holds already goes into the staged one first, so that the swap
-        loses none of it and the unpack leaves those files as they are. */
-    bool carryOver (const juce::File& factory, const juce::File& staged)
+    using Step = FactoryPresets::Step;
+
+    /** One unpack, taking its steps as `steps` says; one that ends it stops there and then,
+        tidying nothing, as a kill would. */
+    class Unpacking
     {
-        if (! exists (factory))
-            return true;
-
-        bool carried = true;
-        const auto listed = CheckedListing::forEachRawName (bytesOf (factory), [&] (const std::string& name)
+    public:
+        Unpacking (DataFolderSetup::EmbeddedFile archiveToUnpack, const juce::File& presetsLibraryFolder,
+                   const FactoryPresets::Steps& stepsToTake)
+            : archive (archiveToUnpack),
+              staging (FactoryPresets::stagingFolder (presetsLibraryFolder)),
+              factory (factoryFolderIn (presetsLibraryFolder)),
+              staged (staging.getChildFile (factory.getFileName())),
+              steps (stepsToTake)
         {
-            carried = RawEntries::copy (bytesOf (factory) + "/" + name, bytesOf (staged) + "/" + name);
-            return carried;
-        });
-
-        return listed && carried;
-    }
-
-    bool extract (DataFolderSetup::EmbeddedFile archive, const juce::File& staging, const FactoryPresets::FileWriter& write)
-    {
-        juce::MemoryInputStream archiveStream (archive.data, archive.size, false);
-        juce::ZipFile zip (archiveStream);
-
-        for (int i = 0; i < zip.getNumEntries(); ++i)
-        {
-            const auto* entry = zip.getEntry (i);
-            const auto target = staging.getChildFile (entry->filename);
-
-            // Every entry must land inside the staging folder, whatever its recorded path says.
-            if (! target.isAChildOf (staging))
-                return false;
-
-            if (entry->filename.endsWithChar ('/'))
-            {
-                if (! target.createDirectory().wasOk())
-                    return false;
-
-                continue;
-            }
-
-            if (target.exists())
-                continue;
-
-            std::unique_ptr<juce::InputStream> in (zip.createStreamForEntry (i));
-            juce::MemoryBlock bytes;
-
-            if (in == nullptr || in->readIntoMemoryBlock (bytes) != (size_t) entry->uncompressedSize
-                || ! write (target, bytes.getData(), bytes.getSize()))
-                return false;
         }
 
-        return true;
-    }
+        bool run()
+        {
+            if (archive.data == nullptr)
+                return false;
 
-    /** One rename puts the staged folder in place: into the empty spot, or swapped with the
-        factory folder that was there (which then lies in the staging folder, to be removed). */
-    bool putInPlace (const juce::File& staged, const juce::File& factory)
-    {
-        const unsigned int flags = exists (factory) ? RENAME_EXCHANGE : RENAME_NOREPLACE;
-        return ::renameat2 (AT_FDCWD, staged.getFullPathName().toRawUTF8(), AT_FDCWD, factory.getFullPathName().toRawUTF8(), flags) == 0;
-    }
+            if (! stage())
+            {
+                if (! stopped)
+                    RawEntries::remove (bytesOf (staging));
+
+                return false;
+            }
+
+            // Cut short from here on, the staging folder stays: it tells the next start to add
+            // what is still missing.
+            return putInPlace() && at (Step::removeStagingFolder) && RawEntries::remove (bytesOf (staging));
+        }
+
+    private:
+        const DataFolderSetup::EmbeddedFile archive;
+        const juce::File staging, factory, staged;
+        const FactoryPresets::Steps& steps;
+        bool stopped = false;
+
+        bool at (Step step)
+        {
+            stopped = ! steps.goOn (step);
+            return ! stopped;
+        }
+
+        /** The files must be on the disk before a rename makes them factory presets. */
+        bool stage()
+        {
+            return at (Step::removeLeftover) && RawEntries::remove (bytesOf (staging))
+                && at (Step::createStagingFolder) && staged.createDirectory().wasOk()
+                && extract()
+                && at (Step::syncToDisk) && AtomicFile::syncFileSystemOf (staging);
+        }
+
+        bool extract()
+        {
+            juce::MemoryInputStream archiveStream (archive.data, archive.size, false);
+            juce::ZipFile zip (archiveStream);
+
+            for (int i = 0; i < zip.getNumEntries(); ++i)
+            {
+                const auto* entry = zip.getEntry (i);
+                const auto target = staging.getChildFile (entry->filename);
+
+                // Every entry must land inside the staging folder, whatever its recorded path says.
+                if (! target.isAChildOf (staging))
+                    return false;
+
+                if (isTakenInFactory (target))
+                    continue;
+
+                if (entry->filename.endsWithChar ('/'))
+                {
+                    if (! target.createDirectory().wasOk())
+                        return false;
+
+                    continue;
+                }
+
+                if (target.exists())
+                    continue;
+
+                std::unique_ptr<juce::InputStream> in (zip.createStreamForEntry (i));
+                juce::MemoryBlock bytes;
+
+                if (in == nullptr || in->readIntoMemoryBlock (bytes) != (size_t) entry->uncompressedSize
+                    || ! at (Step::writeFile) || ! steps.write (target, bytes.getData(), bytes.getSize()))
+                    return false;
+            }
+
+            return true;
+        }
+
+        /** True for an entry that would go into a sub-folder or file the factory folder holds
+            already: that is the user's, or one an earlier start put in place whole. */
+        bool isTakenInFactory (const juce::File& target) const
+        {
+            if (! target.isAChildOf (staged))
+                return false;
+
+            auto topmost = target;
+
+            while (topmost.getParentDirectory() != staged)
+                topmost = topmost.getParentDirectory();
+
+            return RenameCalls::entryExists (factory.getChildFile (topmost.getFileName()));
+        }
+
+        /** Into no factory folder the staged one goes whole; into one that is there, each staged
+            entry goes on its own, and a name taken meanwhile keeps what it holds. */
+        bool putInPlace()
+        {
+            if (! RenameCalls::entryExists (factory))
+            {
+                if (! at (Step::moveIntoPlace))
+                    return false;
+
+                if (NoReplaceRename::rename (staged, factory, steps.renames))
+                    return true;
+
+                if (errno != EEXIST)
+                    return false;
+            }
+
+            const auto names = CheckedListing::rawNamesOf (bytesOf (staged));
+
+            if (! names)
+                return false;
+
+            for (const auto& name : *names)
+            {
+                if (! at (Step::moveIntoPlace))
+                    return false;
+
+                const auto entryName = juce::String::fromUTF8 (name.data(), (int) name.size());
+
+                if (! NoReplaceRename::rename (staged.getChildFile (entryName), factory.getChildFile (entryName), steps.renames)
+                    && errno != EEXIST)
+                    return false;
+            }
+
+            return true;
+        }
+    };
 }
 
 bool FactoryPresets::writeWithoutWaiting (const juce::File& target, const void* data, size_t size)
@@ -124,13 +204,18 @@ juce::File FactoryPresets::stagingFolder (const juce::File& presetsLibraryFolder
     return presetsLibraryFolder.getChildFile ("." + factoryFolderIn (presetsLibraryFolder).getFileName() + " unpacking");
 }
 
+FactoryPresets::Outcome FactoryPresets::install (DataFolderSetup::EmbeddedFile archive, const juce::File& presetsLibraryFolder)
+{
+    return install (archive, presetsLibraryFolder, Steps());
+}
+
 FactoryPresets::Outcome FactoryPresets::install (DataFolderSetup::EmbeddedFile archive, const juce::File& presetsLibraryFolder,
-                                                 const FileWriter& write)
+                                                 const Steps& steps)
 {
     const auto staging = stagingFolder (presetsLibraryFolder);
     const auto factory = factoryFolderIn (presetsLibraryFolder);
 
-    if (! exists (staging) && ! needUnpacking (factory))
+    if (! RenameCalls::entryExists (staging) && ! needUnpacking (factory))
         return Outcome::nothingToDo;
 
     const LibraryLock lock (presetsLibraryFolder);
@@ -138,13 +223,14 @@ FactoryPresets::Outcome FactoryPresets::install (DataFolderSetup::EmbeddedFile a
     if (lock.heldByAnother())
         return Outcome::nothingToDo;   // that start finishes the unpack, or leaves it to the next one
 
-    if (! lock.isHeld() || ! RawEntries::remove (bytesOf (staging)))
+    if (! lock.isHeld())
         return Outcome::failed;
 
-    if (! needUnpacking (factory))
+    // Looked at again under the lock: another start may have finished the unpack meanwhile.
+    if (! RenameCalls::entryExists (staging) && ! needUnpacking (factory))
         return Outcome::nothingToDo;
 
-    return unpack (archive, presetsLibraryFolder, write) ? Outcome::unpacked : Outcome::failed;
+    return unpack (archive, presetsLibraryFolder, steps) ? Outcome::unpacked : Outcome::failed;
 }
 
 bool FactoryPresets::needUnpacking (const juce::File& factoryFolder)
@@ -169,21 +255,12 @@ bool FactoryPresets::needUnpacking (const juce::File& factoryFolder)
     return ! holdsAFolder;
 }
 
-bool FactoryPresets::unpack (DataFolderSetup::EmbeddedFile archive, const juce::File& presetsLibraryFolder, const FileWriter& write)
+bool FactoryPresets::unpack (DataFolderSetup::EmbeddedFile archive, const juce::File& presetsLibraryFolder)
 {
-    const auto staging = stagingFolder (presetsLibraryFolder);
-    const auto factory = factoryFolderIn (presetsLibraryFolder);
-    const auto staged = staging.getChildFile (factory.getFileName());
+    return unpack (archive, presetsLibraryFolder, Steps());
+}
 
-    // The files must be on the disk before the rename makes them the factory presets.
-    const bool done = archive.data != nullptr
-                   && RawEntries::remove (bytesOf (staging))
-                   && staged.createDirectory().wasOk()
-                   && carryOver (factory, staged)
-                   && extract (archive, staging, write)
-                   && AtomicFile::syncFileSystemOf (staging)
-                   && putInPlace (staged, factory);
-
-    RawEntries::remove (bytesOf (staging));
-    return done;
+bool FactoryPresets::unpack (DataFolderSetup::EmbeddedFile archive, const juce::File& presetsLibraryFolder, const Steps& steps)
+{
+    return Unpacking (archive, presetsLibraryFolder, steps).run();
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <cerrno>
+#include "AtomicFile.h"
 #include "EditorEar.h"
 #include "FactoryContent.h"
+#include "FailingRenameCalls.h"
 #include "FactoryPresets.h"
 #include "ProcessorFixture.h"
 #include "RawEntries.h"
@@ -40,10 +42,30 @@ namespace
         return missing;
     }
 
-    /** A writer that does `allowed` writes, then fails as a full disk does. */
-    FactoryPresets::FileWriter failingAfter (int allowed)
+    void startWithAnEmptyLibrary()
     {
-        return [left = std::make_shared<int> (allowed)] (const juce::File& target, const void* data, size_t size)
+        ASSERT_TRUE (RawEntries::remove (library().getFullPathName().toStdString()));
+        ASSERT_TRUE (library().createDirectory());
+    }
+
+    /** What the user keeps in a factory folder that holds only files. */
+    struct UsersFiles
+    {
+        const juce::File kept = factory().getChildFile ("Mine.syx");
+
+        void write() const   { ASSERT_TRUE (factory().createDirectory() && kept.replaceWithText ("the user's")); }
+        bool intact() const  { return kept.loadFileAsString() == "the user's"; }
+    };
+
+    /** A factory folder the user has not made yet, or one holding their files only. */
+    struct Start { const char* what; bool usersFiles; };
+    const Start starts[] = { { "no factory folder", false }, { "a factory folder holding the user's files", true } };
+
+    /** Steps whose writer does `allowed` writes, then fails as a full disk does. */
+    FactoryPresets::Steps failingAfter (int allowed)
+    {
+        FactoryPresets::Steps steps;
+        steps.write = [left = std::make_shared<int> (allowed)] (const juce::File& target, const void* data, size_t size)
         {
             if ((*left)-- > 0)
                 return FactoryPresets::writeWithoutWaiting (target, data, size);
@@ -51,6 +73,7 @@ namespace
             errno = ENOSPC;
             return false;
         };
+        return steps;
     }
 }
 
@@ -109,8 +132,8 @@ TEST_F (ProcessorTest, AStartAfterAKilledUnpackRemovesWhatItStagedAndUnpacksWhat
     EXPECT_EQ (edited.loadFileAsString(), "edited by the user") << "a factory folder in place is the user's";
 }
 
-// The unpack stages beside the factory folder and swaps it in: loose files already there
-// (the one case in which the factory folder is unpacked into) stay, with their content.
+// Loose files already in the factory folder (the one case in which it is unpacked into) stay,
+// with their content.
 TEST_F (ProcessorTest, AFactoryFolderHoldingOnlyFilesKeepsThemThroughTheUnpack)
 {
     const auto loose = factory().getChildFile ("Mine.syx");
@@ -153,4 +176,118 @@ TEST_F (ProcessorTest, AnUnpackThatFailsIsToldOnceAndTriedAgainAtTheNextStart)
     EXPECT_EQ (ear.warnings, juce::StringArray());
     EXPECT_EQ (missingFromLibrary(), juce::StringArray());
     built.processor->setEditorListener (nullptr);
+}
+
+// The unpack copied the factory folder's files, unpacked beside them, exchanged the folders and
+// removed the old one: what the standalone saved or rewrote there meanwhile was lost, though
+// its save was told as done.
+TEST_F (ProcessorTest, WhatIsSavedIntoTheFactoryFolderDuringTheUnpackIsKept)
+{
+    const UsersFiles users;
+    users.write();
+    const auto savedMeanwhile = factory().getChildFile ("Saved meanwhile.syx");
+
+    FactoryPresets::Steps steps;
+    steps.write = [&, first = true] (const juce::File& target, const void* data, size_t size) mutable
+    {
+        if (std::exchange (first, false))
+        {
+            EXPECT_TRUE (AtomicFile::write (users.kept, juce::String ("rewritten meanwhile")));
+            EXPECT_TRUE (AtomicFile::write (savedMeanwhile, juce::String ("saved meanwhile")));
+        }
+
+        return FactoryPresets::writeWithoutWaiting (target, data, size);
+    };
+
+    EXPECT_EQ (FactoryPresets::install (FactoryContent::presetArchive(), library(), steps), FactoryPresets::Outcome::unpacked);
+    EXPECT_EQ (users.kept.loadFileAsString(), "rewritten meanwhile");
+    EXPECT_EQ (savedMeanwhile.loadFileAsString(), "saved meanwhile");
+    EXPECT_EQ (missingFromLibrary(), juce::StringArray());
+    EXPECT_FALSE (staging().exists());
+}
+
+// A start killed at any step of the unpack, and a save into a factory sub-folder already in
+// place before the next start: that start adds what is missing and touches nothing else.
+TEST_F (ProcessorTest, AStartKilledAtAnyStepOfTheUnpackLeavesTheNextOneEveryFactoryPresetAndTheUsersFiles)
+{
+    using Step = FactoryPresets::Step;
+
+    for (const auto& start : starts)
+    {
+        SCOPED_TRACE (start.what);
+        const UsersFiles users;
+        std::vector<Step> stepsOfAWholeUnpack;
+
+        startWithAnEmptyLibrary();
+
+        if (start.usersFiles)
+            users.write();
+
+        FactoryPresets::Steps recording;
+        recording.goOn = [&] (Step step) { stepsOfAWholeUnpack.push_back (step); return true; };
+        ASSERT_EQ (FactoryPresets::install (FactoryContent::presetArchive(), library(), recording), FactoryPresets::Outcome::unpacked);
+        ASSERT_GT (stepsOfAWholeUnpack.size(), (size_t) archivedFiles().size());
+
+        for (size_t killedAt = 0; killedAt < stepsOfAWholeUnpack.size(); ++killedAt)
+        {
+            // Of the file writes, a kill at the first and at the last stands for them all.
+            const auto step = stepsOfAWholeUnpack[killedAt];
+            const bool aMiddleWrite = step == Step::writeFile && killedAt > 0 && killedAt + 1 < stepsOfAWholeUnpack.size()
+                                   && stepsOfAWholeUnpack[killedAt - 1] == Step::writeFile && stepsOfAWholeUnpack[killedAt + 1] == Step::writeFile;
+
+            if (aMiddleWrite)
+                continue;
+
+            SCOPED_TRACE ("killed at step " + juce::String ((int) killedAt) + " (kind " + juce::String ((int) step) + ")");
+            startWithAnEmptyLibrary();
+
+            if (start.usersFiles)
+                users.write();
+
+            FactoryPresets::Steps killed;
+            killed.goOn = [&, taken = (size_t) 0] (Step) mutable { return taken++ < killedAt; };
+            FactoryPresets::install (FactoryContent::presetArchive(), library(), killed);
+
+            juce::Array<juce::File> savedAfterTheKill;
+
+            for (const auto& folder : factory().findChildFiles (juce::File::findDirectories, false, "*"))
+            {
+                savedAfterTheKill.add (folder.getChildFile ("Saved after the kill.syx"));
+                ASSERT_TRUE (AtomicFile::write (savedAfterTheKill.getLast(), juce::String ("saved")));
+            }
+
+            EXPECT_NE (FactoryPresets::install (FactoryContent::presetArchive(), library()), FactoryPresets::Outcome::failed);
+            EXPECT_EQ (missingFromLibrary(), juce::StringArray());
+            EXPECT_FALSE (staging().exists());
+            EXPECT_TRUE (! start.usersFiles || users.intact());
+
+            for (const auto& saved : savedAfterTheKill)
+                EXPECT_EQ (saved.loadFileAsString(), "saved") << saved.getFullPathName();
+
+            EXPECT_EQ (FactoryPresets::install (FactoryContent::presetArchive(), library()), FactoryPresets::Outcome::nothingToDo);
+        }
+    }
+}
+
+// NFS, CIFS and many FUSE file systems answer EINVAL to the rename flags: every start then
+// told "Factory presets missing" and unpacked none of them.
+TEST_F (ProcessorTest, AFileSystemWithoutRenameFlagsGetsEveryFactoryPreset)
+{
+    for (const auto& start : starts)
+    {
+        SCOPED_TRACE (start.what);
+        const UsersFiles users;
+        startWithAnEmptyLibrary();
+
+        if (start.usersFiles)
+            users.write();
+
+        FactoryPresets::Steps steps;
+        steps.renames = FailingRenameCalls::withoutFlags();
+
+        EXPECT_EQ (FactoryPresets::install (FactoryContent::presetArchive(), library(), steps), FactoryPresets::Outcome::unpacked);
+        EXPECT_EQ (missingFromLibrary(), juce::StringArray());
+        EXPECT_FALSE (staging().exists());
+        EXPECT_TRUE (! start.usersFiles || users.intact());
+    }
 }
