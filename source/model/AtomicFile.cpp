@@ -2,6 +2,8 @@
 #include "FileDescriptor.h"
 #include "StagedFile.h"
 #include <cerrno>
+#include <cstdlib>
+#include <memory>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
@@ -12,17 +14,39 @@ namespace
     /** As many links as the system itself follows before it gives up (ELOOP). */
     constexpr int mostLinksFollowed = 40;
 
+    /** Where a link leads as the system follows it: a relative link's text is taken from the
+        folder the link really lies in, which differs from the one it was named through when
+        that path passes a linked folder. */
+    std::optional<juce::File> nextAlong (const juce::File& link)
+    {
+        const auto text = link.getNativeLinkedTarget();
+
+        if (text.isEmpty())
+            return std::nullopt;
+
+        if (juce::File::isAbsolutePath (text))
+            return juce::File (text);
+
+        const std::unique_ptr<char, decltype (&std::free)> folder (::realpath (link.getParentDirectory().getFullPathName().toRawUTF8(), nullptr),
+                                                                   &std::free);
+
+        if (folder == nullptr)
+            return std::nullopt;
+
+        return juce::File (juce::String::fromUTF8 (folder.get())).getChildFile (text);
+    }
+
     /** The file a chain of links ends at, which may not exist yet; nullopt for a loop. */
     std::optional<juce::File> finalTargetOf (const juce::File& file)
     {
-        auto end = file;
+        std::optional<juce::File> end = file;
 
-        for (int followed = 0; end.isSymbolicLink(); ++followed)
+        for (int followed = 0; end && end->isSymbolicLink(); ++followed)
         {
             if (followed == mostLinksFollowed)
                 return std::nullopt;
 
-            end = end.getLinkedTarget();
+            end = nextAlong (*end);
         }
 
         return end;

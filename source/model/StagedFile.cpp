@@ -2,6 +2,7 @@
 #include "FileDescriptor.h"
 #include "NoReplaceRename.h"
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,10 +10,34 @@
 
 namespace
 {
+    /** The longest name a folder entry may have on the file systems we write to. */
+    constexpr int longestName = NAME_MAX;
+
+    /** ".<name>_temp<hex><extension>", the name shortened (whole characters dropped from its
+        end) so that a target of the longest legal name can still be staged beside. */
+    juce::String stagedNameFor (const juce::File& target, const juce::String& number)
+    {
+        auto name = target.getFileNameWithoutExtension();
+        auto extension = target.getFileExtension();
+        const auto fixedBytes = [&] { return (int) (1 + 5 + number.getNumBytesAsUTF8() + extension.getNumBytesAsUTF8()); };
+
+        // An extension that leaves no room is no extension of ours: the sweep does not look for it.
+        if (fixedBytes() >= longestName)
+        {
+            name = target.getFileName();
+            extension.clear();
+        }
+
+        while ((int) name.getNumBytesAsUTF8() + fixedBytes() > longestName)
+            name = name.dropLastCharacters (1);
+
+        return "." + name + "_temp" + number + extension;
+    }
+
     juce::File candidateBeside (const juce::File& target)
     {
         const auto number = juce::String::toHexString ((int) juce::Random::getSystemRandom().nextInt());
-        return target.getSiblingFile ("." + target.getFileNameWithoutExtension() + "_temp" + number + target.getFileExtension());
+        return target.getSiblingFile (stagedNameFor (target, number));
     }
 
     /** Opens a new file under a free name beside `target`; `file` is left naming it. */

@@ -7,7 +7,7 @@
 /** The bytes of a write, whole in a new hidden file beside the file they are meant for, until
     a rename puts them in its place. The name is the one every writer of ours gives its
     temporary file, ".<name>_temp<hex><extension>", which the start-up sweep of leftovers
-    knows; whatever still stands under it when this goes is removed, so a write that did not
+    knows, with the name shortened as far as a target of the longest legal name needs; whatever still stands under it when this goes is removed, so a write that did not
     get through leaves nothing behind. */
 class StagedFile
 {

@@ -6,7 +6,9 @@
 #include "LinkedFiles.h"
 #include "NoReplaceFile.h"
 #include "OddFiles.h"
+#include "StagedFile.h"
 #include "TemporaryFolder.h"
+#include "WriterLeftovers.h"
 #include <sys/stat.h>
 
 namespace
@@ -192,4 +194,65 @@ TEST (AtomicFile, AFolderThatTakesTheTargetsPlaceDuringAWriteIsLeftAlone)
     writer.join();
     EXPECT_GT (foldersPut, 0);
     EXPECT_EQ (foldersTaken, 0) << "of " << foldersPut << " folders";
+}
+
+// A relative link was followed by its text from the path it was named through: through a
+// linked folder the rewrite went to a stray file beside the link's name, reported success,
+// and the file the system reaches kept its old content.
+TEST (AtomicFile, ARelativeLinkInALinkedFolderIsFollowedAsTheSystemFollowsIt)
+{
+    TemporaryFolder folder;
+    const auto shared = folder / "Real/Shared/Lead.syx";
+    ASSERT_TRUE (shared.getParentDirectory().createDirectory() && shared.replaceWithText (before));
+    ASSERT_TRUE ((folder / "Real/Presets").createDirectory() && (folder / "Library").createDirectory());
+    ASSERT_EQ (::symlink ("../Shared/Lead.syx", (folder / "Real/Presets/Lead.syx").getFullPathName().toRawUTF8()), 0);
+    ASSERT_EQ (::symlink ("../Real/Presets", (folder / "Library/Linked").getFullPathName().toRawUTF8()), 0);
+    const auto throughTheFolderLink = folder / "Library/Linked/Lead.syx";
+    ASSERT_EQ (throughTheFolderLink.loadFileAsString(), juce::String (before)) << "the system reaches the shared file";
+    const auto entries = entriesBelow (folder.getFolder());
+
+    EXPECT_TRUE (AtomicFile::write (throughTheFolderLink, after, sizeof (after) - 1));
+
+    EXPECT_EQ (shared.loadFileAsString(), juce::String (after));
+    EXPECT_EQ (throughTheFolderLink.loadFileAsString(), juce::String (after));
+    EXPECT_EQ (LinkedFiles::linkText (folder / "Real/Presets/Lead.syx"), juce::String ("../Shared/Lead.syx"));
+    EXPECT_EQ (entriesBelow (folder.getFolder()), entries) << "no stray file, no temporary file";
+}
+
+// The temporary file was named ".<name>_temp<number><extension>" beside the target, longer
+// than a name may be for a target of a legal 255-byte name, so the save failed.
+TEST (AtomicFile, ATargetOfTheLongestLegalNameIsWrittenThroughATemporaryFileTheSweepKnows)
+{
+    TemporaryFolder folder;
+    const juce::String threeBytes = juce::String::fromUTF8 ("\xe2\x82\xac");   // a character of three bytes
+    const juce::String names[] = {
+        juce::String::repeatedString ("n", 251) + ".syx",
+        juce::String::repeatedString (threeBytes, 83) + "xx.seq",     // shortening must not cut a character
+        juce::String::repeatedString ("p", 249) + ".prefs",
+    };
+
+    for (const auto& name : names)
+    {
+        SCOPED_TRACE (name.substring (name.length() - 8));
+        ASSERT_EQ (name.getNumBytesAsUTF8(), (size_t) 255);
+        const auto target = folder / name;
+
+        EXPECT_TRUE (AtomicFile::write (target, after, sizeof (after) - 1));
+        EXPECT_EQ (target.loadFileAsString(), juce::String (after));
+        EXPECT_EQ (entriesBelow (folder.getFolder()), juce::StringArray (name)) << "no temporary file";
+
+        const StagedFile staged (target, after, sizeof (after) - 1, std::nullopt, StagedFile::Sync::later);
+        const auto stagedName = staged.getFile().getFileName();
+        EXPECT_TRUE (staged.isWhole());
+        EXPECT_LE (stagedName.getNumBytesAsUTF8(), (size_t) 255);
+        EXPECT_TRUE (stagedName.startsWith ("." + name.substring (0, 20)));
+        EXPECT_TRUE (juce::CharPointer_UTF8::isValidString (stagedName.toRawUTF8(), (int) stagedName.getNumBytesAsUTF8()));
+
+        if (! name.endsWith (".prefs"))
+        {
+            EXPECT_TRUE (WriterLeftovers::isLeftoverName (stagedName.toRawUTF8())) << "the sweep knows it by its pattern";
+        }
+
+        ASSERT_TRUE (target.deleteFile());
+    }
 }
