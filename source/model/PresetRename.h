@@ -4,7 +4,15 @@
 
 /** Gives a preset file a new name without ever deleting or replacing another file: the
     preset is first created under the new name, exclusively, and only then is the old file
-    removed. A plain move would replace a file that took the name in between. */
+    removed. A plain move would replace a file that took the name in between.
+
+    A preset that is a link to one kept elsewhere (shared between folders, or with another
+    program) stays that link: the link itself takes the new name, without replacing anything,
+    and the preset's new name is written where it leads. A link says "that preset": the user
+    renaming it renames the one sound every folder that links it shows, and keeps it shared,
+    where a private copy would split it into two presets that each miss the other's later
+    changes. The file it leads to keeps its own name in its own folder, which the user did not
+    open, so every other link to it still finds it. */
 struct PresetRename
 {
     enum class Result
@@ -14,7 +22,8 @@ struct PresetRename
         failed     // nothing changed: the old file could not be read or removed, or the target written
     };
 
-    /** Writes `preset` (already carrying its new name) to `target` and removes `file`. A
+    /** Writes `preset` (already carrying its new name) to `target` and removes `file` (for a
+        link: renames it to `target`, which must be in the same folder, and writes through it). A
         target that is the file itself is rewritten in place. A file that does not read as a
         preset is left as it is. */
     static Result rename (const juce::File& file, const juce::File& target, SysexReader preset);

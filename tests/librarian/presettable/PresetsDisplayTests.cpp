@@ -1320,3 +1320,47 @@ TEST_F (ProcessorTest, ARenameNeverRemovesAPresetItCouldNotRead)
             ::chmod (broken.getFullPathName().toRawUTF8(), 0600);
         }
 }
+
+// The table's rename of a preset that is a link wrote a private copy under the new name and
+// removed the link: the shared preset kept its old name, and the folders sharing it lost touch.
+TEST_F (ProcessorTest, RenamingALinkedPresetRenamesTheLinkAndTheSharedPresetItLeadsTo)
+{
+    struct Case { const char* typed; const char* linkAfter; const char* sharedName; const char* box; };
+    const Case cases[] = {
+        { "Shared Keys", "Shared Keys.syx", "Shared Keys", "" },
+        { "Taken", "Keys.syx", "Keys", "Warning : Drel Quillatern 52" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.typed);
+        PresetTable t;
+        TemporaryFolder elsewhere;
+        const auto listed = t.write ("Keys.syx", "Keys", lead);
+        const auto taken = t.write ("Taken.syx", "Was Taken", bass);
+        const auto shared = elsewhere / "Keys.syx";
+        ASSERT_TRUE (LinkedFiles::putBehindLink (listed, shared));
+        const auto linkText = LinkedFiles::linkText (listed);
+        ASSERT_TRUE (t.show());
+
+        auto* cell = t.nameCell (t.rowOf ("Keys"));
+        ASSERT_NE (cell, nullptr);
+        cell->label.setText (c.typed, juce::sendNotificationSync);
+        pumpMessagesFor (50);
+        ASSERT_TRUE (t.landed());
+
+        const auto link = t.folder.getChildFile (c.linkAfter);
+        EXPECT_TRUE (link.isSymbolicLink()) << "a link stays a link";
+        EXPECT_EQ (LinkedFiles::linkText (link), linkText);
+        EXPECT_EQ (fileNamesIn (t.folder), juce::StringArray ({ c.linkAfter, "Taken.syx" }));
+        EXPECT_EQ (PresetFiles::nameIn (shared), c.sharedName);
+        EXPECT_EQ (SysexReader (shared).getPresetCategory(), lead);
+        EXPECT_EQ (PresetFiles::nameIn (taken), "Was Taken");
+        ASSERT_EQ (t.asked.size(), juce::String (c.box).isEmpty() ? 0u : 1u);
+
+        if (! t.asked.empty())
+        {
+            EXPECT_EQ (t.asked[0].title, c.box);
+        }
+    }
+}
