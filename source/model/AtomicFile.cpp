@@ -1,9 +1,8 @@
 #include "AtomicFile.h"
 #include "FileDescriptor.h"
+#include "RealPath.h"
 #include "StagedFile.h"
 #include <cerrno>
-#include <cstdlib>
-#include <memory>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
@@ -27,13 +26,12 @@ namespace
         if (juce::File::isAbsolutePath (text))
             return juce::File (text);
 
-        const std::unique_ptr<char, decltype (&std::free)> folder (::realpath (link.getParentDirectory().getFullPathName().toRawUTF8(), nullptr),
-                                                                   &std::free);
+        const auto folder = RealPath::of (link.getParentDirectory());
 
-        if (folder == nullptr)
+        if (! folder)
             return std::nullopt;
 
-        return juce::File (juce::String::fromUTF8 (folder.get())).getChildFile (text);
+        return folder->getChildFile (text);
     }
 
     /** The file a chain of links ends at, which may not exist yet; nullopt for a loop. */

@@ -1,7 +1,9 @@
 #include "WriteHardwareBankToDisk.h"
+#include "AtomicFile.h"
 #include "BankDump.h"
 #include "CheckedListing.h"
 #include "RawEntries.h"
+#include "RealPath.h"
 #include "Utf8Text.h"
 #include <cerrno>
 #include <unistd.h>
@@ -22,6 +24,13 @@ namespace
 
     std::string bytesOf (const juce::File& file)   { return file.getFullPathName().toStdString(); }
 
+    /** A bank folder that is a link is written where it leads: the new mirror is made and
+        swapped in beside the linked folder, so the link stays and leads to it. */
+    juce::File folderWhereTheMirrorLies (const juce::File& bankFolder)
+    {
+        return bankFolder.isSymbolicLink() ? RealPath::of (bankFolder).value_or (bankFolder) : bankFolder;
+    }
+
     /** The framework's own removal lists the folder through its iterator, which names that
         are not UTF-8 make write past its buffer. */
     bool removeTree (const juce::File& folder, const FolderCalls& calls)
@@ -40,14 +49,15 @@ namespace
 
 WriteHardwareBankToDisk::WriteHardwareBankToDisk (const juce::File& folder, const juce::MemoryBlock& dump,
                                                   SlotWriter slotWriter, FolderCalls calls)
-    : juce::Thread ("Writing to disk"), bankFolder (folder), bankDump (dump),
+    : juce::Thread ("Writing to disk"), bankFolder (folder), mirrorFolder (folderWhereTheMirrorLies (folder)), bankDump (dump),
       writeSlotFile (std::move (slotWriter)), folderCalls (std::move (calls))
 {
 }
 
 bool WriteHardwareBankToDisk::writeSlotFileToDisk (const juce::File& slotFile, const juce::MemoryBlock& dump)
 {
-    return slotFile.replaceWithData (dump.getData(), dump.getSize());
+    // The whole bank waits for the disk once, before the swap.
+    return AtomicFile::write (slotFile, dump.getData(), dump.getSize(), AtomicFile::Sync::later);
 }
 
 WriteHardwareBankToDisk::~WriteHardwareBankToDisk()
@@ -72,7 +82,7 @@ void WriteHardwareBankToDisk::run()
 
 WriteHardwareBankToDisk::Result WriteHardwareBankToDisk::writeAll()
 {
-    const auto fresh = freshFolderFor (bankFolder);
+    const auto fresh = freshFolderFor (mirrorFolder);
 
     if (! removeLeftover (fresh))
         return Result::failed;
@@ -92,7 +102,7 @@ WriteHardwareBankToDisk::Result WriteHardwareBankToDisk::writeAll()
 
         const auto file = fresh.getChildFile (BankDump::slotFileName (slot));
 
-        if (! writeSlotFile (file, dumps[(size_t) slot]) || file.getSize() != (juce::int64) BankDump::slotDumpSize)
+        if (! writeSlotFile (file, dumps[(size_t) slot]))
         {
             removeTree (fresh, folderCalls);
             return Result::failed;
@@ -101,7 +111,7 @@ WriteHardwareBankToDisk::Result WriteHardwareBankToDisk::writeAll()
         progress = (slot + 1) / (double) BankDump::numSlots;
     }
 
-    if (threadShouldExit() || ! carryOverOtherFiles (fresh))
+    if (threadShouldExit() || ! carryOverOtherFiles (fresh) || ! AtomicFile::syncFileSystemOf (fresh))
     {
         removeTree (fresh, folderCalls);
         return threadShouldExit() ? Result::cancelled : Result::failed;
@@ -112,15 +122,15 @@ WriteHardwareBankToDisk::Result WriteHardwareBankToDisk::writeAll()
 
 bool WriteHardwareBankToDisk::carryOverOtherFiles (const juce::File& fresh)
 {
-    if (! bankFolder.exists())
+    if (! mirrorFolder.exists())
         return true;
 
     // The old mirror is removed after the swap, so whatever the user keeps here, hidden
     // entries and names that are not UTF-8 included, must be in the new one first.
     bool carried = true;
-    const auto listed = CheckedListing::forEachRawName (bytesOf (bankFolder), [&] (const std::string& name)
+    const auto listed = CheckedListing::forEachRawName (bytesOf (mirrorFolder), [&] (const std::string& name)
     {
-        carried = isSlotFileName (name) || RawEntries::copy (bytesOf (bankFolder) + "/" + name, bytesOf (fresh) + "/" + name, folderCalls);
+        carried = isSlotFileName (name) || RawEntries::copy (bytesOf (mirrorFolder) + "/" + name, bytesOf (fresh) + "/" + name, folderCalls);
 
         // Until the entry is moved, every GET stops here: the user must learn which it is.
         if (! carried)
@@ -148,7 +158,7 @@ bool WriteHardwareBankToDisk::removeLeftover (const juce::File& folder)
 
 bool WriteHardwareBankToDisk::swapFolders (const juce::File& fresh)
 {
-    const auto old = oldFolderFor (bankFolder);
+    const auto old = oldFolderFor (mirrorFolder);
 
     if (! removeLeftover (old))
     {
@@ -156,15 +166,15 @@ bool WriteHardwareBankToDisk::swapFolders (const juce::File& fresh)
         return false;
     }
 
-    if (bankFolder.exists() && ! bankFolder.moveFileTo (old))
+    if (mirrorFolder.exists() && ! mirrorFolder.moveFileTo (old))
     {
         removeTree (fresh, folderCalls);
         return false;
     }
 
-    if (! fresh.moveFileTo (bankFolder))
+    if (! fresh.moveFileTo (mirrorFolder))
     {
-        old.moveFileTo (bankFolder);
+        old.moveFileTo (mirrorFolder);
         removeTree (fresh, folderCalls);
         return false;
     }
@@ -173,8 +183,9 @@ bool WriteHardwareBankToDisk::swapFolders (const juce::File& fresh)
     return true;
 }
 
-void WriteHardwareBankToDisk::tidyAfterCrash (const juce::File& bankFolder, const FolderCalls& calls)
+void WriteHardwareBankToDisk::tidyAfterCrash (const juce::File& bankFolderOrLink, const FolderCalls& calls)
 {
+    const auto bankFolder = folderWhereTheMirrorLies (bankFolderOrLink);
     removeTree (freshFolderFor (bankFolder), calls);
     const auto old = oldFolderFor (bankFolder);
 

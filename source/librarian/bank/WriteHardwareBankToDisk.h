@@ -8,10 +8,11 @@
 
 /** Writes a received bank into the bank folder as its 256 slot files, on a thread of its own
     so the message thread stays free. The old mirror is never touched until the new one is
-    complete: the slot files go into a fresh hidden folder beside it, each is checked to hold
-    its 756 bytes, the files of the old folder that are not slot files are carried over, and
+    complete: the slot files go into a fresh hidden folder beside it, each written whole (the
+    atomic writer tells when it is not) and all on the disk before the swap, the files of the old folder that are not slot files are carried over, and
     only then the two folders change places by renames before the old one is deleted. A
-    failure or a cancel before the renames leaves the old mirror exactly as it was. */
+    failure or a cancel before the renames leaves the old mirror exactly as it was. A bank folder
+    that is a link stays one: the folder it leads to is the one renewed. */
 class WriteHardwareBankToDisk : public juce::Thread
 {
 public:
@@ -54,6 +55,7 @@ private:
     bool removeLeftover (const juce::File& folder);
 
     const juce::File bankFolder;
+    const juce::File mirrorFolder;   // the bank folder, or the folder it links to
     const juce::MemoryBlock bankDump;
     const SlotWriter writeSlotFile;
     const FolderCalls folderCalls;

@@ -128,3 +128,27 @@ TEST (WriteHardwareBankToDisk, TheTidyUpAfterACrashRemovesNothingOfAnOldMirrorIt
     WriteHardwareBankToDisk::tidyAfterCrash (bank.folder);
     EXPECT_FALSE (old.exists()) << "once it can be listed, it goes";
 }
+
+// A GET into a bank folder that is a link renamed the link away and a plain folder into its
+// place: the link was gone and the folder it led to kept the old mirror.
+TEST (WriteHardwareBankToDisk, ABankFolderThatIsALinkStaysOneAndTheFolderItLeadsToGetsTheBank)
+{
+    BankFolder bank;
+    const auto linked = bank.temporary / "Shared/Mirror";
+    ASSERT_TRUE (linked.getParentDirectory().createDirectory());
+    ASSERT_TRUE (bank.folder.moveFileTo (linked));
+    ASSERT_EQ (::symlink ("Shared/Mirror", bank.path().c_str()), 0);
+
+    ASSERT_EQ (bank.write(), WriteHardwareBankToDisk::Result::written);
+
+    EXPECT_TRUE (bank.folder.isSymbolicLink());
+    EXPECT_EQ (bank.folder.getNativeLinkedTarget(), juce::String ("Shared/Mirror"));
+    EXPECT_EQ (linked.getNumberOfChildFiles (juce::File::findFiles, "*.syx"), BankDump::numSlots);
+    EXPECT_NE (PresetFiles::nameIn (linked.getChildFile (BankDump::slotFileName (0))), "Old 0") << "the bank's slot, not the old one";
+    EXPECT_EQ (linked.getChildFile ("my notes.txt").loadFileAsString(), "mine");
+    EXPECT_EQ (linked.getChildFile ("Backups/2025/a.syx").getSize(), 756);
+    EXPECT_EQ (bank.temporary.getFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 2)
+        << "nothing left beside the link";
+    EXPECT_EQ (linked.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1)
+        << "nothing left beside the linked folder";
+}

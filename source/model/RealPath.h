@@ -1,0 +1,13 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+#include <optional>
+
+/** The path the system itself reaches for an existing entry, every link on the way followed
+    (realpath(3)): what a write must go beside when it is to land where the links lead, since a
+    relative link is read from the folder it really lies in. */
+struct RealPath
+{
+    /** Nullopt when nothing is there or a link on the way leads nowhere. */
+    static std::optional<juce::File> of (const juce::File& entry);
+};
