@@ -5,8 +5,8 @@
 #include <memory>
 
 /** Rename calls as a file system answers them that refuses the kernel's rename flags (EINVAL,
-    as NFS and many FUSE file systems do), and as one whose rename, link or unlink fails at a
-    chosen call, a full or failing disk. Every other call is the system's. */
+    as NFS and many FUSE file systems do), and as one that also fails one chosen move of an
+    entry, as a failing disk does. Every other call is the system's. */
 namespace FailingRenameCalls
 {
     inline RenameCalls withoutFlags()
