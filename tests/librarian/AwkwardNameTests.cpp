@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sys/stat.h>
@@ -191,12 +192,13 @@ TEST_F (AwkwardFolder, ADroppedFileWithAnUnreadableNameIsRefusedAndNeverStored)
         const auto path = juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
         const auto notStored = FolderDrops::copyOutsideFiles ({ path }, target.getFolder());
 
-        // A name too long for the hidden temporary file beside it is not stored either, but named as it is.
-        const bool fits = name.bytes.size() < 200;
+        // A name of the longest legal length is stored too: its temporary file's name is shortened.
+        // A second copy needs a copy name (" copy 1" more), for which such a name leaves no room.
+        const bool roomForACopyName = presetName (name.bytes).size() + std::strlen (" copy 1") <= 255;
         EXPECT_EQ (notStored.joinIntoString ("").contains ("not valid UTF-8"), ! name.readable) << name.what;
-        EXPECT_EQ (notStored.isEmpty(), name.readable && fits) << name.what;
+        EXPECT_EQ (notStored.isEmpty(), name.readable) << name.what;
         EXPECT_EQ (CopyNaming::copyInto (juce::File (path), target.getFolder(), juce::File (path).getFileName()) != juce::File(),
-                   name.readable && fits) << name.what;
+                   name.readable && roomForACopyName) << name.what;
     }
 
     // Only readable names were stored, each under its own name or a copy name keeping ".syx".
