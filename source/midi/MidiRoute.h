@@ -3,6 +3,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <atomic>
 #include <mutex>
+#include "WholeMidiMessage.h"
 
 /** The one way bytes travel between the processor and the instrument's ports: port
     listing, opening and closing by position in the list, serialised sending, and delivery
@@ -64,8 +65,12 @@ protected:
     virtual bool replaceOutput (int portIndex) = 0;
     virtual void releaseOutput() = 0;
 
+    /** A message cut short by its port or pipe is dropped here, for every route. */
     void deliver (Input input, const juce::MidiMessage& message)
     {
+        if (! WholeMidiMessage::isWhole (message.getRawData(), message.getRawDataSize()))
+            return;
+
         if (auto* l = listener.load())
             l->midiArrived (input, message);
     }

@@ -53,8 +53,27 @@ void MidiSendQueue::sendEveryTwoMilliseconds()
 
 void MidiSendQueue::flush()
 {
-    ring.drain ([this] (juce::uint8, const juce::uint8* data, int size) { sender (data, size); sent += size; });
+    {
+        const std::scoped_lock lock (handOverLock);
+
+        if (held)
+            return;
+
+        ring.drain ([this] (juce::uint8, const juce::uint8* data, int size) { sender (data, size); sent += size; });
+    }
+
     callThoseSent();
+}
+
+void MidiSendQueue::hold()
+{
+    const std::scoped_lock lock (handOverLock);
+    held = true;
+}
+
+void MidiSendQueue::release()
+{
+    held = false;
 }
 
 void MidiSendQueue::callWhenSent (juce::int64 ticket, std::function<void()> whenSent)

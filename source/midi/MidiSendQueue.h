@@ -47,8 +47,14 @@ public:
     void startSending();
     bool isSending() const noexcept            { return started.load(); }
 
-    /** Sends everything queued so far, on the calling thread. */
+    /** Sends everything queued so far, on the calling thread; nothing while held. */
     void flush();
+
+    /** Keeps what is queued from now on (and what was queued before) in the queue until
+        release(): for a route that is about to open again, which would drop it meanwhile.
+        Waits for a hand-over already under way, so never call it on the audio thread. */
+    void hold();
+    void release();
 
     /** Stops the background sending; what is still queued is sent by the next flush(). */
     void stop();
@@ -65,6 +71,9 @@ private:
 
     Sender sender;
     MidiMessageRing ring;
+    // Taken around each hand-over, so that a hold never begins while one is under way.
+    std::mutex handOverLock;
+    std::atomic<bool> held { false };
     std::atomic<juce::int64> pushed { 0 }, sent { 0 };
 
     // Each flush looks at the flag alone; the lock is taken only while someone waits.

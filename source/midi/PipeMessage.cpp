@@ -1,5 +1,6 @@
 #include "PipeMessage.h"
 #include "Utf8Text.h"
+#include "WholeMidiMessage.h"
 
 namespace
 {
@@ -29,9 +30,10 @@ bool PipeMessage::hasKind (const juce::MemoryBlock& payload, PipeMessageKind kin
 
 bool PipeMessage::carriesMidi (const juce::MemoryBlock& payload) noexcept
 {
-    // A message begins with a status byte; anything else is no MIDI message at all.
-    return payload.getSize() > 1 && (juce::uint8) payload[1] >= 0x80
-        && (hasKind (payload, PipeMessageKind::midi) || hasKind (payload, PipeMessageKind::midiAlias));
+    // A message begins with a status byte and holds all the bytes it needs; anything else is
+    // no MIDI message at all.
+    return (hasKind (payload, PipeMessageKind::midi) || hasKind (payload, PipeMessageKind::midiAlias))
+        && WholeMidiMessage::isWhole (static_cast<const juce::uint8*> (payload.getData()) + 1, (int) payload.getSize() - 1);
 }
 
 juce::String PipeMessage::textOf (const juce::MemoryBlock& payload)

@@ -14,7 +14,7 @@ struct PipeMessage
     static juce::MemoryBlock midi (const void* data, size_t size);
 
     static bool hasKind (const juce::MemoryBlock& payload, PipeMessageKind kind) noexcept;
-    /** True for Midi and MidiAlias payloads whose bytes begin with a status byte. */
+    /** True for Midi and MidiAlias payloads whose bytes are one whole message. */
     static bool carriesMidi (const juce::MemoryBlock& payload) noexcept;
 
     /** Everything after the kind byte, read as UTF-8. */

@@ -201,7 +201,18 @@ bool ParametersManager::setHostValue (int id, float x) noexcept
     if (! isValidId (id) || ! std::isfinite (x))
         return false;
 
-    return setValue (id, convertFrom01 (id, juce::jlimit (0.0f, 1.0f, x)));
+    const float value = convertFrom01 (id, juce::jlimit (0.0f, 1.0f, x));
+    return setValue (id, table.rows[(size_t) id].type == Type::stepped ? (float) DrelConverters::roundHalfAwayFromZero (value) : value);
+}
+
+float ParametersManager::settledHostValue (int id, float x) const noexcept
+{
+    const float limited = juce::jlimit (0.0f, 1.0f, x);
+
+    if (! isValidId (id) || table.rows[(size_t) id].type != Type::stepped)
+        return limited;
+
+    return convertTo01 (id, (float) DrelConverters::roundHalfAwayFromZero (convertFrom01 (id, limited)));
 }
 
 float ParametersManager::getDefaultValue (int id) const noexcept

@@ -7,7 +7,6 @@
 struct HostQuirks
 {
     bool abletonLive = false;   // instrument changes are applied on the message thread, echoes guarded
-    bool logic = false;         // stepped values get a small offset before they become steps
     bool proTools = false;      // no instrument input opened before the editor exists
     bool cubase = false;
     bool scanner = false;       // a plug-in scanner: no port scan

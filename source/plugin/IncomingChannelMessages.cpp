@@ -43,12 +43,17 @@ void IncomingChannelMessages::selectNrpn (int msb, int lsb)
 
 void IncomingChannelMessages::handleProgramChange (int program)
 {
-    processor.currentPresetNumber = program + processor.bankSelectMsb * 16384 + processor.bankSelectLsb * 128;
+    const int slot = program + processor.bankSelectMsb * 16384 + processor.bankSelectLsb * 128;
+
+    if (! isPresetSlot (slot))
+        return;
+
+    processor.currentPresetNumber = slot;
 
     if (auto* librarian = processor.getLibrarianListener())
     {
-        librarian->lightBankRow (processor.currentPresetNumber);
-        librarian->loadHardwarePreset (processor.currentPresetNumber);
+        librarian->lightBankRow (slot);
+        librarian->loadHardwarePreset (slot);
     }
 }
 

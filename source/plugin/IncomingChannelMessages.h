@@ -18,6 +18,10 @@ public:
     /** The NRPN the instrument reports as selected; unknown numbers keep the last parameter. */
     void selectNrpn (int msb, int lsb);
 
+    /** A number of one of the instrument's 256 preset slots; any other is no place it can be
+        (a damaged message), and changes neither the preset number nor the bank. */
+    static bool isPresetSlot (int number) noexcept   { return juce::isPositiveAndBelow (number, 256); }
+
 private:
     void handleProgramChange (int program);
     void handleController (int controller, int value);

@@ -98,6 +98,9 @@ void IncomingSysexReplies::handlePanelSound (const juce::MidiMessage& message)
 
 void IncomingSysexReplies::handleCurrentSlot (int slot)
 {
+    if (! IncomingChannelMessages::isPresetSlot (slot))
+        return;
+
     processor.currentPresetNumber = slot;
 
     if (auto* librarian = processor.getLibrarianListener(); librarian != nullptr && processor.followHardwarePresets)
@@ -112,7 +115,7 @@ void IncomingSysexReplies::handleBankSlot (const juce::MidiMessage& message)
     SysexReader reader;
 
     // The slot number names a file: only the instrument's 256 slots are accepted.
-    if (librarian == nullptr || ! juce::isPositiveAndBelow (slot, 256) || ! reader.fillPresetFromSysex (message))
+    if (librarian == nullptr || ! IncomingChannelMessages::isPresetSlot (slot) || ! reader.fillPresetFromSysex (message))
         return;
 
     const auto file = DataFolder::bankSlot (librarian->getBankFolder(), slot);
@@ -171,8 +174,7 @@ void IncomingSysexReplies::handleGlobals (const juce::MidiMessage& message)
                                               + "." + juce::String (reader.globals[49]));
     settings.setValue ("HardwareIsConnected", true);
 
-    // A number past the bank's 256 slots is no place the instrument can be: a damaged dump.
-    if (const int lastPreset = reader.globals[2]; juce::isPositiveAndBelow (lastPreset, 256))
+    if (const int lastPreset = reader.globals[2]; IncomingChannelMessages::isPresetSlot (lastPreset))
     {
         processor.currentPresetNumber = lastPreset;
         processor.parametersManager.setValue (bankNumId, (float) (lastPreset / 16));
@@ -213,7 +215,7 @@ void IncomingSysexReplies::handleSingleSetting (const juce::uint8* bytes, int si
 
             for (int i = 0; i < 4; ++i)
                 if (name == externalInputs[i])
-                    processor.editCurrentPreset ([i, value] (SysexReader& preset) { preset.preset[179 + i] = (juce::uint16) value; });
+                    processor.writePresetField (179 + i, (juce::uint16) value);
         }
 
         break;

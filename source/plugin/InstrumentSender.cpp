@@ -51,7 +51,7 @@ bool InstrumentSender::push (const void* data, int size)
 
     // The sending thread starts with the first message; what other threads queue before
     // it runs is started by the processor's next timer tick.
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    if (processor.isOnMessageThread())
         queue.startSending();
 
     return true;
@@ -64,8 +64,6 @@ void InstrumentSender::sendController (int controller, int value)
 
 void InstrumentSender::selectParameter (int msb, int lsb)
 {
-    processor.nrpnMsb = msb;
-    processor.nrpnLsb = lsb;
     sendController (99, msb);
     sendController (98, lsb);
 }
@@ -83,9 +81,6 @@ void InstrumentSender::sendOnOffDataEntry (float value)
 
 void InstrumentSender::sendParameterValue (int msb, int lsb, int dataMsb, int dataLsb)
 {
-    processor.nrpnMsb = msb;
-    processor.nrpnLsb = lsb;
-
     // The bytes of the parameter-value message, built in place: this runs on the host's
     // audio thread too, where no text may be built.
     const juce::uint8 message[] = { 0xF0, 0x04, 0x0C, 0x37, 0x01,
@@ -108,11 +103,9 @@ void InstrumentSender::send14BitValue (int id, float value01)
 
 void InstrumentSender::sendSteppedValue (int id, float value01)
 {
-    if (processor.getHostQuirks().logic)
-        value01 = (float) ((double) value01 + 0.01);
-
-    const float step = processor.parametersManager.convertFrom01 (id, value01) + 0.00001f;
-    const int v = (int) step;
+    // The nearest step, as the parameter stores it: a host value a little below a step (as
+    // some hosts give them) still sends that step, and one between two the nearer of them.
+    const int v = DrelConverters::roundHalfAwayFromZero (processor.parametersManager.convertFrom01 (id, value01));
     const auto& row = processor.parametersManager.getRowInfo (id);
 
     if (row.nrpnMsb >= 0 && row.nrpnLsb >= 0)

@@ -8,10 +8,10 @@ bool ParameterApplier::apply (int index, float hostValue, bool forwardToInstrume
     if (! std::isfinite (hostValue))
         return false;
 
-    // The store keeps only 0..1: the preset field and the instrument get what it keeps.
-    const float value = juce::jlimit (0.0f, 1.0f, hostValue);
-
+    // The store keeps only 0..1, and a stepped row only whole steps: the preset field and the
+    // instrument get what it keeps, decided here once.
     auto& manager = processor.parametersManager;
+    const float value = manager.settledHostValue (index, hostValue);
 
     if (manager.getHostValue (index) == value)
     {
@@ -46,7 +46,7 @@ void ParameterApplier::applySequenceStep (int index, float value, bool forwardTo
     const bool firstStep = index == PluginAudioProcessor::sequenceFirstStepId;
     const auto step = (juce::uint16) processor.parametersManager.convertFrom01 (index, value);
 
-    if (! juce::MessageManager::existsAndIsCurrentThread())
+    if (! processor.isOnMessageThread())
         return pendingHostChanges.setStep (firstStep, step, forwardToInstrument);
 
     pendingHostChanges.discardStep (firstStep);
@@ -87,10 +87,14 @@ void ParameterApplier::storeField (int field, juce::uint16 value)
 {
     // A host's audio thread must never wait for the lock: it leaves the field for the
     // message thread's next round.
-    if (! juce::MessageManager::existsAndIsCurrentThread())
+    if (! processor.isOnMessageThread())
         return pendingHostChanges.setField (field, value);
 
-    // What the audio thread left waiting is older than this change and must not come back over it.
+    writeField (field, value);
+}
+
+void ParameterApplier::writeField (int field, juce::uint16 value)
+{
     pendingHostChanges.discardField (field);
     const juce::ScopedLock guard (processor.currentPresetLock);
     processor.currentPreset->preset[field] = value;

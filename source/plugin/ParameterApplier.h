@@ -20,6 +20,10 @@ public:
     bool apply (int index, float value, bool forward);
     /** Writes what the host changed from other threads into the current preset. */
     void applyPendingHostChanges();
+    /** Message thread: the one way a preset field that a host parameter also writes is written
+        there. What the host left waiting for the field is older, and is dropped first, so that
+        the next round of pending changes cannot put it back. */
+    void writeField (int field, juce::uint16 value);
     void loadPreset (const SysexReader& reader, bool send);
     void reportEveryValueToHost();
 

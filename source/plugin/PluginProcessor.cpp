@@ -7,6 +7,7 @@
 #include "DataFolderSetup.h"
 #include "FactoryContent.h"
 #include "HostParameter.h"
+#include "WholeMidiMessage.h"
 
 int howMuchInstances = 0;
 int instancesCounter = 0;
@@ -132,6 +133,7 @@ PluginAudioProcessor::~PluginAudioProcessor()
     // The farewell leaves from this thread: one queued now must not start a sending thread
     // only to stop it again, which a host creating and destroying instances would wait for.
     sendQueue.stop();
+    sendQueue.release();
     cancellGet();
     sendQueue.flush();
     midiRoute->closeOutput();
@@ -256,10 +258,22 @@ void PluginAudioProcessor::resyncLibrarianAfterPortOpened (bool syncLibrarian)
 
 void PluginAudioProcessor::setPluginActive (bool active)
 {
+    // Off the message thread the ports open at the next tick; until then what is sent (the
+    // restored sound first) waits in the queue rather than reach an output still closed.
+    const bool waitsForThePorts = active && ! pluginInstanceIsActive && ! juce::MessageManager::existsAndIsCurrentThread();
+
+    if (waitsForThePorts)
+        sendQueue.hold();
+
     const bool becomesActive = ! pluginInstanceIsActive.exchange (active) && active;
 
     if (! becomesActive)
+    {
+        if (waitsForThePorts)
+            sendQueue.release();
+
         return;
+    }
 
     activeInstanceID = instanceNumber;
 
@@ -344,6 +358,10 @@ void PluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     {
         for (const auto event : midi)
         {
+            // A host's message cut short is no message for the instrument or the model.
+            if (! WholeMidiMessage::isWhole (event.data, event.numBytes))
+                continue;
+
             if (handleHostMidi)
                 incomingQueue.pushWithoutWaking (MidiRoute::Input::instrument, event.data, event.numBytes);
 
@@ -377,8 +395,13 @@ void PluginAudioProcessor::timerCallback (int timerId)
 {
     if (timerId == hostChangesTimer)
     {
+        messageThread.noteMessageThread();
+
         if (activeRoleTakenElsewhere.exchange (false))
+        {
             talkAsTheActiveInstance();
+            sendQueue.release();
+        }
 
         // The host's threads queue messages but never start the thread that sends them.
         if (sendQueue.bytesPushed() > sendQueue.bytesSent())

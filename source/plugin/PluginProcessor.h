@@ -19,6 +19,7 @@
 #include "InstrumentPorts.h"
 #include "InstrumentSender.h"
 #include "MidiRoute.h"
+#include "MessageThreadWatch.h"
 #include "MidiSendQueue.h"
 #include "ParameterApplier.h"
 #include "ParametersManager.h"
@@ -160,9 +161,6 @@ public:
 
     /** Hands every queued message to the port now (tests, and before the ports close). */
     void flushMessagesToInstrument()   { sendQueue.flush(); }
-    /** The port watch's look, made now rather than at its next tick (tests); and how often it looks. */
-    void lookForChangedPortsNow()      { ports->lookForChangedPorts(); }
-    int portWatchInterval() const      { return ports->watchInterval(); }
 
     //==============================================================================
     /** Everything the instrument sends, applied on the message thread: channel messages,
@@ -207,6 +205,10 @@ public:
     /** Numbers repeated names: A, A, A becomes A, A 2, A 3. */
     static juce::StringArray numberRepeatedNames (juce::StringArray names)  { return PortNames::numberRepeated (names); }
 
+    /** Whether the caller runs on the message thread, asked without a lock (the audio thread
+        asks on every parameter change). */
+    bool isOnMessageThread() const noexcept   { return messageThread.isMessageThread(); }
+
     MidiRoute& getMidiRoute() noexcept   { return *midiRoute; }
     Variant getVariant() const noexcept  { return variant; }
     const HostQuirks& getHostQuirks() const noexcept   { return hostQuirks; }
@@ -249,6 +251,9 @@ public:
     juce::ValueTree globalSettingsTree;
     std::atomic<int> bankSelectMsb { 0 }, bankSelectLsb { 0 };
     std::atomic<int> currentPresetNumber { -1 };
+    /** The decoder of the instrument's NRPN messages: written only by what the instrument sends.
+        What the editor selects or sends never lands here, or a change sent between the
+        instrument's controllers 99 and 98 would turn its data entry to another parameter. */
     std::atomic<int> nrpnMsb { 0 }, nrpnLsb { 0 }, dataEntryMsb { 0 }, dataEntryLsb { 0 }, nrpnParameterId { 0 };
     std::atomic<juce::int64> sysexBytesReceived { 0 };
     std::unique_ptr<SysexReader> currentPreset;
@@ -261,6 +266,10 @@ public:
         back into the processor or the host from inside edit. */
     SysexReader copyOfCurrentPreset() const;
     void editCurrentPreset (const std::function<void (SysexReader&)>& edit);
+    /** Message thread: writes a field of the current preset that a host parameter also writes
+        (the external inputs' mappings), dropping the host's older change to it that still
+        waits; every such write goes through here, never through editCurrentPreset. */
+    void writePresetField (int field, juce::uint16 value)   { parameterApplier.writeField (field, value); }
     /** Writes the current preset, with change made to it, into target without holding the lock
         over the write; once written, the current preset takes the change and that file as its
         own. False (the current preset left as it was) when the file could not be written. */
@@ -306,6 +315,7 @@ private:
     void loadControlChangeMap();
 
     const HostQuirks hostQuirks;
+    MessageThreadWatch messageThread;
     ParameterApplier parameterApplier { *this };
     std::atomic<bool> hostMidiIsInstrumentInput { false }, echoHostMidi { false };
     std::unique_ptr<juce::AudioParameterBool> bypassParameter;
@@ -334,6 +344,10 @@ private:
     std::mutex refusedSettingsLock;
     /** The current preset left its file; the librarian hears of it on the message thread. */
     std::atomic<bool> presetLeftItsFile { false };
+
+    // The tests' way to the port watch: its look made now rather than at its next tick, and
+    // how often it looks. No host or editor has a use for either.
+    friend struct PortWatchOfAProcessor;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginAudioProcessor)
 };

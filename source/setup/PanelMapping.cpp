@@ -366,7 +366,7 @@ void PanelMapping::storeSetting (const juce::String& name, const juce::var& valu
 
 void PanelMapping::writePresetField (int field, int value)
 {
-    processor->editCurrentPreset ([field, value] (SysexReader& preset) { preset.preset[field] = (juce::uint16) value; });
+    processor->writePresetField (field, (juce::uint16) value);
 }
 
 //==============================================================================

@@ -1,6 +1,7 @@
 #include <map>
 #include <thread>
 #include <vector>
+#include "CvDestinationLists.h"
 #include "Dialogs.h"
 #include "FileBytes.h"
 #include "DragDescription.h"
@@ -368,6 +369,12 @@ TEST_F (ProcessorTest, RandomizeKeepsThePerformanceSettingsAndStaysWithinEachRow
     const auto& parameters = built.processor->parametersManager;
     SysexReader preset;
 
+    // The external inputs' mappings (pitch, volume, gate) name destinations of their own input.
+    const auto destinationsOf = [] (int id) -> const juce::StringArray*
+    {
+        return id == 167 || id == 168 ? &CvDestinationLists::pitchAndVolume() : id == 169 ? &CvDestinationLists::gate() : nullptr;
+    };
+
     // Each round gives a Min-1 row (the LFO ranges) a one-in-four chance of falling below Min
     // when the range is ignored, so twenty rounds all but always show it.
     for (int round = 0; round < 20; ++round)
@@ -386,6 +393,11 @@ TEST_F (ProcessorTest, RandomizeKeepsThePerformanceSettingsAndStaysWithinEachRow
 
             if (PresetRandomizer::isKept (id))
                 EXPECT_EQ (preset.preset[field], before.preset[field]);
+            else if (const auto* destinations = destinationsOf (id))
+            {
+                const auto label = built.processor->cvSpecialValues[juce::Identifier (juce::String (preset.preset[field]))].toString();
+                EXPECT_TRUE (destinations->contains (label)) << "key " << preset.preset[field] << " is a destination of this input";
+            }
             else
             {
                 EXPECT_LE ((int) preset.preset[field], parameters.getColumn (id, "Max").getIntValue());

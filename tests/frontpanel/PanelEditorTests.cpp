@@ -345,14 +345,20 @@ TEST_F (PanelEditorTest, SyncedRatesCarryTheirClockDivisionAlong)
                            { "p_Arp_Rate",  "p_Arp_Sync",  "p_Arp_Clk_Div",  true },
                            { "p_LFO1_Rate", "p_LFO1_Sync", "p_LFO1_Clk_Div", false } };
 
+    // At 8900 the knob stands at 10.87 of the division's 20 steps: the division is 11 in the
+    // editor and on the instrument alike.
     for (const auto& c : cases)
     {
         processor().applyParameter (id (c.sync), c.syncOn ? 1.0f : 0.0f, false);
         processor().applyParameter (id (c.division), 0.0f, false);
         slider (c.rate).setValue (0.0, juce::dontSendNotification);
-        slider (c.rate).setValue (8192.0, juce::sendNotificationSync);
-        const auto rate = parameters().getHostValue (id (c.rate));
-        EXPECT_EQ (parameters().getHostValue (id (c.division)), c.syncOn ? rate : 0.0f) << c.rate;
+        slider (c.rate).setValue (8900.0, juce::sendNotificationSync);
+        EXPECT_EQ (parameters().getValue (id (c.division)), c.syncOn ? 11.0f : 0.0f) << c.rate;
+
+        if (c.syncOn)
+        {
+            EXPECT_EQ (onInstrument (c.division), 11) << c.rate;
+        }
     }
 
     // Switching an LFO's sync on starts the division at the rate; the arpeggiator's copies nothing.
@@ -393,6 +399,21 @@ TEST_F (PanelEditorTest, BankButtonAndPresetButtonsChooseBanksAndSlots)
     EXPECT_TRUE (newlyReceived().contains ("C0" + juce::String::toHexString (36).paddedLeft ('0', 2).toUpperCase()));
     page().updateParametersFromFilter();
     EXPECT_TRUE (button ("5").getToggleState());
+}
+
+TEST_F (PanelEditorTest, APresetButtonChoosesTheSlotOfTheBankTheHostShows)
+{
+    // The host sets the bank between two of them: the nearer one is the bank, for the
+    // host's text and for the slot a preset button chooses.
+    const int bankNum = id ("BankNum");
+    auto* parameter = processor().getParameters()[bankNum];
+    processor().setParameter (bankNum, 8.6f / 15.0f);
+    ASSERT_EQ (parameter->getText (parameter->getValue(), 100), "10");
+
+    std::vector<int> chosen;
+    page().onBankSlotChosen = [&] (int slot) { chosen.push_back (slot); };
+    click (button ("1"));
+    EXPECT_EQ (chosen, std::vector<int> { 9 * 16 });
 }
 
 TEST_F (PanelEditorTest, TheLitPresetButtonFollowsTheSlotTheBankAndThePanelSound)

@@ -73,8 +73,8 @@ TEST_F (ProcessorTest, EveryRequestAndCommandHasItsBytes)
         EXPECT_EQ (takeSent (built), c.bytes) << c.call;
     }
 
-    EXPECT_EQ (p.nrpnMsb, 6);
-    EXPECT_EQ (p.nrpnLsb, 33);
+    EXPECT_EQ (p.nrpnMsb, 0) << "the editor's selection is not the instrument's";
+    EXPECT_EQ (p.nrpnLsb, 0);
 }
 
 TEST_F (ProcessorTest, ParameterMessageMatchesItsTemplate)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <cstring>
+#include <vector>
 #include <sys/socket.h>
 #include <unistd.h>
 #include "FuzzRegressions.h"
@@ -74,4 +75,28 @@ TEST (PipeMessage, Utf8TextIsDecodedExactly)
         EXPECT_EQ (PipeMessage::textOf (PipeMessage::text (text)), text);
 
     EXPECT_TRUE (PipeMessage::textOf (textPayloadOf ("")).isEmpty());
+}
+
+TEST (PipeMessage, CarriesOnlyWholeMidiMessages)
+{
+    struct Case { std::vector<juce::uint8> bytes; bool whole; };
+    const Case cases[] = {
+        { { 0xC0 }, false },                  // a program change without its number
+        { { 0xC0, 0x05 }, true },
+        { { 0xB0, 0x20 }, false },            // a controller without its value
+        { { 0xB0, 0x20, 0x01 }, true },
+        { { 0xE0, 0x00, 0x40 }, true },
+        { { 0xF2, 0x01 }, false },            // a song position cut short
+        { { 0xF8 }, true },                   // clock: a status byte is the whole of it
+        { { 0xF0, 0x7E, 0xF7 }, true },
+        { { 0xF0 }, false },
+        { { 0x20, 0x01 }, false },            // no status byte
+        { {}, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto payload = PipeMessage::midi (c.bytes.data(), c.bytes.size());
+        EXPECT_EQ (PipeMessage::carriesMidi (payload), c.whole) << juce::String::toHexString (c.bytes.data(), (int) c.bytes.size());
+    }
 }

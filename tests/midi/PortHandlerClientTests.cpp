@@ -144,6 +144,35 @@ TEST_F (PortHandlerClientTest, AnAnswerThatComesTooLateIsNotTakenForTheNextReque
     }
 }
 
+TEST_F (PortHandlerClientTest, AReplyBeyondTheRequestsSentAnswersNoneOfThem)
+{
+    ThroughTheHandler c;
+    c.handler.answerNextRequestTwice();
+    ASSERT_TRUE (c.processor->openMidiOut ("Quillatern 52", true));
+
+    // The pipe is read in order: once a controller written after the second reply has been
+    // applied, that reply has been read too.
+    c.handler.ports.receive (Input::instrument, juce::MidiMessage::controllerEvent (1, 7, 127));
+    ASSERT_TRUE (c.converseUntil ([&] { return c.processor->parametersManager.getValue (148) == 16383.0f; }));
+
+    EXPECT_TRUE (c.processor->openMidiIn ("Keys", true, 2)) << "the next request waits for its own reply";
+    EXPECT_TRUE (c.handler.ports.isInputOpen (Input::keyboardController));
+    EXPECT_TRUE (c.processor->openMidiOut ("Quillatern 52", true)) << "and so does the one after";
+}
+
+TEST_F (PortHandlerClientTest, AMessageCutShortOnThePipeChangesNothing)
+{
+    ThroughTheHandler c;
+    c.handler.ports.receive (Input::instrument, juce::MidiMessage::controllerEvent (1, 32, 1));
+
+    const juce::uint8 loneProgramChange[] = { 0xC0 };
+    ASSERT_TRUE (c.handler.sendToPlugin (PipeMessage::midi (loneProgramChange, sizeof (loneProgramChange))));
+    c.handler.ports.receive (Input::instrument, juce::MidiMessage::controllerEvent (1, 7, 127));
+    ASSERT_TRUE (c.converseUntil ([&] { return c.processor->parametersManager.getValue (148) == 16383.0f; }));
+
+    EXPECT_EQ (c.processor->currentPresetNumber, -1);
+}
+
 TEST_F (PortHandlerClientTest, KeyboardControllerPlaysTheInstrumentOnly)
 {
     ThroughTheHandler c;

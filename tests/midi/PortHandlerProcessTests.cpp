@@ -106,16 +106,18 @@ TEST_F (PortHandlerProcessTest, QuitsAtTheFirstKeepAliveWhenNobodyConnects)
 
 TEST_F (PortHandlerProcessTest, KeepsAliveWhileConnectedAndQuitsWhenAKeepAliveFails)
 {
-    auto handler = start ({ "--keep-alive-ms=100", "--lost-connection-ms=60000" });
+    // The first keep-alive ends a handler nobody has joined yet, so its period leaves a
+    // loaded machine time to start the program and connect; every wait is for the event.
+    auto handler = start ({ "--keep-alive-ms=1000", "--lost-connection-ms=600000" });
     auto connection = connect (*handler);
     ASSERT_NE (connection, nullptr);
 
-    ASSERT_TRUE (peer.waitForPayloads (3, 3000));
-    EXPECT_EQ (peer.getPayloads()[0], PortHandlerRelay::keepAlive());
+    ASSERT_TRUE (peer.waitForPayloads (2, 60000)) << "two keep-alives: it stays after the first";
+    ASSERT_EQ (peer.getPayloads()[0], PortHandlerRelay::keepAlive());
     EXPECT_FALSE (handler->hasEnded (0));
 
     connection.reset();
-    EXPECT_TRUE (handler->hasEnded (3000)) << "long before the lost-connection time";
+    EXPECT_TRUE (handler->hasEnded (60000)) << "long before the lost-connection time";
 }
 
 TEST_F (PortHandlerProcessTest, QuitsTheLostConnectionTimeAfterThePluginWentAway)

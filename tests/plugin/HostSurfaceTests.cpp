@@ -3,6 +3,7 @@
 #include "MessagePump.h"
 #include "ProcessorFixture.h"
 #include "SysexDumps.h"
+#include "ThreadCallCounts.h"
 #include <set>
 #include <thread>
 
@@ -201,14 +202,80 @@ TEST_F (ProcessorTest, SequenceRangeParametersSendTheSequence)
     EXPECT_EQ (sent[0].length(), SysexDumps::sequenceDumpSize * 2);
 }
 
+TEST_F (ProcessorTest, ASteppedValueBetweenTwoStepsIsTheNearerStepEverywhere)
+{
+    auto built = connected();
+    EmulatedInstrument instrument (*built.route);
+    auto& p = *built.processor;
+
+    struct Case { const char* what; int id; EmulatedInstrument::Nrpn nrpn; float hostValue; int step; const char* text; };
+    const Case cases[] = {
+        { "Arp Clk Div at 10.6",           12,  { 3, 29 }, 10.6f / 20.0f,         11, "1/8." },
+        { "KB Transpose at 12.7",          156, { 4, 45 }, 12.7f / 24.0f,         13, "1" },
+        { "LFO1 Range at 1.7",             23,  { 3, 40 }, 0.7f,                  2,  "High" },
+        { "Ratchet Count at 3.5",          164, { 4, 53 }, 0.5f,                  4,  "5" },
+        { "a hair below a step, as some hosts give it", 42, { 3, 59 }, 10.0f / 93.0f - 0.0001f, 10, "Osc1 On" },
+    };
+
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.what);
+        auto* parameter = p.getParameters()[k.id];
+        p.setParameter (k.id, k.hostValue);
+        p.flushMessagesToInstrument();
+
+        EXPECT_EQ (p.parametersManager.getValue (k.id), (float) k.step) << "the step the pages show";
+        EXPECT_EQ (p.currentPreset->preset[p.parametersManager.getRowInfo (k.id).structureId], k.step) << "the step the preset keeps";
+        EXPECT_EQ (instrument.getParameterValue (k.nrpn), k.step) << "the step the instrument gets";
+        EXPECT_EQ (parameter->getText (parameter->getValue(), 100), k.text) << "the step the host shows";
+
+        // The host plays the same value back: it is the step already kept, so nothing more goes out.
+        takeSent (built);
+        p.setParameter (k.id, k.hostValue);
+        EXPECT_TRUE (takeSent (built).isEmpty());
+    }
+}
+
+TEST_F (ProcessorTest, TheAudioThreadTakesNoLockAndAllocatesNothingForParameterChanges)
+{
+    if (! ThreadCallCounts::available())
+        GTEST_SKIP() << "a sanitizer's runtime counts for itself";
+
+    auto built = connected();
+    auto& p = *built.processor;
+    p.sendMidiMessage (juce::MidiMessage::controllerEvent (1, 7, 90));   // the sending thread runs
+    takeSent (built);
+
+    const auto& parameters = p.getParameters();
+    juce::AudioBuffer<float> audio (2, 512);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+    ThreadCallCounts counts;
+
+    // A host's audio thread: one round of automation over every parameter, then a block.
+    std::thread ([&]
+    {
+        counts = ThreadCallCounts::of ([&]
+        {
+            for (auto* parameter : parameters)
+                parameter->setValue (0.75f);
+
+            p.processBlock (audio, midi);
+        });
+    }).join();
+
+    EXPECT_EQ (counts.locks, 0);
+    EXPECT_EQ (counts.allocations, 0);
+
+    // What it changed still reaches the preset and the instrument.
+    juce::MemoryBlock state;
+    p.getStateInformation (state);
+    EXPECT_EQ (p.copyOfCurrentPreset().preset[125], 12287);
+    EXPECT_TRUE (takeSent (built).contains ("F0040C370103735F7FF7"));
+}
+
 TEST_F (ProcessorTest, HostQuirksChangeWhatIsSent)
 {
-    HostQuirks logic;
-    logic.logic = true;
-    auto inLogic = connectedWith (logic);
-    inLogic.processor->setParameter (42, 10.0f / 93.0f);
-    EXPECT_EQ (takeSent (inLogic), juce::StringArray ("F0040C3701033B000AF7"));
-
     HostQuirks live;
     live.abletonLive = true;
     auto inLive = connectedWith (live);
@@ -326,10 +393,21 @@ TEST_F (ProcessorTest, AStateThatMakesTheInstanceActiveAgainTalksToTheInstrument
         return state;
     };
 
-    for (const bool onAHostThread : { false, true })
+    struct Case { bool onAHostThread, talkedBefore; };
+
+    for (const auto [onAHostThread, talkedBefore] : { Case { false, false }, Case { true, false }, Case { false, true }, Case { true, true } })
     {
+        SCOPED_TRACE (juce::String (onAHostThread ? "on a host thread" : "on the message thread")
+                      + (talkedBefore ? ", after it talked" : ", never having talked"));
         auto built = connected();
         auto& p = *built.processor;
+
+        if (talkedBefore)
+        {
+            p.sendMidiMessage (juce::MidiMessage::controllerEvent (1, 7, 90));
+            ASSERT_TRUE (p.isSendingInBackground());
+        }
+
         const auto restoreWithFlag = [&] (bool active)
         {
             const auto state = stateWithFlag (active);
@@ -339,24 +417,28 @@ TEST_F (ProcessorTest, AStateThatMakesTheInstanceActiveAgainTalksToTheInstrument
             else
                 restore (built, state);
 
+            // The sending thread's next round comes before the processor's next tick.
+            if (talkedBefore)
+                p.flushMessagesToInstrument();
+
             pumpMessagesFor (60);   // the processor's timer ticks
         };
 
         restoreWithFlag (false);
-        ASSERT_FALSE (built.route->isOutputOpen()) << onAHostThread;
+        ASSERT_FALSE (built.route->isOutputOpen());
         takeSent (built);
 
         restoreWithFlag (true);
-        EXPECT_TRUE (p.pluginInstanceIsActive) << onAHostThread;
-        EXPECT_TRUE (built.route->isOutputOpen()) << onAHostThread;
-        EXPECT_TRUE (built.route->isInputOpen (MidiRoute::Input::instrument)) << onAHostThread;
+        EXPECT_TRUE (p.pluginInstanceIsActive);
+        EXPECT_TRUE (built.route->isOutputOpen());
+        EXPECT_TRUE (built.route->isInputOpen (MidiRoute::Input::instrument));
 
         const auto restored = takeSent (built);
         EXPECT_TRUE (restored.size() == 1 && restored[0].startsWith ("F0040C0405"))
-            << onAHostThread << ": the restored preset reaches the edit buffer";
+            << "the restored preset reaches the edit buffer: " << restored.joinIntoString (" ").substring (0, 80);
 
         p.sendMidiMessage (juce::MidiMessage::controllerEvent (1, 7, 100));
-        EXPECT_EQ (takeSent (built), juce::StringArray ("B00764")) << onAHostThread;
+        EXPECT_EQ (takeSent (built), juce::StringArray ("B00764"));
     }
 }
 

@@ -1,8 +1,10 @@
 #include <map>
+#include <thread>
 #include "Dialogs.h"
 #include "DumpBytes.h"
 #include "OpenEditor.h"
 #include "MessagePump.h"
+#include "PortWatchOfAProcessor.h"
 #include "ProcessorFixture.h"
 #include "SysexDumps.h"
 
@@ -97,6 +99,105 @@ TEST_F (ProcessorTest, NrpnRulesForSteppedParameters)
     EXPECT_EQ (fresh.p.nrpnParameterId, 0);
     fresh.receive ({ cc (99, 0), cc (98, 0) });
     EXPECT_EQ (fresh.p.nrpnParameterId, 167) << "NRPN 0/0 is the first row without a number";
+}
+
+TEST_F (ProcessorTest, TheInstrumentsNrpnKeepsItsParameterWhateverTheEditorSendsMeanwhile)
+{
+    using Between = std::function<void (PluginAudioProcessor&)>;
+    struct Case { const char* what; Between sendBetween; };
+    const Case cases[] = {
+        { "a host change on the audio thread", [] (PluginAudioProcessor& p) { std::thread ([&p] { p.setParameter (156, 0.25f); }).join(); } },
+        { "an edit on the message thread",      [] (PluginAudioProcessor& p) { p.applyParameter (156, 0.75f, true); } },
+        { "the editor selecting a parameter",   [] (PluginAudioProcessor& p) { p.setSelectedParameter (4, 45); } },
+    };
+
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.what);
+        Connected c;
+        c.receive ({ cc (99, 3), cc (98, 25), cc (38, 1) });
+        ASSERT_EQ (c.value (8), 1.0f) << "the instrument's last parameter was Arp Pattern";
+
+        // The instrument moves its cutoff; the editor sends to NRPN 4/45 between its 99 and 98.
+        c.receive ({ cc (99, 3) });
+        k.sendBetween (c.p);
+        c.receive ({ cc (98, 115), cc (6, 64), cc (38, 0) });
+
+        EXPECT_FLOAT_EQ (c.value (98), 8192.0f) << "the cutoff moves";
+        EXPECT_EQ (c.value (8), 1.0f) << "Arp Pattern stays";
+        EXPECT_EQ (c.p.currentPreset->preset[c.p.parametersManager.getRowInfo (8).structureId], 1);
+    }
+}
+
+TEST_F (ProcessorTest, APresetNumberPastTheBanksSlotsChangesNeitherThePresetNumberNorTheBank)
+{
+    struct Case { const char* what; std::vector<juce::MidiMessage> messages; };
+    const Case cases[] = {
+        { "reply 36 naming slot 300", { juce::MidiMessage (bytesOf ({ 0xF0, 0x04, 0x0C, 0x36, 2, 44, 0xF7 }).getData(), 7) } },
+        { "a program change under bank select 2", { cc (0, 0), cc (32, 2), juce::MidiMessage::programChange (1, 44) } },
+        { "a program change under bank select MSB 1", { cc (0, 1), cc (32, 0), juce::MidiMessage::programChange (1, 0) } },
+    };
+
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.what);
+        Connected c;
+        c.p.currentPresetNumber = 37;
+        c.p.parametersManager.setValue (174, 2.0f);
+
+        for (const auto& message : k.messages)
+            c.receive ({ message });
+
+        EXPECT_EQ (c.p.currentPresetNumber, 37);
+        EXPECT_EQ (c.value (174), 2.0f);
+    }
+}
+
+TEST_F (ProcessorTest, AChannelMessageCutShortChangesNothingFromAPortOrTheHost)
+{
+    const juce::uint8 loneProgramChange[] = { 0xC0 }, halfController[] = { 0xB0, 0x20 };
+
+    struct Case { const char* what; const juce::uint8* bytes; int size; };
+    const Case cases[] = {
+        { "a program change without its number", loneProgramChange, 1 },
+        { "a bank select without its value",     halfController, 2 },
+    };
+
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.what);
+
+        Connected fromAPort;
+        fromAPort.receive ({ cc (32, 1) });
+        fromAPort.receive ({ juce::MidiMessage (k.bytes, k.size) });
+        EXPECT_EQ (fromAPort.p.currentPresetNumber, -1);
+        EXPECT_EQ (fromAPort.p.bankSelectLsb, 1);
+        fromAPort.receive ({ juce::MidiMessage::programChange (1, 3) });
+        EXPECT_EQ (fromAPort.p.currentPresetNumber, 131) << "the bank select stands as the instrument sent it";
+
+        Connected fromTheHost;
+        fromTheHost.p.settingsFile->setValue ("DefaultMidiInput", "DAW");
+        fromTheHost.p.settingsFile->setValue ("EchoMIDIFromHost", true);
+        juce::AudioBuffer<float> audio (2, 16);
+
+        const auto playFromTheHost = [&] (const juce::uint8* bytes, int size)
+        {
+            juce::MidiBuffer midi;
+            midi.addEvent (bytes, size, 0);
+            fromTheHost.p.processBlock (audio, midi);
+            fromTheHost.p.handleQueuedIncomingMidi();
+        };
+
+        // A whole bank select from the host is taken, once the settings have been read.
+        const juce::uint8 bankSelect[] = { 0xB0, 0x20, 0x01 };
+        ASSERT_GE (pumpMessagesUntil ([&] { playFromTheHost (bankSelect, 3); return fromTheHost.p.bankSelectLsb == 1; }), 0);
+        fromTheHost.takeSent();
+
+        playFromTheHost (k.bytes, k.size);
+        EXPECT_EQ (fromTheHost.p.currentPresetNumber, -1);
+        EXPECT_EQ (fromTheHost.p.bankSelectLsb, 1);
+        EXPECT_TRUE (fromTheHost.takeSent().empty()) << "nor is it echoed to the instrument";
+    }
 }
 
 TEST_F (ProcessorTest, MappedControllersBankSelectAndPitchWheel)
@@ -244,6 +345,18 @@ TEST_F (ProcessorTest, SingleSettingsAndTheirExternalInputs)
 
     c.receiveSysex (bytesOf ({ 0xF0, 0x04, 0x0C, 0x23, 3, 0, 1, 0, 0xF7 }));
     EXPECT_FALSE (c.p.settingsFile->containsKey ("boot_panel_active")) << "a disabled row is not mirrored";
+}
+
+TEST_F (ProcessorTest, AnExternalInputTheInstrumentReportsIsNotUndoneByAnOlderHostChange)
+{
+    Connected c;
+    std::thread ([&c] { c.p.setParameter (167, 0.25f); }).join();
+    c.receiveSysex (bytesOf ({ 0xF0, 0x04, 0x0C, 0x23, 55, 0, 6, 0, 0xF7 }));
+
+    juce::MemoryBlock state;
+    c.p.getStateInformation (state);   // applies what the host left waiting
+    EXPECT_EQ (c.p.currentPreset->preset[179], 6);
+    EXPECT_EQ (c.p.settingsFile->getValue ("ext_pitch_map"), "6");
 }
 
 TEST_F (ProcessorTest, WrongSizedSettingsRepliesAreRecorded)
@@ -406,18 +519,18 @@ TEST_F (ProcessorTest, PortWatchReopensRememberedPortsWhenADeviceComesBack)
     auto& route = *built.route;
     ASSERT_EQ (route.openOutputIndex(), 0);
 
-    ASSERT_EQ (p.portWatchInterval(), 5000) << "the watch looks every five seconds";
+    ASSERT_EQ (PortWatchOfAProcessor::interval (p), 5000) << "the watch looks every five seconds";
 
     // Only an input appears, after the instrument's: listed, and the instrument's ports stay where they are.
     route.inputNames.add ("Other In");
-    p.lookForChangedPortsNow();
+    PortWatchOfAProcessor::lookForChangedPortsNow (p);
     EXPECT_EQ (p.midiInputNames, juce::StringArray ({ "Quillatern 52", "Other In" }));
     EXPECT_EQ (route.openInputIndex (Input::instrument), 0);
 
     // A device with an input and an output in front of the instrument's ports.
     route.inputNames = { "Interface", "Quillatern 52" };
     route.outputNames = { "Interface", "Quillatern 52" };
-    p.lookForChangedPortsNow();
+    PortWatchOfAProcessor::lookForChangedPortsNow (p);
     EXPECT_EQ (p.midiInputNames, juce::StringArray ({ "Interface", "Quillatern 52" }));
     EXPECT_EQ (route.openInputIndex (Input::instrument), 1);
     EXPECT_EQ (route.openOutputIndex(), 1);
@@ -444,7 +557,7 @@ TEST_F (ProcessorTest, APortIsOpenedWhereTheSystemListsItNowAndTheWatchSeesAnyDe
     EXPECT_TRUE (p.openMidiIn ("Pads", true, 2));
     EXPECT_EQ (route.openInputIndex (Input::keyboardController), 1);
 
-    p.lookForChangedPortsNow();
+    PortWatchOfAProcessor::lookForChangedPortsNow (p);
     EXPECT_EQ (p.midiInputNames, juce::StringArray ({ "Quillatern 52", "Pads" }));
     EXPECT_EQ (route.openInputIndex (Input::instrument), 0);
     EXPECT_EQ (route.openInputIndex (Input::keyboardController), 1);

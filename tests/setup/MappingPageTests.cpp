@@ -5,6 +5,7 @@
 #include "MappingMap.h"
 #include "OpenEditor.h"
 #include "PanelMapping.h"
+#include <thread>
 
 namespace
 {
@@ -266,6 +267,26 @@ TEST_F (MappingPageTest, TheTogglesSendStoreAndTheGateInvertGoesIntoThePreset)
     EXPECT_EQ (settings().getValue ("map_per_preset"), "1");
     EXPECT_EQ (presetField (182), fieldBefore);
     EXPECT_TRUE (page->isRefreshBlocked());
+}
+
+TEST_F (MappingPageTest, AnOlderHostChangeNeverComesBackOverTheMusiciansChoice)
+{
+    const auto fromTheAudioThread = [this] (int id, float value) { std::thread ([this, id, value] { processor().setParameter (id, value); }).join(); };
+    const auto afterTheNextRound = [this] (int field)
+    {
+        juce::MemoryBlock state;
+        processor().getStateInformation (state);   // applies what the host left waiting
+        return presetField (field);
+    };
+
+    fromTheAudioThread (167, 0.25f);
+    choose (page->extPitchMap_k, "FILT RES");
+    EXPECT_EQ (afterTheNextRound (179), 100);
+
+    click (page->extGateInvert_k);
+    fromTheAudioThread (170, 1.0f);
+    click (page->extGateInvert_k);
+    EXPECT_EQ (afterTheNextRound (182), 0);
 }
 
 TEST_F (MappingPageTest, BeforeTheFirstShowingTheTogglesDoNotToggleAndTheGridIsSilent)

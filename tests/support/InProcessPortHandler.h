@@ -42,6 +42,15 @@ public:
     /** The reply to the next port request is held back and written just before the reply to
         the request after it, as a handler busy for longer than its client waits answers. */
     void answerNextRequestLate()     { replyHeldBack = true; }
+    /** The reply to the next port request is written twice, as a handler that lost count would. */
+    void answerNextRequestTwice()    { replyDoubled = true; }
+
+    /** Writes a payload to the plug-in as the handler's program would, whatever it holds. */
+    bool sendToPlugin (const juce::MemoryBlock& payload)
+    {
+        const std::lock_guard<std::mutex> lock (connectionMutex);
+        return connection != nullptr && connection->send (payload);
+    }
 
     MemoryMidiRoute ports;
 
@@ -75,6 +84,9 @@ private:
 
             if (! lateReply.isEmpty() && connection != nullptr)
                 connection->send (std::exchange (lateReply, {}));
+
+            if (replyDoubled.exchange (false) && connection != nullptr)
+                connection->send (payload);
         }
 
         return connection != nullptr && connection->send (payload);
@@ -98,6 +110,6 @@ private:
     PortHandlerRelay relay;
     std::mutex connectionMutex;
     std::unique_ptr<PipeConnection> connection;
-    std::atomic<bool> quitReceived { false }, replyHeldBack { false };
+    std::atomic<bool> quitReceived { false }, replyHeldBack { false }, replyDoubled { false };
     juce::MemoryBlock lateReply;   // with connectionMutex held
 };
