@@ -1,4 +1,4 @@
-#include "HostState.h"
+#include "HostStates.h"
 #include "KeyboardInput.h"
 #include "OpenEditor.h"
 #include "PluginEditor.h"
@@ -231,12 +231,7 @@ namespace
 
         void restoreFlag (bool active)
         {
-            SysexReader preset;
-            preset.setPresetName ("Recalled");
-            preset.fillMemoryFromPreset();
-            auto state = preset.sysexData;
-            const auto settings = HostState::settingsBlock (active);
-            state.append (settings.getData(), settings.getSize());
+            const auto state = hostStateOfSound ("Recalled", active);
             const auto restore = [this, &state] { built.processor->setStateInformation (state.getData(), (int) state.getSize()); };
 
             if (onAHostThread)
