@@ -81,9 +81,11 @@ void Quillatern52EditorApplication::MainWindow::placeTheFrameOnceKnown()
     if (! frameCornerToTake || peer == nullptr)
         return;
 
+    // Empty extents come first from some window managers, the real ones after: the framework
+    // reads them again then, and so is this looked at again.
     const auto border = peer->getFrameSizeIfPresent();
 
-    if (! border)
+    if (! border || (border->getTopAndBottom() == 0 && border->getLeftAndRight() == 0))
         return;
 
     // The window manager may have put the window somewhere of its own choosing: the frame

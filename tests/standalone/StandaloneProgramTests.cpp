@@ -604,6 +604,19 @@ protected:
     std::unique_ptr<DisplayConnection> connection;
 };
 
+namespace
+{
+    /** The corner of the frame the program reopens at, as a run before it stored it. */
+    void storeCorner (const UserFolders& user, int x, int y)
+    {
+        ASSERT_TRUE (user.dataFolder().createDirectory());
+        auto settings = user.settings ("Quillatern 52 Editor Standalone");
+        settings->setValue ("previousX", x);
+        settings->setValue ("previousY", y);
+        ASSERT_TRUE (settings->save());
+    }
+}
+
 TEST_F (StandaloneUnderAWindowManager, ItReopensExactlyWhereItWasLeft)
 {
     auto& display = *connection;
@@ -639,36 +652,18 @@ TEST_F (StandaloneUnderAWindowManager, ItOpensWithItsFrameWholeOnTheScreen)
 {
     auto& display = *connection;
     UserFolders user;
-    ASSERT_TRUE (user.dataFolder().createDirectory());
-
-    {
-        auto settings = user.settings ("Quillatern 52 Editor Standalone");
-        settings->setValue ("previousX", 1000);
-        settings->setValue ("previousY", 1000);
-        ASSERT_TRUE (settings->save());
-    }
-
+    storeCorner (user, 1000, 1000);
     ProgramRun program (user, desktop->name);
     const auto window = framedWindow (display);
     ASSERT_NE (window, 0u);
+    // However late the window manager tells the frame's size, the frame then goes whole
+    // onto the screen, and stays there.
+    EXPECT_TRUE (waitFor ([&] { return display.screen().contains (display.frameOf (window)); }))
+        << display.frameOf (window).toString();
     settledContentOf (display, window);
-    const auto frame = display.frameOf (window);
-
-    EXPECT_TRUE (display.screen().contains (frame)) << frame.toString();
+    EXPECT_TRUE (display.screen().contains (display.frameOf (window))) << display.frameOf (window).toString();
     display.askToClose (window);
     ASSERT_EQ (program.waitForExit (10000), 0);
-}
-
-namespace
-{
-    void storeCorner (const UserFolders& user, int x, int y)
-    {
-        ASSERT_TRUE (user.dataFolder().createDirectory());
-        auto settings = user.settings ("Quillatern 52 Editor Standalone");
-        settings->setValue ("previousX", x);
-        settings->setValue ("previousY", y);
-        ASSERT_TRUE (settings->save());
-    }
 }
 
 // The window manager tells the frame's size only after it has placed the window: the frame
