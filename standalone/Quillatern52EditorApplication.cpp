@@ -61,9 +61,12 @@ void Quillatern52EditorApplication::MainWindow::placeFromSettings()
     if (const auto corner = WindowPlacement::fromSettings (*processor.settingsFile))
     {
         // Until the window manager has framed the window, the window's own size stands for its
-        // frame's; the frame is placed again once its size is known.
+        // frame's; the frame is placed again once its size is known. A window manager may tell
+        // it only after its last move of the window, which the window hears nothing of: it is
+        // looked for until it comes.
         setBounds (WindowPlacement::onScreen ({ corner->x, corner->y, width, height }, WindowPlacement::userAreas()));
-        frameAwaitsPlacement = true;
+        frameCornerToTake = *corner;
+        startTimer (frameLookMilliseconds);
     }
     else
     {
@@ -75,11 +78,28 @@ void Quillatern52EditorApplication::MainWindow::placeTheFrameOnceKnown()
 {
     auto* peer = getPeer();
 
-    if (! frameAwaitsPlacement || peer == nullptr || ! peer->getFrameSizeIfPresent())
+    if (! frameCornerToTake || peer == nullptr)
         return;
 
-    frameAwaitsPlacement = false;
-    keepTheFrameOnScreen();
+    // Empty extents come first from some window managers, the real ones after: the framework
+    // reads them again then, and so is this looked at again.
+    const auto border = peer->getFrameSizeIfPresent();
+
+    if (! border || (border->getTopAndBottom() == 0 && border->getLeftAndRight() == 0))
+        return;
+
+    // The window manager may have put the window somewhere of its own choosing: the frame
+    // goes to the stored corner, whole on the screen nearest it.
+    const auto frame = border->addedTo (getScreenBounds());
+    const auto wanted = WindowPlacement::onScreen (frame.withPosition (*frameCornerToTake), WindowPlacement::userAreas());
+    frameCornerToTake.reset();
+    stopTimer();
+    setTopLeftPosition (getPosition() + wanted.getPosition() - frame.getPosition());
+}
+
+void Quillatern52EditorApplication::MainWindow::timerCallback()
+{
+    placeTheFrameOnceKnown();
 }
 
 void Quillatern52EditorApplication::MainWindow::resized()

@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <memory>
+#include <optional>
 #include "MidiRoute.h"
 #include "PluginAudioProcessorEditorContainer.h"
 #include "PluginEditor.h"
@@ -23,7 +24,8 @@ public:
         container, which stores the window's place and size, goes before the processor,
         which marks the instrument disconnected and saves the settings. */
     class MainWindow : public juce::DocumentWindow,
-                       private juce::AsyncUpdater
+                       private juce::AsyncUpdater,
+                       private juce::Timer
     {
     public:
         /** route: the MIDI route to give the processor, or nullptr for the computer's ports.
@@ -50,8 +52,9 @@ public:
         /** At the stored corner, or centred on a first start, with the frame on a screen. */
         void placeFromSettings();
         /** The stored place is where the frame goes, title bar included: once the window
-            manager tells the frame's size, the whole frame is put on the screen. */
+            manager tells the frame's size, the whole frame is put there, on the screen. */
         void placeTheFrameOnceKnown();
+        void timerCallback() override;
         bool showsTheContainerWhole() const;
         void answerTheWindowManager();
         void handleAsyncUpdate() override;
@@ -67,7 +70,9 @@ public:
         PluginAudioProcessor processor;
         std::unique_ptr<PluginAudioProcessorEditorContainer> editorContainer;
         juce::Rectangle<int> sizeAskedAgainst;
-        bool frameAwaitsPlacement = false;
+        /** The stored corner, until the frame has been put there. */
+        std::optional<juce::Point<int>> frameCornerToTake;
+        static constexpr int frameLookMilliseconds = 50;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
     };

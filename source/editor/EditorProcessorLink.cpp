@@ -24,8 +24,25 @@ void EditorProcessorLink::portsChanged()
 
 void EditorProcessorLink::instanceActivated()
 {
-    editor.setUiActive (true);
+    followInstanceOnceTheRestoreIsOver();
+    // The Setup page shown already asks for the settings only when it is switched to.
     editor.setupPage->startTimer (PanelSetup::globalRequestTimer, 20);
+}
+
+void EditorProcessorLink::instanceDeactivated()
+{
+    followInstanceOnceTheRestoreIsOver();
+}
+
+/** A restored state switches the instance before its sound is in place: an editor starting
+    to talk then would ask the instrument for the sound the state is about to send it. */
+void EditorProcessorLink::followInstanceOnceTheRestoreIsOver()
+{
+    juce::MessageManager::callAsync ([shown = juce::Component::SafePointer<PluginAudioProcessorEditor> (&editor)]
+    {
+        if (shown != nullptr)
+            shown->followInstance();
+    });
 }
 
 void EditorProcessorLink::showPortWarning (const juce::String& title, const juce::String& message)

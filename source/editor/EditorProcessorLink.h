@@ -17,7 +17,10 @@ public:
     void portsChanged() override;
     void showPortWarning (const juce::String& title, const juce::String& message) override;
     void instanceActivated() override;
+    void instanceDeactivated() override;
 
 private:
+    void followInstanceOnceTheRestoreIsOver();
+
     PluginAudioProcessorEditor& editor;
 };

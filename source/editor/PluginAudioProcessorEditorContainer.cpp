@@ -24,7 +24,7 @@ namespace
 PluginAudioProcessorEditorContainer::PluginAudioProcessorEditorContainer (PluginAudioProcessor* processorToShow,
                                                                           const EditorFactory& createEditor,
                                                                           DisplayArea area)
-    : juce::AudioProcessorEditor (processorToShow), processor (processorToShow), displayArea (std::move (area))
+    : juce::AudioProcessorEditor (processorToShow), pluginProcessor (processorToShow), displayArea (std::move (area))
 {
     // Invisible: the editor draws the handle under it.
     foldButton = std::make_unique<juce::TextButton>();
@@ -67,7 +67,7 @@ PluginAudioProcessorEditorContainer::~PluginAudioProcessorEditorContainer()
 //==============================================================================
 void PluginAudioProcessorEditorContainer::restoreRememberedSize()
 {
-    auto& settings = *processor->settingsFile;
+    auto& settings = *pluginProcessor->settingsFile;
     const auto screen = display();
     double w = designWidth, h = fullDesignHeight;
 
@@ -91,7 +91,7 @@ void PluginAudioProcessorEditorContainer::restoreRememberedSize()
 
 void PluginAudioProcessorEditorContainer::rememberSize()
 {
-    auto& settings = *processor->settingsFile;
+    auto& settings = *pluginProcessor->settingsFile;
     const auto screenPosition = window->getScreenPosition() - frameAroundTheWindow();
     settings.setValue ("previousX", clampToPixels (screenPosition.x, 0, 1000));
     settings.setValue ("previousY", clampToPixels (screenPosition.y, 0, 1000));
@@ -122,7 +122,7 @@ void PluginAudioProcessorEditorContainer::resized()
     applyConstraints (minimumFoldedLayoutHeight, display());
     startTimer (refreshTimer, 100);
 
-    if (processor->getHostQuirks().cubase && getWidth() != window->getWidth())
+    if (pluginProcessor->getHostQuirks().cubase && getWidth() != window->getWidth())
         setSize (window->getWidth(), window->getHeight());
 }
 
@@ -133,7 +133,7 @@ void PluginAudioProcessorEditorContainer::childBoundsChanged (juce::Component* c
 
     if (child == window.get())
     {
-        if (processor->getHostQuirks().cubase && window->getWidth() > designWidth)
+        if (pluginProcessor->getHostQuirks().cubase && window->getWidth() > designWidth)
         {
             snapBackToDesignSize();
             return;
@@ -271,6 +271,7 @@ void PluginAudioProcessorEditorContainer::showAlwaysOnTopMenu()
     juce::Component::SafePointer<juce::Component> topLevel (getTopLevelComponent());
     juce::PopupMenu menu;
     menu.addItem (1, "Always on Top", true, topLevel->isAlwaysOnTop());
+    menu.setLookAndFeel (&editor->getLookAndFeel());
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (foldButton.get()),
                         [topLevel] (int chosen)
                         {

@@ -70,7 +70,7 @@ private:
     float scaleOfWindow() const;
     juce::Rectangle<int> display() const;
 
-    PluginAudioProcessor* const processor;
+    PluginAudioProcessor* const pluginProcessor;
     const DisplayArea displayArea;
     bool folded = false;
 

@@ -21,7 +21,8 @@ PluginAudioProcessorEditor::PluginAudioProcessorEditor (PluginAudioProcessor* p)
                                    (juce::Component*) sequencerPage.get(), (juce::Component*) setupPage.get() })
         editorLook.setOverallStyle (page);
 
-    juce::LookAndFeel::setDefaultLookAndFeel (&defaultLook);
+    // The look is this editor's own: another editor closing leaves it as it is.
+    setLookAndFeel (&defaultLook);
 
     processor->editor = this;
     processor->setEditorListener (&processorLink);
@@ -32,13 +33,7 @@ PluginAudioProcessorEditor::PluginAudioProcessorEditor (PluginAudioProcessor* p)
     if (processor->getVariant() != PluginAudioProcessor::Variant::standalone)
         presenceEndpoint = std::make_unique<PresencePipeEndpoint> ([this] { setUiActive (false); });
 
-    if (! processor->pluginInstanceIsActive)
-    {
-        setUiActive (false);
-        return;
-    }
-
-    startTalking();
+    followInstance();
 }
 
 PluginAudioProcessorEditor::~PluginAudioProcessorEditor()
@@ -66,8 +61,7 @@ PluginAudioProcessorEditor::~PluginAudioProcessorEditor()
     if (processor->getLibrarianListener() == librarianPage.get())
         processor->setLibrarianListener (nullptr);
 
-    if (&juce::LookAndFeel::getDefaultLookAndFeel() == &defaultLook)
-        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    setLookAndFeel (nullptr);
 }
 
 //==============================================================================
@@ -154,8 +148,23 @@ void PluginAudioProcessorEditor::wireStartup()
     startup.onPagesNeedRefresh = [this] { refreshPagesFromModel(); };
 }
 
+void PluginAudioProcessorEditor::followInstance()
+{
+    const bool active = processor->pluginInstanceIsActive;
+
+    if (shownActive == active)
+        return;
+
+    if (active)
+        startTalking();
+    else
+        showAlreadyRunning();
+}
+
 void PluginAudioProcessorEditor::startTalking()
 {
+    shownActive = true;
+    noConnectionWindow.reset();
     topBar->restorePage (processor->settingsFile->getValue ("currentPanel"));
     categorySelectorLabel.setInterceptsMouseClicks (false, false);
     categorySelector.setInterceptsMouseClicks (false, false);
@@ -281,23 +290,24 @@ void PluginAudioProcessorEditor::mouseDown (const juce::MouseEvent& event)
 //==============================================================================
 void PluginAudioProcessorEditor::setUiActive (bool active)
 {
-    if (active)
-    {
-        noConnectionWindow.reset();
-        startup.start();
-        valuePopups->start();
-        processor->pluginInstanceIsActive = true;
-        return;
-    }
+    processor->setPluginActive (active);
+    followInstance();
+}
 
+/** What an editor opened for an inactive instance shows: the overlay, which takes the clicks
+    and the keys, so that no edit is made that would reach nothing. */
+void PluginAudioProcessorEditor::showAlreadyRunning()
+{
+    shownActive = false;
     noConnectionWindow = std::make_unique<NoConnectionWindow> (this);
     addAndMakeVisible (*noConnectionWindow);
     noConnectionWindow->setBounds (getLocalBounds());
     noConnectionWindow->setMessage ("Quillatern 52 Editor is already running");
     noConnectionWindow->showContinueButton (false);
+    noConnectionWindow->takeTheKeys();
     startup.stop();
     valuePopups->stop();
-    processor->pluginInstanceIsActive = false;
+    stopTimer (selectorTimer);
 }
 
 void PluginAudioProcessorEditor::setExpandView (bool expand)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <juce_gui_extra/juce_gui_extra.h>
+#include <optional>
+#include "DialogLook.h"
 #include "EditorFrame.h"
 #include "EditorLook.h"
 #include "EditorProcessorLink.h"
@@ -44,8 +46,11 @@ public:
     ~PluginAudioProcessorEditor() override;
 
     /** false: the "already running" state, with the instance made inactive; true: the
-        interface back on, its polls restarted and the instance active. */
+        instance made active, and the editor talking as one opened for an active instance. */
     void setUiActive (bool active);
+    /** Shows what the instance is now: talking as an editor opened for an active instance
+        does, or the "already running" state. Nothing happens when it shows that already. */
+    void followInstance();
     /** Unfolds (true) or folds (false) the window shell, when there is one. */
     void setExpandView (bool expand);
     /** Shows the warning that the bank mirror is out of step with the instrument. */
@@ -84,6 +89,7 @@ private:
     void createLibrarianProgress();
     void wireStartup();
     void startTalking();
+    void showAlreadyRunning();
     void listenForAnotherEditor();
     void giveWayToPluginEditor();
     void openPortsInProTools();
@@ -91,9 +97,13 @@ private:
     void refreshPagesFromModel();
 
     PluginAudioProcessor* processor;
+    /** Whether the editor shows an active instance; empty until it has shown either. */
+    std::optional<bool> shownActive;
     EditorLook editorLook;
     std::unique_ptr<NoConnectionWindow> noConnectionWindow;
+    /** The look of every part of this editor that has none of its own, and of its menus. */
     juce::LookAndFeel_V3 defaultLook;
+    juce::SharedResourcePointer<DialogLook> dialogLook;
     std::unique_ptr<WarningWindow> warningWindow;
     std::unique_ptr<PresencePipeEndpoint> presenceEndpoint;
     std::unique_ptr<PresenceProbe> presenceProbe;

@@ -193,6 +193,8 @@ void PresetSelector::showList()
         menu.addItem (id, nameBox.getItemText (index), true, id == currentId);
     }
 
+    // The list is drawn in the editor's look, which the selector takes from it.
+    menu.setLookAndFeel (&getLookAndFeel());
     juce::Component::SafePointer<PresetSelector> self (this);
     const auto options = juce::PopupMenu::Options().withTargetComponent (&nameBox)
                                                    .withMinimumWidth (nameBox.getWidth())

@@ -268,6 +268,8 @@ void TopBarSelectors::showCategoryMenuIfOver (juce::Point<float> position)
 void TopBarSelectors::showCategoryMenu()
 {
     juce::PopupMenu menu (*categorySelector.getRootMenu());
+    // In the editor's look, which the label takes from it (the box has a look of its own).
+    menu.setLookAndFeel (&categorySelectorLabel.getLookAndFeel());
     juce::Component::SafePointer<juce::ComboBox> selector (&categorySelector);
     const auto options = juce::PopupMenu::Options().withTargetComponent (&categorySelector)
                                                    .withMinimumWidth (categorySelector.getWidth())

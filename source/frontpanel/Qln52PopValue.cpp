@@ -15,7 +15,9 @@ Qln52PopValue::Qln52PopValue()
     : bubble (ImageStrip::load (BinaryData::hoverhint_png, BinaryData::hoverhint_pngSize)),
       mirroredBubble (ImageStrip::load (BinaryData::hoverhintMirror_png, BinaryData::hoverhintMirror_pngSize))
 {
-    label.setFont (ControlFont::sans (13.0f));
+    label.setFont (ControlFont::sans (textHeight));
+    // A long value is shown whole, in a smaller face, never squeezed or cut.
+    label.setMinimumHorizontalScale (1.0f);
     label.setJustificationType (juce::Justification::centred);
     label.setEditable (false, false, false);   // opened by the page only; losing focus commits
     label.setColour (juce::Label::backgroundColourId, background);
@@ -47,6 +49,19 @@ void Qln52PopValue::setText (const juce::String& newText, int id)
 
     label.setText (newText, juce::dontSendNotification);
     paramId = id;
+    fitText();
+}
+
+void Qln52PopValue::fitText()
+{
+    auto font = ControlFont::sans (textHeight);
+    const auto room = (float) label.getBorderSize().subtractedFrom (label.getLocalBounds()).getWidth();
+    const auto width = font.getStringWidthFloat (label.getText());
+
+    if (width > room && room > 0.0f)
+        font.setHeight (textHeight * room / width * 0.99f);   // just inside, whatever the rounding
+
+    label.setFont (font);
 }
 
 void Qln52PopValue::showAt (juce::Component* control, int id)
@@ -106,4 +121,5 @@ void Qln52PopValue::paint (juce::Graphics& g)
 void Qln52PopValue::resized()
 {
     label.setBounds (0, 0, getWidth(), juce::roundToInt (0.6061f * (float) getHeight()));
+    fitText();
 }

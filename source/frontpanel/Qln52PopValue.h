@@ -36,8 +36,13 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
+    /** The height of the value's face where the value fits the bubble. */
+    static constexpr float textHeight = 13.0f;
+
 private:
     void timerCallback() override;
+    /** The whole value in the label's width: the face gets smaller for a long one. */
+    void fitText();
 
     juce::Label label { "new label", "value" };
     juce::Image bubble, mirroredBubble;

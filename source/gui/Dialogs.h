@@ -71,13 +71,6 @@ public:
     static void chooseFileToOpen (const juce::String& title, const juce::File& folder, const juce::String& pattern,
                                   std::function<void (const juce::File&)> onChosen);
 
-    /** What a desktop chooser's answer becomes: a save chooser's name gets the filter's
-        extension, and the desktop chooser, which asked about the name as it was typed, is
-        followed by the question about a file that only the added extension made an
-        existing one. */
-    static void settleDesktopChoice (const Request&, int flags, const juce::File& typed,
-                                     std::function<void (const juce::File&)> onChosen);
-
     /** Gives every text button of the window the librarian's look: connected on all four
         edges, 70 x 20, "OK" grey and every other light grey, black text. */
     static void giveLibrarianLook (juce::Component& window);
@@ -87,6 +80,9 @@ public:
     static void setResponder (Responder responder);
 
 private:
+    /** The tests hand it a desktop chooser's answer, which no desktop chooser gives them. */
+    friend struct DialogsTestAccess;
+
     static void showMessageWithIcon (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text,
                                      std::function<void()> onClosed);
     static void ask (const Request&, const juce::String& yes, const juce::String& no,
@@ -97,6 +93,12 @@ private:
     static std::unique_ptr<juce::AlertWindow> createTextEntryWindow (const Request&);
     static void choose (const Request&, int flags, std::function<void (const juce::File&)> onChosen);
     static void chooseOnDesktop (const Request&, int flags, std::function<void (const juce::File&)> onChosen);
+    /** What a desktop chooser's answer becomes: a save chooser's name gets the filter's
+        extension, and the desktop chooser, which asked about the name as it was typed, is
+        followed by the question about a file that only the added extension made an
+        existing one. */
+    static void settleDesktopChoice (const Request&, int flags, const juce::File& typed,
+                                     std::function<void (const juce::File&)> onChosen);
     /** True when a responder took the request; the answer is then on its way. */
     static bool answeredByResponder (const Request&, std::function<void (const Answer&)> deliver);
 };

@@ -35,6 +35,19 @@ void NoConnectionWindow::showContinueButton (bool shouldShow)
     continueButton.setVisible (shouldShow);
 }
 
+void NoConnectionWindow::takeTheKeys()
+{
+    setWantsKeyboardFocus (true);
+
+    if (isShowing())
+        grabKeyboardFocus();
+}
+
+bool NoConnectionWindow::keyPressed (const juce::KeyPress& key)
+{
+    return key.getKeyCode() == juce::KeyPress::tabKey;
+}
+
 void NoConnectionWindow::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xad000000));

@@ -17,10 +17,14 @@ public:
                                                        "No MIDI system was found on this computer.\n";
     /** Without the button the overlay stays until its editor goes (the "already running" form). */
     void showContinueButton (bool shouldShow);
+    /** Takes the keyboard focus from the controls under it, so that no key reaches them
+        while it stays; Tab does not lead back to them. Other keys go on to the host. */
+    void takeTheKeys();
 
     void paint (juce::Graphics&) override;
     void resized() override;
     void buttonClicked (juce::Button*) override;
+    bool keyPressed (const juce::KeyPress&) override;
 
     juce::Label messageLabel;
     juce::TextButton continueButton { "Continue" };

@@ -265,9 +265,7 @@ void PluginAudioProcessor::setPluginActive (bool active)
     if (waitsForThePorts)
         sendQueue.hold();
 
-    const bool becomesActive = ! pluginInstanceIsActive.exchange (active) && active;
-
-    if (! becomesActive)
+    if (pluginInstanceIsActive.exchange (active) == active)
     {
         if (waitsForThePorts)
             sendQueue.release();
@@ -275,25 +273,32 @@ void PluginAudioProcessor::setPluginActive (bool active)
         return;
     }
 
-    activeInstanceID = instanceNumber;
+    if (active)
+        activeInstanceID = instanceNumber;
 
     // The ports and the editor belong to the message thread. A host restoring its state on a
-    // thread of its own has them opened on the next timer tick, before what it queued is sent.
+    // thread of its own has them follow on the next timer tick, before what it queued is sent.
     if (juce::MessageManager::existsAndIsCurrentThread())
-        talkAsTheActiveInstance();
+        followActiveFlag();
     else
-        activeRoleTakenElsewhere = true;
+        activeFlagChangedElsewhere = true;
 }
 
-void PluginAudioProcessor::talkAsTheActiveInstance()
+void PluginAudioProcessor::followActiveFlag()
 {
-    if (! pluginInstanceIsActive)
+    // Read once: a host thread may switch the flag again meanwhile, and tells of that itself.
+    const bool active = pluginInstanceIsActive;
+
+    if (active)
+        ports->reopenRemembered();
+
+    if (editorListener == nullptr)
         return;
 
-    ports->reopenRemembered();
-
-    if (editorListener != nullptr)
+    if (active)
         editorListener->instanceActivated();
+    else
+        editorListener->instanceDeactivated();
 }
 
 void PluginAudioProcessor::askForStateAfterPortChange()
@@ -397,9 +402,9 @@ void PluginAudioProcessor::timerCallback (int timerId)
     {
         messageThread.noteMessageThread();
 
-        if (activeRoleTakenElsewhere.exchange (false))
+        if (activeFlagChangedElsewhere.exchange (false))
         {
-            talkAsTheActiveInstance();
+            followActiveFlag();
             sendQueue.release();
         }
 
@@ -425,7 +430,11 @@ void PluginAudioProcessor::chooseActiveInstance()
     if (variant == Variant::standalone)
         return;
 
-    if (howMuchInstances > 1 && ! hasBeenActive && activeInstanceID != -1)
+    // A restored state may have given the role to an instance that never had an editor: it
+    // keeps talking, or no instance would.
+    const bool holdsTheRole = activeInstanceID == instanceNumber;
+
+    if (howMuchInstances > 1 && ! hasBeenActive && activeInstanceID != -1 && ! holdsTheRole)
         pluginInstanceIsActive = false;
 
     if (howMuchInstances < 2 || activeInstanceID == -1 || activeInstanceID == instanceNumber)

@@ -170,11 +170,13 @@ public:
     void handleQueuedIncomingMidi()   { incomingQueue.handleQueuedMessages(); }
 
     /** When the host asks for an editor: this instance takes the active role when it is the
-        only one or no other instance holds it; otherwise it becomes inactive. */
+        only one or no other instance holds it; otherwise it becomes inactive. The instance
+        that holds the role stays active. */
     void chooseActiveInstance();
     /** Makes this instance the one that talks to the instrument, or not; on becoming the
-        active one it reopens the remembered ports and tells its editor (called on another
-        thread, at the next tick of the host-changes timer). */
+        active one it reopens the remembered ports. Either way it tells its editor, so that
+        the editor shows what the instance now is (called on another thread, at the next
+        tick of the host-changes timer). */
     void setPluginActive (bool active);
 
 
@@ -305,8 +307,9 @@ private:
     void tellRefusedSettingsIfDue();
     void tellPresetLeftItsFileIfDue();
     void askForStateAfterPortChange();
-    /** Opens the remembered ports again and tells the editor, unless the instance is inactive. */
-    void talkAsTheActiveInstance();
+    /** Opens the remembered ports again when the instance is active, and tells the editor
+        which it is now. */
+    void followActiveFlag();
     void showPortWarning (const juce::String& title, const juce::String& text);
 
     static BusesProperties busesFor (Variant);
@@ -337,8 +340,8 @@ private:
     juce::String factoryPresetsWarning;
     /** A settings write failed and no editor has been told yet. */
     std::atomic<bool> settingsNotWritten { false };
-    /** The instance became the active one on a thread other than the message thread. */
-    std::atomic<bool> activeRoleTakenElsewhere { false };
+    /** The instance became active or inactive on a thread other than the message thread. */
+    std::atomic<bool> activeFlagChangedElsewhere { false };
     /** The settings whose values were refused since an editor was last told. */
     juce::StringArray refusedSettings;
     std::mutex refusedSettingsLock;

@@ -22,4 +22,6 @@ public:
     virtual void showPortWarning (const juce::String& title, const juce::String& message) = 0;
     /** This instance has become the one that talks to the instrument; its ports are open again. */
     virtual void instanceActivated() {}
+    /** This instance no longer talks to the instrument (a restored state said so). */
+    virtual void instanceDeactivated() {}
 };

@@ -1,6 +1,10 @@
+#include "HostStates.h"
+#include "KeyboardInput.h"
 #include "OpenEditor.h"
 #include "PluginEditor.h"
+#include "PresetFiles.h"
 #include "ProcessorFixture.h"
+#include <thread>
 
 namespace
 {
@@ -208,6 +212,161 @@ TEST_F (ProcessorTest, InactiveInstanceShowsThatAnotherEditorIsRunning)
     EXPECT_EQ (editor.getNoConnectionWindow()->messageLabel.getText(), "Quillatern 52 Editor is already running");
     EXPECT_FALSE (editor.getNoConnectionWindow()->continueButton.isVisible());
     EXPECT_TRUE (c.instrument.getReceived().empty()) << "an inactive instance sends nothing";
+}
+
+namespace
+{
+    /** An editor whose instance a host switches by restoring a state, on the message thread or
+        on a thread of the host's own; its preset selector lists two presets. */
+    struct StateSwitchesTheInstance : OpenEditor
+    {
+        explicit StateSwitchesTheInstance (bool restoresOnAHostThread) : onAHostThread (restoresOnAHostThread)
+        {
+            folder = built.processor->presetsLibraryFolder.getChildFile ("Selector");
+            folder.createDirectory();
+            PresetFiles::write (folder, "Chosen.syx", "Chosen");
+            PresetFiles::write (folder, "Other.syx", "Other");
+            built.processor->settingsFile->setValue ("PresetSelectorFolder", folder.getFullPathName());
+        }
+
+        void restoreFlag (bool active)
+        {
+            const auto state = hostStateOfSound ("Recalled", active);
+            const auto restore = [this, &state] { built.processor->setStateInformation (state.getData(), (int) state.getSize()); };
+
+            if (onAHostThread)
+                std::thread (restore).join();
+            else
+                restore();
+        }
+
+        bool showsAlreadyRunning() const
+        {
+            auto* overlay = built.processor->editor->getNoConnectionWindow();
+            return isShown (overlay) && overlay->messageLabel.getText() == "Quillatern 52 Editor is already running"
+                && ! overlay->continueButton.isVisible();
+        }
+
+        juce::String currentName() const   { return built.processor->copyOfCurrentPreset().getPresetName(); }
+
+        const bool onAHostThread;
+        juce::File folder;
+    };
+}
+
+TEST_F (ProcessorTest, AnEditorWhoseInstanceAStateMakesActiveTalksAsOneOpenedActive)
+{
+    for (const bool onAHostThread : { false, true })
+    {
+        SCOPED_TRACE (onAHostThread ? "restored on a host thread" : "restored on the message thread");
+        StateSwitchesTheInstance t (onAHostThread);
+        t.restoreFlag (false);
+        auto& editor = t.open();
+        ASSERT_TRUE (t.showsAlreadyRunning());
+
+        t.restoreFlag (true);
+        ASSERT_TRUE (t.runUntil ([&] { return editor.getNoConnectionWindow() == nullptr; })) << "the overlay goes";
+        ASSERT_TRUE (t.runUntil ([&] { return ! editor.presetSelectorIsListing() && editor.presetSelector->getNumItems() == 2; }))
+            << "the selectors are filled";
+
+        editor.presetSelector->setId (1, juce::sendNotificationSync);
+        EXPECT_TRUE (t.runUntil ([&] { return t.currentName() == "Chosen"; })) << "a preset chosen in the selector loads";
+
+        editor.presetSelector->getNameLabel().setText ("Renamed", juce::sendNotificationSync);
+        EXPECT_TRUE (t.runUntil ([&] { return t.currentName() == "Renamed"; })) << "the top bar renames";
+
+        t.built.processor->loadPreset (t.folder.getChildFile ("Other.syx"), false);
+        EXPECT_TRUE (t.runUntil ([&] { return editor.presetSelector->getText() == "Other"; })) << "the selectors follow a load";
+        EXPECT_GT (t.requestsReceived (0x32), 0) << "the opening conversation ran";
+    }
+}
+
+TEST_F (ProcessorTest, AnEditorWhoseInstanceAStateMakesInactiveShowsTheOtherIsRunningAndTakesNoEdit)
+{
+    for (const bool onAHostThread : { false, true })
+    {
+        SCOPED_TRACE (onAHostThread ? "restored on a host thread" : "restored on the message thread");
+        StateSwitchesTheInstance t (onAHostThread);
+        auto& editor = t.open();
+        t.shell->addToDesktop (0);
+        t.shell->setVisible (true);
+        ASSERT_TRUE (t.runUntil ([&] { return ! editor.presetSelectorIsListing() && editor.presetSelector->getNumItems() == 2; }));
+        editor.presetSelector->grabKeyboardFocus();
+        ASSERT_TRUE (editor.presetSelector->hasKeyboardFocus (true));
+
+        t.restoreFlag (false);
+        ASSERT_TRUE (t.runUntil ([&] { return t.showsAlreadyRunning(); }));
+
+        auto& overlay = *editor.getNoConnectionWindow();
+        EXPECT_EQ (overlay.getBounds(), editor.getLocalBounds());
+        auto& knob = childNamed (*editor.frontPanel, "p_Filter_Cutoff");
+        const auto* clicked = editor.getComponentAt (editor.getLocalPoint (&knob, knob.getLocalBounds().getCentre()));
+        EXPECT_TRUE (clicked == &overlay || overlay.isParentOf (clicked)) << "a click on a control lands on the overlay";
+        EXPECT_FALSE (editor.presetSelector->hasKeyboardFocus (true)) << "the keys no longer reach the selector";
+
+        const auto selected = editor.presetSelector->currentId;
+        const auto ticks = editor.getStartupTicks();
+        KeyboardInput::press (juce::KeyPress (juce::KeyPress::downKey));
+        KeyboardInput::press (juce::KeyPress (juce::KeyPress::tabKey));
+        KeyboardInput::press (juce::KeyPress (juce::KeyPress::downKey));
+        t.run (600);
+        EXPECT_EQ (editor.presetSelector->currentId, selected) << "no preset is chosen by key";
+        EXPECT_TRUE (overlay.hasKeyboardFocus (false)) << "Tab leads back to no control";
+        EXPECT_EQ (editor.getStartupTicks(), ticks) << "the editor's poll stopped";
+    }
+}
+
+namespace
+{
+    /** The menu windows on the screen, as the framework puts a popup menu there. */
+    std::vector<juce::Component*> shownMenus()
+    {
+        std::vector<juce::Component*> menus;
+        auto& desktop = juce::Desktop::getInstance();
+
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* window = desktop.getComponent (i); window->getName() == "menu" && window->isVisible())
+                menus.push_back (window);
+
+        return menus;
+    }
+
+    bool isFrameworksDarkLook (const juce::LookAndFeel& look)
+    {
+        return dynamic_cast<const juce::LookAndFeel_V4*> (&look) != nullptr;
+    }
+}
+
+TEST_F (ProcessorTest, ClosingOneInstancesEditorLeavesTheLookOfAnothers)
+{
+    OpenEditor first, second;
+    auto& kept = first.open();
+    first.shell->addToDesktop (0);
+    first.shell->setVisible (true);
+    second.open();
+    auto& lookBefore = kept.getLookAndFeel();
+    ASSERT_FALSE (isFrameworksDarkLook (lookBefore));
+
+    second.close();
+
+    const juce::Component* parts[] = { &kept, kept.presetSelector.get(), &kept.categorySelectorLabel,
+                                       kept.librarianPage.get(), kept.frontPanel.get() };
+
+    for (auto* part : parts)
+        EXPECT_EQ (&part->getLookAndFeel(), &lookBefore) << part->getName();
+
+    EXPECT_FALSE (isFrameworksDarkLook (juce::LookAndFeel::getDefaultLookAndFeel())) << "the message boxes keep theirs";
+
+    // The preset list opens as a menu window of its own.
+    kept.presetSelector->addItem ("Listed", 1, false);
+    const auto now = juce::Time::getCurrentTime();
+    kept.presetSelector->mouseDown ({ juce::Desktop::getInstance().getMainMouseSource(), {}, juce::ModifierKeys(), 0.0f, 0.0f, 0.0f,
+                                      0.0f, 0.0f, kept.presetSelector.get(), kept.presetSelector.get(), now, {}, now, 1, false });
+    const auto menus = shownMenus();
+    ASSERT_EQ (menus.size(), 1u);
+    EXPECT_EQ (&menus[0]->getLookAndFeel(), &lookBefore);
+    juce::PopupMenu::dismissAllActiveMenus();
+    pumpMessagesFor (50);
 }
 
 TEST_F (ProcessorTest, PagesSwitchAndTheLastOneIsRemembered)

@@ -3,6 +3,7 @@
 #include <vector>
 #include "CvDestinationLists.h"
 #include "Dialogs.h"
+#include "HostStates.h"
 #include "FileBytes.h"
 #include "DragDescription.h"
 #include "FileChooserPanel.h"
@@ -719,13 +720,7 @@ TEST_F (ProcessorTest, AHostStateRestoredIntoARunningInstanceIsSavedAsANewPreset
         auto& bank = c.slotLoaded ? t.bankWithSlotLoaded (4) : t.mirroredBank();
         const auto loadedBefore = t.built.processor->librarian->currentFile;
 
-        SysexReader project;
-        project.setPresetName ("Project Sound");
-        project.fillMemoryFromPreset();
-        auto state = project.sysexData;
-        const auto settings = HostState::settingsBlock (true);
-        state.append (settings.getData(), settings.getSize());
-
+        const auto state = hostStateOfSound ("Project Sound", true);
         const auto restore = [&] { t.built.processor->setStateInformation (state.getData(), (int) state.getSize()); };
 
         if (c.onHostThread)

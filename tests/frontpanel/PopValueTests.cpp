@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include "BinaryData.h"
 #include "ControlTestSupport.h"
+#include "ParametersManager.h"
 #include "Qln52PopValue.h"
 
 using namespace ControlTestSupport;
@@ -185,4 +187,42 @@ TEST (PopValue, AShowDuringOrAfterAFadeStaysAndPaintsTheValue)
         EXPECT_EQ (p.popup.getX(), other.getRight());
         EXPECT_EQ (textPixelsShown(), firstShow);
     }
+}
+
+/** Every text a parameter's value can show, in the bubble of the design size and as a window
+    1040 wide shows it: measured in the face the label draws with, against its text's room. */
+TEST (PopValue, EveryValueOfEveryParameterShowsWhole)
+{
+    const ParametersManager parameters (BinaryData::ParameterTable_csv, BinaryData::ParameterTable_csvSize);
+    Qln52PopValue popup;
+    auto& label = *popup.getLabel();
+    int cut = 0;
+
+    for (const auto& size : { juce::Point<int> (60, 33), juce::Point<int> (43, 24) })
+    {
+        popup.setSize (size.x, size.y);
+        const auto room = (float) label.getBorderSize().subtractedFrom (label.getLocalBounds()).getWidth();
+
+        for (int id = 0; id < parameters.getNumParameters(); ++id)
+        {
+            const auto& row = parameters.getRowInfo (id);
+            const auto steps = juce::jlimit (1, 1024, (int) (row.max - row.min));
+            juce::StringArray texts;
+
+            for (int step = 0; step <= steps; ++step)
+                texts.addIfNotAlreadyThere (parameters.getParameterTextForHostValue (id, (float) step / (float) steps));
+
+            for (const auto& text : texts)
+            {
+                popup.setText (text, id);
+                const auto width = label.getFont().getStringWidthFloat (text);
+
+                if (width > room && ++cut <= 20)
+                    ADD_FAILURE() << "\"" << text << "\" of parameter " << id << " is " << width << " wide in " << room
+                                  << " at " << size.x << " x " << size.y;
+            }
+        }
+    }
+
+    EXPECT_EQ (cut, 0);
 }

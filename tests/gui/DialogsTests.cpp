@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "Dialogs.h"
+#include "DialogsTestAccess.h"
 #include "FileChooserPanel.h"
 #include "KeyboardInput.h"
 #include "MessagePump.h"
@@ -238,9 +239,9 @@ TEST_F (DialogsTest, ADesktopChoiceThatOnlyTheAddedExtensionMakesAnExistingFileI
     answerWith ({ false, {}, {} });
     std::vector<juce::File> chosen;
 
-    Dialogs::settleDesktopChoice ({ Dialogs::Kind::fileToSave, "Save Bank as ", {}, folder.getFolder(), "*.syx" },
-                                  juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::warnAboutOverwriting,
-                                  folder.getFolder().getChildFile ("Taken"), [&] (const juce::File& file) { chosen.push_back (file); });
+    DialogsTestAccess::settleDesktopChoice ({ Dialogs::Kind::fileToSave, "Save Bank as ", {}, folder.getFolder(), "*.syx" },
+                                            juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::warnAboutOverwriting,
+                                            folder.getFolder().getChildFile ("Taken"), [&] (const juce::File& file) { chosen.push_back (file); });
 
     ASSERT_GE (pumpMessagesUntil ([&] { return ! chosen.empty(); }), 0);
     EXPECT_EQ (chosen, std::vector<juce::File> { juce::File() }) << "No keeps the file";
@@ -501,6 +502,7 @@ TEST (DialogsWindows, TheChooserGoesWhereTheKeysTakeIt)
 
         if (step.questions > 0)
         {
+            ASSERT_FALSE (chooser.asked.empty()) << "the chooser asked nothing";
             EXPECT_EQ (chooser.asked[0].text, "Taken.syx already exists.\nDo you want to replace it?");
         }
     }

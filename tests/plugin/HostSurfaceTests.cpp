@@ -701,6 +701,27 @@ TEST_F (ProcessorTest, ARestoreReportsEveryParameterItSetsToTheHost)
     EXPECT_TRUE (sent[0].startsWith ("F0040C0405"));
 }
 
+/** A project saved before its sound was changed: the state restores no sound, but it gives
+    the instance the role, and opening its window with another instance live keeps it. */
+TEST_F (ProcessorTest, AnInstanceAStateMadeActiveWithAnUnnamedSoundKeepsTalkingWhenItsWindowOpens)
+{
+    activeInstanceID = -1;
+    auto restored = connected();
+    auto other = connected();
+    restore (restored, stateOf (*other.processor));
+    ASSERT_EQ (activeInstanceID.load(), restored.processor->instanceNumber);
+
+    restored.processor->chooseActiveInstance();
+    other.processor->chooseActiveInstance();
+    EXPECT_TRUE (restored.processor->pluginInstanceIsActive) << "the instance holding the role stays active";
+    EXPECT_FALSE (other.processor->pluginInstanceIsActive);
+    EXPECT_EQ (activeInstanceID.load(), restored.processor->instanceNumber);
+
+    takeSent (restored);
+    restored.processor->sendMidiMessage (juce::MidiMessage::controllerEvent (1, 7, 100));
+    EXPECT_EQ (takeSent (restored), juce::StringArray ("B00764")) << "one instance talks to the instrument";
+}
+
 TEST_F (ProcessorTest, ARestoredActiveFlagNeverMakesASecondActiveInstance)
 {
     activeInstanceID = -1;

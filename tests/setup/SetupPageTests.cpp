@@ -391,7 +391,7 @@ TEST (SetupPageInEditor, BecomingTheActiveInstanceTurnsTheInterfaceOnAndAsksForT
 
     const auto requestsBefore = session.requestsReceived (0x06, 0x04);
     session.built.processor->setPluginActive (true);
-    EXPECT_EQ (editor.getNoConnectionWindow(), nullptr);
+    EXPECT_TRUE (session.runUntil ([&] { return editor.getNoConnectionWindow() == nullptr; }));
     EXPECT_TRUE (session.built.processor->pluginInstanceIsActive);
     EXPECT_TRUE (session.runUntil ([&] { return session.requestsReceived (0x06, 0x04) > requestsBefore; }, 2000));
 }

@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 #include "CloseRequest.h"
@@ -305,14 +307,16 @@ namespace
     public:
         static constexpr const char* windowManager = "/usr/bin/openbox";
 
-        DesktopWithWindowManager()
+        /** screen: the virtual screen's size and depth; withWindowManager false leaves the
+            display bare, for a window manager of the test's own. */
+        explicit DesktopWithWindowManager (const std::string& screen = "1920x1200x24", bool withWindowManager = true)
         {
             int pipeEnds[2] = { -1, -1 };
             if (::pipe (pipeEnds) != 0)
                 return;
 
             // The server writes the number of the display it chose once it accepts connections.
-            server = spawn ({ "/usr/bin/Xvfb", "-displayfd", std::to_string (pipeEnds[1]), "-screen", "0", "1920x1200x24", "-nolisten", "tcp" }, {});
+            server = spawn ({ "/usr/bin/Xvfb", "-displayfd", std::to_string (pipeEnds[1]), "-screen", "0", screen, "-nolisten", "tcp" }, {});
             ::close (pipeEnds[1]);
             std::string number;
             char c = 0;
@@ -324,7 +328,9 @@ namespace
                 return;
 
             name = ":" + number;
-            manager = spawn ({ windowManager }, name);
+
+            if (withWindowManager)
+                manager = spawn ({ windowManager }, name);
         }
 
         ~DesktopWithWindowManager()
@@ -369,6 +375,97 @@ namespace
         }
 
         pid_t server = -1, manager = -1;
+    };
+
+    /** The least a window manager does, on a thread of its own, around a frame it does not
+        draw (1, 1, 20, 1: left, right, top, bottom): it maps each window at a place of its own
+        choosing (the frame at the screen's corner), then gives it the sizes and places it asks
+        for as the frame's, and tells the frame's extents only a while after the window is
+        mapped, after its own last move of it, as window managers may under load. */
+    class LateFrameExtentsManager
+    {
+    public:
+        static constexpr long extents[4] = { 1, 1, 20, 1 };   // left, right, top, bottom
+
+        explicit LateFrameExtentsManager (const std::string& displayName, int delayMilliseconds)
+            : display (::XOpenDisplay (displayName.c_str())), delay ((juce::uint32) delayMilliseconds)
+        {
+            if (display == nullptr)
+                return;
+
+            const auto root = DefaultRootWindow (display);
+            ::XSelectInput (display, root, SubstructureRedirectMask | SubstructureNotifyMask);
+            check = ::XCreateSimpleWindow (display, root, 0, 0, 1, 1, 0, 0, 0);
+            ::XChangeProperty (display, root, ::XInternAtom (display, "_NET_SUPPORTING_WM_CHECK", False), XA_WINDOW, 32,
+                               PropModeReplace, reinterpret_cast<unsigned char*> (&check), 1);
+            ::XSync (display, False);
+            thread = std::thread ([this] { run(); });
+        }
+
+        ~LateFrameExtentsManager()
+        {
+            running = false;
+
+            if (thread.joinable())
+                thread.join();
+
+            if (display != nullptr)
+                ::XCloseDisplay (display);
+        }
+
+    private:
+        void run()
+        {
+            const auto frameExtents = ::XInternAtom (display, "_NET_FRAME_EXTENTS", False);
+            std::vector<std::pair<::Window, juce::uint32>> awaitingExtents;
+
+            while (running)
+            {
+                while (::XPending (display) > 0)
+                {
+                    XEvent event {};
+                    ::XNextEvent (display, &event);
+
+                    if (event.type == MapRequest)
+                    {
+                        ::XMoveWindow (display, event.xmaprequest.window, (int) extents[0], (int) extents[2]);
+                        ::XMapWindow (display, event.xmaprequest.window);
+                        awaitingExtents.emplace_back (event.xmaprequest.window, juce::Time::getMillisecondCounter() + delay);
+                    }
+                    else if (event.type == ConfigureRequest)
+                    {
+                        // A place asked for is the frame's: the window lies inside it.
+                        const auto& asked = event.xconfigurerequest;
+                        XWindowChanges changes { asked.x + (int) extents[0], asked.y + (int) extents[2], asked.width, asked.height,
+                                                 asked.border_width, asked.above, asked.detail };
+                        ::XConfigureWindow (display, asked.window, (unsigned int) asked.value_mask, &changes);
+                    }
+                }
+
+                for (auto it = awaitingExtents.begin(); it != awaitingExtents.end();)
+                {
+                    if (juce::Time::getMillisecondCounter() < it->second)
+                    {
+                        ++it;
+                        continue;
+                    }
+
+                    long values[4] = { extents[0], extents[1], extents[2], extents[3] };
+                    ::XChangeProperty (display, it->first, frameExtents, XA_CARDINAL, 32, PropModeReplace,
+                                       reinterpret_cast<unsigned char*> (values), 4);
+                    it = awaitingExtents.erase (it);
+                }
+
+                ::XFlush (display);
+                juce::Thread::sleep (5);
+            }
+        }
+
+        ::Display* display;
+        const juce::uint32 delay;
+        ::Window check = 0;
+        std::atomic<bool> running { true };
+        std::thread thread;
     };
 
     constexpr const char* title = "Quillatern 52 Editor";
@@ -507,6 +604,19 @@ protected:
     std::unique_ptr<DisplayConnection> connection;
 };
 
+namespace
+{
+    /** The corner of the frame the program reopens at, as a run before it stored it. */
+    void storeCorner (const UserFolders& user, int x, int y)
+    {
+        ASSERT_TRUE (user.dataFolder().createDirectory());
+        auto settings = user.settings ("Quillatern 52 Editor Standalone");
+        settings->setValue ("previousX", x);
+        settings->setValue ("previousY", y);
+        ASSERT_TRUE (settings->save());
+    }
+}
+
 TEST_F (StandaloneUnderAWindowManager, ItReopensExactlyWhereItWasLeft)
 {
     auto& display = *connection;
@@ -542,22 +652,71 @@ TEST_F (StandaloneUnderAWindowManager, ItOpensWithItsFrameWholeOnTheScreen)
 {
     auto& display = *connection;
     UserFolders user;
-    ASSERT_TRUE (user.dataFolder().createDirectory());
-
-    {
-        auto settings = user.settings ("Quillatern 52 Editor Standalone");
-        settings->setValue ("previousX", 1000);
-        settings->setValue ("previousY", 1000);
-        ASSERT_TRUE (settings->save());
-    }
-
+    storeCorner (user, 1000, 1000);
     ProgramRun program (user, desktop->name);
     const auto window = framedWindow (display);
     ASSERT_NE (window, 0u);
+    // However late the window manager tells the frame's size, the frame then goes whole
+    // onto the screen, and stays there.
+    EXPECT_TRUE (waitFor ([&] { return display.screen().contains (display.frameOf (window)); }))
+        << display.frameOf (window).toString();
     settledContentOf (display, window);
-    const auto frame = display.frameOf (window);
+    EXPECT_TRUE (display.screen().contains (display.frameOf (window))) << display.frameOf (window).toString();
+    display.askToClose (window);
+    ASSERT_EQ (program.waitForExit (10000), 0);
+}
 
-    EXPECT_TRUE (display.screen().contains (frame)) << frame.toString();
+// The window manager tells the frame's size only after it has placed the window: the frame
+// still goes whole onto the screen, at the corner stored.
+TEST (StandaloneUnderALateWindowManager, ItsFrameGoesWholeToTheStoredCornerOnceTheExtentsCome)
+{
+    DesktopWithWindowManager desktop ("1920x1200x24", false);
+    ASSERT_FALSE (desktop.name.empty()) << "no virtual display of the test's own";
+    DisplayConnection display (desktop.name.c_str());
+    ASSERT_TRUE (display.isOpen());
+    LateFrameExtentsManager manager (desktop.name, 1500);
+    ASSERT_TRUE (desktop.waitUntilManaged (display, 10000));
+
+    struct Case { const char* what; int x, y; juce::Point<int> frameCorner; };
+    for (const auto& c : { Case { "a corner stored on a larger monitor", 1000, 1000, { 1920 - 1442, 1200 - 872 } },
+                           Case { "a corner where it was left", 300, 150, { 300, 150 } } })
+    {
+        SCOPED_TRACE (c.what);
+        UserFolders user;
+        storeCorner (user, c.x, c.y);
+        ProgramRun program (user, desktop.name);
+        const auto window = framedWindow (display);
+        ASSERT_NE (window, 0u);
+
+        EXPECT_TRUE (waitFor ([&] { return display.frameOf (window).getPosition() == c.frameCorner; }))
+            << display.frameOf (window).toString();
+        EXPECT_TRUE (display.screen().contains (display.frameOf (window))) << display.frameOf (window).toString();
+        display.askToClose (window);
+        ASSERT_EQ (program.waitForExit (10000), 0);
+    }
+}
+
+TEST (StandaloneUnderAWindowManagerOnASmallScreen, ItOpensWithItsFrameWholeOnA1280x800Screen)
+{
+    if (! juce::File (DesktopWithWindowManager::windowManager).existsAsFile())
+        GTEST_SKIP() << "no window manager installed (scripts/setup.sh installs openbox)";
+
+    DesktopWithWindowManager desktop ("1280x800x24");
+    ASSERT_FALSE (desktop.name.empty()) << "no virtual display of the test's own";
+    DisplayConnection display (desktop.name.c_str());
+    ASSERT_TRUE (display.isOpen());
+    ASSERT_TRUE (desktop.waitUntilManaged (display, 10000));
+
+    UserFolders user;
+    storeCorner (user, 1000, 1000);
+    ProgramRun program (user, desktop.name);
+    const auto window = framedWindow (display);
+    ASSERT_NE (window, 0u);
+
+    EXPECT_TRUE (waitFor ([&] { return display.screen().contains (display.frameOf (window)); }))
+        << display.frameOf (window).toString();
+    settledContentOf (display, window);
+    EXPECT_TRUE (display.screen().contains (display.frameOf (window))) << display.frameOf (window).toString();
     display.askToClose (window);
     ASSERT_EQ (program.waitForExit (10000), 0);
 }
