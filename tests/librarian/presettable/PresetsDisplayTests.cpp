@@ -431,8 +431,9 @@ TEST_F (ProcessorTest, CategoryChangeRereadsTheFileAndSendsTheStoredLoadedPreset
     const auto file = t.write ("Keys.syx", "Keys", lead);
     ASSERT_TRUE (t.show());
     t.table().loadPresetOfRow (0);
+    // Saved from the editor after the listing, then edited again.
+    ASSERT_TRUE (t.processor().writeCurrentPresetToFile (file, [] (SysexReader& p) { p.setPresetName ("Saved Since"); }));
     t.processor().editCurrentPreset ([] (SysexReader& p) { p.setPresetName ("Unsaved"); });
-    t.write ("Keys.syx", "Saved Since", lead);   // saved from the editor after the listing
     t.takeEditBufferDumps();
 
     t.categoryCell (0)->comboBox.setSelectedId (arp + 1, juce::sendNotificationSync);
