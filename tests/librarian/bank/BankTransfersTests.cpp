@@ -75,6 +75,19 @@ namespace
             return stores;
         }
 
+        /** Every slot of the instrument holds a preset named `prefix` and the slot's number. */
+        void nameInstrumentSlots (const juce::String& prefix)
+        {
+            for (int slot = 0; slot < 256; ++slot)
+                instrument.bank[(size_t) slot].setPresetName (prefix + juce::String (slot));
+        }
+
+        /** Every chooser of a file to save is answered with `target`, every other one is cancelled. */
+        void answerSavesWith (const juce::File& target)
+        {
+            answer = [target] (const Dialogs::Request& r) { Dialogs::Answer a; a.file = r.kind == Dialogs::Kind::fileToSave ? target : juce::File(); return a; };
+        }
+
         std::function<Dialogs::Answer (const Dialogs::Request&)> answer = [] (const Dialogs::Request&) { return Dialogs::Answer(); };
         std::vector<Dialogs::Request> asked;
 
@@ -121,9 +134,7 @@ TEST_F (ProcessorTest, GetWritesExactlyTheSlotFilesOfTheBankAndKeepsTheUsersFile
     bank.bankFolder.getChildFile ("notes.txt").replaceWithText ("mine");
     PresetFiles::write (bank.bankFolder, "007.syx", "Old Seven");
     bank.setSlotModified (7, true);
-
-    for (int slot = 0; slot < 256; ++slot)
-        c.instrument.bank[(size_t) slot].setPresetName ("Instrument " + juce::String (slot));
+    c.nameInstrumentSlots ("Instrument ");
 
     c.startGet();
     EXPECT_TRUE (c.overlay().isVisible());
@@ -705,10 +716,8 @@ TEST_F (ProcessorTest, ExportWhileConnectedReadsTheBankFirstThenAsksForTheFile)
     Librarian c;
     const auto folder = freshFolder ("exported");
     const auto target = folder.getChildFile ("Fresh Bank.syx");
-    c.answer = [&] (const Dialogs::Request& r) { Dialogs::Answer a; a.file = r.kind == Dialogs::Kind::fileToSave ? target : juce::File(); return a; };
-
-    for (int slot = 0; slot < 256; ++slot)
-        c.instrument.bank[(size_t) slot].setPresetName ("Fresh " + juce::String (slot));
+    c.answerSavesWith (target);
+    c.nameInstrumentSlots ("Fresh ");
 
     c.page().hardwareConnected = true;
     c.page().exportBank_k.onClick();
@@ -956,10 +965,8 @@ TEST_F (ProcessorTest, ExportWhileConnectedKeepsTheMirrorsUnsentChangesAndTheirM
     bank.setSlotModified (7, true);
     const auto folder = freshFolder ("exported");
     const auto target = folder.getChildFile ("Fresh Bank.syx");
-    c.answer = [&] (const Dialogs::Request& r) { Dialogs::Answer a; a.file = r.kind == Dialogs::Kind::fileToSave ? target : juce::File(); return a; };
-
-    for (int slot = 0; slot < 256; ++slot)
-        c.instrument.bank[(size_t) slot].setPresetName ("Fresh " + juce::String (slot));
+    c.answerSavesWith (target);
+    c.nameInstrumentSlots ("Fresh ");
 
     c.page().hardwareConnected = true;
     c.page().exportBank_k.onClick();
@@ -981,9 +988,7 @@ TEST_F (ProcessorTest, ASlotStoredWhileGetsBankIsWrittenEndsInTheMirrorAsTheNewe
     auto& bank = c.bank();
     writeSlots (bank.bankFolder, 256);
     bank.reloadFolder();
-
-    for (int slot = 0; slot < 256; ++slot)
-        c.instrument.bank[(size_t) slot].setPresetName ("Bank " + juce::String (slot));
+    c.nameInstrumentSlots ("Bank ");
 
     // The store reply reaches the processor while the writer is still writing the older bank.
     std::atomic<bool> writing { false }, storeDelivered { false };

@@ -63,6 +63,17 @@ namespace
 
         [[nodiscard]] bool landed()   { return listingLanded (table()); }
 
+        /** On the desktop and focused, where an open list's items can be pressed and the list
+            stays open; false when the window never came to the front. */
+        [[nodiscard]] bool showFocused()
+        {
+            shell->addToDesktop (0);
+            shell->setVisible (true);
+            page().setVisible (true);
+            shell->getPeer()->grabFocus();
+            return pumpMessagesUntil ([] { return juce::Process::isForegroundProcess(); }) >= 0;
+        }
+
         /** The row showing the preset of this name ("(empty)" for a nameless one), -1 for none. */
         int rowOf (const juce::String& presetName)
         {
@@ -559,13 +570,7 @@ TEST_F (ProcessorTest, AnOpenCategoryListChangesOnlyItsOwnPresetWhateverRowsLand
         const auto beta = t.write ("B.syx", "Beta", bass);
         const auto gamma = t.write ("C.syx", "Gamma", woodwind);
         ASSERT_TRUE (t.show());
-        // On the desktop and focused, where the open list's items can be pressed and the
-        // list stays open.
-        t.shell->addToDesktop (0);
-        t.shell->setVisible (true);
-        t.page().setVisible (true);
-        t.shell->getPeer()->grabFocus();
-        ASSERT_GE (pumpMessagesUntil ([] { return juce::Process::isForegroundProcess(); }), 0);
+        ASSERT_TRUE (t.showFocused());
         const int row = t.rowOf ("Beta");
         auto* cell = t.categoryCell (row);
         ListsInside listsInside (t.table());
@@ -619,11 +624,7 @@ TEST_F (ProcessorTest, EveryWayOfOpeningTheCategoryListTiesItToThePresetItWasOpe
         const auto beta = t.write ("B.syx", "Beta", bass);
         const auto gamma = t.write ("C.syx", "Gamma", woodwind);
         ASSERT_TRUE (t.show());
-        t.shell->addToDesktop (0);
-        t.shell->setVisible (true);
-        t.page().setVisible (true);
-        t.shell->getPeer()->grabFocus();
-        ASSERT_GE (pumpMessagesUntil ([] { return juce::Process::isForegroundProcess(); }), 0);
+        ASSERT_TRUE (t.showFocused());
         const int row = t.rowOf ("Beta");
         auto* cell = t.categoryCell (row);
         ASSERT_NE (cell, nullptr);
