@@ -3,7 +3,7 @@
 #include <juce_core/juce_core.h>
 #include <optional>
 
-/** Which file stands at a path: its device and inode with its size and time of last change,
+/** Which file stands at a path: its device and inode with its size and time of last modification,
     and the bytes of a small one. A rename keeps all of it; a write through a temporary file
     and a rename, or another file brought to the path, changes the inode. Code that must write
     only into the file it read takes the identity then and asks later whether it still holds. */
