@@ -50,8 +50,9 @@ void PresetActions::requestSave()
 
 bool PresetActions::soundHasAPlaceToSaveInto() const
 {
-    // A lit bank row only shows where the instrument is; the sound came from its file alone.
-    return librarian.currentFile.existsAsFile();
+    // A lit bank row only shows where the instrument is; the sound came from its file alone,
+    // and only while that file is still the one it was loaded from.
+    return librarian.loadedPresetFile().existsAsFile();
 }
 
 void PresetActions::timerCallback()
@@ -69,11 +70,14 @@ void PresetActions::timerCallback()
 
 void PresetActions::saveToFileOrSlot()
 {
-    const auto file = librarian.currentFile;
+    // Another file may have taken the loaded one's place while the instrument answered.
+    const auto file = librarian.loadedPresetFile();
 
     if (const int slot = librarian.hardwareBank->loadedSlot(); slot >= 0)
         saveIntoSlot (slot);
-    else if (file.existsAsFile() && ! processor.writeCurrentPresetToFile (file))
+    else if (! file.existsAsFile())
+        return saveAs();
+    else if (! processor.writeCurrentPresetToFile (file))
         reportFailedSave (file);
 
     reloadPresetTables();
@@ -157,6 +161,14 @@ void PresetActions::saveAsLegalName (const juce::File& chosen)
 
 void PresetActions::writeSavedAs (const juce::File& target)
 {
+    // A slot file of the mirror is saved as SAVE saves a slot: marked and sent, or the next GET
+    // would put the instrument's old preset back over it. Its file name is no preset's name.
+    if (const int slot = librarian.hardwareBank->slotOfFile (target); slot >= 0)
+    {
+        saveIntoSlot (slot);
+        return reloadPresetTables();
+    }
+
     // A failed write leaves the current preset as it was.
     const auto name = target.getFileNameWithoutExtension();
 
@@ -216,7 +228,7 @@ void PresetActions::loadInitialPreset()
 
 void PresetActions::renameCurrentPreset (const juce::String& name)
 {
-    const auto file = librarian.currentFile;
+    const auto file = librarian.loadedPresetFile();
     const int slot = librarian.hardwareBank->loadedSlot();
     const auto rename = [&name] (SysexReader& preset) { preset.setPresetName (name); };
 
@@ -229,6 +241,10 @@ void PresetActions::renameCurrentPreset (const juce::String& name)
     else if (! file.existsAsFile())
     {
         nameCurrentSoundOnly (name);
+
+        // Another preset now stands where the sound was loaded from: the renamed sound needs a file of its own.
+        if (librarian.currentFile.exists())
+            saveAs();
     }
     else if (processor.writeCurrentPresetToFile (file, rename))
     {

@@ -474,9 +474,33 @@ void PanelLibrarian::loadHardwarePreset (int slot)
     hardwareBank->loadHardwarePreset (slot);
 }
 
+void PanelLibrarian::setCurrentFile (const juce::File& presetFile)
+{
+    currentFile = presetFile;
+    currentFileIdentity = FileIdentity::of (presetFile);
+}
+
+void PanelLibrarian::presetFileWritten (const juce::File& presetFile)
+{
+    if (presetFile == currentFile)
+        currentFileIdentity = FileIdentity::of (presetFile);
+}
+
+juce::File PanelLibrarian::loadedPresetFile() const
+{
+    return currentFileIdentity && currentFileIdentity->standsAt (currentFile) ? currentFile : juce::File();
+}
+
+void PanelLibrarian::loadedFileMovedTo (const juce::File& newPath)
+{
+    // A rename keeps the file's identity, so only the path changes.
+    currentFile = newPath;
+    selectorDirty = true;
+}
+
 void PanelLibrarian::soundLeftItsFile()
 {
-    currentFile = juce::File();
+    setCurrentFile ({});
     setRowActive (-1, -1);
     selectorDirty = true;
 }
@@ -484,14 +508,15 @@ void PanelLibrarian::soundLeftItsFile()
 void PanelLibrarian::soundIsInNoFile()
 {
     // The bank's row still shows where the instrument is.
-    currentFile = juce::File();
+    setCurrentFile ({});
     setRowActive (hardwareBank->activeRow, -1);
     selectorDirty = true;
 }
 
 void PanelLibrarian::soundMovedToSlot (int slot)
 {
-    currentFile = hardwareBank->slotFile (slot);
+    // The swap wrote the slot itself, so what stands there now is the sound's file.
+    setCurrentFile (hardwareBank->slotFile (slot));
     selectorDirty = true;
 }
 

@@ -3,8 +3,10 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 #include "BankTransfers.h"
+#include "FileIdentity.h"
 #include "HardwareBank.h"
 #include "PanelShare.h"
 #include "Presetsbrowser.h"
@@ -111,8 +113,17 @@ private:
 
 public:
     /** The preset file loaded last; empty until the first load. Declared before the tables,
-        which ask for it as soon as the page lays them out. */
+        which ask for it as soon as the page lays them out. Moves and renames in the folder
+        pane and the tables carry it along. */
     juce::File currentFile;
+
+    /** `currentFile` while it is still the file the sound was loaded from or last written
+        into, else none: another preset moved or renamed to its path, or a GET or IMPORT BANK
+        that rewrote its slot, has taken its place, and SAVE and the renames must not write
+        over that one. */
+    juce::File loadedPresetFile() const;
+    /** The loaded file, or a folder it lies in, was moved or renamed: it is `newPath` now. */
+    void loadedFileMovedTo (const juce::File& newPath);
     /** Asks the editor to rebuild its preset and category selectors; the bank table raises
         it while it is built. */
     std::atomic<bool> selectorDirty { false };
@@ -151,7 +162,8 @@ public:
     juce::File getBankFolder() const override;
     void lightBankRow (int slot) override                        { setRowActive (slot, -1); }
     void loadHardwarePreset (int slot) override;
-    void setCurrentFile (const juce::File& presetFile) override  { currentFile = presetFile; }
+    void setCurrentFile (const juce::File& presetFile) override;
+    void presetFileWritten (const juce::File& presetFile) override;
     void soundLeftItsFile() override;
     void presetSelectorOutdated() override                       { selectorDirty = true; }
     void slotArriving (const juce::File& slotFile, const juce::String& presetName) override;
@@ -165,7 +177,7 @@ private:
     void soundIsInNoFile() override;
     void soundMovedToSlot (int slot) override;
     void bankSlotsNeedSending() override                 { autoSync(); }
-    juce::File presetFileLoaded() const override         { return currentFile; }
+    juce::File presetFileLoaded() const override         { return loadedPresetFile(); }
     void bankPresetNamesChanged() override               { selectorDirty = true; }
 
     void textEditorTextChanged (juce::TextEditor&) override    { updateSearch(); }
@@ -190,6 +202,8 @@ private:
     int rowOfLoadedFile() const;
 
     juce::Image background;
+    /** Which file `currentFile` was when it was loaded or last written from the editor. */
+    std::optional<FileIdentity> currentFileIdentity;
     /** Tells the user of folders whose names could not all be listed. */
     const int unlistedNamesToken;
 

@@ -75,6 +75,12 @@ std::mutex& SettingsFile::liveFilesLock()
     return lock;
 }
 
+std::mutex& SettingsFile::mergeLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
 std::vector<SettingsFile*>& SettingsFile::liveFiles()
 {
     static std::vector<SettingsFile*> files;
@@ -231,14 +237,20 @@ bool SettingsFile::saveAndWait()
         writeOwed = false;
     }
 
-    auto toWrite = values;
+    const std::scoped_lock merging (mergeLock());
+    auto toWrite = mergedWithFile (values);
     const auto refused = refuseUnreadableValues (toWrite);
     const bool written = writeDocument (toWrite);
 
     if (written)
+    {
         lastWritten = toWrite;
+        adoptOtherInstancesValues (values, toWrite, refused);
+    }
     else
+    {
         setNeedsToBeSaved (true);
+    }
 
     restoreRefusedValues (refused, values, lastWritten);
     noteWriteResult (written);
@@ -343,6 +355,85 @@ juce::ValueTree SettingsFile::getControlChangeMap() const
 {
     const auto xml = checkedXml (getValue (xmlValueKey));
     return xml != nullptr ? juce::ValueTree::fromXml (*xml) : juce::ValueTree();
+}
+
+std::optional<juce::StringPairArray> SettingsFile::readDocument() const
+{
+    const auto& path = getFile();
+
+    if (! DataFolderSetup::holdsTextTheXmlReaderCanWalk (path))
+        return std::nullopt;
+
+    const auto document = juce::parseXMLIfTagMatches (path, "PROPERTIES");
+
+    if (document == nullptr)
+        return std::nullopt;
+
+    // As the framework reads the file at start, so that a value compares with what it read then.
+    juce::StringPairArray values (lastWritten.getIgnoresCase());
+
+    for (const auto* element : document->getChildWithTagNameIterator ("VALUE"))
+    {
+        const auto name = element->getStringAttribute ("name");
+
+        if (name.isEmpty())
+            continue;
+
+        if (const auto* child = element->getFirstChildElement())
+            values.set (name, child->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()));
+        else
+            values.set (name, element->getStringAttribute ("val"));
+    }
+
+    return values;
+}
+
+juce::StringPairArray SettingsFile::mergedWithFile (const juce::StringPairArray& values) const
+{
+    auto merged = readDocument();
+
+    // A file gone or unreadable holds nothing to keep.
+    if (! merged)
+        return values;
+
+    for (int i = 0; i < values.size(); ++i)
+    {
+        const auto& key = values.getAllKeys()[i];
+        const auto& value = values.getAllValues()[i];
+
+        if (! lastWritten.containsKey (key) || lastWritten[key] != value)
+            merged->set (key, value);
+    }
+
+    for (const auto& key : lastWritten.getAllKeys())
+        if (! values.containsKey (key))
+            merged->remove (juce::StringRef (key));
+
+    return *merged;
+}
+
+void SettingsFile::adoptOtherInstancesValues (const juce::StringPairArray& taken, const juce::StringPairArray& written,
+                                              const juce::StringArray& refused)
+{
+    const juce::ScopedLock locked (getLock());
+    auto& held = getAllProperties();
+    const auto unchangedSinceTaken = [&] (const juce::String& key)
+    {
+        return held.containsKey (key) == taken.containsKey (key) && held[key] == taken[key];
+    };
+
+    // Set in place, as the file's own values are: they need no write of their own.
+    for (int i = 0; i < written.size(); ++i)
+    {
+        const auto& key = written.getAllKeys()[i];
+
+        if (! refused.contains (key) && unchangedSinceTaken (key))
+            held.set (key, written.getAllValues()[i]);
+    }
+
+    for (const auto& key : taken.getAllKeys())
+        if (! written.containsKey (key) && ! refused.contains (key) && unchangedSinceTaken (key))
+            held.remove (juce::StringRef (key));
 }
 
 bool SettingsFile::writeDocument (const juce::StringPairArray& values) const

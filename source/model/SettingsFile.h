@@ -13,7 +13,8 @@
     thread only hands the work over, so a slow disk never stalls the interface. Saves asked
     for in quick succession become one write of the latest values, every write still goes
     through a temporary file and a rename, and whatever is pending is written before the
-    file goes away. A write that fails is tried again after a pause until one succeeds.
+    file goes away. A write re-reads the file and changes only the keys this instance changed,
+    so what another instance (of this program or another) wrote meanwhile for any other key stays. A write that fails is tried again after a pause until one succeeds.
     Every value is kept as the text it is, except those that hold an XML document by design,
     which the file holds as elements where the next start can read them so. No file is written
     that the next start would set aside: a value that would make one is refused. */
@@ -83,6 +84,16 @@ private:
     void writeWhenDue();
     void stopWriter();
     bool writeDocument (const juce::StringPairArray& values) const;
+    /** The values the file holds now, read as a start reads them; none when it holds none
+        that start would read. */
+    std::optional<juce::StringPairArray> readDocument() const;
+    /** What the file holds now, with the keys this instance changed since it last wrote set
+        (or removed) as `values` has them: another instance's change of any other key stays. */
+    juce::StringPairArray mergedWithFile (const juce::StringPairArray& values) const;
+    /** Takes into the values held in memory what another instance wrote for keys this one
+        has not changed again since `taken`. */
+    void adoptOtherInstancesValues (const juce::StringPairArray& taken, const juce::StringPairArray& written,
+                                    const juce::StringArray& refused);
     /** Puts back, in the values to write, each value the next start would not read (alone
         or, the largest first, as part of a file too large) with the one last written. */
     juce::StringArray refuseUnreadableValues (juce::StringPairArray& values) const;
@@ -91,6 +102,8 @@ private:
     void noteWriteResult (bool written);
 
     static std::mutex& liveFilesLock();
+    /** Every instance's read, merge and write of a file, one at a time in this process. */
+    static std::mutex& mergeLock();
     static std::vector<SettingsFile*>& liveFiles();
     void leaveLiveFiles();
 

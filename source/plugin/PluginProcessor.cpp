@@ -640,5 +640,8 @@ bool PluginAudioProcessor::writeCurrentPresetToFile (const juce::File& target, c
         current.fillMemoryFromPreset();
     });
 
+    if (librarianListener != nullptr)
+        librarianListener->presetFileWritten (target);
+
     return true;
 }

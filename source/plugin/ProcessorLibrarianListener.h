@@ -18,6 +18,8 @@ public:
     virtual void loadHardwarePreset (int slot) = 0;
     /** The preset file that the current preset now comes from. */
     virtual void setCurrentFile (const juce::File& presetFile) = 0;
+    /** The current preset was written into this file. */
+    virtual void presetFileWritten (const juce::File& presetFile) = 0;
     /** The current preset comes from no file and no bank slot any more; a save asks for a file. */
     virtual void soundLeftItsFile() = 0;
     /** The presets the editor's selectors list have changed. */

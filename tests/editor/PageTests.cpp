@@ -575,14 +575,14 @@ TEST_F (PageTest, ActiveRowsAreSetAtOnceAndTheTransferEndHidesTheOverlay)
     EXPECT_FALSE (page.hardwareBank->bankStatus_l.isVisible());
 }
 
-TEST_F (PageTest, ModifiedFlagsAreStoredPerSlotInTheSettings)
+TEST_F (PageTest, ModifiedFlagsAreStoredPerSlotBesideTheMirror)
 {
     PanelLibrarian page (&processor());
     page.hardwareBank->setSlotModified (7, true);
     page.hardwareBank->setSlotModified (250, true);
     page.hardwareBank->setSlotModified (7, false);
 
-    const auto rows = processor().settingsFile->getXmlValue ("modifiedRows");
+    const auto rows = juce::parseXML (page.hardwareBank->bankFolder.getSiblingFile ("modifiedRows.xml"));
     ASSERT_NE (rows, nullptr);
     EXPECT_FALSE (rows->getBoolAttribute ("7", true));
     EXPECT_TRUE (rows->getBoolAttribute ("250"));

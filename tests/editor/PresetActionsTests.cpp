@@ -11,10 +11,12 @@
 #include "HostState.h"
 #include "KeyboardInput.h"
 #include "LinkedFiles.h"
+#include "ListingLanded.h"
 #include "OpenEditor.h"
 #include "PointerInput.h"
 #include "PresetFiles.h"
 #include "PresetRandomizer.h"
+#include "ReadOnlyFolder.h"
 #include "Presetsbrowser.h"
 #include "TemporaryFolder.h"
 #include "TemporaryHome.h"
@@ -507,10 +509,12 @@ TEST_F (ProcessorTest, AFailedRenameOfABankSlotIsShownAsAnError)
     auto& bank = t.bankWithSlotLoaded (7);
     t.built.processor->settingsFile->setValue ("PresetSelectorFolder", bank.bankFolder.getFullPathName());
 
-    // The slot's file can no longer be replaced: a folder took its place.
-    const auto slotFile = bank.bankFolder.getChildFile ("007.syx");
-    slotFile.deleteFile();
-    slotFile.getChildFile ("inside").create();
+    // The slot's file can no longer be replaced: nothing can be written in the bank folder.
+    const ReadOnlyFolder locked (bank.bankFolder);
+
+    if (! locked.isLocked())
+        GTEST_SKIP() << "this file system cannot make a folder read-only";
+
     t.answer = [] (const Dialogs::Request& request) { return renameTo (request, "Never Written"); };
 
     askToRename (t);
@@ -736,4 +740,146 @@ TEST_F (ProcessorTest, AHostStateRestoredIntoARunningInstanceIsSavedAsANewPreset
         EXPECT_NE (PresetFiles::nameIn (loadedBefore), "Project Sound") << "the file loaded before is left alone";
         EXPECT_FALSE (bank.slotModified[4]);
     }
+}
+
+//==============================================================================
+namespace
+{
+    /** Drops presets on a folder's row of the librarian's folder pane, as a drag from the preset table ends. */
+    void dropOnFolder (ActionsTest& t, const juce::Array<juce::File>& presets, const juce::File& folder)
+    {
+        auto& librarian = *t.built.processor->librarian;
+        auto& pane = *librarian.presetsbrowser;
+        const auto rowOf = [&]() -> juce::TreeViewItem*
+        {
+            for (int row = 0; row < pane.tree->getNumRowsInTree(); ++row)
+                if (auto* item = pane.tree->getItemOnRow (row); item != nullptr && item->getUniqueName() == folder.getFullPathName())
+                    return item;
+
+            return nullptr;
+        };
+
+        pane.refreshFolders();
+        ASSERT_TRUE (t.runUntil ([&] { return ! pane.isLoading() && rowOf() != nullptr; })) << folder.getFullPathName();
+        auto* item = rowOf();
+        const auto at = item->getItemPosition (true).withHeight (item->getItemHeight()).getCentre();
+        pane.tree->itemDropped ({ DragDescription::forPresets (presets), librarian.presetsDisplay, at });
+    }
+
+    void renameFolder (ActionsTest& t, const juce::File& folder, const char* name)
+    {
+        t.answer = [name] (const Dialogs::Request& request) { return renameTo (request, name); };
+        t.built.processor->librarian->presetsbrowser->folderMenuItemChosen (Presetsbrowser::renameItem, folder);
+        t.run (50);
+        t.answer = [] (const Dialogs::Request&) { return Dialogs::Answer(); };
+    }
+}
+
+// Nothing followed the loaded preset: moved onto another folder (or its folder renamed), then
+// another "Bass.syx" brought to its old path, SAVE and both renames wrote the editor's sound
+// over that other preset, and the loaded one at its new place never got the change.
+TEST_F (ProcessorTest, SaveAndRenamesFollowTheLoadedPresetAndNeverWriteOverOneThatTookItsPlace)
+{
+    enum class Way { rowMovedToAFolder, folderRenamed };
+    enum class Action { save, tableRename, topBarRename };
+    constexpr int loadedCategory = 1, otherCategory = 2;
+
+    for (const auto way : { Way::rowMovedToAFolder, Way::folderRenamed })
+    {
+        for (const auto action : { Action::save, Action::tableRename, Action::topBarRename })
+        {
+            SCOPED_TRACE ((way == Way::rowMovedToAFolder ? "row moved, " : "folder renamed, ")
+                          + std::string (action == Action::save ? "save" : action == Action::tableRename ? "table rename" : "top bar rename"));
+            TemporaryHome caseHome;
+            ActionsTest t;
+            auto& librarian = *t.built.processor->librarian;
+            const auto library = t.built.processor->presetsLibraryFolder;
+            const auto basses = library.getChildFile ("Basses"), keep = library.getChildFile ("Keep"), other = library.getChildFile ("Other");
+            ASSERT_TRUE (basses.createDirectory() && other.createDirectory() && keep.createDirectory());
+            const auto bass = PresetFiles::write (basses, "Bass.syx", "Bass", loadedCategory);
+            PresetFiles::write (other, "Bass.syx", "Other Bass", otherCategory);
+            t.showLibrarian();
+            t.built.processor->loadPreset (bass, false);
+            t.instrument.editBuffer = SysexReader (bass);
+            juce::File movedBass;
+
+            if (way == Way::rowMovedToAFolder)
+            {
+                dropOnFolder (t, { bass }, keep);
+                movedBass = keep.getChildFile ("Bass.syx");
+                dropOnFolder (t, { other.getChildFile ("Bass.syx") }, basses);
+            }
+            else
+            {
+                renameFolder (t, basses, "Moved Basses");
+                movedBass = library.getChildFile ("Moved Basses/Bass.syx");
+                renameFolder (t, other, "Basses");
+            }
+
+            const auto oldPath = basses.getChildFile ("Bass.syx");
+            ASSERT_EQ (PresetFiles::nameIn (movedBass), "Bass");
+            ASSERT_EQ (PresetFiles::nameIn (oldPath), "Other Bass");
+            EXPECT_EQ (librarian.currentFile, movedBass) << "the editor's file went with the preset";
+            auto otherNow = oldPath;
+
+            switch (action)
+            {
+                case Action::save:
+                    t.instrument.editBuffer.setPresetName ("Edited");
+                    t.click ("save_k");
+                    EXPECT_EQ (PresetFiles::nameIn (movedBass), "Edited") << "saved where the preset now lies";
+                    break;
+
+                case Action::tableRename:
+                {
+                    auto& table = *librarian.presetsDisplay;
+                    table.loadData (basses);
+                    ASSERT_TRUE (listingLanded (table));
+                    const int row = table.rows.rowWithPathIn ({ oldPath.getFullPathName() });
+                    ASSERT_GE (row, 0);
+                    table.setPresetName (table.fileIdOfRow (row), "Renamed");
+                    otherNow = basses.getChildFile ("Renamed.syx");
+                    ASSERT_TRUE (otherNow.existsAsFile());
+                    EXPECT_EQ (PresetFiles::nameIn (otherNow), "Renamed");
+                    EXPECT_EQ (PresetFiles::nameIn (movedBass), "Bass") << "the loaded preset is another row";
+                    break;
+                }
+
+                case Action::topBarRename:
+                    t.answer = [] (const Dialogs::Request& request) { return renameTo (request, "Renamed"); };
+                    askToRename (t);
+                    EXPECT_TRUE (t.runUntil ([&] { return PresetFiles::nameIn (movedBass) == "Renamed"; })) << "renamed where the preset now lies";
+                    break;
+            }
+
+            EXPECT_EQ (SysexReader (otherNow).getPresetCategory(), otherCategory) << "the other preset keeps its own sound";
+            if (action != Action::tableRename)
+            {
+                EXPECT_EQ (PresetFiles::nameIn (otherNow), "Other Bass");
+            }
+            EXPECT_EQ (t.questionsOf (Dialogs::Kind::message), 0);
+        }
+    }
+}
+
+// SAVE AS onto "Hardware bank/005.syx" wrote the file alone: the slot was neither marked nor
+// sent, so the next GET put the instrument's old preset back over the only copy.
+TEST_F (ProcessorTest, SaveAsOntoABankSlotFileSavesItAsSaveSavesASlot)
+{
+    ActionsTest t;
+    auto& bank = t.mirroredBank();
+    t.built.processor->librarian->autoSend_k.setToggleState (false, juce::dontSendNotification);
+    t.answer = [&] (const Dialogs::Request& request)
+    {
+        return request.kind == Dialogs::Kind::fileToSave ? Dialogs::Answer { true, bank.slotFile (5), {} } : Dialogs::Answer { true, {}, {} };
+    };
+
+    t.click ("saveAs_k");
+
+    EXPECT_TRUE (t.runUntil ([&] { return t.instrument.bank[5].getPresetName() == "Loaded"; }))
+        << "the slot reaches the instrument: " << t.instrument.bank[5].getPresetName();
+    EXPECT_EQ (PresetFiles::nameIn (bank.slotFile (5)), "Loaded") << "the sound keeps its own name, not the file's";
+    EXPECT_FALSE (bank.slotModified[5]) << "sent, so no longer marked";
+    EXPECT_EQ (t.built.processor->librarian->currentFile, bank.slotFile (5));
+    EXPECT_EQ (t.questionsOf (Dialogs::Kind::yesNo), 1) << "asked before the slot is replaced";
 }

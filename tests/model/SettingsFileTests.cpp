@@ -100,6 +100,43 @@ TEST_F (SettingsFileTest, OpeningTheFileAgainReadsWhatAnotherOneJustChanged)
     EXPECT_EQ (second->getValue ("port"), "Quillatern 52");
 }
 
+// Each instance wrote every value it held: a key that another instance had changed or removed
+// since came back as it was, and one it had added was lost.
+TEST_F (SettingsFileTest, AWriteChangesOnlyTheKeysThisInstanceChangedAndTakesInTheOthers)
+{
+    const auto first = SettingsFile::open (file, settingsOptions(), writing (neverWithinATest));
+    first->setValue ("shared", "at start");
+    first->setValue ("removedByOther", "at start");
+    first->setValue ("xmlKept", "<a b=\"1\"/>");
+    ASSERT_TRUE (first->saveAndWait());
+    const auto second = SettingsFile::open (file, settingsOptions(), writing (neverWithinATest));
+
+    second->setValue ("shared", "second's");
+    second->setValue ("addedByOther", "second's");
+    second->removeValue ("removedByOther");
+    ASSERT_TRUE (second->saveAndWait());
+    first->setValue ("mine", "first's");
+    ASSERT_TRUE (first->saveAndWait());
+
+    for (const auto& [key, expected] : { std::pair<const char*, const char*> { "shared", "second's" }, { "addedByOther", "second's" },
+                                         { "mine", "first's" }, { "removedByOther", "" }, { "xmlKept", "<a b=\"1\"/>" } })
+    {
+        EXPECT_EQ (storedValue (file, key), expected) << key;
+        EXPECT_EQ (first->getValue (key), expected) << key << ": the first instance holds it too";
+    }
+
+    EXPECT_FALSE (first->containsKey ("removedByOther"));
+
+    // A key both change: the last write wins, and neither instance loses the other's keys.
+    first->setValue ("shared", "first's again");
+    ASSERT_TRUE (first->saveAndWait());
+    second->setValue ("secondOnly", "yes");
+    ASSERT_TRUE (second->saveAndWait());
+    EXPECT_EQ (storedValue (file, "shared"), "first's again");
+    EXPECT_EQ (storedValue (file, "mine"), "first's");
+    EXPECT_EQ (storedValue (file, "secondOnly"), "yes");
+}
+
 TEST_F (SettingsFileTest, TheFileKeepsTheFrameworksLayoutWithXmlValuesAsElements)
 {
     {

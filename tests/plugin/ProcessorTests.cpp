@@ -18,6 +18,7 @@ namespace
         void lightBankRow (int) override                           {}
         void loadHardwarePreset (int) override                     {}
         void setCurrentFile (const juce::File&) override           {}
+        void presetFileWritten (const juce::File&) override        {}
         void soundLeftItsFile() override                           {}
         void presetSelectorOutdated() override                     {}
         void slotArriving (const juce::File&, const juce::String&) override {}

@@ -66,6 +66,7 @@ namespace
         void lightBankRow (int) override                            {}
         void loadHardwarePreset (int slot) override                 { readSlot (slot); }
         void setCurrentFile (const juce::File&) override            {}
+        void presetFileWritten (const juce::File&) override         {}
         void soundLeftItsFile() override                            {}
         void presetSelectorOutdated() override                      {}
         void slotArriving (const juce::File&, const juce::String&) override {}

@@ -279,7 +279,7 @@ namespace
         }
 
         bank.slotModified[2] = bank.slotModified[5] = true;
-        page.currentFile = bank.slotFile (1);
+        page.setCurrentFile (bank.slotFile (1));
         bank.reloadFolder();
         editor.findButton ("showLibrarian_k")->setToggleState (true, juce::sendNotificationSync);
         bank.bankStatus_l.setVisible (false);

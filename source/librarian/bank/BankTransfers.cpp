@@ -5,11 +5,11 @@
 #include "Dialogs.h"
 #include "HardwareBank.h"
 #include "InstrumentMessages.h"
-#include "ModifiedRows.h"
 #include "PluginProcessor.h"
 #include "ProgressWindow.h"
 #include "RegularFileReader.h"
 #include "SysexDumps.h"
+#include "SysexReader.h"
 #include "WriteHardwareBankToDisk.h"
 #include <unistd.h>
 
@@ -69,6 +69,10 @@ void BankTransfers::filter (const juce::MidiMessage& message)
 
         if (size == globalsSize && ! gettingAllPresets && ! bank.isWholeBankMirrored())
             page.startTimer (syncPromptTimer, 4000);
+    }
+    else if (begins (message, { 0x04, 0x0C, 0x02 }))
+    {
+        noteSlotStoredDuringWrite (message);
     }
     else if (begins (message, { 0x04, 0x0C, 0x04 }))
     {
@@ -279,16 +283,26 @@ void BankTransfers::writeBankToDisk()
 
     page.stopTimer (readTimer);
     showOverlay ("Writing to disk...", {}, 0.0);
-    writer = makeWriter (bank.bankFolder, bankDump);
 
-    // The settings file is synced to the disk when saved, which can take tens of milliseconds
-    // on a busy disk: the cleared flags are saved by the writer, so the message thread only
-    // finds them stored already.
-    writer->afterWriting = [settings = processor.settingsFile.get()]
+    // An export asked only for a file: the mirror's changes not yet sent stay, marks and all.
+    slotsKept.clearQuick();
+
+    if (exportRequested)
     {
-        settings->setValue ("modifiedRows", ModifiedRows::toText ({}));
-        settings->saveAndWait();
-    };
+        bank.refreshModifiedFlags();
+        slotsKept = bank.modifiedSlots();
+    }
+
+    writer = makeWriter (bank.bankFolder, bankKeeping (slotsKept));
+    juce::Array<int> cleared;
+
+    for (int slot = 0; slot < BankDump::numSlots; ++slot)
+        if (! slotsKept.contains (slot))
+            cleared.add (slot);
+
+    // The marks are synced to the disk when stored, which can take tens of milliseconds on a
+    // busy disk: the writer clears them, so the message thread only finds them stored already.
+    writer->afterWriting = [marks = &bank.sharedMarks, cleared] { marks->clear (cleared); };
     writer->startThread (juce::Thread::Priority::normal);
     page.startTimer (writeTimer, 50);
 }
@@ -318,6 +332,11 @@ void BankTransfers::writeTick()
 
     const auto failure = writer->getFailure();
     writer.reset();
+
+    // Kept, the old mirror already holds what the instrument sent meanwhile.
+    if (result != WriteHardwareBankToDisk::Result::written)
+        slotsStoredDuringWrite.clear();
+
     bankWriteEnded (result == WriteHardwareBankToDisk::Result::written, result == WriteHardwareBankToDisk::Result::cancelled, failure);
 }
 
@@ -335,9 +354,13 @@ void BankTransfers::bankWriteEnded (bool written, bool wasCancelled, const juce:
         return;
     }
 
-    bank.slotModified.fill (false);
-    bank.clearSlotsModified ({});
-    bank.bankInSync = true;
+    for (int slot = 0; slot < BankDump::numSlots; ++slot)
+        if (! slotsKept.contains (slot))
+            bank.slotModified[(size_t) slot] = false;
+
+    bank.refreshModifiedFlags();
+    writeSlotsStoredDuringWrite();
+    bank.bankInSync = slotsKept.isEmpty();
     bankWritten = true;
     restoreRunning = false;
 
@@ -348,6 +371,59 @@ void BankTransfers::bankWriteEnded (bool written, bool wasCancelled, const juce:
 
     if (exportRequested)
         page.startTimer (saveTimer, 1);
+}
+
+juce::MemoryBlock BankTransfers::bankKeeping (juce::Array<int>& kept) const
+{
+    auto toWrite = bankDump;
+
+    for (int i = kept.size(); --i >= 0;)
+    {
+        const int slot = kept[i];
+        const auto stored = CheckedDump::readPreset (bank.slotFile (slot));
+
+        if (stored && stored->getSize() == (size_t) BankDump::slotDumpSize)
+            toWrite.copyFrom (static_cast<const char*> (stored->getData()) + BankDump::headerSize,
+                              BankDump::headerSize + slot * BankDump::recordSize, BankDump::packedSize);
+        else
+            kept.remove (i);
+    }
+
+    return toWrite;
+}
+
+void BankTransfers::noteSlotStoredDuringWrite (const juce::MidiMessage& message)
+{
+    // The processor writes the slot file next, into the mirror that the bank's write is
+    // about to replace with the older bank.
+    const bool bankOnItsWay = writer != nullptr || ! arrivedBank.isEmpty();
+
+    if (! bankOnItsWay || message.getRawDataSize() != SysexDumps::presetDumpSize)
+        return;
+
+    const int slot = message.getRawData()[5] * 128 + message.getRawData()[6];
+
+    if (juce::isPositiveAndBelow (slot, BankDump::numSlots))
+        slotsStoredDuringWrite.insert_or_assign (slot, message);
+}
+
+void BankTransfers::writeSlotsStoredDuringWrite()
+{
+    if (slotsStoredDuringWrite.empty())
+        return;
+
+    for (const auto& [slot, message] : std::exchange (slotsStoredDuringWrite, {}))
+    {
+        SysexReader stored;
+
+        if (stored.fillPresetFromSysex (message) && stored.writePresetToFile (bank.slotFile (slot)))
+            continue;
+
+        // Not written: the mirror holds the bank's older preset, so the slot is not in step.
+        bank.bankInSync = false;
+    }
+
+    bank.reloadFolder();
 }
 
 //==============================================================================
@@ -373,6 +449,8 @@ BankTransfers::SlotSend BankTransfers::sendPresetToHardware (int slot)
 
 void BankTransfers::sendModifiedSlots()
 {
+    // Another program sharing the mirror may have marked slots since.
+    bank.refreshModifiedFlags();
     juce::Array<int> sent;
     juce::StringArray unsendable;
     bool disconnected = false;

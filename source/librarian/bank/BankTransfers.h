@@ -4,6 +4,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 
 class PluginAudioProcessor;
@@ -71,6 +72,11 @@ private:
     void writeTick();
     void takeArrivedBank();
     void writeBankToDisk();
+    /** The bank to write into the mirror: the one received, except that the `kept` slots
+        hold the mirror's own presets (those whose files can be read stay in `kept`). */
+    juce::MemoryBlock bankKeeping (juce::Array<int>& kept) const;
+    void noteSlotStoredDuringWrite (const juce::MidiMessage& message);
+    void writeSlotsStoredDuringWrite();
     void bankWriteEnded (bool written, bool wasCancelled, const juce::String& failure);
     void endRead();
     void showStatus (const juce::String& text);
@@ -89,6 +95,11 @@ private:
     std::unique_ptr<WriteHardwareBankToDisk> writer;
     /** A bank the instrument sent, not yet checked. */
     juce::MemoryBlock arrivedBank;
+    /** The slots whose marks the bank being written leaves as they are. */
+    juce::Array<int> slotsKept;
+    /** Slot dumps the instrument sent after its bank, while that bank was being written:
+        newer than the bank, so they go over it once it is written. By slot. */
+    std::map<int, juce::MidiMessage> slotsStoredDuringWrite;
     bool bankQueued = false, bankLeft = false, listingIsFresh = false;
     juce::int64 bankTicket = 0;
     int ticksSinceBankLeft = 0;

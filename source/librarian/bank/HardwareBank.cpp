@@ -44,7 +44,7 @@ namespace
 }
 
 HardwareBank::HardwareBank (PluginAudioProcessor* processorToUse, Listener* listenerToTell)
-    : bankFolder (createdBankFolder()), cellFont (EmbeddedFonts::sans (12.0f)), italicFont (EmbeddedFonts::italic (12.0f)),
+    : bankFolder (createdBankFolder()), sharedMarks (bankFolder), cellFont (EmbeddedFonts::sans (12.0f)), italicFont (EmbeddedFonts::italic (12.0f)),
       scrollIfNeeded (std::make_unique<ScrollIfNeeded> (*this)), processor (processorToUse), listener (listenerToTell)
 {
     setName ("HardwareBank");
@@ -69,7 +69,8 @@ HardwareBank::HardwareBank (PluginAudioProcessor* processorToUse, Listener* list
     bankStatus_l.setAlwaysOnTop (true);
     addChildComponent (bankStatus_l);
 
-    slotModified = ModifiedRows::fromText (processor->settingsFile->getValue ("modifiedRows"));
+    takeOverMarksFromSettings();
+    sharedMarks.refresh (slotModified);
 
     // The page that listens is still being built, so it is not told of this first listing.
     takeListing (BankListing::of (bankFolder, &processor->unlistedNames));
@@ -82,6 +83,7 @@ HardwareBank::~HardwareBank()
 
 void HardwareBank::reloadFolder()
 {
+    refreshModifiedFlags();
     showListing (BankListing::of (bankFolder, &processor->unlistedNames));
 }
 
@@ -233,8 +235,12 @@ int HardwareBank::loadedSlot() const
     if (listener == nullptr)
         return -1;
 
-    const auto loaded = listener->presetFileLoaded();
-    return loaded.getParentDirectory() == bankFolder ? slotNamedBy (loaded) : -1;
+    return slotOfFile (listener->presetFileLoaded());
+}
+
+int HardwareBank::slotOfFile (const juce::File& file) const
+{
+    return file.getParentDirectory() == bankFolder ? slotNamedBy (file) : -1;
 }
 
 HardwareBank::NameChange HardwareBank::setPresetName (int slot, const juce::String& name)
@@ -293,9 +299,26 @@ void HardwareBank::clearSlotsModified (const juce::Array<int>& slots)
 
 void HardwareBank::storeModifiedFlags()
 {
+    sharedMarks.store (slotModified);
+}
+
+void HardwareBank::refreshModifiedFlags()
+{
+    sharedMarks.refresh (slotModified);
+}
+
+void HardwareBank::takeOverMarksFromSettings()
+{
+    // Each program kept its own marks in its settings file: whichever starts first hands its
+    // marks over, adding to what the others handed over, so no slot waiting to be sent is lost.
     auto& settings = *processor->settingsFile;
-    settings.setValue ("modifiedRows", ModifiedRows::toText (slotModified));
-    settings.saveIfNeeded();
+    constexpr const char* oldKey = "modifiedRows";
+
+    if (settings.containsKey (oldKey) && sharedMarks.add (ModifiedRows::fromText (settings.getValue (oldKey))))
+    {
+        settings.removeValue (oldKey);
+        settings.saveIfNeeded();
+    }
 }
 
 void HardwareBank::panelLibrarianAutoSync()
@@ -554,6 +577,8 @@ void HardwareBank::dropBankRows (const juce::String& description, int row)
 {
     const auto sources = DragDescription::bankRows (description, numSlots);
     const int destination = slotOfRow (row);
+    // Asked before the swap: afterwards another preset stands at the loaded slot's path.
+    const int loaded = loadedSlot();
     juce::Array<int> swapped;
     const auto result = BankRowSwap().swap (bankFolder, sources, destination, swapped);
 
@@ -567,7 +592,7 @@ void HardwareBank::dropBankRows (const juce::String& description, int row)
         slotModified[(size_t) slot] = true;
 
     storeModifiedFlags();
-    followSwappedSound (sources, destination, swapped);
+    followSwappedSound (loaded, sources, destination, swapped);
 }
 
 int HardwareBank::partnerInSwap (int slot, const juce::Array<int>& sources, int destination)
@@ -584,10 +609,9 @@ int HardwareBank::partnerInSwap (int slot, const juce::Array<int>& sources, int 
     return -1;
 }
 
-void HardwareBank::followSwappedSound (const juce::Array<int>& sources, int destination, const juce::Array<int>& swapped)
+void HardwareBank::followSwappedSound (int loaded, const juce::Array<int>& sources, int destination, const juce::Array<int>& swapped)
 {
     // The sound being edited moved with its slot's contents: a save or rename goes where it now lies.
-    const int loaded = loadedSlot();
     const int partner = partnerInSwap (loaded, sources, destination);
 
     if (! swapped.contains (loaded) || partner < 0 || listener == nullptr)

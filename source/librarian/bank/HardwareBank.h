@@ -5,6 +5,7 @@
 #include <atomic>
 #include "BankListing.h"
 #include "DragAndDropTableListBox.h"
+#include "SharedSlotMarks.h"
 #include "SysexReader.h"
 
 class PluginAudioProcessor;
@@ -38,7 +39,8 @@ public:
         virtual void soundMovedToSlot (int slot) = 0;
         /** Slot files were changed and should reach the instrument when AUTO SEND is on. */
         virtual void bankSlotsNeedSending() = 0;
-        /** The preset file loaded last: a rename of its slot goes through the current preset. */
+        /** The preset file loaded last, while it still holds what was loaded or saved into it
+            (else none): a rename of its slot goes through the current preset. */
         virtual juce::File presetFileLoaded() const = 0;
         /** Preset names in the bank may have changed; the editor's selectors follow. */
         virtual void bankPresetNamesChanged() = 0;
@@ -80,6 +82,8 @@ public:
     void setSlotModified (int slot, bool modified);
     /** Clears the flags of these slots, stored at once. */
     void clearSlotsModified (const juce::Array<int>& slots);
+    /** Takes in the flags that other programs sharing the mirror stored meanwhile. */
+    void refreshModifiedFlags();
 
     /** Sends the modified slots when AUTO SEND is on. */
     void panelLibrarianAutoSync();
@@ -99,6 +103,8 @@ public:
     int rowOfSlot (int slot) const;
     /** The slot a row's file names ("042.syx" is slot 42), -1 for another name. */
     int slotOfRow (int row) const;
+    /** The slot whose file in the bank folder this is ("042.syx" there is slot 42), -1 for any other file. */
+    int slotOfFile (const juce::File& file) const;
     /** The slot whose file the sound being edited was loaded from; -1 when it comes from
         none. Only this slot is one a save or a rename of the current preset writes into. */
     int loadedSlot() const;
@@ -147,8 +153,10 @@ public:
     /** The slot last loaded, selected on the instrument or reported by it; -1 for none. It
         shows where the instrument is, which need not be where the edited sound came from. */
     std::atomic<int> activeRow { -1 };
-    /** Per slot: the slot file changed since the instrument last received it. */
+    /** Per slot: the slot file changed since the instrument last received it. Shared with
+        every program that shares the mirror through `sharedMarks`. */
     std::array<bool, numSlots> slotModified {};
+    SharedSlotMarks sharedMarks;
     /** The slot files are known to match the instrument. */
     std::atomic<bool> bankInSync { false };
     /** Rows the table shows; 0 while a bank is being fetched. */
@@ -169,8 +177,8 @@ private:
     void loadOnMessageThread (int slot);
     void slotLoaded (int slot);
     /** After a swap, or the part of one that stayed done (`swapped`), the loaded file and the
-        active row follow the sound being edited. */
-    void followSwappedSound (const juce::Array<int>& sources, int destination, const juce::Array<int>& swapped);
+        active row follow the sound being edited, which came from slot `loaded` before it. */
+    void followSwappedSound (int loaded, const juce::Array<int>& sources, int destination, const juce::Array<int>& swapped);
     /** The slot a swap exchanges with this one, -1 when the swap leaves it alone. */
     static int partnerInSwap (int slot, const juce::Array<int>& sources, int destination);
     void dropPresets (const juce::String& description, int row);
@@ -179,6 +187,8 @@ private:
         instrument's own reports from moving the row for a moment. */
     void loadAndSelectRow (int row);
     void storeModifiedFlags();
+    /** Marks an earlier version kept in the settings file go to the shared marks, once. */
+    void takeOverMarksFromSettings();
     bool isLoadedFile (const juce::File& file) const;
 
     PluginAudioProcessor* const processor;

@@ -7,7 +7,7 @@ namespace
     constexpr int mostCopies = 100000;
 }
 
-bool FolderDrops::moveUnderFreeName (const juce::File& source, const juce::File& folder)
+juce::File FolderDrops::moveUnderFreeName (const juce::File& source, const juce::File& folder)
 {
     for (int counter = 0; counter < mostCopies; ++counter)
     {
@@ -15,16 +15,17 @@ bool FolderDrops::moveUnderFreeName (const juce::File& source, const juce::File&
 
         switch (NoReplaceFile::move (source, target))
         {
-            case NoReplaceFile::Result::done:   return true;
+            case NoReplaceFile::Result::done:   return target;
             case NoReplaceFile::Result::taken:  break;
-            case NoReplaceFile::Result::failed: return false;
+            case NoReplaceFile::Result::failed: return {};
         }
     }
 
-    return false;
+    return {};
 }
 
-juce::StringArray FolderDrops::movePresets (const juce::Array<juce::File>& presets, const juce::File& folder, bool copy)
+juce::StringArray FolderDrops::movePresets (const juce::Array<juce::File>& presets, const juce::File& folder, bool copy,
+                                            const Moved& moved)
 {
     juce::StringArray notStored;
 
@@ -33,10 +34,12 @@ juce::StringArray FolderDrops::movePresets (const juce::Array<juce::File>& prese
         if (preset.getParentDirectory() == folder)
             continue;
 
-        const auto stored = copy ? CopyNaming::copyInto (preset, folder, preset.getFileName()) != juce::File()
+        const auto stored = copy ? CopyNaming::copyInto (preset, folder, preset.getFileName())
                                  : moveUnderFreeName (preset, folder);
-        if (! stored)
+        if (stored == juce::File())
             notStored.add (preset.getFileName());
+        else if (! copy && moved != nullptr)
+            moved (preset, stored);
     }
 
     return notStored;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <functional>
 
 /** What a drop on the folder pane does to the files: presets from the preset table are moved
     (or copied) into a folder, files from outside are copied in (bank slots are stored as the
@@ -8,14 +9,19 @@
     gets the next free "<name> copy <n>". Each returns the names of what it could not store. */
 struct FolderDrops
 {
-    /** A preset already in `folder` stays as it is. */
-    static juce::StringArray movePresets (const juce::Array<juce::File>& presets, const juce::File& folder, bool copy);
+    /** Where a preset went: the moved one's old and new path. */
+    using Moved = std::function<void (const juce::File& from, const juce::File& to)>;
+
+    /** A preset already in `folder` stays as it is; each one moved is told to `moved`. */
+    static juce::StringArray movePresets (const juce::Array<juce::File>& presets, const juce::File& folder, bool copy,
+                                          const Moved& moved = nullptr);
 
     /** Folders from outside are not copied: their contents are not looked through. A file
         whose name is not UTF-8 is refused, never stored under a broken name, and stands in
         the result as a note saying so. */
     static juce::StringArray copyOutsideFiles (const juce::StringArray& paths, const juce::File& folder);
 
-    /** Moves `source` into `folder` under its own name or, when taken, the first free copy name. */
-    static bool moveUnderFreeName (const juce::File& source, const juce::File& folder);
+    /** Moves `source` into `folder` under its own name or, when taken, the first free copy
+        name, and gives that file; File() when it could not be moved. */
+    static juce::File moveUnderFreeName (const juce::File& source, const juce::File& folder);
 };

@@ -41,3 +41,11 @@ FolderRename::Result FolderRename::rename (const juce::File& folder, const juce:
 
     return Result::failed;
 }
+
+juce::File FolderRename::followed (const juce::File& path, const juce::File& from, const juce::File& to)
+{
+    if (path == from)
+        return to;
+
+    return path.isAChildOf (from) ? to.getChildFile (path.getRelativePathFrom (from)) : path;
+}

@@ -13,4 +13,7 @@ struct FolderRename
 
     /** Where the folder goes for a typed name; File() when the name is refused. */
     static juce::File targetFor (const juce::File& folder, const juce::String& typedName);
+
+    /** Where a path inside `from` (or `from` itself) lies once `from` is called `to`; other paths stay. */
+    static juce::File followed (const juce::File& path, const juce::File& from, const juce::File& to);
 };

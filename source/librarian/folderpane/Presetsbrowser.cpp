@@ -20,15 +20,6 @@ namespace
         return folder.getFileName() == "Factory Presets" || folder.getFileName() == "User";
     }
 
-    /** Where a path inside `from` lies once `from` is called `to`; other paths stay. */
-    juce::File followed (const juce::File& path, const juce::File& from, const juce::File& to)
-    {
-        if (path == from)
-            return to;
-
-        return path.isAChildOf (from) ? to.getChildFile (path.getRelativePathFrom (from)) : path;
-    }
-
     /** Window managers on Linux take Alt-drags for themselves, so Control asks for a copy too. */
     bool copyRequested()
     {
@@ -246,17 +237,28 @@ void Presetsbrowser::renameFolder (const juce::File& folder, const juce::String&
             break;
     }
 
-    // The table and the remembered folder follow the folder to its new name.
+    // The table, the remembered folder and the editor's file follow the folder to its new name.
+    followLoadedFile (folder, target);
+
     if (auto* table = presetTable())
-        table->loadData (followed (table->currentFolder, folder, target));
+        table->loadData (FolderRename::followed (table->currentFolder, folder, target));
 
     if (settings != nullptr)
     {
         const auto remembered = settings->getValue (folderSettingKey);
 
         if (juce::File::isAbsolutePath (remembered))
-            settings->setValue (folderSettingKey, followed (juce::File (remembered), folder, target).getFullPathName());
+            settings->setValue (folderSettingKey, FolderRename::followed (juce::File (remembered), folder, target).getFullPathName());
     }
+}
+
+void Presetsbrowser::followLoadedFile (const juce::File& from, const juce::File& to)
+{
+    if (librarian == nullptr)
+        return;
+
+    if (const auto followed = FolderRename::followed (librarian->currentFile, from, to); followed != librarian->currentFile)
+        librarian->loadedFileMovedTo (followed);
 }
 
 void Presetsbrowser::askToDelete (const juce::File& folder)
@@ -359,7 +361,8 @@ void Presetsbrowser::storeDroppedItems (const SourceDetails& details)
     switch (DragDescription::sourceOf (description))
     {
         case DragDescription::Source::presetTable:
-            notStored = FolderDrops::movePresets (DragDescription::presetFiles (description, libraryFolder), dropFolder(), copyRequested());
+            notStored = FolderDrops::movePresets (DragDescription::presetFiles (description, libraryFolder), dropFolder(), copyRequested(),
+                                                  [this] (const juce::File& from, const juce::File& to) { followLoadedFile (from, to); });
             tree->setMouseCursor (juce::MouseCursor::NormalCursor);
             break;
 

@@ -89,6 +89,8 @@ private:
     void reapplySort();
     void askToRename (const juce::File& folder);
     void renameFolder (const juce::File& folder, const juce::String& typedName);
+    /** The editor's file goes with the entry `from` (it, or a folder it lies in) to `to`. */
+    void followLoadedFile (const juce::File& from, const juce::File& to);
     void askToDelete (const juce::File& folder);
     void showLibraryIfShownFolderIsGone();
     void storeDroppedItems (const SourceDetails&);

@@ -14,6 +14,7 @@ CategoryColumnCustomComponent::CategoryColumnCustomComponent (PresetsDisplay& ta
         comboBox.setColour (id, juce::Colours::transparentBlack);
 
     fillItems();
+    comboBox.onListOpening = [this] { tieListToShownPreset(); };
     comboBox.addListener (this);
     addAndMakeVisible (comboBox);
     setInterceptsMouseClicks (false, false);
@@ -96,8 +97,14 @@ bool CategoryColumnCustomComponent::keepsOpenList (int newRow, int newColumnId)
 
 void CategoryColumnCustomComponent::openList()
 {
-    listOpenedFor = owner.fileOfRow (row);
     comboBox.showPopup();
+}
+
+void CategoryColumnCustomComponent::tieListToShownPreset()
+{
+    // Asked from the keyboard, the list is already active, tied, when it shows.
+    if (! comboBox.isPopupActive() || ! listOpenedFor.has_value())
+        listOpenedFor = owner.fileOfRow (row);
 }
 
 juce::File CategoryColumnCustomComponent::applyChoice()

@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <optional>
+#include "CategoryListComboBox.h"
 #include "ComboboxGothamBookFont.h"
 
 class PresetsDisplay;
@@ -20,7 +21,8 @@ public:
 
     /** Shows the category of the row's preset, in amber when it is the loaded one. */
     void setRowAndColumn (int row, int columnId);
-    /** Opens the list of categories for the preset the row shows now. */
+    /** Opens the list of categories for the preset the row shows now, as every other way of
+        opening it does. */
     void openList();
 
     /** True when x, counted from the row's left edge (this cell is the first column), lies
@@ -31,7 +33,7 @@ public:
 
     /** Declared before the combo box, which draws with it until its own end. */
     ComboboxGothamBookFont comboLook;
-    juce::ComboBox comboBox;
+    CategoryListComboBox comboBox;
     int row = 0, columnId = 0;
 
 private:
@@ -44,6 +46,8 @@ private:
     bool keepsOpenList (int newRow, int newColumnId);
     void fillItems();
     void placeComboBox();
+    /** Ties the list about to open to the preset the cell shows, unless it is already open on one. */
+    void tieListToShownPreset();
 
     PresetsDisplay& owner;
     /** The preset the list was opened for, until its choice is applied or the list closes. */

@@ -150,7 +150,8 @@ void PresetsDisplay::sortOrderChanged (int columnId, bool isForwards)
 
 bool PresetsDisplay::rowMatchLoadedFile (int fileId) const
 {
-    return juce::isPositiveAndBelow (fileId, files.size()) && files[fileId] == librarian->currentFile;
+    return juce::isPositiveAndBelow (fileId, files.size()) && files[fileId] == librarian->currentFile
+        && librarian->loadedPresetFile() != juce::File();
 }
 
 void PresetsDisplay::presetNameHasChanged()
@@ -468,6 +469,7 @@ void PresetsDisplay::setCategoryId (int fileId, int categoryId)
 
     // Read afresh: the file may have been saved from the editor since the folder was listed.
     const auto file = files[fileId];
+    const bool loaded = rowMatchLoadedFile (fileId);
     auto stored = readStored (file);
 
     if (stored)
@@ -482,8 +484,9 @@ void PresetsDisplay::setCategoryId (int fileId, int categoryId)
 
     rows.replaceReader (fileId, *stored);
 
-    if (rowMatchLoadedFile (fileId))
+    if (loaded)
     {
+        librarian->presetFileWritten (file);
         librarian->sendToPanelSound (*stored);
         processor.editCurrentPreset ([categoryId] (SysexReader& current)
         {

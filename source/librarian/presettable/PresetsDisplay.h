@@ -90,7 +90,7 @@ public:
     juce::File fileOfRow (int row) const            { return rows.getFile (fileIdOfRow (row)); }
     /** The "fileId" of a listed file, -1 for a file not listed. */
     int fileIdOf (const juce::File& file) const     { return files.indexOf (file); }
-    /** True when file `fileId` is the preset loaded in the editor. */
+    /** True when file `fileId` is the preset loaded in the editor, still the file it was loaded from. */
     bool rowMatchLoadedFile (int fileId) const;
     /** Asks the editor to rebuild its preset and category selectors. */
     void presetNameHasChanged();

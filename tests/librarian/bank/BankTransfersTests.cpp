@@ -8,11 +8,12 @@
 #include "EntryDescription.h"
 #include "FailingFolderCalls.h"
 #include "HardwareBank.h"
-#include "ModifiedRows.h"
 #include "OpenEditor.h"
 #include "PanelLibrarian.h"
 #include "PresetFiles.h"
 #include "ReadOnlyFolder.h"
+#include "StoredSlotMarks.h"
+#include "TemporaryHome.h"
 #include "WriteHardwareBankToDisk.h"
 
 namespace
@@ -74,6 +75,19 @@ namespace
             return stores;
         }
 
+        /** Every slot of the instrument holds a preset named `prefix` and the slot's number. */
+        void nameInstrumentSlots (const juce::String& prefix)
+        {
+            for (int slot = 0; slot < 256; ++slot)
+                instrument.bank[(size_t) slot].setPresetName (prefix + juce::String (slot));
+        }
+
+        /** Every chooser of a file to save is answered with `target`, every other one is cancelled. */
+        void answerSavesWith (const juce::File& target)
+        {
+            answer = [target] (const Dialogs::Request& r) { Dialogs::Answer a; a.file = r.kind == Dialogs::Kind::fileToSave ? target : juce::File(); return a; };
+        }
+
         std::function<Dialogs::Answer (const Dialogs::Request&)> answer = [] (const Dialogs::Request&) { return Dialogs::Answer(); };
         std::vector<Dialogs::Request> asked;
 
@@ -105,17 +119,6 @@ namespace
         return files;
     }
 
-    /** The value the settings file holds on the disk, whatever is held in memory. */
-    juce::String storedSetting (const juce::PropertiesFile& settings, const juce::String& key)
-    {
-        if (const auto xml = juce::parseXML (settings.getFile()))
-            for (const auto* value : xml->getChildWithTagNameIterator ("VALUE"))
-                if (value->getStringAttribute ("name") == key)
-                    return value->getStringAttribute ("val");
-
-        return {};
-    }
-
     void writeSlots (const juce::File& folder, int count, int skippedSlot = -1)
     {
         for (int slot = 0; slot < count; ++slot)
@@ -131,9 +134,7 @@ TEST_F (ProcessorTest, GetWritesExactlyTheSlotFilesOfTheBankAndKeepsTheUsersFile
     bank.bankFolder.getChildFile ("notes.txt").replaceWithText ("mine");
     PresetFiles::write (bank.bankFolder, "007.syx", "Old Seven");
     bank.setSlotModified (7, true);
-
-    for (int slot = 0; slot < 256; ++slot)
-        c.instrument.bank[(size_t) slot].setPresetName ("Instrument " + juce::String (slot));
+    c.nameInstrumentSlots ("Instrument ");
 
     c.startGet();
     EXPECT_TRUE (c.overlay().isVisible());
@@ -174,9 +175,8 @@ TEST_F (ProcessorTest, GetWritesExactlyTheSlotFilesOfTheBankAndKeepsTheUsersFile
     EXPECT_EQ (PresetFiles::nameIn (bank.slotFile (7)), "Instrument 7");
     EXPECT_EQ (bank.readerOfSlot (7)->getPresetName(), "Instrument 7") << "the table lists the new mirror";
     EXPECT_TRUE (bank.modifiedSlots().isEmpty());
-    EXPECT_FALSE (ModifiedRows::fromText (c.built.processor->settingsFile->getValue ("modifiedRows"))[7]);
-    EXPECT_FALSE (ModifiedRows::fromText (storedSetting (*c.built.processor->settingsFile, "modifiedRows"))[7])
-        << "the cleared flags are on the disk";
+    EXPECT_FALSE (bank.slotModified[7]);
+    EXPECT_FALSE (storedSlotMarks (bank)[7]) << "the cleared flags are on the disk";
     EXPECT_TRUE (bank.bankInSync);
     EXPECT_EQ (bank.getNumRows(), 256);
     EXPECT_FALSE (c.overlay().isVisible());
@@ -716,10 +716,8 @@ TEST_F (ProcessorTest, ExportWhileConnectedReadsTheBankFirstThenAsksForTheFile)
     Librarian c;
     const auto folder = freshFolder ("exported");
     const auto target = folder.getChildFile ("Fresh Bank.syx");
-    c.answer = [&] (const Dialogs::Request& r) { Dialogs::Answer a; a.file = r.kind == Dialogs::Kind::fileToSave ? target : juce::File(); return a; };
-
-    for (int slot = 0; slot < 256; ++slot)
-        c.instrument.bank[(size_t) slot].setPresetName ("Fresh " + juce::String (slot));
+    c.answerSavesWith (target);
+    c.nameInstrumentSlots ("Fresh ");
 
     c.page().hardwareConnected = true;
     c.page().exportBank_k.onClick();
@@ -880,4 +878,150 @@ TEST_F (ProcessorTest, ABankExportedUnderANameWithoutExtensionIsOfferedForImport
     EXPECT_EQ (c.asked[1].title, "Load Bank ");
     EXPECT_TRUE (ChooserFilter (c.asked[1].pattern).matches ("My Bank.syx")) << c.asked[1].pattern;
     folder.deleteRecursively();
+}
+
+// A GET or an IMPORT BANK rewrote the loaded slot's file with the instrument's new preset: SAVE
+// then wrote the sound edited before over it, in the mirror and in the instrument.
+TEST_F (ProcessorTest, SaveAfterAGetOrImportRewroteTheLoadedSlotAsksWhereToSave)
+{
+    for (const bool imported : { false, true })
+    {
+        SCOPED_TRACE (imported ? "IMPORT BANK" : "GET");
+        TemporaryHome caseHome;
+        Librarian c;
+        auto& bank = c.bank();
+        writeSlots (bank.bankFolder, 256);
+        bank.reloadFolder();
+        bank.loadHardwarePreset (5);
+        ASSERT_EQ (bank.loadedSlot(), 5);
+        c.instrument.editBuffer = SysexReader (bank.slotFile (5));
+        c.instrument.editBuffer.setPresetName ("Edited Before");
+        c.instrument.bank[5].setPresetName ("Instrument's New");
+        const auto bankFile = bank.bankFolder.getSiblingFile ("Imported Bank.syx");
+
+        if (imported)
+        {
+            const auto dump = BankDump::build (bank.bankFolder).bank;
+            ASSERT_TRUE (dump.has_value());
+            SysexReader fresh;
+            fresh.setPresetName ("Instrument's New");
+            fresh.fillMemoryFromPreset();
+            auto bytes = *dump;
+            bytes.copyFrom (static_cast<const char*> (fresh.sysexData.getData()) + BankDump::headerSize,
+                            BankDump::headerSize + 5 * BankDump::recordSize, BankDump::packedSize);
+            ASSERT_TRUE (bankFile.replaceWithData (bytes.getData(), bytes.getSize()));
+            c.answer = [&] (const Dialogs::Request& r) { Dialogs::Answer a; a.file = r.kind == Dialogs::Kind::fileToOpen ? bankFile : juce::File(); return a; };
+            c.page().hardwareConnected = true;
+            c.page().importBank_k.onClick();
+            ASSERT_TRUE (c.runUntil ([&] { return c.page().isTimerRunning (BankTransfers::restoreTimer); }));
+            c.page().stopTimer (BankTransfers::restoreTimer);
+
+            for (int ticks = 0; c.page().transfers.transferTicks != 0 || ticks == 0; ++ticks)
+            {
+                c.page().timerCallback (BankTransfers::restoreTimer);
+                c.built.processor->flushMessagesToInstrument();
+                ASSERT_LT (ticks, 200);
+            }
+
+            c.built.processor->flushMessagesToInstrument();
+            c.instrument.deliverPendingReplies();
+            c.built.processor->handleQueuedIncomingMidi();
+            c.page().timerCallback (BankTransfers::askTimer);
+        }
+        else
+        {
+            c.startGet();
+        }
+
+        c.built.processor->flushMessagesToInstrument();
+        ASSERT_TRUE (c.runUntil ([&] { return c.page().bankWritten.load(); }, 20000));
+        ASSERT_TRUE (c.bankWriteEnds());
+        c.run (50);
+        ASSERT_EQ (PresetFiles::nameIn (bank.slotFile (5)), "Instrument's New");
+        c.answer = [] (const Dialogs::Request&) { return Dialogs::Answer(); };
+        c.asked.clear();
+
+        c.built.processor->editor->findButton ("save_k")->triggerClick();
+        c.run (250);
+
+        EXPECT_EQ ((int) std::count_if (c.asked.begin(), c.asked.end(), [] (const auto& r) { return r.kind == Dialogs::Kind::fileToSave; }), 1)
+            << "SAVE asks where to save, as SAVE AS does";
+        EXPECT_EQ (PresetFiles::nameIn (bank.slotFile (5)), "Instrument's New");
+        EXPECT_EQ (c.instrument.bank[5].getPresetName(), "Instrument's New");
+        EXPECT_FALSE (bank.slotModified[5]);
+        bankFile.deleteFile();
+    }
+}
+
+// EXPORT BANK with the instrument connected read the bank as GET does and cleared every mark:
+// renames and presets dropped onto slots but not yet sent were gone without a word.
+TEST_F (ProcessorTest, ExportWhileConnectedKeepsTheMirrorsUnsentChangesAndTheirMarks)
+{
+    Librarian c;
+    auto& bank = c.bank();
+    writeSlots (bank.bankFolder, 256);
+    PresetFiles::write (bank.bankFolder, BankDump::slotFileName (7), "Unsent Seven");
+    bank.reloadFolder();
+    bank.setSlotModified (7, true);
+    const auto folder = freshFolder ("exported");
+    const auto target = folder.getChildFile ("Fresh Bank.syx");
+    c.answerSavesWith (target);
+    c.nameInstrumentSlots ("Fresh ");
+
+    c.page().hardwareConnected = true;
+    c.page().exportBank_k.onClick();
+    ASSERT_TRUE (c.runUntil ([&] { return target.existsAsFile(); }, 20000));
+
+    EXPECT_EQ (PresetFiles::nameIn (bank.slotFile (7)), "Unsent Seven") << "the change not yet sent stays in the mirror";
+    EXPECT_TRUE (bank.slotModified[7]) << "and SEND still sends it";
+    EXPECT_EQ (PresetFiles::nameIn (bank.slotFile (8)), "Fresh 8") << "the rest of the mirror was read";
+    EXPECT_FALSE (bank.bankInSync);
+    EXPECT_EQ (contentsOf (target), c.page().transfers.bankDump) << "the file holds the instrument's bank";
+    folder.deleteRecursively();
+}
+
+// A slot the instrument stored after sending its bank, while that bank was being written, was
+// written into the mirror the write then replaced: the older bank's preset came back.
+TEST_F (ProcessorTest, ASlotStoredWhileGetsBankIsWrittenEndsInTheMirrorAsTheNewerOne)
+{
+    Librarian c;
+    auto& bank = c.bank();
+    writeSlots (bank.bankFolder, 256);
+    bank.reloadFolder();
+    c.nameInstrumentSlots ("Bank ");
+
+    // The store reply reaches the processor while the writer is still writing the older bank.
+    std::atomic<bool> writing { false }, storeDelivered { false };
+    c.writeBankWith ([&] (const juce::File& file, const juce::MemoryBlock& dump)
+    {
+        writing = true;
+
+        while (! storeDelivered)
+            juce::Thread::sleep (1);
+
+        return WriteHardwareBankToDisk::writeSlotFileToDisk (file, dump);
+    });
+
+    c.startGet();
+    c.built.processor->flushMessagesToInstrument();
+    ASSERT_TRUE (c.runUntil ([&] { return writing.load(); }, 20000));
+
+    SysexReader stored;
+    stored.setPresetName ("Stored Meanwhile");
+    stored.fillMemoryFromPreset();
+    auto reply = stored.sysexData;
+    const juce::uint8 header[] = { 0xF0, 0x04, 0x0C, 0x02, 0x01, 0x00, 0x2A };
+    reply.copyFrom (header, 0, sizeof (header));
+    c.built.route->receive (MidiRoute::Input::instrument, juce::MidiMessage (reply.getData(), (int) reply.getSize()));
+    c.built.processor->handleQueuedIncomingMidi();
+    c.run (20);
+    storeDelivered = true;
+
+    ASSERT_TRUE (c.bankWriteEnds());
+    c.run (50);
+
+    EXPECT_EQ (PresetFiles::nameIn (bank.slotFile (42)), "Stored Meanwhile");
+    EXPECT_EQ (PresetFiles::nameIn (bank.slotFile (41)), "Bank 41");
+    EXPECT_EQ (bank.readerOfSlot (42)->getPresetName(), "Stored Meanwhile") << "the table lists it";
+    EXPECT_FALSE (bank.slotModified[42]) << "the instrument holds it already";
 }

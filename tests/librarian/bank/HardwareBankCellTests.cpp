@@ -6,10 +6,10 @@
 #include "HardwareBankValueCustomComponent.h"
 #include "KeyboardInput.h"
 #include "MessagePump.h"
-#include "ModifiedRows.h"
 #include "PointerInput.h"
 #include "PresetFiles.h"
 #include "ProcessorFixture.h"
+#include "StoredSlotMarks.h"
 
 namespace
 {
@@ -201,7 +201,7 @@ TEST_F (BankTable, RenameInPlaceChangesTheNameInsideTheSlotFileOnly)
         EXPECT_EQ (bank->slotFile (20).getSize(), 756);
         EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), filesBefore) << "the slot keeps its file name";
         EXPECT_EQ (bank->slotModified[20], k.flagged);
-        EXPECT_EQ (ModifiedRows::fromText (built.processor->settingsFile->getValue ("modifiedRows"))[20], k.flagged) << "stored at once";
+        EXPECT_EQ (storedSlotMarks (*bank)[20], k.flagged) << "stored at once";
         EXPECT_EQ (page.autoSyncs, k.autoSyncs);
         EXPECT_FALSE (cell (20, 2)->isEditing());
         EXPECT_EQ (cell (20, 2)->label.getText(), k.nameAfter);

@@ -63,6 +63,17 @@ namespace
 
         [[nodiscard]] bool landed()   { return listingLanded (table()); }
 
+        /** On the desktop and focused, where an open list's items can be pressed and the list
+            stays open; false when the window never came to the front. */
+        [[nodiscard]] bool showFocused()
+        {
+            shell->addToDesktop (0);
+            shell->setVisible (true);
+            page().setVisible (true);
+            shell->getPeer()->grabFocus();
+            return pumpMessagesUntil ([] { return juce::Process::isForegroundProcess(); }) >= 0;
+        }
+
         /** The row showing the preset of this name ("(empty)" for a nameless one), -1 for none. */
         int rowOf (const juce::String& presetName)
         {
@@ -431,8 +442,9 @@ TEST_F (ProcessorTest, CategoryChangeRereadsTheFileAndSendsTheStoredLoadedPreset
     const auto file = t.write ("Keys.syx", "Keys", lead);
     ASSERT_TRUE (t.show());
     t.table().loadPresetOfRow (0);
+    // Saved from the editor after the listing, then edited again.
+    ASSERT_TRUE (t.processor().writeCurrentPresetToFile (file, [] (SysexReader& p) { p.setPresetName ("Saved Since"); }));
     t.processor().editCurrentPreset ([] (SysexReader& p) { p.setPresetName ("Unsaved"); });
-    t.write ("Keys.syx", "Saved Since", lead);   // saved from the editor after the listing
     t.takeEditBufferDumps();
 
     t.categoryCell (0)->comboBox.setSelectedId (arp + 1, juce::sendNotificationSync);
@@ -558,13 +570,7 @@ TEST_F (ProcessorTest, AnOpenCategoryListChangesOnlyItsOwnPresetWhateverRowsLand
         const auto beta = t.write ("B.syx", "Beta", bass);
         const auto gamma = t.write ("C.syx", "Gamma", woodwind);
         ASSERT_TRUE (t.show());
-        // On the desktop and focused, where the open list's items can be pressed and the
-        // list stays open.
-        t.shell->addToDesktop (0);
-        t.shell->setVisible (true);
-        t.page().setVisible (true);
-        t.shell->getPeer()->grabFocus();
-        ASSERT_GE (pumpMessagesUntil ([] { return juce::Process::isForegroundProcess(); }), 0);
+        ASSERT_TRUE (t.showFocused());
         const int row = t.rowOf ("Beta");
         auto* cell = t.categoryCell (row);
         ListsInside listsInside (t.table());
@@ -599,6 +605,63 @@ TEST_F (ProcessorTest, AnOpenCategoryListChangesOnlyItsOwnPresetWhateverRowsLand
             EXPECT_EQ (SysexReader (alpha).getPresetCategory(), lead);
         }
 
+        EXPECT_TRUE (t.asked.empty());
+        cell->comboBox.setLookAndFeel (&cell->comboLook);
+    }
+}
+
+// Opened from the keyboard or by an accessibility client the list was tied to no preset: a
+// listing that landed meanwhile moved the choice onto the preset that took the row.
+TEST_F (ProcessorTest, EveryWayOfOpeningTheCategoryListTiesItToThePresetItWasOpenedOn)
+{
+    enum class Opening { openList, returnKey, accessibilityPress };
+
+    for (const auto opening : { Opening::openList, Opening::returnKey, Opening::accessibilityPress })
+    {
+        SCOPED_TRACE (opening == Opening::openList ? "openList()" : opening == Opening::returnKey ? "Return key" : "accessibility press");
+        PresetTable t;
+        t.write ("A.syx", "Alpha", lead);
+        const auto beta = t.write ("B.syx", "Beta", bass);
+        const auto gamma = t.write ("C.syx", "Gamma", woodwind);
+        ASSERT_TRUE (t.show());
+        ASSERT_TRUE (t.showFocused());
+        const int row = t.rowOf ("Beta");
+        auto* cell = t.categoryCell (row);
+        ASSERT_NE (cell, nullptr);
+        ListsInside listsInside (t.table());
+        cell->comboBox.setLookAndFeel (&listsInside);
+
+        switch (opening)
+        {
+            case Opening::openList:    cell->openList(); break;
+            case Opening::returnKey:   cell->comboBox.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)); break;
+            case Opening::accessibilityPress:
+            {
+                auto* handler = cell->comboBox.getAccessibilityHandler();
+                ASSERT_NE (handler, nullptr);
+                ASSERT_TRUE (handler->getActions().invoke (juce::AccessibilityActionType::press));
+                break;
+            }
+        }
+
+        ASSERT_TRUE (cell->comboBox.isPopupActive());
+
+        // Alpha leaves, and Gamma takes Beta's row while the list is open on Beta.
+        t.folder.getChildFile ("A.syx").deleteFile();
+        t.table().reload();
+        ASSERT_TRUE (t.landed());
+        ASSERT_EQ (t.categoryCell (row), cell);
+        ASSERT_EQ (t.rowNames()[row], "Gamma");
+        ASSERT_TRUE (cell->comboBox.isPopupActive());
+
+        // The choice set on the open list directly, as its keys set it.
+        cell->comboBox.setSelectedId (arp + 1, juce::sendNotificationSync);
+        cell->comboBox.hidePopup();
+        pumpMessagesFor (50);
+        ASSERT_TRUE (t.landed());
+
+        EXPECT_EQ (SysexReader (beta).getPresetCategory(), arp) << "the preset the list was opened on takes the choice";
+        EXPECT_EQ (SysexReader (gamma).getPresetCategory(), woodwind) << "the preset that moved into the row keeps its category";
         EXPECT_TRUE (t.asked.empty());
         cell->comboBox.setLookAndFeel (&cell->comboLook);
     }

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "HardwareBank.h"
+#include "ModifiedRows.h"
+
+/** The marks of the bank's modified slots as the file beside the mirror holds them on the disk,
+    whatever the bank holds in memory. */
+inline ModifiedRows::Flags storedSlotMarks (const HardwareBank& bank)
+{
+    return ModifiedRows::fromText (bank.sharedMarks.getFile().loadFileAsString());
+}
