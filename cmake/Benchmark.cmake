@@ -3,6 +3,7 @@
 add_executable(qln52_processor_benchmark ${CMAKE_SOURCE_DIR}/tools/benchmark/ProcessorBenchmark.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/EmulatedInstrument.cpp
     ${CMAKE_SOURCE_DIR}/tools/benchmark/BankTransferBenchmark.cpp
+    ${CMAKE_SOURCE_DIR}/tools/benchmark/ChooserListingBenchmark.cpp
     ${CMAKE_SOURCE_DIR}/tools/benchmark/PresetListingBenchmark.cpp
     ${CMAKE_SOURCE_DIR}/tools/benchmark/PresetFolderYardstick.cpp)
 target_link_libraries(qln52_processor_benchmark PRIVATE qln52_core Qln52FactoryData Qln52PortHandlerData)

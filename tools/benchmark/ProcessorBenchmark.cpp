@@ -12,6 +12,7 @@
 #include <functional>
 #include "BankTransferBenchmark.h"
 #include "BenchmarkMeasures.h"
+#include "ChooserListingBenchmark.h"
 #include "EmulatedInstrument.h"
 #include "IsolatedHome.h"
 #include "MemoryMidiRoute.h"
@@ -928,6 +929,7 @@ int main()
         printMappingRefreshCost();
         printBankTransferCosts();
         printControlPaintCosts();
+        printChooserListingCost();
         juce::DeletedAtShutdown::deleteAll();
     }
 
