@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include "BenchmarkMeasures.h"
 #include "FileChooserPanel.h"
+#include "WindowManagerAtoms.h"
 
 namespace
 {
@@ -32,42 +33,57 @@ namespace
         return folder;
     }
 
-    /** Shows a chooser on `folder` and runs the message loop until it shows the folder's
-        listing, then closes it, each message timed. */
-    void timeShowingAndClosing (const juce::File& folder, size_t expectedRows, TaskTimes& tasks)
+    /** Runs the message loop for a while, each message timed. */
+    void timeFor (double seconds, TaskTimes& tasks)
     {
-        tasks.time ([&] { FileChooserPanel::show ({ "Open bank", folder, "*.syx", false, false }, [] (const juce::File&) {}); });
+        const auto start = Clock::now();
+        runMessageLoopUntil ([&start, seconds] { return secondsSince (start) > seconds; }, seconds + 1.0, tasks);
+    }
+
+    /** Shows a chooser on `folder` and runs the message loop until it has shown and drawn the
+        folder's listing, then closes it, each message timed. */
+    void timeShowingAndClosing (const juce::File& folder, size_t expectedRows, TaskTimes& showing, TaskTimes& closing)
+    {
+        showing.time ([&] { FileChooserPanel::show ({ "Open bank", folder, "*.syx", false, false }, [] (const juce::File&) {}); });
 
         if (shownChooser() == nullptr
-            || ! runMessageLoopUntil ([] { return ! shownChooser()->isListing(); }, 60.0, tasks)
+            || ! runMessageLoopUntil ([] { return ! shownChooser()->isListing(); }, 60.0, showing)
             || shownChooser()->getRows().getRows().size() != expectedRows)
         {
             std::fprintf (stderr, "chooser listing: not shown in 60 s\n");
             std::exit (1);
         }
 
-        tasks.time ([] { shownChooser()->getTopLevelComponent()->exitModalState (0); });
-        const auto closing = Clock::now();
-        runMessageLoopUntil ([&closing] { return secondsSince (closing) > 0.2; }, 1.0, tasks);
+        timeFor (0.2, showing);
+        closing.time ([] { shownChooser()->getTopLevelComponent()->exitModalState (0); });
+        timeFor (0.2, closing);
+    }
+
+    void printStall (const char* what, const TaskTimes& tasks)
+    {
+        std::printf ("%-32s %12.2f ms (busy %5.2f ms)   frame %5.1f ms   ratio %6.2f   goal: within 1\n",
+                     what, tasks.longestWall * 1.0e3, tasks.longestBusy * 1.0e3, frameSeconds * 1.0e3, tasks.longestWall / frameSeconds);
     }
 }
 
 void printChooserListingCost()
 {
+    // The chooser is a window on the desktop, which a bare virtual display cannot take
+    // without the atoms a window manager makes.
+    const WindowManagerAtoms::KeptForTheRun atoms;
     const auto root = juce::File::createTempFile ("-chooser-benchmark");
     const auto folder = writeEntries (root);
     const auto empty = root.getChildFile ("Empty");
     empty.createDirectory();
 
     // The first chooser of the process loads the fonts as it draws: no part of a listing.
-    TaskTimes warming, tasks;
-    timeShowingAndClosing (empty, 1, warming);
+    TaskTimes warming, showing, closing;
+    timeShowingAndClosing (empty, 1, warming, warming);
 
     for (int round = 0; round < rounds; ++round)
-        timeShowingAndClosing (folder, (size_t) entryCount + 1, tasks);
+        timeShowingAndClosing (folder, (size_t) entryCount + 1, showing, closing);
 
-    std::printf ("%-32s %12.2f ms (busy %5.2f ms)   frame %5.1f ms   ratio %6.2f   goal: within 1\n",
-                 "chooser listing of 100,000 entries", tasks.longestWall * 1.0e3, tasks.longestBusy * 1.0e3,
-                 frameSeconds * 1.0e3, tasks.longestWall / frameSeconds);
+    printStall ("chooser listing of 100,000 entries", showing);
+    printStall ("  (closing it)", closing);
     root.deleteRecursively();
 }

@@ -2,5 +2,5 @@
 
 /** Times the program's own file chooser opening a folder of 100,000 entries: the longest
     message-thread task from the folder being asked for until its listing is shown, against a
-    16 ms frame. */
+    16 ms frame; and the longest while it closes with them shown. */
 void printChooserListingCost();
