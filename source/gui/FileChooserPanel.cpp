@@ -162,7 +162,8 @@ void FileChooserPanel::paintOverChildren (juce::Graphics& g)
     {
         if (focused != nullptr && child->isVisible() && (child == focused || child->isParentOf (focused)))
         {
-            g.setColour (findColour (juce::TextEditor::focusedOutlineColourId));
+            // The selection's colour made opaque: the looks' own focus outline is too pale to find.
+            g.setColour (findColour (juce::TextEditor::highlightColourId).withAlpha (1.0f));
             g.drawRect (child->getBounds().expanded (focusRingThickness), focusRingThickness);
         }
     }

@@ -135,7 +135,7 @@ TEST (FileChooserPanel, TabGoesRoundItsControlsWithARingRoundTheOneThatHasTheFoc
     ShownChooser chooser (folder.getFolder().getChildFile ("Drums"));
     ASSERT_TRUE (ShownChooser::listed());
     auto& panel = *ShownChooser::panel();
-    const auto ring = panel.findColour (juce::TextEditor::focusedOutlineColourId);
+    const auto ring = panel.findColour (juce::TextEditor::highlightColourId).withAlpha (1.0f);
     const auto ringShownRound = [&panel, ring] (juce::Component& control)
     {
         const auto image = LookTestSupport::snapshot (panel);
