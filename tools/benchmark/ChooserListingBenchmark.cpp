@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include "BenchmarkMeasures.h"
 #include "FileChooserPanel.h"
-#include "WindowManagerAtoms.h"
 
 namespace
 {
@@ -68,9 +67,6 @@ namespace
 
 void printChooserListingCost()
 {
-    // The chooser is a window on the desktop, which a bare virtual display cannot take
-    // without the atoms a window manager makes.
-    const WindowManagerAtoms::KeptForTheRun atoms;
     const auto root = juce::File::createTempFile ("-chooser-benchmark");
     const auto folder = writeEntries (root);
     const auto empty = root.getChildFile ("Empty");

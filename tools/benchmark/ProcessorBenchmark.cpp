@@ -16,6 +16,7 @@
 #include "EmulatedInstrument.h"
 #include "IsolatedHome.h"
 #include "MemoryMidiRoute.h"
+#include "WindowManagerAtoms.h"
 #include "MessagePump.h"
 #include "PanelMapping.h"
 #include "Arp_BF_Mode.h"
@@ -900,6 +901,8 @@ namespace
 int main()
 {
     const auto home = isolateHome ("qln52-benchmark");
+    // Before the framework connects to the display, which looks the atoms up once.
+    const WindowManagerAtoms::KeptForTheRun windowManagerAtoms;
 
     {
         const juce::ScopedJuceInitialiser_GUI juce;
