@@ -3,9 +3,14 @@
 add_executable(qln52_processor_benchmark ${CMAKE_SOURCE_DIR}/tools/benchmark/ProcessorBenchmark.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/EmulatedInstrument.cpp
     ${CMAKE_SOURCE_DIR}/tools/benchmark/BankTransferBenchmark.cpp
+    ${CMAKE_SOURCE_DIR}/tools/benchmark/ChooserListingBenchmark.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/WindowManagerAtoms.cpp
     ${CMAKE_SOURCE_DIR}/tools/benchmark/PresetListingBenchmark.cpp
     ${CMAKE_SOURCE_DIR}/tools/benchmark/PresetFolderYardstick.cpp)
 target_link_libraries(qln52_processor_benchmark PRIVATE qln52_core Qln52FactoryData Qln52PortHandlerData)
+# The chooser's window goes on the desktop, which needs the window manager's atoms on a bare display.
+find_package(X11 REQUIRED)
+target_link_libraries(qln52_processor_benchmark PRIVATE X11::X11)
 # The instrument, emulated as in the tests, reaches the processor through their in-memory route.
 target_include_directories(qln52_processor_benchmark PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
 

@@ -25,7 +25,8 @@ namespace
     }
 }
 
-ChooserFolderRows ChooserFolderRows::of (const juce::File& folder, const ChooserFilter& filter, UnlistedNames* toTell)
+ChooserFolderRows ChooserFolderRows::of (const juce::File& folder, const ChooserFilter& filter, UnlistedNames* toTell,
+                                         const Abandoned& abandoned)
 {
     ChooserFolderRows listed;
     listed.folder = folder;
@@ -40,8 +41,11 @@ ChooserFolderRows ChooserFolderRows::of (const juce::File& folder, const Chooser
         if (shows (entry, filter))
             listed.rows.push_back ({ entry.name, entry.kind == CheckedListing::Kind::folder ? Kind::folder : Kind::file });
 
-        return true;
+        return abandoned == nullptr || ! abandoned();
     }, toTell);
+
+    if (abandoned != nullptr && abandoned())
+        return listed;
 
     std::sort (listed.rows.begin(), listed.rows.end(), comesBefore);
     return listed;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <functional>
 #include <vector>
 
 class ChooserFilter;
@@ -19,11 +20,15 @@ public:
         Kind kind;
     };
 
+    /** True once nobody waits for the listing any more: it then stops at the next name. */
+    using Abandoned = std::function<bool()>;
+
     /** The parent entry ("..", none at the root), then the folders, then the files `filter`
         offers, each group in natural order ignoring case. Hidden entries (a name starting
         with '.') are left out, and so are names that are not UTF-8, which are told to
-        `toTell` as every listing tells them. */
-    static ChooserFolderRows of (const juce::File& folder, const ChooserFilter& filter, UnlistedNames* toTell);
+        `toTell` as every listing tells them. Safe on any thread. */
+    static ChooserFolderRows of (const juce::File& folder, const ChooserFilter& filter, UnlistedNames* toTell,
+                                 const Abandoned& abandoned = {});
 
     const std::vector<Row>& getRows() const noexcept   { return rows; }
     const juce::File& getFolder() const noexcept       { return folder; }

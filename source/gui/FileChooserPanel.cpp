@@ -1,10 +1,11 @@
 #include "FileChooserPanel.h"
 #include "Dialogs.h"
 #include "UnlistedNames.h"
+#include <utility>
 
 namespace
 {
-    constexpr int margin = 10, rowHeight = 24, buttonHeight = 26, buttonWidth = 96;
+    constexpr int margin = 10, rowHeight = 24, buttonHeight = 26, buttonWidth = 96, focusRingThickness = 2;
 
     /** Shared by every chooser of the process, so that a folder is told once however often
         it is browsed. */
@@ -20,6 +21,23 @@ namespace
             file = file.getParentDirectory();
 
         return file.isDirectory() ? file : juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    }
+
+    /** Why a folder cannot be made under exactly this name, or nothing when it can; what the
+        file system itself refuses (a name too long for it, say) it tells when asked. */
+    juce::String whyNoFolderCanBeNamed (const juce::String& name)
+    {
+        if (name.isEmpty())
+            return "A new folder needs a name.";
+
+        if (name == "." || name == "..")
+            return "\"" + name + "\" is the name of " + (name == "." ? "this folder" : "the folder above")
+                   + ": a new folder needs a name of its own.";
+
+        if (name.containsChar ('/'))
+            return "A folder's name cannot hold \"/\", which separates the folders of a path.";
+
+        return {};
     }
 
     bool isPlainCharacter (const juce::KeyPress& key)
@@ -43,6 +61,8 @@ void FileChooserPanel::show (const Options& options, std::function<void (const j
     launch.useNativeTitleBar = false;
     launch.resizable = true;
     auto* window = launch.create();
+    window->setResizeLimits (minimumWidth + window->getWidth() - panel->getWidth(),
+                             minimumHeight + window->getHeight() - panel->getHeight(), 1 << 14, 1 << 14);
 
     // A window that wants the focus keeps it when the window manager hands it over, and the
     // keys typed would never reach the name: the window passes it on to the panel instead.
@@ -59,12 +79,14 @@ FileChooserPanel::FileChooserPanel (const Options& optionsToUse, std::shared_ptr
       filter (optionsToUse.pattern),
       chosen (std::move (chosenFile)),
       chooseButton (optionsToUse.saving ? "Save" : "Open"),
-      unlistedNamesToken (unlistedNamesOfChoosers().addListener ([safe = SafePointer<FileChooserPanel> (this)] (const juce::File& folder)
+      unlistedNamesToken (unlistedNamesOfChoosers().addListener ([safe = SafePointer<FileChooserPanel> (this)] (const juce::File& unlisted)
       {
-          Dialogs::showUnlistedNames (folder, [safe] { if (safe != nullptr) safe->focusNameField(); });
-      }))
+          Dialogs::showUnlistedNames (unlisted, [safe] { if (safe != nullptr) safe->focusNameField(); });
+      })),
+      lister (filter, &unlistedNamesOfChoosers(), [this] (ChooserFolderRows&& listed, int row) { showListing (std::move (listed), row); })
 {
     setWantsKeyboardFocus (false);
+    juce::Desktop::getInstance().addFocusChangeListener (this);
     // The name comes first whenever the window hands on the focus.
     setExplicitFocusOrder (1);
     nameField.setExplicitFocusOrder (1);
@@ -98,6 +120,7 @@ FileChooserPanel::FileChooserPanel (const Options& optionsToUse, std::shared_ptr
 
 FileChooserPanel::~FileChooserPanel()
 {
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
     unlistedNamesOfChoosers().removeListener (unlistedNamesToken);
     nameField.removeKeyListener (this);
     list.removeKeyListener (this);
@@ -129,6 +152,26 @@ void FileChooserPanel::resized()
 
     statusLabel.setBounds (area.removeFromBottom (rowHeight));
     list.setBounds (area);
+}
+
+void FileChooserPanel::paintOverChildren (juce::Graphics& g)
+{
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+
+    for (auto* child : getChildren())
+    {
+        if (focused != nullptr && child->isVisible() && (child == focused || child->isParentOf (focused)))
+        {
+            // The selection's colour made opaque: the looks' own focus outline is too pale to find.
+            g.setColour (findColour (juce::TextEditor::highlightColourId).withAlpha (1.0f));
+            g.drawRect (child->getBounds().expanded (focusRingThickness), focusRingThickness);
+        }
+    }
+}
+
+void FileChooserPanel::globalFocusChanged (juce::Component*)
+{
+    repaint();
 }
 
 bool FileChooserPanel::keyPressed (const juce::KeyPress& key)
@@ -205,16 +248,28 @@ void FileChooserPanel::returnKeyPressed (int row)
     activate (row);
 }
 
-void FileChooserPanel::showFolder (const juce::File& folder, const juce::String& nameToHighlight)
+void FileChooserPanel::showFolder (const juce::File& folderToShow, const juce::String& nameToHighlight)
 {
-    rows = ChooserFolderRows::of (folder, filter, &unlistedNamesOfChoosers());
+    folder = folderToShow;
     folderLabel.setText (folder.getFullPathName(), juce::dontSendNotification);
+    statusLabel.setText (readingText, juce::dontSendNotification);
+    // No entry of the folder left is shown, or chosen, while the new one is read.
+    lister.throwAway (std::exchange (rows, {}));
+    list.updateContent();
+    list.deselectAllRows();
+    list.repaint();
+    lister.request (folder, nameToHighlight);
+}
+
+void FileChooserPanel::showListing (ChooserFolderRows&& listed, int rowToHighlight)
+{
+    rows = std::move (listed);
     statusLabel.setText (rows.wasRead() ? describeShownFiles() : "This folder cannot be read.", juce::dontSendNotification);
     list.updateContent();
     list.deselectAllRows();
 
-    if (const auto row = rows.indexOf (nameToHighlight); row >= 0)
-        list.selectRow (row);
+    if (rowToHighlight >= 0)
+        list.selectRow (rowToHighlight);
 
     list.repaint();
 }
@@ -224,19 +279,17 @@ juce::String FileChooserPanel::describeShownFiles() const
     return "Shown: folders and " + (options.pattern.isEmpty() ? juce::String ("all files") : options.pattern + " files");
 }
 
-void FileChooserPanel::openFolder (const juce::File& folder)
+void FileChooserPanel::openFolder (const juce::File& folderToOpen)
 {
     if (! options.saving)
         nameField.clear();
 
-    showFolder (folder, folder == rows.getFolder().getParentDirectory() ? rows.getFolder().getFileName() : juce::String());
+    showFolder (folderToOpen, folderToOpen == folder.getParentDirectory() ? folder.getFileName() : juce::String());
     focusNameField();
 }
 
 void FileChooserPanel::goUp()
 {
-    const auto& folder = rows.getFolder();
-
     if (folder.getParentDirectory() != folder)
         showFolder (folder.getParentDirectory(), folder.getFileName());
 }
@@ -266,7 +319,9 @@ void FileChooserPanel::moveHighlight (int step)
 
 void FileChooserPanel::typeIntoName (juce::juce_wchar character)
 {
-    focusNameField();
+    // The name is kept: a letter typed in the list adds to it, as it would in the field.
+    nameField.grabKeyboardFocus();
+    nameField.moveCaretToEnd();
     nameField.insertTextAtCaret (juce::String::charToString (character));
 }
 
@@ -277,7 +332,7 @@ juce::File FileChooserPanel::typedFile() const
     if (typed == "~" || typed.startsWith ("~/"))
         return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (typed.substring (1).trimCharactersAtStart ("/"));
 
-    return rows.getFolder().getChildFile (typed);
+    return folder.getChildFile (typed);
 }
 
 void FileChooserPanel::chooseTypedName()
@@ -354,17 +409,30 @@ void FileChooserPanel::askForNewFolder()
 
 void FileChooserPanel::createFolder (const juce::String& typedName)
 {
-    const auto name = juce::File::createLegalFileName (typedName.trim());
+    // The name is made as it was typed, or not at all: a name changed on the way would put
+    // the user's file where they will not look for it.
+    const auto name = typedName.trim();
 
-    if (name.isEmpty() || name == "." || name == "..")
-        return;
+    if (const auto problem = whyNoFolderCanBeNamed (name); problem.isNotEmpty())
+        return tellAboutNewFolder (problem);
 
-    const auto folder = rows.getFolder().getChildFile (name);
+    const auto made = folder.getChildFile (name);
 
-    if (const auto made = folder.createDirectory(); made.failed())
-        return Dialogs::showMessage ("New Folder", "Could not create the folder " + folder.getFullPathName() + "\n\n" + made.getErrorMessage());
+    if (made.isDirectory())
+    {
+        showFolder (folder, name);
+        return tellAboutNewFolder ("There is already a folder " + name + " here.");
+    }
 
-    showFolder (rows.getFolder(), name);
+    if (const auto result = made.createDirectory(); result.failed())
+        return tellAboutNewFolder ("Could not create the folder " + made.getFullPathName() + "\n\n" + result.getErrorMessage());
+
+    showFolder (folder, name);
+}
+
+void FileChooserPanel::tellAboutNewFolder (const juce::String& text)
+{
+    Dialogs::showMessage ("New Folder", text, [safe = SafePointer<FileChooserPanel> (this)] { if (safe != nullptr) safe->focusNameField(); });
 }
 
 void FileChooserPanel::finish (const juce::File& file)

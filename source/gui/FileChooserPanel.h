@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "ChooserFilter.h"
+#include "ChooserFolderLister.h"
 #include "ChooserFolderRows.h"
 #include <functional>
 #include <memory>
@@ -13,12 +14,16 @@
 
     From the keyboard: the name field holds the focus; typing names the file, Return
     chooses it (or opens the folder it names), Up and Down move into the list, where Return
-    opens a folder or chooses a file and any letter typed goes back to the name; Backspace
+    opens a folder or chooses a file and any letter typed goes to the end of the name; Backspace
     in the list or in an empty name goes up a folder, as does the ".." entry; Escape
-    cancels. */
+    cancels. A ring shows which control has the focus; Tab goes round them.
+
+    Folders are listed on a thread of their own ("Reading..." while they are read), so that
+    a folder of any size never holds up the message thread. */
 class FileChooserPanel : public juce::Component,
                          private juce::ListBoxModel,
-                         private juce::KeyListener
+                         private juce::KeyListener,
+                         private juce::FocusChangeListener
 {
 public:
     struct Options
@@ -39,11 +44,20 @@ public:
     FileChooserPanel (const Options&, std::shared_ptr<juce::File> chosenFile);
     ~FileChooserPanel() override;
 
+    /** Below this the list, the name field and the buttons would no longer all be usable. */
+    static constexpr int minimumWidth = 380, minimumHeight = 260;
+    static constexpr const char* readingText = "Reading...";
+
     const ChooserFolderRows& getRows() const noexcept   { return rows; }
+    /** The folder shown, whose listing may still be on its way. */
+    const juce::File& getFolder() const noexcept        { return folder; }
+    /** A folder's listing has been asked for and has not landed yet. */
+    bool isListing() const noexcept                     { return lister.isListing(); }
     /** Gives the name field the focus with its text selected, so that typing replaces it. */
     void focusNameField();
 
     void resized() override;
+    void paintOverChildren (juce::Graphics&) override;
     bool keyPressed (const juce::KeyPress&) override;
 
 private:
@@ -56,7 +70,10 @@ private:
         Backspace in the list or in an empty name. */
     bool keyPressed (const juce::KeyPress&, juce::Component* origin) override;
 
+    void globalFocusChanged (juce::Component*) override;
+
     void showFolder (const juce::File& folder, const juce::String& nameToHighlight = {});
+    void showListing (ChooserFolderRows&&, int rowToHighlight);
     void openFolder (const juce::File& folder);
     void goUp();
     void activate (int row);
@@ -68,6 +85,7 @@ private:
     void chooseToOpen (const juce::File& file);
     void askForNewFolder();
     void createFolder (const juce::String& typedName);
+    void tellAboutNewFolder (const juce::String& text);
     void finish (const juce::File& file);
     juce::File typedFile() const;
     juce::String describeShownFiles() const;
@@ -75,12 +93,15 @@ private:
     const Options options;
     const ChooserFilter filter;
     const std::shared_ptr<juce::File> chosen;
+    juce::File folder;
     ChooserFolderRows rows;
     juce::Label folderLabel, statusLabel, nameLabel { {}, "File name:" };
     juce::ListBox list { "entries", this };
     juce::TextEditor nameField { "name" };
     juce::TextButton newFolderButton { "New Folder" }, cancelButton { "Cancel" }, chooseButton;
     const int unlistedNamesToken;
+    // Last, so that its thread is gone before the panel it lists for.
+    ChooserFolderLister lister;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FileChooserPanel)
 };

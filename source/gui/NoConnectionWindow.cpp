@@ -19,6 +19,11 @@ NoConnectionWindow::NoConnectionWindow (juce::Component* parent)
     continueButton.addListener (this);
     addAndMakeVisible (continueButton);
 
+    // The keys go to the cover itself, which answers them for its one button.
+    continueButton.setWantsKeyboardFocus (false);
+    setWantsKeyboardFocus (true);
+    setFocusContainerType (FocusContainerType::keyboardFocusContainer);
+
     setSize (1440, 852);
     jassert (parent != nullptr);
     setBounds (parent->getBounds());
@@ -33,6 +38,37 @@ void NoConnectionWindow::setMessage (const juce::String& message)
 void NoConnectionWindow::showContinueButton (bool shouldShow)
 {
     continueButton.setVisible (shouldShow);
+
+    if (! shouldShow && hasKeyboardFocus (false))
+        giveAwayKeyboardFocus();
+
+    takeTheKeysWhenShownWithTheButton();
+}
+
+// Shown by being made visible and by being added to a shown editor, in either order.
+void NoConnectionWindow::visibilityChanged()
+{
+    takeTheKeysWhenShownWithTheButton();
+}
+
+void NoConnectionWindow::parentHierarchyChanged()
+{
+    takeTheKeysWhenShownWithTheButton();
+}
+
+void NoConnectionWindow::takeTheKeysWhenShownWithTheButton()
+{
+    if (isShowing() && continueButton.isVisible())
+        grabKeyboardFocus();
+}
+
+bool NoConnectionWindow::keyPressed (const juce::KeyPress& key)
+{
+    if (! continueButton.isVisible() || (key != juce::KeyPress::returnKey && key != juce::KeyPress::escapeKey))
+        return false;
+
+    continueButton.triggerClick();
+    return true;
 }
 
 void NoConnectionWindow::takeTheKeys()

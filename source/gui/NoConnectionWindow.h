@@ -3,7 +3,9 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** Covers the editor while the instrument cannot be reached, or while another instance is
-    the one that talks to it. The editor adds it to itself and keeps it at its own bounds. */
+    the one that talks to it. The editor adds it to itself and keeps it at its own bounds.
+    With its Continue button it takes the keys once shown: Return and Escape continue, as a
+    click does. */
 class NoConnectionWindow : public juce::Component,
                            public juce::Button::Listener
 {
@@ -23,9 +25,15 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    void visibilityChanged() override;
+    void parentHierarchyChanged() override;
+    bool keyPressed (const juce::KeyPress&) override;
     void buttonClicked (juce::Button*) override;
     bool keyPressed (const juce::KeyPress&) override;
 
     juce::Label messageLabel;
     juce::TextButton continueButton { "Continue" };
+
+private:
+    void takeTheKeysWhenShownWithTheButton();
 };

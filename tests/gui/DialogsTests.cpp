@@ -282,8 +282,16 @@ namespace
             return window != nullptr ? dynamic_cast<FileChooserPanel*> (window->getContentComponent()) : nullptr;
         }
 
+        /** The chooser lists each folder on a thread of its own: what the keys do in the list,
+            and what it shows, wait for the listing. */
+        static void listingLanded()
+        {
+            pumpMessagesUntil ([] { return panel() == nullptr || ! panel()->isListing(); }, 20000);
+        }
+
         static juce::StringArray rowNames()
         {
+            listingLanded();
             juce::StringArray names;
 
             if (auto* p = panel())
@@ -304,7 +312,11 @@ namespace
             return focused == nullptr ? "nothing" : focused->getName() + " (" + typeid (*focused).name() + ")";
         }
 
-        static void press (int keyCode)   { KeyboardInput::press (juce::KeyPress (keyCode)); }
+        static void press (int keyCode)
+        {
+            listingLanded();
+            KeyboardInput::press (juce::KeyPress (keyCode));
+        }
 
         bool waitForChoice()   { return pumpMessagesUntil ([this] { return ! chosen.empty(); }, 2000) >= 0; }
 
@@ -481,9 +493,9 @@ TEST (DialogsWindows, TheChooserGoesWhereTheKeysTakeIt)
                OpenChooser::press (juce::KeyPress::downKey); KeyboardInput::press (KeyboardInput::returnKey);
                KeyboardInput::type ("Up"); KeyboardInput::press (KeyboardInput::returnKey); },
           folder.getFolder().getChildFile ("Up.syx"), 0 },
-        { "a letter typed in the list goes to the name",
-          [] { OpenChooser::press (juce::KeyPress::downKey); KeyboardInput::type ("Lead"); KeyboardInput::press (KeyboardInput::returnKey); },
-          folder.getFolder().getChildFile ("Lead.syx"), 0 },
+        { "a letter typed in the list goes to the end of the name",
+          [] { OpenChooser::press (juce::KeyPress::downKey); KeyboardInput::type (" Lead"); KeyboardInput::press (KeyboardInput::returnKey); },
+          folder.getFolder().getChildFile ("Quillatern 52 Bank Lead.syx"), 0 },
     };
 
     for (const auto& step : steps)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <thread>
 #include "BinaryData.h"
+#include "KeyboardInput.h"
 #include "LookTestSupport.h"
 #include "MessagePump.h"
 #include "MidiLed.h"
@@ -101,6 +102,35 @@ TEST (OverlayNoConnection, TellsWhatToDoAndContinueHidesIt)
     overlay.setVisible (true);
     click (overlay.continueButton);
     EXPECT_FALSE (overlay.isVisible());
+}
+
+TEST (OverlayNoConnection, ReturnOrEscapeContinuesOnceShownAsAClickDoes)
+{
+    CoveredEditor editor ({ 0, 0, 1440, 852 });
+    // The cover appears seconds after its editor, whose window is on screen and focused by then.
+    editor.addToDesktop (0);
+    editor.setVisible (true);
+    ASSERT_GE (pumpMessagesUntil ([&editor] { editor.getPeer()->grabFocus(); return editor.getPeer()->isFocused(); }, 5000), 0);
+
+    for (const auto key : { juce::KeyPress::returnKey, juce::KeyPress::escapeKey })
+    {
+        SCOPED_TRACE (key);
+        NoConnectionWindow overlay (&editor);
+        editor.addAndMakeVisible (overlay);
+        ASSERT_TRUE (overlay.hasKeyboardFocus (true)) << "the cover takes the keys as it shows";
+
+        EXPECT_TRUE (KeyboardInput::press (juce::KeyPress (key)));
+        pumpMessagesFor (20);
+        EXPECT_FALSE (overlay.isVisible());
+    }
+
+    // Without its button the cover stays: the keys do nothing to it.
+    NoConnectionWindow running (&editor);
+    editor.addAndMakeVisible (running);
+    running.showContinueButton (false);
+    EXPECT_FALSE (running.hasKeyboardFocus (true));
+    EXPECT_FALSE (running.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+    EXPECT_TRUE (running.isVisible());
 }
 
 TEST (OverlayNoConnection, AlreadyRunningFormHasNothingToClick)

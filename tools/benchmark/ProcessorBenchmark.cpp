@@ -12,9 +12,11 @@
 #include <functional>
 #include "BankTransferBenchmark.h"
 #include "BenchmarkMeasures.h"
+#include "ChooserListingBenchmark.h"
 #include "EmulatedInstrument.h"
 #include "IsolatedHome.h"
 #include "MemoryMidiRoute.h"
+#include "WindowManagerAtoms.h"
 #include "MessagePump.h"
 #include "PanelMapping.h"
 #include "Arp_BF_Mode.h"
@@ -899,6 +901,8 @@ namespace
 int main()
 {
     const auto home = isolateHome ("qln52-benchmark");
+    // Before the framework connects to the display, which looks the atoms up once.
+    const WindowManagerAtoms::KeptForTheRun windowManagerAtoms;
 
     {
         const juce::ScopedJuceInitialiser_GUI juce;
@@ -928,6 +932,7 @@ int main()
         printMappingRefreshCost();
         printBankTransferCosts();
         printControlPaintCosts();
+        printChooserListingCost();
         juce::DeletedAtShutdown::deleteAll();
     }
 

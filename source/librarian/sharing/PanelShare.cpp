@@ -26,6 +26,9 @@ PanelShare::PanelShare (PluginAudioProcessor* processorWithSettings, ShareServic
     addField (subjectField, subjectKey, defaultSubject, false);
     addField (messageField, bodyKey, defaultMessage, true);
 
+    addLabel (lengthNote, {});
+    lengthNote.setVisible (false);
+
     sendButton.setName ("new button");
     sendButton.addListener (this);
     addAndMakeVisible (sendButton);
@@ -61,9 +64,11 @@ void PanelShare::addField (juce::TextEditor& field, const juce::String& settings
     field.setCaretVisible (true);
     field.setPopupMenuEnabled (true);
     field.setColour (juce::TextEditor::textColourId, juce::Colours::black);
+    field.setInputRestrictions (maximumTextLength);
 
+    // A settings file edited by hand may hold more than the field takes.
     const auto stored = processor->settingsFile != nullptr ? processor->settingsFile->getValue (settingsKey) : juce::String();
-    field.setText (stored.isNotEmpty() ? stored : initialText, false);
+    field.setText ((stored.isNotEmpty() ? stored : initialText).substring (0, maximumTextLength), false);
     field.addListener (this);
     addAndMakeVisible (field);
 }
@@ -89,6 +94,7 @@ void PanelShare::resized()
     place (recipientField, 0.1963, 0.245,  0.2838, 0.04);
     place (subjectField,   0.1963, 0.305,  0.2838, 0.04);
     place (messageField,   0.1963, 0.365,  0.5038, 0.315);
+    place (lengthNote,     0.1963, 0.685,  0.5038, 0.04);
     place (sendButton,     0.1963, 0.735,  0.0938, 0.04);
     progress.setBounds (getLocalBounds());
 }
@@ -98,6 +104,7 @@ void PanelShare::showFor (const juce::Array<juce::File>& presets)
     filesToShare = presets;
     setVisible (true);
     toFront (true);
+    senderField.grabKeyboardFocus();
 }
 
 void PanelShare::mouseDown (const juce::MouseEvent& event)
@@ -124,6 +131,27 @@ bool PanelShare::keyPressed (const juce::KeyPress& key)
 void PanelShare::textEditorEscapeKeyPressed (juce::TextEditor&)
 {
     keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+}
+
+void PanelShare::textEditorTextChanged (juce::TextEditor& field)
+{
+    // The field drops what goes past its length without a word; the note says why.
+    const bool full = field.getText().length() >= maximumTextLength;
+
+    if (full)
+        lengthNote.setText (describe (field) + " takes at most " + juce::String (maximumTextLength)
+                            + " characters: what went past them was left out.", juce::dontSendNotification);
+
+    if (full || lengthNote.getText().startsWith (describe (field)))
+        lengthNote.setVisible (full);
+}
+
+juce::String PanelShare::describe (const juce::TextEditor& field) const
+{
+    if (&field == &senderField)     return "Your email";
+    if (&field == &recipientField)  return "Recipient's email";
+    if (&field == &subjectField)    return "The subject";
+    return "The message";
 }
 
 void PanelShare::buttonClicked (juce::Button* button)
@@ -156,15 +184,10 @@ void PanelShare::send()
 
 juce::String PanelShare::firstTooLongField() const
 {
-    const std::pair<const juce::TextEditor*, const char*> fields[] = {
-        { &senderField, "Your email" }, { &recipientField, "Recipient's email" },
-        { &subjectField, "The subject" }, { &messageField, "The message" },
-    };
-
     // Counted in the text itself: the editor's own count wraps for a word over 65,535 characters.
-    for (const auto& [field, name] : fields)
+    for (const auto* field : { &senderField, &recipientField, &subjectField, &messageField })
         if (const auto length = field->getText().length(); length > maximumTextLength)
-            return juce::String (name) + " is too long to be kept: at most " + juce::String (maximumTextLength)
+            return describe (*field) + " is too long to be kept: at most " + juce::String (maximumTextLength)
                  + " characters, it has " + juce::String (length) + ".";
 
     return {};

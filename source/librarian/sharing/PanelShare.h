@@ -28,7 +28,7 @@ public:
     bool keyPressed (const juce::KeyPress&) override;
     void buttonClicked (juce::Button*) override;
 
-    /** Replaces the presets to share and shows the form. */
+    /** Replaces the presets to share and shows the form, the keys going to its first field. */
     void showFor (const juce::Array<juce::File>& presets);
     bool isSharing() const noexcept     { return upload != nullptr; }
 
@@ -40,7 +40,9 @@ public:
     static constexpr const char* notSetUpText = "Sharing presets is not set up in this build of the Editor.";
     /** The texts are kept in the settings file, which is not read at start beyond 1 MiB; a
         character takes up to ten bytes there, so the four fields at this length stay well
-        within it. Far more than any e-mail of this form needs. */
+        within it. Far more than any e-mail of this form needs; each field takes no more,
+        typed or pasted (a word of a megabyte would hold the message thread in the text
+        layout for minutes). */
     static constexpr int maximumTextLength = 20000;
 
     juce::Array<juce::File> filesToShare;
@@ -51,6 +53,8 @@ public:
     juce::Label senderLabel, recipientLabel, subjectLabel, messageLabel;
     juce::TextEditor senderField, recipientField, subjectField, messageField;
     juce::TextButton sendButton { "SEND" };
+    /** Says which field is full, while one is. */
+    juce::Label lengthNote;
     ShareProgress progress;
 
 private:
@@ -64,6 +68,9 @@ private:
     /** Hides the form and shows the problem, if any. */
     void endSharing (const juce::String& problem);
     void textEditorEscapeKeyPressed (juce::TextEditor&) override;
+    void textEditorTextChanged (juce::TextEditor&) override;
+    /** What the form calls the field, at the start of a sentence. */
+    juce::String describe (const juce::TextEditor&) const;
 
     void addLabel (juce::Label&, const juce::String& text);
     void addField (juce::TextEditor&, const juce::String& settingsKey, const juce::String& initialText, bool severalLines);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "Dialogs.h"
+#include "KeyboardInput.h"
 #include "LocalShareServer.h"
 #include "MessagePump.h"
 #include "PanelLibrarian.h"
@@ -391,6 +392,71 @@ TEST_F (PanelShareTest, ClosingThePageDuringAnUploadEndsItQuietly)
     pumpMessagesFor (50);
     EXPECT_TRUE (asked.empty());
     EXPECT_EQ (sharingFolders(), folders);
+}
+
+// A word of a megabyte pasted into the message held the message thread in the text layout
+// for minutes.
+TEST_F (PanelShareTest, EachFieldTakesNoMoreThanSendAcceptsTypedOrPastedAndSaysSo)
+{
+    auto& settings = *processor().settingsFile;
+    settings.setValue ("shareSubject", juce::String::repeatedString ("s", PanelShare::maximumTextLength + 5));
+    auto panel = makePanel();
+    EXPECT_EQ (panel->subjectField.getText().length(), PanelShare::maximumTextLength) << "a hand-edited setting is cut";
+    EXPECT_FALSE (panel->lengthNote.isVisible());
+
+    const auto megabyte = juce::String::repeatedString ("x", 1 << 20);
+    // The field tells its listeners of a change through the message loop.
+    const auto typeKey = [] (juce::TextEditor& field, juce::juce_wchar character) { field.keyPressed (juce::KeyPress ((int) character, 0, character)); };
+    struct Case { juce::TextEditor* field; const char* named; };
+    const Case cases[] = { { &panel->senderField, "Your email" }, { &panel->recipientField, "Recipient's email" },
+                           { &panel->subjectField, "The subject" }, { &panel->messageField, "The message" } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.named);
+        c.field->setText ({}, false);
+        juce::SystemClipboard::copyTextToClipboard (megabyte);
+        c.field->paste();
+        pumpMessagesFor (20);
+        EXPECT_EQ (c.field->getText().length(), PanelShare::maximumTextLength);
+        ASSERT_TRUE (panel->lengthNote.isVisible()) << "it says why the rest is missing";
+        EXPECT_EQ (panel->lengthNote.getText(), juce::String (c.named) + " takes at most 20000 characters: what went past them was left out.");
+
+        typeKey (*c.field, 'y');
+        EXPECT_EQ (c.field->getText().length(), PanelShare::maximumTextLength) << "typed, too";
+
+        c.field->keyPressed (juce::KeyPress (juce::KeyPress::backspaceKey));
+        pumpMessagesFor (20);
+        EXPECT_FALSE (panel->lengthNote.isVisible()) << "once the field has room again";
+        typeKey (*c.field, 'y');
+        typeKey (*c.field, 'z');
+        pumpMessagesFor (20);
+        EXPECT_EQ (c.field->getText().length(), PanelShare::maximumTextLength);
+        EXPECT_TRUE (c.field->getText().endsWith ("xy"));
+        EXPECT_TRUE (panel->lengthNote.isVisible());
+        c.field->setText ({}, false);
+        typeKey (*c.field, 'a');
+        pumpMessagesFor (20);
+        EXPECT_FALSE (panel->lengthNote.isVisible());
+    }
+}
+
+TEST_F (PanelShareTest, OpensWithTheKeysGoingToItsFirstField)
+{
+    juce::Component window;
+    window.setBounds (0, 0, 1440, 750);
+    auto panel = makePanel();
+    panel->setVisible (false);
+    window.addChildComponent (*panel);
+    window.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    window.setVisible (true);
+    window.grabKeyboardFocus();
+
+    panel->showFor ({});
+    ASSERT_TRUE (panel->senderField.hasKeyboardFocus (false));
+    KeyboardInput::type ("sam@mail.example");
+    EXPECT_EQ (panel->senderField.getText(), "sam@mail.example") << "what is typed at once is kept";
+    window.removeChildComponent (panel.get());
 }
 
 TEST_F (PanelShareTest, SharePresetsUnfoldsTheWindowThenOpensTheFormOrAsksForASelection)
