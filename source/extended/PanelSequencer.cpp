@@ -362,6 +362,13 @@ void PanelSequencer::applyFile (const SequenceFile::Contents& contents)
     seqModAmt_k.setValue (settings.modAmount, juce::sendNotificationAsync);
     seqModOnly_k.setToggleState (settings.modOnly, juce::sendNotificationSync);
 
+    // The parameters take the file's values now as well: a refresh of the page that comes
+    // before those notifications would otherwise put the old values back into the controls,
+    // and the notifications would then set the old values again.
+    setParameterFromControl (ratchetCount_k.getName(), (float) ratchetCount_k.getValue());
+    comboBoxChanged (&seqModDest_k);
+    setParameterFromControl (seqModAmt_k.getName(), (float) seqModAmt_k.getValue());
+
     processor->editCurrentPreset ([&contents] (SysexReader& preset)
     {
         std::copy (std::begin (contents.sequence.steps), std::end (contents.sequence.steps), std::begin (preset.sequence.steps));

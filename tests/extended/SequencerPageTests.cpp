@@ -505,6 +505,37 @@ TEST_F (SequencerFilesTest, SavedSequencesLoadBackWithTheirSettings)
     EXPECT_GE (takeSent (other).size(), 1);
 }
 
+TEST_F (SequencerFilesTest, ARefreshOfThePageDuringTheLoadKeepsTheFilesSettings)
+{
+    chosen = folder.getChildFile ("lead.seq");
+    ASSERT_TRUE (chosen.replaceWithText ("<QLN_52_SEQUENCE p_Ratchet_Count=\"3\" firstStep=\"1\" lastStep=\"64\" "
+                                         "p_Seq_Mod_Dest=\"Mod1 Pitch Dest \" p_Seq_Mod_Amt=\"8192\" p_Seq_ModOnly=\"0\"/>"));
+
+    // The editor's refresh poll, already due when the dialog answers, runs before anything
+    // the load leaves for later.
+    Dialogs::setResponder ([this] (const Dialogs::Request&)
+    {
+        // The answer itself comes a message later: the refresh is queued right behind it.
+        juce::MessageManager::callAsync ([this]
+        {
+            juce::MessageManager::callAsync ([this] { page.updateParametersFromFilter(); });
+        });
+        Dialogs::Answer answer;
+        answer.file = chosen;
+        return answer;
+    });
+
+    click ("loadSequence_k");
+
+    const auto value = [this] (const char* name) { return p.parametersManager.getValue (p.getParameterIDFromName (name)); };
+    EXPECT_EQ (value ("p_Ratchet_Count"), 3.0f);
+    EXPECT_EQ (value ("p_Seq_Mod_Dest"), 40.0f);
+    EXPECT_EQ (value ("p_Seq_Mod_Amt"), 8192.0f);
+    EXPECT_EQ (field ("ratchetCount_k").getValue(), 3.0);
+    EXPECT_EQ (dynamic_cast<juce::ComboBox&> (place ("seqModDest_k")).getText(), "Mod1 Pitch Dest ");
+    EXPECT_EQ (field ("seqModAmt_k").getValue(), 8192.0);
+}
+
 TEST_F (SequencerFilesTest, RefusedFilesChangeNothingButTheFolder)
 {
     struct Case { const char* what; juce::String text; };
