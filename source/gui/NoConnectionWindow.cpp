@@ -62,26 +62,23 @@ void NoConnectionWindow::takeTheKeysWhenShownWithTheButton()
         grabKeyboardFocus();
 }
 
-bool NoConnectionWindow::keyPressed (const juce::KeyPress& key)
-{
-    if (! continueButton.isVisible() || (key != juce::KeyPress::returnKey && key != juce::KeyPress::escapeKey))
-        return false;
-
-    continueButton.triggerClick();
-    return true;
-}
-
 void NoConnectionWindow::takeTheKeys()
 {
-    setWantsKeyboardFocus (true);
-
     if (isShowing())
         grabKeyboardFocus();
 }
 
 bool NoConnectionWindow::keyPressed (const juce::KeyPress& key)
 {
-    return key.getKeyCode() == juce::KeyPress::tabKey;
+    // Tab would lead to the controls under the cover.
+    if (key.getKeyCode() == juce::KeyPress::tabKey)
+        return true;
+
+    if (! continueButton.isVisible() || (key != juce::KeyPress::returnKey && key != juce::KeyPress::escapeKey))
+        return false;
+
+    continueButton.triggerClick();
+    return true;
 }
 
 void NoConnectionWindow::paint (juce::Graphics& g)

@@ -29,7 +29,6 @@ public:
     void parentHierarchyChanged() override;
     bool keyPressed (const juce::KeyPress&) override;
     void buttonClicked (juce::Button*) override;
-    bool keyPressed (const juce::KeyPress&) override;
 
     juce::Label messageLabel;
     juce::TextButton continueButton { "Continue" };
