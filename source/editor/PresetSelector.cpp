@@ -1,4 +1,5 @@
 #include "PresetSelector.h"
+#include <algorithm>
 #include "BinaryData.h"
 #include "ImageStrip.h"
 #include "Dialogs.h"
@@ -7,9 +8,6 @@
 
 PresetSelector::PresetSelector (const juce::String&)
 {
-    idsByPosition.reserve (101);
-    positionsById.reserve (101);
-
     nameBox.setEditableText (true);
     nameBox.setJustificationType (juce::Justification::centred);
     nameBox.setTextWhenNothingSelected ({});
@@ -83,9 +81,8 @@ void PresetSelector::resized()
 //==============================================================================
 void PresetSelector::addItem (const juce::String& name, int id, bool select)
 {
-    nameBox.addItem (name, id);
-    idsByPosition[(int) idsByPosition.size()] = id;
-    positionsById[id] = (int) idsByPosition.size();
+    idsAscend = idsAscend && (items.empty() || id > items.back().id);
+    items.push_back ({ name, id });
 
     if (select)
         setId (id, juce::dontSendNotification);
@@ -94,7 +91,8 @@ void PresetSelector::addItem (const juce::String& name, int id, bool select)
 void PresetSelector::setId (int id, juce::NotificationType notification)
 {
     currentId = id;
-    nameBox.setSelectedId (id, notification);
+    const int position = currentPosition();
+    nameBox.setText (position > 0 ? items[(size_t) position - 1].name : juce::String(), notification);
 
     if (notification != juce::dontSendNotification)
         sendChangeMessage();
@@ -104,9 +102,8 @@ void PresetSelector::setId (int id, juce::NotificationType notification)
 
 void PresetSelector::clear()
 {
-    nameBox.clear (juce::dontSendNotification);
-    idsByPosition.clear();
-    positionsById.clear();
+    items.clear();
+    idsAscend = true;
 }
 
 void PresetSelector::setText (const juce::String& text, juce::NotificationType notification)
@@ -116,8 +113,19 @@ void PresetSelector::setText (const juce::String& text, juce::NotificationType n
 
 int PresetSelector::currentPosition() const
 {
-    const auto found = positionsById.find (currentId);
-    return found == positionsById.end() ? 0 : found->second;
+    const auto isCurrent = [this] (const Item& item) { return item.id == currentId; };
+
+    // The editor lists in ascending ids, so a search by halves finds the item at once.
+    if (idsAscend)
+    {
+        const auto found = std::lower_bound (items.begin(), items.end(), currentId,
+                                             [] (const Item& item, int id) { return item.id < id; });
+        return found != items.end() && isCurrent (*found) ? (int) (found - items.begin()) + 1 : 0;
+    }
+
+    // Otherwise the last item of that id, as a map from id to position would keep it.
+    const auto found = std::find_if (items.rbegin(), items.rend(), isCurrent);
+    return found == items.rend() ? 0 : (int) (items.rend() - found);
 }
 
 //==============================================================================
@@ -125,12 +133,12 @@ void PresetSelector::buttonClicked (juce::Button* button)
 {
     // No wrap-around: the list stops at either end.
     const int position = currentPosition();
-    const int count = nameBox.getNumItems();
+    const int count = getNumItems();
 
     if (button == &downArrow && position >= 1 && position <= count - 1)
-        setId (idsByPosition[position], juce::sendNotificationAsync);
+        setId (items[(size_t) position].id, juce::sendNotificationAsync);
     else if (button == &upArrow && position >= 2)
-        setId (idsByPosition[position - 2], juce::sendNotificationAsync);
+        setId (items[(size_t) position - 2].id, juce::sendNotificationAsync);
 }
 
 bool PresetSelector::keyPressed (const juce::KeyPress& key)
@@ -187,11 +195,8 @@ void PresetSelector::showList()
 {
     juce::PopupMenu menu;
 
-    for (int index = 0; index < nameBox.getNumItems(); ++index)
-    {
-        const int id = nameBox.getItemId (index);
-        menu.addItem (id, nameBox.getItemText (index), true, id == currentId);
-    }
+    for (const auto& item : items)
+        menu.addItem (item.id, item.name, true, item.id == currentId);
 
     juce::Component::SafePointer<PresetSelector> self (this);
     const auto options = juce::PopupMenu::Options().withTargetComponent (&nameBox)

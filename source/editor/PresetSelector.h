@@ -2,7 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <memory>
-#include <unordered_map>
+#include <vector>
 #include "PresetSelectorLookAndFeel.h"
 
 /** The amber preset name box of the top bar with its two arrows. Choosing a preset (arrows,
@@ -21,18 +21,22 @@ public:
     explicit PresetSelector (const juce::String& name);
     ~PresetSelector() override;
 
-    /** Appends an item; with select, it becomes the chosen one without a broadcast. */
+    /** Appends an item; with select, it becomes the chosen one without a broadcast. The items
+        are the selector's own: the name box only shows the chosen one's name, as the
+        framework's combo box walks all of its items for each look-up, which at tens of
+        thousands of presets held the window for longer than a frame at every listing. */
     void addItem (const juce::String& name, int id, bool select);
     /** Makes id the chosen item; any notification also broadcasts a change. */
     void setId (int id, juce::NotificationType notification);
     /** Removes every item; currentId keeps its value. */
     void clear();
-    /** Shows the text, selecting the first item that carries it exactly. */
+    /** Shows the text; currentId keeps its value. */
     void setText (const juce::String& text, juce::NotificationType notification);
 
-    int getNumItems() const                   { return nameBox.getNumItems(); }
-    int getItemId (int index) const           { return nameBox.getItemId (index); }
-    juce::String getItemText (int index) const   { return nameBox.getItemText (index); }
+    int getNumItems() const                   { return (int) items.size(); }
+    /** 0, and no text, for an index outside the list. */
+    int getItemId (int index) const           { return isListed (index) ? items[(size_t) index].id : 0; }
+    juce::String getItemText (int index) const   { return isListed (index) ? items[(size_t) index].name : juce::String(); }
     juce::String getText() const              { return nameBox.getText(); }
     juce::Label& getNameLabel() noexcept      { return nameLabel; }
     juce::Button& getDownArrow() noexcept     { return downArrow; }
@@ -57,8 +61,18 @@ private:
     void keepKeysForSelector();
     /** 1-based list position of currentId, 0 when it is not listed. */
     int currentPosition() const;
+    bool isListed (int index) const noexcept   { return juce::isPositiveAndBelow (index, items.size()); }
 
-    std::unordered_map<int, int> idsByPosition, positionsById;
+    struct Item
+    {
+        juce::String name;
+        int id;
+    };
+
+    /** In list order: position p (1-based) holds items[p - 1]. */
+    std::vector<Item> items;
+    /** Each item's id is above the one before, as the editor lists them. */
+    bool idsAscend = true;
     PresetSelectorLookAndFeel look;
     juce::ComboBox nameBox { "selector" };
     juce::Label nameLabel { "label" };
