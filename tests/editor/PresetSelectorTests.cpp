@@ -2,7 +2,7 @@
 #include "HardwareBank.h"
 #include "ListingLanded.h"
 #include "PresetFiles.h"
-#include "StallWatcher.h"
+#include "MessageThreadStallWatcher.h"
 #include "TemporaryFolder.h"
 
 namespace
@@ -134,11 +134,11 @@ TEST_F (ProcessorTest, PresetSelectorListsFiftyThousandPresetsWithoutHoldingTheW
     {
         SCOPED_TRACE (allCategories ? "every category" : "the current preset's category");
         editor.getCategorySelector().setText (allCategories ? "ALL" : categoryNames[currentCategory], juce::dontSendNotification);
-        StallWatcher watcher;
+        MessageThreadStallWatcher watcher;
         watcher.time ([&] { editor.updateCategoryAndPresetSelectorsV1(); });
         ASSERT_TRUE (watcher.runUntil ([&] { return ! editor.presetSelectorIsListing(); }));
 
-        EXPECT_LT (watcher.longestMilliseconds(), StallWatcher::frameMilliseconds);
+        EXPECT_LT (watcher.longestMilliseconds(), 16.0) << "the longest message-thread task, against a frame";
         EXPECT_EQ (editor.presetSelector->getNumItems(), allCategories ? presetCount : inCurrentCategory);
         EXPECT_EQ (editor.presetSelector->currentId, 25000 + 1) << "the loaded preset is the chosen one";
         EXPECT_EQ (editor.presetSelector->getText(), "Many 25000");

@@ -13,7 +13,7 @@
 #include "PresetsDisplay.h"
 #include "NoReplaceFile.h"
 #include "ProcessorFixture.h"
-#include "StallWatcher.h"
+#include "MessageThreadStallWatcher.h"
 #include "SysexDumps.h"
 #include "TemporaryFolder.h"
 
@@ -867,9 +867,9 @@ TEST_F (LibrarianPageTest, AFileLargerThanABankDroppedOnEitherPaneIsRefusedByIts
         library().getChildFile ("Bank.syx").deleteFile();
         asked.clear();
 
-        StallWatcher watcher;
+        MessageThreadStallWatcher watcher;
         watcher.time (drop);
-        EXPECT_LT (watcher.longestMilliseconds(), StallWatcher::frameMilliseconds);
+        EXPECT_LT (watcher.longestMilliseconds(), 16.0) << "the longest message-thread task, against a frame";
 
         EXPECT_FALSE (library().getChildFile ("Huge.syx").exists());
         EXPECT_EQ (library().getChildFile ("Bank.syx").getSize(), (juce::int64) BankDump::size) << "a bank file is stored";
