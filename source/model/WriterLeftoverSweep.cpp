@@ -106,7 +106,7 @@ void WriterLeftoverSweep::removeLeftoversIn (const juce::File& folder)
 
 void WriterLeftoverSweep::removeLeftoversBelow (const juce::File& folder, int depthLeft)
 {
-    // The folders gathered above are left unopened once the last processor is going.
+    // Asked to stop, it opens no other folder: the last processor waits for it on the host's thread.
     if (threadShouldExit())
         return;
 
