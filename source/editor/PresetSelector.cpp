@@ -79,20 +79,16 @@ void PresetSelector::resized()
 }
 
 //==============================================================================
-void PresetSelector::addItem (const juce::String& name, int id, bool select)
+void PresetSelector::showItems (std::vector<int> idsToList, NameOf namer)
 {
-    idsAscend = idsAscend && (items.empty() || id > items.back().id);
-    items.push_back ({ name, id });
-
-    if (select)
-        setId (id, juce::dontSendNotification);
+    ids = std::move (idsToList);
+    nameOf = std::move (namer);
 }
 
 void PresetSelector::setId (int id, juce::NotificationType notification)
 {
     currentId = id;
-    const int position = currentPosition();
-    nameBox.setText (position > 0 ? items[(size_t) position - 1].name : juce::String(), notification);
+    nameBox.setText (currentPosition() > 0 ? nameOf (id) : juce::String(), notification);
 
     if (notification != juce::dontSendNotification)
         sendChangeMessage();
@@ -102,8 +98,8 @@ void PresetSelector::setId (int id, juce::NotificationType notification)
 
 void PresetSelector::clear()
 {
-    items.clear();
-    idsAscend = true;
+    ids.clear();
+    nameOf = nullptr;
 }
 
 void PresetSelector::setText (const juce::String& text, juce::NotificationType notification)
@@ -113,19 +109,9 @@ void PresetSelector::setText (const juce::String& text, juce::NotificationType n
 
 int PresetSelector::currentPosition() const
 {
-    const auto isCurrent = [this] (const Item& item) { return item.id == currentId; };
-
-    // The editor lists in ascending ids, so a search by halves finds the item at once.
-    if (idsAscend)
-    {
-        const auto found = std::lower_bound (items.begin(), items.end(), currentId,
-                                             [] (const Item& item, int id) { return item.id < id; });
-        return found != items.end() && isCurrent (*found) ? (int) (found - items.begin()) + 1 : 0;
-    }
-
-    // Otherwise the last item of that id, as a map from id to position would keep it.
-    const auto found = std::find_if (items.rbegin(), items.rend(), isCurrent);
-    return found == items.rend() ? 0 : (int) (items.rend() - found);
+    // The ids ascend, so a search by halves finds the item at once.
+    const auto found = std::lower_bound (ids.begin(), ids.end(), currentId);
+    return found != ids.end() && *found == currentId ? (int) (found - ids.begin()) + 1 : 0;
 }
 
 //==============================================================================
@@ -136,9 +122,9 @@ void PresetSelector::buttonClicked (juce::Button* button)
     const int count = getNumItems();
 
     if (button == &downArrow && position >= 1 && position <= count - 1)
-        setId (items[(size_t) position].id, juce::sendNotificationAsync);
+        setId (ids[(size_t) position], juce::sendNotificationAsync);
     else if (button == &upArrow && position >= 2)
-        setId (items[(size_t) position - 2].id, juce::sendNotificationAsync);
+        setId (ids[(size_t) position - 2], juce::sendNotificationAsync);
 }
 
 bool PresetSelector::keyPressed (const juce::KeyPress& key)
@@ -195,8 +181,8 @@ void PresetSelector::showList()
 {
     juce::PopupMenu menu;
 
-    for (const auto& item : items)
-        menu.addItem (item.id, item.name, true, item.id == currentId);
+    for (const int id : ids)
+        menu.addItem (id, nameOf (id), true, id == currentId);
 
     juce::Component::SafePointer<PresetSelector> self (this);
     const auto options = juce::PopupMenu::Options().withTargetComponent (&nameBox)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include <functional>
 #include <memory>
 #include <vector>
 #include "PresetSelectorLookAndFeel.h"
@@ -21,22 +22,26 @@ public:
     explicit PresetSelector (const juce::String& name);
     ~PresetSelector() override;
 
-    /** Appends an item; with select, it becomes the chosen one without a broadcast. The items
-        are the selector's own: the name box only shows the chosen one's name, as the
-        framework's combo box walks all of its items for each look-up, which at tens of
-        thousands of presets held the window for longer than a frame at every listing. */
-    void addItem (const juce::String& name, int id, bool select);
+    /** Names an item by its id. */
+    using NameOf = std::function<juce::String (int id)>;
+
+    /** Lists these ids, in this order, each above the one before, and names each through
+        nameOf whenever it is shown: the names stay with whoever listed them, so that tens of
+        thousands of presets are listed without a name being copied. The name box only shows
+        the chosen one's name, as the framework's combo box walks all of its items for each
+        look-up. currentId keeps its value and nothing is broadcast. */
+    void showItems (std::vector<int> ids, NameOf nameOf);
     /** Makes id the chosen item; any notification also broadcasts a change. */
     void setId (int id, juce::NotificationType notification);
-    /** Removes every item; currentId keeps its value. */
+    /** Removes every item, and lets go of what named them; currentId keeps its value. */
     void clear();
     /** Shows the text; currentId keeps its value. */
     void setText (const juce::String& text, juce::NotificationType notification);
 
-    int getNumItems() const                   { return (int) items.size(); }
+    int getNumItems() const                   { return (int) ids.size(); }
     /** 0, and no text, for an index outside the list. */
-    int getItemId (int index) const           { return isListed (index) ? items[(size_t) index].id : 0; }
-    juce::String getItemText (int index) const   { return isListed (index) ? items[(size_t) index].name : juce::String(); }
+    int getItemId (int index) const           { return isListed (index) ? ids[(size_t) index] : 0; }
+    juce::String getItemText (int index) const   { return isListed (index) ? nameOf (ids[(size_t) index]) : juce::String(); }
     juce::String getText() const              { return nameBox.getText(); }
     juce::Label& getNameLabel() noexcept      { return nameLabel; }
     juce::Button& getDownArrow() noexcept     { return downArrow; }
@@ -61,18 +66,11 @@ private:
     void keepKeysForSelector();
     /** 1-based list position of currentId, 0 when it is not listed. */
     int currentPosition() const;
-    bool isListed (int index) const noexcept   { return juce::isPositiveAndBelow (index, items.size()); }
+    bool isListed (int index) const noexcept   { return juce::isPositiveAndBelow (index, ids.size()); }
 
-    struct Item
-    {
-        juce::String name;
-        int id;
-    };
-
-    /** In list order: position p (1-based) holds items[p - 1]. */
-    std::vector<Item> items;
-    /** Each item's id is above the one before, as the editor lists them. */
-    bool idsAscend = true;
+    /** In list order: position p (1-based) holds ids[p - 1]. */
+    std::vector<int> ids;
+    NameOf nameOf;
     PresetSelectorLookAndFeel look;
     juce::ComboBox nameBox { "selector" };
     juce::Label nameLabel { "label" };

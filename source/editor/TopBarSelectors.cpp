@@ -74,6 +74,8 @@ TopBarSelectors::~TopBarSelectors()
     categorySelector.setLookAndFeel (nullptr);
     presetSelector.getNameLabel().removeListener (this);
     presetSelector.removeChangeListener (this);
+    // Its items are named from the listing this holds.
+    presetSelector.clear();
 }
 
 void TopBarSelectors::listenToPresetSelector()
@@ -193,15 +195,24 @@ void TopBarSelectors::listPresetsOfSelectorFolder (const juce::StringArray& cate
 
     // The bytes of the paths rather than their characters one by one: the same answer, sooner.
     const auto* currentPath = librarian.currentFile.getFullPathName().toRawUTF8();
+    std::vector<int> ids;
+    int currentId = 0;
 
     for (size_t i = 0; i < listed.presets.size(); ++i)
     {
-        const auto& preset = listed.presets[i];
+        if (! passes (listed.presets[i].category))
+            continue;
 
-        if (passes (preset.category))
-            presetSelector.addItem (shownName (preset.name), (int) i + 1,
-                                    std::strcmp (listed.files.getReference ((int) i).getFullPathName().toRawUTF8(), currentPath) == 0);
+        ids.push_back ((int) i + 1);
+
+        if (std::strcmp (listed.files.getReference ((int) i).getFullPathName().toRawUTF8(), currentPath) == 0)
+            currentId = (int) i + 1;
     }
+
+    presetSelector.showItems (std::move (ids), [this] (int id) { return shownName (listed.presets[(size_t) id - 1].name); });
+
+    if (currentId != 0)
+        presetSelector.setId (currentId, juce::dontSendNotification);
 }
 
 void TopBarSelectors::showCurrentPresetInSelectors (const juce::String& shownCategory)
