@@ -1,4 +1,5 @@
 #include "PresetSelector.h"
+#include <algorithm>
 #include "BinaryData.h"
 #include "ImageStrip.h"
 #include "Dialogs.h"
@@ -7,9 +8,6 @@
 
 PresetSelector::PresetSelector (const juce::String&)
 {
-    idsByPosition.reserve (101);
-    positionsById.reserve (101);
-
     nameBox.setEditableText (true);
     nameBox.setJustificationType (juce::Justification::centred);
     nameBox.setTextWhenNothingSelected ({});
@@ -81,20 +79,16 @@ void PresetSelector::resized()
 }
 
 //==============================================================================
-void PresetSelector::addItem (const juce::String& name, int id, bool select)
+void PresetSelector::showItems (std::vector<int> idsToList, NameOf namer)
 {
-    nameBox.addItem (name, id);
-    idsByPosition[(int) idsByPosition.size()] = id;
-    positionsById[id] = (int) idsByPosition.size();
-
-    if (select)
-        setId (id, juce::dontSendNotification);
+    ids = std::move (idsToList);
+    nameOf = std::move (namer);
 }
 
 void PresetSelector::setId (int id, juce::NotificationType notification)
 {
     currentId = id;
-    nameBox.setSelectedId (id, notification);
+    nameBox.setText (currentPosition() > 0 ? nameOf (id) : juce::String(), notification);
 
     if (notification != juce::dontSendNotification)
         sendChangeMessage();
@@ -104,9 +98,8 @@ void PresetSelector::setId (int id, juce::NotificationType notification)
 
 void PresetSelector::clear()
 {
-    nameBox.clear (juce::dontSendNotification);
-    idsByPosition.clear();
-    positionsById.clear();
+    ids.clear();
+    nameOf = nullptr;
 }
 
 void PresetSelector::setText (const juce::String& text, juce::NotificationType notification)
@@ -116,8 +109,9 @@ void PresetSelector::setText (const juce::String& text, juce::NotificationType n
 
 int PresetSelector::currentPosition() const
 {
-    const auto found = positionsById.find (currentId);
-    return found == positionsById.end() ? 0 : found->second;
+    // The ids ascend, so a search by halves finds the item at once.
+    const auto found = std::lower_bound (ids.begin(), ids.end(), currentId);
+    return found != ids.end() && *found == currentId ? (int) (found - ids.begin()) + 1 : 0;
 }
 
 //==============================================================================
@@ -125,12 +119,12 @@ void PresetSelector::buttonClicked (juce::Button* button)
 {
     // No wrap-around: the list stops at either end.
     const int position = currentPosition();
-    const int count = nameBox.getNumItems();
+    const int count = getNumItems();
 
     if (button == &downArrow && position >= 1 && position <= count - 1)
-        setId (idsByPosition[position], juce::sendNotificationAsync);
+        setId (ids[(size_t) position], juce::sendNotificationAsync);
     else if (button == &upArrow && position >= 2)
-        setId (idsByPosition[position - 2], juce::sendNotificationAsync);
+        setId (ids[(size_t) position - 2], juce::sendNotificationAsync);
 }
 
 bool PresetSelector::keyPressed (const juce::KeyPress& key)
@@ -187,11 +181,8 @@ void PresetSelector::showList()
 {
     juce::PopupMenu menu;
 
-    for (int index = 0; index < nameBox.getNumItems(); ++index)
-    {
-        const int id = nameBox.getItemId (index);
-        menu.addItem (id, nameBox.getItemText (index), true, id == currentId);
-    }
+    for (const int id : ids)
+        menu.addItem (id, nameOf (id), true, id == currentId);
 
     // The list is drawn in the editor's look, which the selector takes from it.
     menu.setLookAndFeel (&getLookAndFeel());

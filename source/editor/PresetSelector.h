@@ -1,8 +1,9 @@
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include <functional>
 #include <memory>
-#include <unordered_map>
+#include <vector>
 #include "PresetSelectorLookAndFeel.h"
 
 /** The amber preset name box of the top bar with its two arrows. Choosing a preset (arrows,
@@ -21,18 +22,26 @@ public:
     explicit PresetSelector (const juce::String& name);
     ~PresetSelector() override;
 
-    /** Appends an item; with select, it becomes the chosen one without a broadcast. */
-    void addItem (const juce::String& name, int id, bool select);
+    /** Names an item by its id. */
+    using NameOf = std::function<juce::String (int id)>;
+
+    /** Lists these ids, in this order, each above the one before, and names each through
+        nameOf whenever it is shown: the names stay with whoever listed them, so that tens of
+        thousands of presets are listed without a name being copied. The name box only shows
+        the chosen one's name, as the framework's combo box walks all of its items for each
+        look-up. currentId keeps its value and nothing is broadcast. */
+    void showItems (std::vector<int> ids, NameOf nameOf);
     /** Makes id the chosen item; any notification also broadcasts a change. */
     void setId (int id, juce::NotificationType notification);
-    /** Removes every item; currentId keeps its value. */
+    /** Removes every item, and lets go of what named them; currentId keeps its value. */
     void clear();
-    /** Shows the text, selecting the first item that carries it exactly. */
+    /** Shows the text; currentId keeps its value. */
     void setText (const juce::String& text, juce::NotificationType notification);
 
-    int getNumItems() const                   { return nameBox.getNumItems(); }
-    int getItemId (int index) const           { return nameBox.getItemId (index); }
-    juce::String getItemText (int index) const   { return nameBox.getItemText (index); }
+    int getNumItems() const                   { return (int) ids.size(); }
+    /** 0, and no text, for an index outside the list. */
+    int getItemId (int index) const           { return isListed (index) ? ids[(size_t) index] : 0; }
+    juce::String getItemText (int index) const   { return isListed (index) ? nameOf (ids[(size_t) index]) : juce::String(); }
     juce::String getText() const              { return nameBox.getText(); }
     juce::Label& getNameLabel() noexcept      { return nameLabel; }
     juce::Button& getDownArrow() noexcept     { return downArrow; }
@@ -57,8 +66,11 @@ private:
     void keepKeysForSelector();
     /** 1-based list position of currentId, 0 when it is not listed. */
     int currentPosition() const;
+    bool isListed (int index) const noexcept   { return juce::isPositiveAndBelow (index, ids.size()); }
 
-    std::unordered_map<int, int> idsByPosition, positionsById;
+    /** In list order: position p (1-based) holds ids[p - 1]. */
+    std::vector<int> ids;
+    NameOf nameOf;
     PresetSelectorLookAndFeel look;
     juce::ComboBox nameBox { "selector" };
     juce::Label nameLabel { "label" };

@@ -6,6 +6,9 @@
 #include "PanelLibrarian.h"
 #include "PluginProcessor.h"
 #include "PresetsDisplay.h"
+#include <cstring>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace
 {
@@ -15,6 +18,20 @@ namespace
     juce::String shownName (const juce::String& name)
     {
         return name.isEmpty() ? juce::String (noName) : name;
+    }
+
+    /** The names of the presets' categories, in the order they are first used. Tens of
+        thousands of presets share a few dozen categories: each number is named once. */
+    juce::StringArray namesInFirstUse (const std::vector<SysexReader::Summary>& presets, const juce::StringArray& categoryNames)
+    {
+        juce::StringArray used;
+        std::unordered_set<int> seen;
+
+        for (const auto& preset : presets)
+            if (seen.insert (preset.category).second && ! used.contains (categoryNames[preset.category]))
+                used.add (categoryNames[preset.category]);
+
+        return used;
     }
 }
 
@@ -57,6 +74,8 @@ TopBarSelectors::~TopBarSelectors()
     categorySelector.setLookAndFeel (nullptr);
     presetSelector.getNameLabel().removeListener (this);
     presetSelector.removeChangeListener (this);
+    // Its items are named from the listing this holds.
+    presetSelector.clear();
 }
 
 void TopBarSelectors::listenToPresetSelector()
@@ -144,15 +163,7 @@ void TopBarSelectors::showListing (PresetFolderRows::Listing&& listing)
 
 void TopBarSelectors::listPresetsOfSelectorFolder (const juce::StringArray& categoryNames, const juce::String& shownCategory)
 {
-    juce::StringArray usedCategories;
-
-    for (const auto& preset : listed.presets)
-    {
-        const auto category = categoryNames[preset.category];
-
-        if (! usedCategories.contains (category))
-            usedCategories.add (category);
-    }
+    const auto usedCategories = namesInFirstUse (listed.presets, categoryNames);
 
     if (! categoryChangeInProgress)
     {
@@ -170,14 +181,38 @@ void TopBarSelectors::listPresetsOfSelectorFolder (const juce::StringArray& cate
 
     const auto filter = librarian.currentFile.existsAsFile() ? shownCategory : categorySelector.getText();
     selectedCategory = filter;
+    std::unordered_map<int, bool> categoryPasses;
+
+    const auto passes = [&] (int category)
+    {
+        const auto [known, isNew] = categoryPasses.try_emplace (category, false);
+
+        if (isNew)
+            known->second = filter == allCategories || categoryNames[category] == filter;
+
+        return known->second;
+    };
+
+    // The bytes of the paths rather than their characters one by one: the same answer, sooner.
+    const auto* currentPath = librarian.currentFile.getFullPathName().toRawUTF8();
+    std::vector<int> ids;
+    int currentId = 0;
 
     for (size_t i = 0; i < listed.presets.size(); ++i)
     {
-        const auto& preset = listed.presets[i];
+        if (! passes (listed.presets[i].category))
+            continue;
 
-        if (filter == allCategories || categoryNames[preset.category] == filter)
-            presetSelector.addItem (shownName (preset.name), (int) i + 1, listed.files.getReference ((int) i) == librarian.currentFile);
+        ids.push_back ((int) i + 1);
+
+        if (std::strcmp (listed.files.getReference ((int) i).getFullPathName().toRawUTF8(), currentPath) == 0)
+            currentId = (int) i + 1;
     }
+
+    presetSelector.showItems (std::move (ids), [this] (int id) { return shownName (listed.presets[(size_t) id - 1].name); });
+
+    if (currentId != 0)
+        presetSelector.setId (currentId, juce::dontSendNotification);
 }
 
 void TopBarSelectors::showCurrentPresetInSelectors (const juce::String& shownCategory)

@@ -20,6 +20,17 @@ struct CopyNaming
         where the name is not UTF-8 (such a name is never shown as it is). */
     static juce::String shownName (const juce::String& path);
 
+    /** Nothing this editor keeps is larger than a bank file. A larger file dropped in from
+        outside is refused by its size before a byte of it is read: copying it would hold the
+        window, half a second for a file of 64 MiB. */
+    static constexpr juce::int64 largestDroppedFile = 203800;
+    static bool isTooLargeToDrop (const juce::File& file)   { return file.existsAsFile() && file.getSize() > largestDroppedFile; }
+    /** How a message names a dropped file refused for its size. */
+    static juce::String tooLargeToDrop (const juce::File& file)
+    {
+        return file.getFileName() + " (larger than any preset or bank file)";
+    }
+
     /** Copies `source` into `folder`, starting from `firstFileName` (with extension) and
         counting with the source's extension. The file created, or File() when nothing was
         copied (missing source or folder, unreadable source or name, no free name). */

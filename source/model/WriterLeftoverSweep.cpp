@@ -36,7 +36,8 @@ namespace
     };
 }
 
-std::shared_ptr<WriterLeftoverSweep> WriterLeftoverSweep::startOnce (const juce::File& dataFolder, const juce::StringArray& lastUsedFolders)
+std::shared_ptr<WriterLeftoverSweep> WriterLeftoverSweep::startOnce (const juce::File& dataFolder, const juce::StringArray& lastUsedFolders,
+                                                                     const FolderCalls& libraryCalls)
 {
     auto& sweeps = Sweeps::get();
     const std::lock_guard<std::mutex> hold (sweeps.lock);
@@ -48,14 +49,14 @@ std::shared_ptr<WriterLeftoverSweep> WriterLeftoverSweep::startOnce (const juce:
     if (auto running = sweeps.running[key].lock())
         return running;
 
-    std::shared_ptr<WriterLeftoverSweep> sweep (new WriterLeftoverSweep (dataFolder, lastUsedFolders));
+    std::shared_ptr<WriterLeftoverSweep> sweep (new WriterLeftoverSweep (dataFolder, lastUsedFolders, libraryCalls));
     sweeps.running[key] = sweep;
     sweep->startThread (juce::Thread::Priority::background);
     return sweep;
 }
 
-WriterLeftoverSweep::WriterLeftoverSweep (const juce::File& folder, const juce::StringArray& lastUsed)
-    : juce::Thread ("Writer leftover sweep"), dataFolder (folder), lastUsedFolders (lastUsed)
+WriterLeftoverSweep::WriterLeftoverSweep (const juce::File& folder, const juce::StringArray& lastUsed, const FolderCalls& calls)
+    : juce::Thread (threadName), dataFolder (folder), lastUsedFolders (lastUsed), libraryCalls (calls)
 {
 }
 
@@ -95,11 +96,20 @@ void WriterLeftoverSweep::removeLeftoversIn (const juce::File& folder)
         return;
 
     for (const auto& name : WriterLeftovers::namesIn (folder))
+    {
+        if (threadShouldExit())
+            return;
+
         removeIfOld (folder.getChildFile (name));
+    }
 }
 
 void WriterLeftoverSweep::removeLeftoversBelow (const juce::File& folder, int depthLeft)
 {
+    // Asked to stop, it opens no other folder: the last processor waits for it on the host's thread.
+    if (threadShouldExit())
+        return;
+
     juce::Array<juce::File> folders;
 
     // Entry by entry, so that the last processor to go never waits for a large folder's listing.
@@ -113,7 +123,7 @@ void WriterLeftoverSweep::removeLeftoversBelow (const juce::File& folder, int de
             folders.add (folder.getChildFile (entry.name));
 
         return ! threadShouldExit();
-    });
+    }, nullptr, libraryCalls);
 
     for (const auto& below : folders)
         removeLeftoversBelow (below, depthLeft - 1);

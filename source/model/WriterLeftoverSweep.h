@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include "FolderCalls.h"
 #include <memory>
 
 /** A writer killed between writing its temporary file and renaming it leaves the temporary
@@ -14,21 +15,27 @@
     per data folder and process, and never on the way to a processor's construction: a host
     makes instances by the dozen, and its scan opens no editor. The thread stops at the next
     folder and is joined when the last handle goes, so it never outlives the processors that
-    hold it (a host unloads the plug-in only after those). */
+    hold it (a host unloads the plug-in only after those). Asked to stop, it opens no other
+    folder, so the last processor waits no longer than one folder's open, however large the
+    library and however slow its disk. */
 class WriterLeftoverSweep : private juce::Thread
 {
 public:
     /** Starts the sweep of that data folder, or joins the one running; nullptr when one has
         already run to its end in this process. */
-    static std::shared_ptr<WriterLeftoverSweep> startOnce (const juce::File& dataFolder, const juce::StringArray& lastUsedFolders);
+    static std::shared_ptr<WriterLeftoverSweep> startOnce (const juce::File& dataFolder, const juce::StringArray& lastUsedFolders,
+                                                           const FolderCalls& libraryCalls = {});
 
     ~WriterLeftoverSweep() override;
 
     /** True once the sweep has run to its end. */
     bool waitUntilFinished (int timeoutMilliseconds) const;
 
+    /** The system keeps at most 15 characters of a thread's name, and none of a longer one. */
+    static constexpr const char* threadName = "Leftover sweep";
+
 private:
-    WriterLeftoverSweep (const juce::File& dataFolder, const juce::StringArray& lastUsedFolders);
+    WriterLeftoverSweep (const juce::File& dataFolder, const juce::StringArray& lastUsedFolders, const FolderCalls& libraryCalls);
 
     void run() override;
     void removeLeftoversIn (const juce::File& folder);
@@ -37,6 +44,8 @@ private:
 
     const juce::File dataFolder;
     const juce::StringArray lastUsedFolders;
+    /** How the library's folders are opened and read. */
+    const FolderCalls libraryCalls;
 
     JUCE_DECLARE_NON_COPYABLE (WriterLeftoverSweep)
 };

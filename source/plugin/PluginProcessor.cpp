@@ -324,7 +324,8 @@ void PluginAudioProcessor::setEditorListener (ProcessorEditorListener* listener)
 
     // A host's scan opens no editor: the library is walked only for one a user opens.
     if (listener != nullptr && writerLeftoverSweep == nullptr)
-        writerLeftoverSweep = WriterLeftoverSweep::startOnce (dataFolder, DataFolderSetup::lastUsedFolders (*settingsFile));
+        writerLeftoverSweep = WriterLeftoverSweep::startOnce (dataFolder, DataFolderSetup::lastUsedFolders (*settingsFile),
+                                                              sweepFolderCalls);
 
     // The port handler is started before any editor exists; its warning waits for the first one.
     if (listener != nullptr && portHandlerWarning.isNotEmpty())

@@ -246,9 +246,6 @@ public:
     /** Where this instance's listings tell of folders holding names that are not UTF-8; its
         librarian page listens. */
     UnlistedNames unlistedNames;
-    /** The tidy-up of the writers' leftovers, started when the first editor of this instance
-        opens; nullptr before that, and when this process has swept the data folder already. */
-    std::shared_ptr<WriterLeftoverSweep> writerLeftoverSweep;
     /** The global-settings table, one tree shared by every processor: read it, never change it. */
     juce::ValueTree globalSettingsTree;
     std::atomic<int> bankSelectMsb { 0 }, bankSelectLsb { 0 };
@@ -347,6 +344,13 @@ private:
     std::mutex refusedSettingsLock;
     /** The current preset left its file; the librarian hears of it on the message thread. */
     std::atomic<bool> presetLeftItsFile { false };
+    /** The tidy-up of the writers' leftovers, started when the first editor of this instance
+        opens; nullptr before that, and when this process has swept the data folder already. */
+    std::shared_ptr<WriterLeftoverSweep> writerLeftoverSweep;
+    /** How that sweep reads the library's folders: the system's own calls, unless a test
+        gives slow ones (tests/support/ProcessorSweep.h). */
+    FolderCalls sweepFolderCalls;
+    friend struct ProcessorSweep;
 
     // The tests' way to the port watch: its look made now rather than at its next tick, and
     // how often it looks. No host or editor has a use for either.

@@ -1,6 +1,9 @@
 #include "OpenEditor.h"
 #include "HardwareBank.h"
+#include "ListingLanded.h"
 #include "PresetFiles.h"
+#include "MessageThreadStallWatcher.h"
+#include "TemporaryFolder.h"
 
 namespace
 {
@@ -94,6 +97,52 @@ TEST_F (ProcessorTest, PresetSelectorReadsItsFolderOffTheMessageThread)
 
     EXPECT_TRUE (t.runUntil ([&] { return t.listedIds().size() == 2; }));
     EXPECT_EQ (editor.presetSelector->getItemText (1), "Two");
+}
+
+// At 50,000 presets in one folder the selector held the message thread 139-162 ms each time
+// it listed, filling a framework combo box that walks all its items for every look-up.
+TEST_F (ProcessorTest, PresetSelectorListsFiftyThousandPresetsWithoutHoldingTheWindowAFrame)
+{
+    constexpr int presetCount = 50000;
+    SelectorTest t;
+    juce::StringArray categoryNames;
+
+    for (int k = 0; k < SysexReader::numCategories; ++k)
+        categoryNames.add ("C" + juce::String (k));
+
+    PresetFiles::writeCategories (t.built.processor->categoriesFile, categoryNames);
+    // In memory where the system has it: 50,000 files on a disk that discards every block
+    // freed take a minute to remove.
+    const TemporaryFolder inMemory ("qln52-selector-", nullptr, juce::File ("/dev/shm").isDirectory() ? "/dev/shm" : nullptr);
+    t.folder = inMemory.getFolder();
+    PresetFiles::writeMany (t.folder, "Many", presetCount);
+    const auto current = t.folder.getChildFile ("Many 25000.syx");
+    const int currentCategory = 25000 % SysexReader::numCategories;
+    int inCurrentCategory = 0;
+
+    for (int i = 0; i < presetCount; ++i)
+        inCurrentCategory += i % SysexReader::numCategories == currentCategory ? 1 : 0;
+
+    auto& editor = t.openOnFolder();
+    ASSERT_TRUE (t.built.processor->loadPreset (current, false));
+    t.relist (editor);
+    // The preset table follows the loaded preset to its folder: its listing is its own.
+    ASSERT_TRUE (listingLanded (*editor.librarianPage->presetsDisplay));
+    ASSERT_EQ (editor.presetSelector->getNumItems(), presetCount);
+
+    for (const bool allCategories : { true, false })
+    {
+        SCOPED_TRACE (allCategories ? "every category" : "the current preset's category");
+        editor.getCategorySelector().setText (allCategories ? "ALL" : categoryNames[currentCategory], juce::dontSendNotification);
+        MessageThreadStallWatcher watcher;
+        watcher.time ([&] { editor.updateCategoryAndPresetSelectorsV1(); });
+        ASSERT_TRUE (watcher.runUntil ([&] { return ! editor.presetSelectorIsListing(); }));
+
+        EXPECT_LT (watcher.longestMilliseconds(), 16.0) << "the longest message-thread task, against a frame";
+        EXPECT_EQ (editor.presetSelector->getNumItems(), allCategories ? presetCount : inCurrentCategory);
+        EXPECT_EQ (editor.presetSelector->currentId, 25000 + 1) << "the loaded preset is the chosen one";
+        EXPECT_EQ (editor.presetSelector->getText(), "Many 25000");
+    }
 }
 
 TEST_F (ProcessorTest, PresetSelectorFiltersByCategoryAndStepsWithoutWrapping)

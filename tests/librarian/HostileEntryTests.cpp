@@ -36,6 +36,9 @@ namespace
     /** The most any path reads of a file the user gives it, stated here rather than taken from
         the product, so that changing it is a decision: far more than any file of ours. */
     constexpr off_t readCap = 64 * 1024 * 1024;
+    /** What a drop copies at most, likewise: a whole bank file, the largest file of ours, so
+        that a drop never holds the window copying more. */
+    constexpr off_t dropCap = 203800;
 
     /** Sparse: it costs the disk nothing. */
     bool makeFileOf (off_t size, const juce::File& path)
@@ -163,23 +166,24 @@ TEST (HostileEntries, EveryReadingPathRefusesAFifoADeviceAHugeFileAndAFolderAtOn
 }
 
 // The huge file was sized by the product's own cap: any cap passed, 1 GiB as well as 64 MiB.
-TEST (HostileEntries, AFileAtTheCapIsTakenByEveryPathThatTakesFilesOfAnySize)
+TEST (HostileEntries, EachPathThatTakesFilesOfAnyKindTakesOneAtItsCapAndNotOneByteMore)
 {
-    struct Case { const char* what; Path takes; };
+    struct Case { const char* what; Path takes; off_t cap; };
     const Case paths[] = {
-        { "drop on the folder pane",     dropOnFolderPane },
-        { "drop on the preset table",    dropOnPresetTable },
-        { "copy for sharing",            copyForSharing },
-        { "upload for sharing",          uploadForSharing },
+        { "drop on the folder pane",     dropOnFolderPane,   dropCap },
+        { "drop on the preset table",    dropOnPresetTable,  dropCap },
+        { "copy for sharing",            copyForSharing,     readCap },
+        { "upload for sharing",          uploadForSharing,   readCap },
     };
 
     for (const auto& path : paths)
-    {
-        TemporaryFolder scratch;
-        const auto entry = scratch / "Entry.syx";
-        ASSERT_TRUE (makeFileOf (readCap, entry));
-        EXPECT_TRUE (path.takes (entry, scratch.getFolder())) << path.what;
-    }
+        for (const auto size : { path.cap, path.cap + 1 })
+        {
+            TemporaryFolder scratch;
+            const auto entry = scratch / "Entry.syx";
+            ASSERT_TRUE (makeFileOf (size, entry));
+            EXPECT_EQ (path.takes (entry, scratch.getFolder()), size == path.cap) << path.what << ", " << size << " bytes";
+        }
 }
 
 // The size was looked at by name and the file then opened by name: a FIFO put there in

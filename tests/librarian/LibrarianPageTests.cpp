@@ -11,8 +11,11 @@
 #include "PanelLibrarian.h"
 #include "PresetFiles.h"
 #include "PresetsDisplay.h"
+#include "NoReplaceFile.h"
 #include "ProcessorFixture.h"
+#include "MessageThreadStallWatcher.h"
 #include "SysexDumps.h"
+#include "TemporaryFolder.h"
 
 namespace
 {
@@ -838,6 +841,42 @@ TEST_F (LibrarianPageTest, TheDropTintGoesOnceTheButtonIsUp)
     EXPECT_FALSE (page.presetsDisplay->bankDragOver);
     EXPECT_FALSE (page.presetsbrowser->tree->draggedOverBackground);
     EXPECT_FALSE (page.isTimerRunning (PanelLibrarian::dropHighlightTimer));
+}
+
+// A file at the 64 MiB read cap dropped on either pane was read and written on the message
+// thread: half a second with the host's windows stopped.
+TEST_F (LibrarianPageTest, AFileLargerThanABankDroppedOnEitherPaneIsRefusedByItsSizeWithinAFrame)
+{
+    PanelLibrarian page (&processor());
+    page.setBounds (0, 0, PanelLibrarian::designWidth, PanelLibrarian::designHeight);
+    ASSERT_TRUE (listingLanded (*page.presetsDisplay));
+    ASSERT_EQ (page.presetsDisplay->currentFolder, library());
+
+    const TemporaryFolder desktop ("qln52-desktop-");
+    const auto huge = desktop.writeBytes ("Huge.syx", NoReplaceFile::maximumCopySize);
+    const auto bank = desktop.writeBytes ("Bank.syx", (size_t) BankDump::size);
+    const juce::StringArray dropped { huge.getFullPathName(), bank.getFullPathName() };
+    const std::pair<const char*, std::function<void()>> drops[] = {
+        { "on the folder pane, below its rows", [&] { page.presetsbrowser->filesDropped (dropped, 10, page.presetsbrowser->getHeight() - 2); } },
+        { "on the preset table",                [&] { page.presetsDisplay->filesDropped (dropped, 10, 10); } },
+    };
+
+    for (const auto& [where, drop] : drops)
+    {
+        SCOPED_TRACE (where);
+        library().getChildFile ("Bank.syx").deleteFile();
+        asked.clear();
+
+        MessageThreadStallWatcher watcher;
+        watcher.time (drop);
+        EXPECT_LT (watcher.longestMilliseconds(), 16.0) << "the longest message-thread task, against a frame";
+
+        EXPECT_FALSE (library().getChildFile ("Huge.syx").exists());
+        EXPECT_EQ (library().getChildFile ("Bank.syx").getSize(), (juce::int64) BankDump::size) << "a bank file is stored";
+        ASSERT_EQ (asked.size(), 1u);
+        EXPECT_TRUE (asked[0].text.contains ("Huge.syx (larger than any preset or bank file)")) << asked[0].text;
+        EXPECT_FALSE (asked[0].text.contains ("Bank.syx")) << asked[0].text;
+    }
 }
 
 TEST_F (LibrarianPageTest, AFolderChosenInThePaneIsSortedLikeTheFolderBefore)

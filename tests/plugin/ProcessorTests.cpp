@@ -3,6 +3,8 @@
 #include "EditorEar.h"
 #include "MessagePump.h"
 #include "OddFiles.h"
+#include "ProcessorSweep.h"
+#include "SlowFolderCalls.h"
 #include "TemporaryFolder.h"
 #include <set>
 #include <thread>
@@ -35,8 +37,8 @@ namespace
         auto built = ProcessorTest::build();
         EditorEar ear;
         built.processor->setEditorListener (&ear);
-        ASSERT_NE (built.processor->writerLeftoverSweep, nullptr);
-        EXPECT_TRUE (built.processor->writerLeftoverSweep->waitUntilFinished (10000));
+        ASSERT_NE (ProcessorSweep::of (*built.processor), nullptr);
+        EXPECT_TRUE (ProcessorSweep::of (*built.processor)->waitUntilFinished (10000));
         built.processor->setEditorListener (nullptr);
     }
 }
@@ -555,7 +557,7 @@ TEST_F (ProcessorTest, NoLeftoverIsLookedForUntilAnEditorOpensAndThenOncePerProc
 
     {
         auto scanned = build();
-        EXPECT_EQ (scanned.processor->writerLeftoverSweep, nullptr);
+        EXPECT_EQ (ProcessorSweep::of (*scanned.processor), nullptr);
     }
 
     EXPECT_TRUE (leftover.existsAsFile()) << "a scan constructs and destroys instances, and lists no preset folder";
@@ -567,7 +569,7 @@ TEST_F (ProcessorTest, NoLeftoverIsLookedForUntilAnEditorOpensAndThenOncePerProc
     auto later = build();
     EditorEar ear;
     later.processor->setEditorListener (&ear);
-    EXPECT_EQ (later.processor->writerLeftoverSweep, nullptr) << "once per process";
+    EXPECT_EQ (ProcessorSweep::of (*later.processor), nullptr) << "once per process";
     later.processor->setEditorListener (nullptr);
 }
 
@@ -581,31 +583,65 @@ TEST_F (ProcessorTest, TheSweepsThreadEndsWithTheLastInstance)
     for (int i = 0; i < 100; ++i)
         ASSERT_TRUE (library.getChildFile ("Folder " + juce::String (i)).getChildFile ("Inner").createDirectory());
 
-    const auto sweepThreads = []
-    {
-        int found = 0;
-
-        for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
-            found += task.getChildFile ("comm").loadFileAsString().startsWith ("Writer leftover") ? 1 : 0;
-
-        return found;
-    };
-
     {
         auto first = build();
         auto second = build();
         EditorEar ear;
         first.processor->setEditorListener (&ear);
         second.processor->setEditorListener (&ear);
-        ASSERT_NE (first.processor->writerLeftoverSweep, nullptr);
-        EXPECT_EQ (first.processor->writerLeftoverSweep, second.processor->writerLeftoverSweep) << "one sweep for the process";
+        ASSERT_NE (ProcessorSweep::of (*first.processor), nullptr);
+        EXPECT_EQ (ProcessorSweep::of (*first.processor), ProcessorSweep::of (*second.processor)) << "one sweep for the process";
         first.processor->setEditorListener (nullptr);
         first.processor.reset();
-        EXPECT_LE (sweepThreads(), 1) << "the other instance keeps it";
+        EXPECT_LE (ProcessorSweep::threadsRunning(), 1) << "the other instance keeps it";
         second.processor->setEditorListener (nullptr);
     }
 
-    EXPECT_EQ (sweepThreads(), 0);
+    EXPECT_EQ (ProcessorSweep::threadsRunning(), 0);
+}
+
+// Once asked to stop, the sweep still opened every folder it had gathered while the host's
+// thread waited in the last processor's destructor: seconds over a library on a slow disk.
+// And a sweep kept past the last instance would run the plug-in's code after its unload.
+TEST_F (ProcessorTest, TheLastInstanceStopsAndJoinsARunningSweepAndTheNextEditorSweepsAgain)
+{
+    { build(); }
+    constexpr int folderCount = 1500;
+
+    for (int i = 0; i < folderCount; ++i)
+        ASSERT_TRUE (DataFolder::presetsLibrary().getChildFile ("Folder " + juce::String (i)).createDirectory());
+
+    const SlowFolderCalls slowDisk (std::chrono::milliseconds (3));
+
+    {
+        auto last = build();
+        ProcessorSweep::readFoldersWith (*last.processor, slowDisk.calls);
+        EditorEar ear;
+        last.processor->setEditorListener (&ear);
+        ASSERT_NE (ProcessorSweep::of (*last.processor), nullptr);
+        ASSERT_GE (pumpMessagesUntil ([&] { return slowDisk.foldersOpened() >= 10; }), 0);
+        EXPECT_EQ (ProcessorSweep::threadsRunning(), 1) << "the count sees the sweep's thread";
+        last.processor->setEditorListener (nullptr);
+
+        const int openedBefore = slowDisk.foldersOpened();
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        last.processor.reset();
+        const auto took = juce::Time::getMillisecondCounterHiRes() - start;
+
+        EXPECT_LE (slowDisk.foldersOpened() - openedBefore, 1) << "folders opened once asked to stop";
+        EXPECT_EQ (ProcessorSweep::threadsRunning(), 0) << "joined by the last instance";
+        // Well within the seconds the rest of the library takes (a loaded machine meets it).
+        EXPECT_LT (took, 1000.0);
+    }
+
+    ASSERT_LT (slowDisk.foldersOpened(), folderCount) << "the sweep was still running when the last instance went";
+
+    // Written after the stopped sweep, so only a sweep of its own can remove it.
+    const auto leftover = DataFolder::userPresets().getChildFile (".Mine_temp1a2b3c4d.syx");
+    ASSERT_TRUE (leftover.replaceWithText ("half")
+                 && leftover.setLastModificationTime (juce::Time::getCurrentTime() - juce::RelativeTime::hours (1)));
+    openAnEditorAndWaitForTheSweep();
+    EXPECT_FALSE (leftover.exists()) << "a stopped sweep runs again at the next editor";
 }
 
 // The framework's XML reader walks bytes that are not UTF-8 past the end of their buffer and

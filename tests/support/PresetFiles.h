@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SysexReader.h"
+#include <fstream>
 
 /** Preset files and a categories file for the tests that list and load presets. */
 namespace PresetFiles
@@ -29,7 +30,8 @@ namespace PresetFiles
             preset.setPresetName (name);
             preset.setPresetCategory (i % SysexReader::numCategories);
             preset.fillMemoryFromPreset();
-            folder.getChildFile (name + ".syx").replaceWithData (preset.sysexData.getData(), preset.sysexData.getSize());
+            std::ofstream (folder.getChildFile (name + ".syx").getFullPathName().toStdString(), std::ios::binary)
+                .write ((const char*) preset.sysexData.getData(), (std::streamsize) preset.sysexData.getSize());
         }
     }
 

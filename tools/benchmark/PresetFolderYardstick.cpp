@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <fstream>
 #include <vector>
+#include "AtomicFile.h"
 #include "SysexDumps.h"
 #include "SysexReader.h"
 
@@ -36,9 +37,13 @@ juce::File writeLibraryFolder (int presets)
         const auto name = juce::String (words[i % 8]) + " " + words[(i / 8) % 8] + " " + juce::String (i);
         preset.setPresetName (name);
         preset.setPresetCategory (i % SysexReader::numCategories);
-        preset.writePresetToFile (folder.getChildFile (name + ".syx"));
+        preset.fillMemoryFromPreset();
+        AtomicFile::write (folder.getChildFile (name + ".syx"), preset.sysexData.getData(), preset.sysexData.getSize(),
+                           AtomicFile::Sync::later);
     }
 
+    // One wait for the disk, not one per preset: a folder of 50,000 is written in seconds.
+    AtomicFile::syncFileSystemOf (folder);
     return folder;
 }
 

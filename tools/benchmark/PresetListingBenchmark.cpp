@@ -15,7 +15,7 @@
 
 namespace
 {
-    constexpr int presetCount = 10000, rounds = 5;
+    constexpr int presetCount = 10000, selectorPresetCount = 50000, rounds = 5;
     constexpr double frameSeconds = 0.016;
 
     /** The fastest of several rounds of each, taken in turns so both meet the same load. */
@@ -83,8 +83,8 @@ namespace
         }
     }
 
-    /** The top bar's preset selector lists the same folder on a thread of its own: the
-        longest message-thread task from each ask until its items are shown, over a few
+    /** The top bar's preset selector lists a folder of 50,000 presets on a thread of its own:
+        the longest message-thread task from each ask until its items are shown, over a few
         rounds, the first one warming the file system's cache. */
     TaskTimes selectorTasksWhileListing (PluginAudioProcessor& processor, PanelLibrarian& page, const juce::File& folder)
     {
@@ -99,9 +99,9 @@ namespace
         for (int round = 0; round < rounds; ++round)
             timeUntilListed (selectors, longest, [&] { selectors.update(); });
 
-        if (presets.getNumItems() != presetCount)
+        if (presets.getNumItems() != selectorPresetCount)
         {
-            std::fprintf (stderr, "selector: %d items against %d presets\n", presets.getNumItems(), presetCount);
+            std::fprintf (stderr, "selector: %d items against %d presets\n", presets.getNumItems(), selectorPresetCount);
             std::exit (1);
         }
 
@@ -154,7 +154,9 @@ void printPresetTableListingCosts()
     printStall ("longest stall while sorting", whileSorting);
     std::printf ("%-32s %12.0f bytes   file %d bytes   ratio %6.2f   goal: near 1 or below\n",
                  "heap per listed preset", heapPerPreset, SysexDumps::presetDumpSize, heapPerPreset / SysexDumps::presetDumpSize);
-    printStall ("top bar selector, 10000 presets", selectorTasksWhileListing (processor, page, folder));
-
     folder.deleteRecursively();
+
+    const auto selectorFolder = writeLibraryFolder (selectorPresetCount);
+    printStall ("top bar selector, 50000 presets", selectorTasksWhileListing (processor, page, selectorFolder));
+    selectorFolder.deleteRecursively();
 }

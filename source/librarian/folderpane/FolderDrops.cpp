@@ -59,8 +59,10 @@ juce::StringArray FolderDrops::copyOutsideFiles (const juce::StringArray& paths,
 
         const juce::File file (path);
 
-        if (! juce::File::isAbsolutePath (path) || ! file.existsAsFile()
-            || CopyNaming::copyInto (file, folder, file.getFileName()) == juce::File())
+        if (juce::File::isAbsolutePath (path) && CopyNaming::isTooLargeToDrop (file))
+            notStored.add (CopyNaming::tooLargeToDrop (file));
+        else if (! juce::File::isAbsolutePath (path) || ! file.existsAsFile()
+                 || CopyNaming::copyInto (file, folder, file.getFileName()) == juce::File())
             notStored.add (file.getFileName());
     }
 

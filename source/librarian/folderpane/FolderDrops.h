@@ -18,7 +18,8 @@ struct FolderDrops
 
     /** Folders from outside are not copied: their contents are not looked through. A file
         whose name is not UTF-8 is refused, never stored under a broken name, and stands in
-        the result as a note saying so. */
+        the result as a note saying so; so does a file refused as larger than a bank file
+        (CopyNaming::largestDroppedFile). */
     static juce::StringArray copyOutsideFiles (const juce::StringArray& paths, const juce::File& folder);
 
     /** Moves `source` into `folder` under its own name or, when taken, the first free copy

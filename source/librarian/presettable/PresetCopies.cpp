@@ -61,8 +61,15 @@ juce::StringArray PresetCopies::storeDroppedFiles (const juce::StringArray& path
             notCopied.add (CopyNaming::shownName (path));
 
     for (const auto& file : filesOfPaths (paths))
-        if (CopyNaming::isReadable (file.getFullPathName()) && ! file.isAChildOf (folder) && ! copied (file, folder, file.getFileName()))
+    {
+        if (! CopyNaming::isReadable (file.getFullPathName()) || file.isAChildOf (folder))
+            continue;
+
+        if (CopyNaming::isTooLargeToDrop (file))
+            notCopied.add (CopyNaming::tooLargeToDrop (file));
+        else if (! copied (file, folder, file.getFileName()))
             notCopied.add (file.getFileName());
+    }
 
     return notCopied;
 }

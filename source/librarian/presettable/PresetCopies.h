@@ -18,7 +18,8 @@ struct PresetCopies
     static juce::StringArray storeSlots (const HardwareBank& bank, const juce::Array<int>& slots, const juce::File& folder);
 
     /** Outside files, under their own file names; what lies in the folder already, or below
-        it, is skipped rather than copied onto itself. */
+        it, is skipped rather than copied onto itself; a file larger than a bank file is
+        refused (CopyNaming::largestDroppedFile). */
     static juce::StringArray storeDroppedFiles (const juce::StringArray& paths, const juce::File& folder);
 
     /** The files of the absolute paths among these, in order. */

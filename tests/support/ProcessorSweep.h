@@ -1,0 +1,30 @@
+#pragma once
+
+#include "PluginProcessor.h"
+
+/** What tests see of a processor's sweep of the writers' leftovers, which hosts and the
+    editor never touch: the sweep an editor started (nullptr when none), and how it opens the
+    library's folders, given before the first editor opens. */
+struct ProcessorSweep
+{
+    static std::shared_ptr<WriterLeftoverSweep> of (const PluginAudioProcessor& processor)
+    {
+        return processor.writerLeftoverSweep;
+    }
+
+    static void readFoldersWith (PluginAudioProcessor& processor, FolderCalls calls)
+    {
+        processor.sweepFolderCalls = std::move (calls);
+    }
+
+    /** The sweep threads of this process, by their names as the system keeps them. */
+    static int threadsRunning()
+    {
+        int found = 0;
+
+        for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
+            found += task.getChildFile ("comm").loadFileAsString().trimEnd() == WriterLeftoverSweep::threadName ? 1 : 0;
+
+        return found;
+    }
+};
