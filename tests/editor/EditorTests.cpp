@@ -358,7 +358,7 @@ TEST_F (ProcessorTest, ClosingOneInstancesEditorLeavesTheLookOfAnothers)
     EXPECT_FALSE (isFrameworksDarkLook (juce::LookAndFeel::getDefaultLookAndFeel())) << "the message boxes keep theirs";
 
     // The preset list opens as a menu window of its own.
-    kept.presetSelector->addItem ("Listed", 1, false);
+    kept.presetSelector->showItems ({ 1 }, [] (int) { return juce::String ("Listed"); });
     const auto now = juce::Time::getCurrentTime();
     kept.presetSelector->mouseDown ({ juce::Desktop::getInstance().getMainMouseSource(), {}, juce::ModifierKeys(), 0.0f, 0.0f, 0.0f,
                                       0.0f, 0.0f, kept.presetSelector.get(), kept.presetSelector.get(), now, {}, now, 1, false });
