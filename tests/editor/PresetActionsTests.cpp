@@ -654,7 +654,7 @@ TEST_F (ProcessorTest, AfterARowSwapSaveAndRenameFollowTheSoundBeingEdited)
 
         // Return on the row loads slot 3 and selects it on the instrument.
         bank.returnKeyPressed (3);
-        t.run (100);
+        t.runUntil ([&] { return t.built.processor->librarian->currentFile == bank.slotFile (3) && bank.activeRow == 3; });
         ASSERT_EQ (t.built.processor->librarian->currentFile, bank.slotFile (3));
         ASSERT_EQ (bank.activeRow, 3);
 
