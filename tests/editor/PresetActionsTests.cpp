@@ -70,6 +70,18 @@ namespace
             click ("showLibrarian_k");
         }
 
+        /** Runs until the instrument has answered everything asked so far and the answers are
+            applied: a late global-settings dump names the slot the instrument was on when asked. */
+        bool answerEverythingAsked()
+        {
+            return runUntil ([this]
+            {
+                built.processor->handleQueuedIncomingMidi();
+                built.processor->flushMessagesToInstrument();
+                return instrument.getNumPendingReplies() == 0;
+            });
+        }
+
         int questionsOf (Dialogs::Kind kind) const
         {
             return (int) std::count_if (asked.begin(), asked.end(), [kind] (const auto& r) { return r.kind == kind; });
@@ -651,6 +663,7 @@ TEST_F (ProcessorTest, AfterARowSwapSaveAndRenameFollowTheSoundBeingEdited)
         ActionsTest t;
         auto& bank = t.mirroredBank();
         t.showLibrarian();
+        ASSERT_TRUE (t.answerEverythingAsked());
 
         // Return on the row loads slot 3 and selects it on the instrument.
         bank.returnKeyPressed (3);
