@@ -36,7 +36,11 @@ namespace
 
     juce::File candidateBeside (const juce::File& target)
     {
-        const auto number = juce::String::toHexString ((int) juce::Random::getSystemRandom().nextInt());
+        // One generator a thread: files are staged on several threads at once (the message
+        // thread, the settings writer's), and the shared system generator is not safe to draw
+        // from on two.
+        thread_local juce::Random random;
+        const auto number = juce::String::toHexString ((int) random.nextInt());
         return target.getSiblingFile (stagedNameFor (target, number));
     }
 

@@ -73,6 +73,18 @@ namespace
             click ("showLibrarian_k");
         }
 
+        /** Runs until the instrument has answered everything asked so far and the answers are
+            applied: a late global-settings dump names the slot the instrument was on when asked. */
+        bool answerEverythingAsked()
+        {
+            return runUntil ([this]
+            {
+                built.processor->handleQueuedIncomingMidi();
+                built.processor->flushMessagesToInstrument();
+                return instrument.getNumPendingReplies() == 0;
+            });
+        }
+
         int questionsOf (Dialogs::Kind kind) const
         {
             return (int) std::count_if (asked.begin(), asked.end(), [kind] (const auto& r) { return r.kind == kind; });
@@ -656,10 +668,11 @@ TEST_F (ProcessorTest, AfterARowSwapSaveAndRenameFollowTheSoundBeingEdited)
         ActionsTest t;
         auto& bank = t.mirroredBank();
         t.showLibrarian();
+        ASSERT_TRUE (t.answerEverythingAsked());
 
         // Return on the row loads slot 3 and selects it on the instrument.
         bank.returnKeyPressed (3);
-        t.run (100);
+        t.runUntil ([&] { return t.built.processor->librarian->currentFile == bank.slotFile (3) && bank.activeRow == 3; });
         ASSERT_EQ (t.built.processor->librarian->currentFile, bank.slotFile (3));
         ASSERT_EQ (bank.activeRow, 3);
 

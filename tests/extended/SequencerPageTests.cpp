@@ -283,6 +283,7 @@ TEST_F (SequencerPageTest, AValueTypedIntoAStepGoesToThatStepWhenAPageButtonTake
         auto* pageTwo = dynamic_cast<juce::Button*> (sequencer.childForPlace ("page2_k"));
         pageOne->setToggleState (true, juce::sendNotificationSync);
         const auto before = connected.processor->copyOfCurrentPreset().sequence;
+        const auto dumpsBefore = sequenceDumps (instrument.getReceived());
 
         auto& control = named<juce::Component> (sequencer.column (0), c.control);
         auto* number = dynamic_cast<Qln52_NumSlider*> (&control);
@@ -301,6 +302,9 @@ TEST_F (SequencerPageTest, AValueTypedIntoAStepGoesToThatStepWhenAPageButtonTake
         EXPECT_EQ (c.read (after.steps[16]), c.read (before.steps[16])) << c.control << ": step 17, shown after the switch";
         EXPECT_EQ (c.read (instrument.editBuffer.sequence.steps[0]), c.expected) << c.control;
         EXPECT_EQ (c.read (instrument.editBuffer.sequence.steps[16]), c.read (before.steps[16])) << c.control;
+        // A number field hears of its change again later, when it shows step 17 and holds
+        // that step's own value: one typed value, one sequence sent.
+        EXPECT_EQ (sequenceDumps (instrument.getReceived()) - dumpsBefore, 1) << c.control;
     }
 }
 

@@ -240,26 +240,35 @@ TEST_F (StressTest, ApplyingTakesWhatWasQueuedWhileTheInstrumentKeepsSending)
 {
     auto built = build ({ "Quillatern 52" }, { "Quillatern 52" });
     auto& p = *built.processor;
-    std::atomic<bool> running { true };
+    std::atomic<bool> running { true }, instrumentGaveUp { false };
 
-    // Panel sounds without pauses: queued far faster than the message thread loads them.
+    // Panel sounds without pauses: queued far faster than the message thread loads them. Only
+    // a message thread held for as long as the instrument sends lets it reach its end; a full
+    // queue takes a sanitized build on a busy machine far less.
     std::thread midiInput ([&]
     {
         const auto panelSound = everyKindOfReply().front();
-        const auto giveUp = Clock::now() + std::chrono::seconds (3);
+        const auto giveUp = Clock::now() + std::chrono::seconds (20);
 
-        while (running && Clock::now() < giveUp)
+        while (running)
+        {
+            if (Clock::now() >= giveUp)
+            {
+                instrumentGaveUp = true;
+                return;
+            }
+
             built.route->receive (Input::instrument, panelSound);
+        }
     });
 
     std::this_thread::sleep_for (std::chrono::milliseconds (50));
-    const auto start = Clock::now();
     p.handleQueuedIncomingMidi();
-    const auto took = Clock::now() - start;
+    const bool instrumentStillSending = ! instrumentGaveUp;
     running = false;
     midiInput.join();
 
-    EXPECT_LT (took, std::chrono::seconds (1)) << "the message thread was held for as long as the instrument sent";
+    EXPECT_TRUE (instrumentStillSending) << "the message thread was held for as long as the instrument sent";
 }
 
 namespace

@@ -3,13 +3,14 @@
 namespace
 {
     const char* const serverScript = R"PY(
-import base64, json, os, ssl, sys, threading, time
+import base64, itertools, json, os, select, ssl, sys, threading, time
 from http.server import ThreadingHTTPServer, BaseHTTPRequestHandler
 
 folder, name, behaviour, transport = sys.argv[1:5]
 location = sys.argv[5] if len(sys.argv) > 5 else ''
 log_path = os.path.join(folder, name + '-requests.jsonl')
 lock = threading.Lock()
+ids = itertools.count()
 
 class Handler(BaseHTTPRequestHandler):
     protocol_version = 'HTTP/1.1'
@@ -17,13 +18,33 @@ class Handler(BaseHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
-    def record(self, body):
-        entry = {'method': self.command, 'path': self.path,
-                 'contentType': self.headers.get('Content-Type', ''),
-                 'headers': [key.lower() for key in self.headers.keys()],
-                 'body': base64.b64encode(body).decode('ascii')}
+    def write_log(self, entry):
         with lock, open(log_path, 'a') as log:
             log.write(json.dumps(entry) + '\n')
+
+    def record(self, body):
+        self.id = next(ids)
+        self.write_log({'id': self.id, 'method': self.command, 'path': self.path,
+                        'contentType': self.headers.get('Content-Type', ''),
+                        'headers': [key.lower() for key in self.headers.keys()],
+                        'body': base64.b64encode(body).decode('ascii')})
+
+    def record_ending(self, ending):
+        self.write_log({'endingOf': self.id, 'ending': ending})
+
+    def client_leaves_within(self, seconds):
+        # The client has sent its whole request and sends nothing more: the connection
+        # becomes readable only when the client closes it.
+        readable, _, _ = select.select([self.connection], [], [], seconds)
+        return bool(readable)
+
+    def slow_redirect(self):
+        if self.client_leaves_within(1.5):
+            self.record_ending('clientLeft')
+            self.close_connection = True
+        else:
+            self.answer(307, b'', [('Location', location)])
+            self.record_ending('answered')
 
     def answer(self, status, body, headers=()):
         self.send_response(status)
@@ -52,8 +73,7 @@ class Handler(BaseHTTPRequestHandler):
         elif behaviour == 'trickle':
             self.trickle()
         elif behaviour == 'slowRedirect':
-            time.sleep(1.5)
-            self.answer(307, b'', [('Location', location)])
+            self.slow_redirect()
         elif behaviour in ('redirect', 'redirect307') and self.path != location:
             self.answer(302 if behaviour == 'redirect' else 307, b'', [('Location', location)])
         elif behaviour == 'refuse' and upload:
@@ -107,6 +127,16 @@ server.serve_forever()
     {
         juce::ChildProcess child;
         return child.start (command) && child.waitForProcessToFinish (60000) && child.getExitCode() == 0;
+    }
+
+    void recordEnding (std::vector<LocalShareServer::Request>& requests, const juce::var& entry)
+    {
+        using Ending = LocalShareServer::Request::Ending;
+        const auto id = (int) entry["endingOf"];
+
+        for (auto& request : requests)
+            if (request.id == id)
+                request.ending = entry["ending"].toString() == "clientLeft" ? Ending::clientLeft : Ending::answered;
     }
 }
 
@@ -174,7 +204,13 @@ std::vector<LocalShareServer::Request> LocalShareServer::getRequests() const
         if (! entry.isObject())
             continue;
 
-        Request request { entry["method"].toString(), entry["path"].toString(), entry["contentType"].toString(), {}, {} };
+        if (entry.hasProperty ("endingOf"))
+        {
+            recordEnding (requests, entry);
+            continue;
+        }
+
+        Request request { (int) entry["id"], entry["method"].toString(), entry["path"].toString(), entry["contentType"].toString(), {}, {} };
 
         if (const auto* names = entry["headers"].getArray())
             for (const auto& headerName : *names)

@@ -18,15 +18,21 @@ public:
         redirect,    // answers 302 to the location given, every request but one for the location itself
         redirectKeepingMethod,   // the same with 307, which asks for the same request again there
         trickle,     // answers 200 and sends its body at two bytes a second
-        slowRedirect // answers 307 to the location given after a second and a half, every request
+        slowRedirect // answers 307 to the location given after a second and a half, every request,
+                     // unless the client closes the connection first; records which came first
     };
     enum class Transport { tls, plain };
 
     struct Request
     {
+        enum class Ending { notRecorded, answered, clientLeft };
+
+        int id = 0;
         juce::String method, path, contentType;
         juce::StringArray headerNames;   // lower case
         juce::MemoryBlock body;
+        /** How the server's handling ended, where the behaviour records it. */
+        Ending ending = Ending::notRecorded;
     };
 
     /** Makes the certificate and key in the folder (once per folder), the trust anchor for

@@ -24,10 +24,10 @@ void HardwareBank::ScrollIfNeeded::timerCallback()
     else if (stepCount == 14)
         startTimer (50);
 
-    auto& table = bank.table;
-    const int top = table.getRowContainingPosition (0, 0);
-    const int bottom = table.getRowContainingPosition (0, table.getHeight());
-    const int mouse = table.getRowContainingPosition (0, bank.dragPosition.y);
+    auto& bankTable = bank.table;
+    const int top = bankTable.getRowContainingPosition (0, 0);
+    const int bottom = bankTable.getRowContainingPosition (0, bankTable.getHeight());
+    const int mouse = bankTable.getRowContainingPosition (0, bank.dragPosition.y);
 
     // Over the empty space below the last row every row is in sight already.
     if (mouse < 0)
@@ -36,11 +36,11 @@ void HardwareBank::ScrollIfNeeded::timerCallback()
     if (mouse == top || mouse == top + 1)
     {
         ++stepCount;
-        table.scrollToEnsureRowIsOnscreen (juce::jmax (0, mouse - 1));
+        bankTable.scrollToEnsureRowIsOnscreen (juce::jmax (0, mouse - 1));
     }
     else if (mouse == bottom || mouse == bottom - 1)
     {
         ++stepCount;
-        table.scrollToEnsureRowIsOnscreen (juce::jmin (table.getNumRows() - 1, mouse + 1));
+        bankTable.scrollToEnsureRowIsOnscreen (juce::jmin (bankTable.getNumRows() - 1, mouse + 1));
     }
 }

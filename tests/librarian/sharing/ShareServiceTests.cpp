@@ -12,6 +12,7 @@ namespace
     using Behaviour = LocalShareServer::Behaviour;
     using Transport = LocalShareServer::Transport;
     using Outcome = UploadSysexThread::Outcome;
+    using Ending = LocalShareServer::Request::Ending;
 
     /** Collects what the worker tells, on the message thread. */
     struct RecordingListener : UploadSysexThread::Listener
@@ -42,6 +43,12 @@ namespace
 
         const auto headersStart = boundary.size() + 2;
         return FormPart { body.substr (headersStart, headersEnd - headersStart), body.substr (headersEnd + 4, end - headersEnd - 4) };
+    }
+
+    bool lastHopHasEnded (const LocalShareServer& server)
+    {
+        const auto requests = server.getRequests();
+        return ! requests.empty() && requests.back().ending != Ending::notRecorded;
     }
 
     class ShareServiceTest : public ::testing::Test
@@ -257,7 +264,15 @@ TEST_F (ShareServiceTest, TheTotalTimeLimitHoldsForTheWholeRequestWithEveryRedir
         EXPECT_FALSE (reply.received);
         EXPECT_GE (elapsed, 1900u);
         EXPECT_LE (elapsed, 5000u) << "two seconds, and room for a busy machine; a limit per hop takes nine";
-        EXPECT_LE (server.getRequests().size(), 2u);
+
+        // The server's record tells the cut apart from a hop that got the whole limit again
+        // (answered after three seconds, then given up between hops), which no clock can on
+        // a busy machine: the second hop is left by the client before its answer is due.
+        ASSERT_TRUE (waitFor ([&] { return lastHopHasEnded (server); }));
+        const auto requests = server.getRequests();
+        ASSERT_EQ (requests.size(), 2u);
+        EXPECT_EQ (requests[0].ending, Ending::answered) << "the first hop ends well inside the limit";
+        EXPECT_EQ (requests[1].ending, Ending::clientLeft) << "the second hop was answered: it had the whole limit again";
     }
 }
 
