@@ -615,6 +615,24 @@ namespace
         settings->setValue ("previousY", y);
         ASSERT_TRUE (settings->save());
     }
+
+    // The program opens with the corner of its frame stored for a larger monitor than this
+    // screen. However late the window manager tells the frame's size, the frame then goes whole
+    // onto the screen, and stays there.
+    void expectTheFrameWholeWithACornerStoredOnALargerMonitor (DisplayConnection& display, const std::string& desktopName)
+    {
+        UserFolders user;
+        storeCorner (user, 1000, 1000);
+        ProgramRun program (user, desktopName);
+        const auto window = framedWindow (display);
+        ASSERT_NE (window, 0u);
+        EXPECT_TRUE (waitFor ([&] { return display.screen().contains (display.frameOf (window)); }))
+            << display.frameOf (window).toString();
+        settledContentOf (display, window);
+        EXPECT_TRUE (display.screen().contains (display.frameOf (window))) << display.frameOf (window).toString();
+        display.askToClose (window);
+        ASSERT_EQ (program.waitForExit (10000), 0);
+    }
 }
 
 TEST_F (StandaloneUnderAWindowManager, ItReopensExactlyWhereItWasLeft)
@@ -650,20 +668,7 @@ TEST_F (StandaloneUnderAWindowManager, ItReopensExactlyWhereItWasLeft)
 // A place stored on a larger monitor opened the window with a corner of it on the screen.
 TEST_F (StandaloneUnderAWindowManager, ItOpensWithItsFrameWholeOnTheScreen)
 {
-    auto& display = *connection;
-    UserFolders user;
-    storeCorner (user, 1000, 1000);
-    ProgramRun program (user, desktop->name);
-    const auto window = framedWindow (display);
-    ASSERT_NE (window, 0u);
-    // However late the window manager tells the frame's size, the frame then goes whole
-    // onto the screen, and stays there.
-    EXPECT_TRUE (waitFor ([&] { return display.screen().contains (display.frameOf (window)); }))
-        << display.frameOf (window).toString();
-    settledContentOf (display, window);
-    EXPECT_TRUE (display.screen().contains (display.frameOf (window))) << display.frameOf (window).toString();
-    display.askToClose (window);
-    ASSERT_EQ (program.waitForExit (10000), 0);
+    expectTheFrameWholeWithACornerStoredOnALargerMonitor (*connection, desktop->name);
 }
 
 // The window manager tells the frame's size only after it has placed the window: the frame
@@ -707,18 +712,7 @@ TEST (StandaloneUnderAWindowManagerOnASmallScreen, ItOpensWithItsFrameWholeOnA12
     ASSERT_TRUE (display.isOpen());
     ASSERT_TRUE (desktop.waitUntilManaged (display, 10000));
 
-    UserFolders user;
-    storeCorner (user, 1000, 1000);
-    ProgramRun program (user, desktop.name);
-    const auto window = framedWindow (display);
-    ASSERT_NE (window, 0u);
-
-    EXPECT_TRUE (waitFor ([&] { return display.screen().contains (display.frameOf (window)); }))
-        << display.frameOf (window).toString();
-    settledContentOf (display, window);
-    EXPECT_TRUE (display.screen().contains (display.frameOf (window))) << display.frameOf (window).toString();
-    display.askToClose (window);
-    ASSERT_EQ (program.waitForExit (10000), 0);
+    expectTheFrameWholeWithACornerStoredOnALargerMonitor (display, desktop.name);
 }
 
 TEST_F (StandaloneUnderAWindowManager, EverySizeItGivesShowsTheWholeEditorOnScreen)
