@@ -138,7 +138,7 @@ TEST_F (ProcessorTest, PresetSelectorListsFiftyThousandPresetsWithoutHoldingTheW
         watcher.time ([&] { editor.updateCategoryAndPresetSelectorsV1(); });
         ASSERT_TRUE (watcher.runUntil ([&] { return ! editor.presetSelectorIsListing(); }));
 
-        EXPECT_LT (watcher.longestMilliseconds(), 16.0) << "the longest message-thread task, against a frame";
+        EXPECT_LT (watcher.longestMilliseconds(), MessageThreadStallWatcher::frameBudgetMilliseconds) << "the longest message-thread task, against a frame";
         EXPECT_EQ (editor.presetSelector->getNumItems(), allCategories ? presetCount : inCurrentCategory);
         EXPECT_EQ (editor.presetSelector->currentId, 25000 + 1) << "the loaded preset is the chosen one";
         EXPECT_EQ (editor.presetSelector->getText(), "Many 25000");

@@ -123,7 +123,7 @@ TEST (FileChooserPanel, ListsAHundredThousandEntriesOffTheMessageThreadAndDropsA
     EXPECT_EQ (ShownChooser::panel()->getRows().getFolder(), parent.getFolder());
     EXPECT_EQ (std::max (mostRowsShown, ShownChooser::panel()->getRows().getRows().size()), 2u) << "\"..\" and Big";
 
-    EXPECT_LT (watcher.longestMilliseconds(), 16.0) << "the longest message-thread task, against a frame";
+    EXPECT_LT (watcher.longestMilliseconds(), MessageThreadStallWatcher::frameBudgetMilliseconds) << "the longest message-thread task, against a frame";
 }
 
 TEST (FileChooserPanel, TabGoesRoundItsControlsWithARingRoundTheOneThatHasTheFocus)

@@ -869,7 +869,7 @@ TEST_F (LibrarianPageTest, AFileLargerThanABankDroppedOnEitherPaneIsRefusedByIts
 
         MessageThreadStallWatcher watcher;
         watcher.time (drop);
-        EXPECT_LT (watcher.longestMilliseconds(), 16.0) << "the longest message-thread task, against a frame";
+        EXPECT_LT (watcher.longestMilliseconds(), MessageThreadStallWatcher::frameBudgetMilliseconds) << "the longest message-thread task, against a frame";
 
         EXPECT_FALSE (library().getChildFile ("Huge.syx").exists());
         EXPECT_EQ (library().getChildFile ("Bank.syx").getSize(), (juce::int64) BankDump::size) << "a bank file is stored";

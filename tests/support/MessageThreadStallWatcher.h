@@ -5,6 +5,7 @@
 #include <functional>
 #include <time.h>
 #include "MessagePump.h"
+#include "SanitizerRuntime.h"
 
 /** The longest task the message thread ran while a test ran the message loop through the
     watcher: each dispatch (everything the framework runs for one message) and each step the
@@ -44,6 +45,15 @@ public:
     }
 
     double longestMilliseconds() const noexcept   { return longest * 1000.0; }
+
+    /** What a task may take: a frame at 60 Hz. A sanitized build checks every memory access
+        and takes several times the processor time for the same work, so there the budget is
+        four frames; the normal build holds the task to one. */
+#ifdef QLN52_SANITIZER_RUNTIME
+    static constexpr double frameBudgetMilliseconds = 4 * 16.0;
+#else
+    static constexpr double frameBudgetMilliseconds = 16.0;
+#endif
 
 private:
     static double busySeconds()
