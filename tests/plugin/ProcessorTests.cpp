@@ -597,7 +597,7 @@ TEST_F (ProcessorTest, TheSweepsThreadEndsWithTheLastInstance)
         second.processor->setEditorListener (nullptr);
     }
 
-    EXPECT_EQ (ProcessorSweep::threadsRunning(), 0);
+    EXPECT_EQ (ProcessorSweep::threadsRunningOnceEndedOnesExited(), 0);
 }
 
 // Once asked to stop, the sweep still opened every folder it had gathered while the host's
@@ -629,7 +629,7 @@ TEST_F (ProcessorTest, TheLastInstanceStopsAndJoinsARunningSweepAndTheNextEditor
         const auto took = juce::Time::getMillisecondCounterHiRes() - start;
 
         EXPECT_LE (slowDisk.foldersOpened() - openedBefore, 1) << "folders opened once asked to stop";
-        EXPECT_EQ (ProcessorSweep::threadsRunning(), 0) << "joined by the last instance";
+        EXPECT_EQ (ProcessorSweep::threadsRunningOnceEndedOnesExited(), 0) << "joined by the last instance";
         // Well within the seconds the rest of the library takes (a loaded machine meets it).
         EXPECT_LT (took, 1000.0);
     }

@@ -27,4 +27,18 @@ struct ProcessorSweep
 
         return found;
     }
+
+    /** The sweep threads still running once those that ended their run have exited. The
+        framework lets its threads go: one whose run has ended and that the processor waited
+        for stays in the system's list until it has exited, which takes a moment on a busy
+        machine and longer under a sanitizer's runtime. A sweep still running stays there. */
+    static int threadsRunningOnceEndedOnesExited()
+    {
+        const auto until = juce::Time::getMillisecondCounter() + 2000;
+
+        while (threadsRunning() > 0 && juce::Time::getMillisecondCounter() < until)
+            juce::Thread::sleep (5);
+
+        return threadsRunning();
+    }
 };
