@@ -51,9 +51,10 @@ void ComboboxQuartzMonoFont::drawComboBoxTextWhenNothingSelected (juce::Graphics
 
 juce::String ComboboxQuartzMonoFont::withVisibleBlanks (const juce::String& text) const
 {
-    // The segment face has no glyph for a blank, so a blank would take no room at all and
-    // the words would run together; its all-segments-off character takes a letter's room.
-    return font.getStringWidthFloat (" ") > 0.0f ? text : text.replaceCharacter (' ', segmentBlank);
+    // The segment face's blank is a sliver of a letter's width, so words would run together;
+    // its all-segments-off character takes a letter's room, as a blank does on the instrument.
+    const auto blank = juce::String::charToString (segmentBlank);
+    return font.getStringWidthFloat (" ") >= font.getStringWidthFloat (blank) ? text : text.replaceCharacter (' ', segmentBlank);
 }
 
 void ComboboxQuartzMonoFont::drawText (juce::Graphics& g, const juce::Label& label, const juce::String& text, bool fitWhole)

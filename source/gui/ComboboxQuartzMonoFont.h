@@ -36,7 +36,7 @@ protected:
 
 private:
     /** `fitWhole` shows the whole text, made smaller when it is wider than the label;
-        otherwise its first 24 characters at the full size. */
+        otherwise its first 24 characters at the full size. Either way a blank is a letter wide. */
     void drawText (juce::Graphics&, const juce::Label&, const juce::String& text, bool fitWhole);
     juce::String withVisibleBlanks (const juce::String& text) const;
 

@@ -85,24 +85,35 @@ TEST (DisplayComboLook, APromptIsShownWholeWithItsBlanksInTheSetupPagesPortChoos
         return false;
     };
 
-    int first = -1, last = -1, wordGaps = 0, blankRun = 0;
+    // The inked runs (the letters) and the blank runs between them, left to right.
+    int first = -1, last = -1, blankRun = 0, inkRun = 0;
+    std::vector<int> letters, gaps;
     for (int x = textArea.getX(); x < textArea.getRight(); ++x)
     {
         if (! inked (x))
         {
+            if (inkRun > 0)
+                letters.push_back (inkRun);
+
+            inkRun = 0;
             ++blankRun;
             continue;
         }
 
-        if (first >= 0 && blankRun >= 4)
-            ++wordGaps;
+        if (first >= 0 && blankRun > 0)
+            gaps.push_back (blankRun);
 
         first = first < 0 ? x : first;
         last = x;
         blankRun = 0;
+        ++inkRun;
     }
 
-    EXPECT_EQ (wordGaps, 3) << "four words apart, not run together";
+    ASSERT_FALSE (letters.empty());
+    std::sort (letters.begin(), letters.end());
+    const auto letterWidth = letters[letters.size() / 2];
+    EXPECT_EQ (std::count_if (gaps.begin(), gaps.end(), [letterWidth] (int gap) { return gap >= letterWidth; }), 3)
+        << "four words, each a letter's room apart as on the instrument's display, not run together";
     EXPECT_LT (last, textArea.getRight() - 1) << "the last letter ends inside the text field, uncut";
     EXPECT_GT (last - first, textArea.getWidth() * 3 / 4) << "no smaller than it must be";
     box.setLookAndFeel (nullptr);

@@ -48,14 +48,14 @@ namespace
     }
 
     /** The window as a 1366 x 768 laptop shows it, 1040 wide: whether the captions still read. */
-    void writeAtLaptopWidth (juce::Component& shell, const juce::File& file)
+    void writeAtLaptopWidth (PluginAudioProcessorEditorContainer& shell, const juce::File& file)
     {
+        // The window goes to a width as a drag of its border takes it; the shell follows.
         constexpr int laptopWidth = 1040;
-        const auto full = shell.getBounds();
-        shell.setSize (laptopWidth, juce::roundToInt ((float) full.getHeight() * (float) laptopWidth / (float) full.getWidth()));
+        shell.showAtWidth (laptopWidth);
         deliverPostedMessages();
         write (shell, file);
-        shell.setBounds (full);
+        shell.showAtWidth (PluginAudioProcessorEditorContainer::designWidth);
         deliverPostedMessages();
     }
 
