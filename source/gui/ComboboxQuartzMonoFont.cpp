@@ -3,6 +3,7 @@
 #include "DisplayColours.h"
 #include "EmbeddedFonts.h"
 #include "LookMetrics.h"
+#include "SegmentText.h"
 
 ComboboxQuartzMonoFont::ComboboxQuartzMonoFont()
     : ComboboxQuartzMonoFont (Variant { DisplayColours::amber(), 1.0f, 0.5f, 0.35f, 0.65f })
@@ -49,14 +50,6 @@ void ComboboxQuartzMonoFont::drawComboBoxTextWhenNothingSelected (juce::Graphics
     drawText (g, label, box.getTextWhenNothingSelected(), true);
 }
 
-juce::String ComboboxQuartzMonoFont::withVisibleBlanks (const juce::String& text) const
-{
-    // The segment face's blank is a sliver of a letter's width, so words would run together;
-    // its all-segments-off character takes a letter's room, as a blank does on the instrument.
-    const auto blank = juce::String::charToString (segmentBlank);
-    return font.getStringWidthFloat (" ") >= font.getStringWidthFloat (blank) ? text : text.replaceCharacter (' ', segmentBlank);
-}
-
 void ComboboxQuartzMonoFont::drawText (juce::Graphics& g, const juce::Label& label, const juce::String& text, bool fitWhole)
 {
     g.setColour (variant.text.withMultipliedAlpha (label.isEnabled() ? variant.enabledAlpha : variant.disabledAlpha));
@@ -64,7 +57,7 @@ void ComboboxQuartzMonoFont::drawText (juce::Graphics& g, const juce::Label& lab
     const auto scale = (float) label.getHeight() / 16.0f;
     const auto left = (int) (2.0f * scale);
     font.setHeight (LookMetrics::comboLabelFontPerUnit * scale);
-    const auto shown = withVisibleBlanks (fitWhole ? text : text.substring (0, 24));
+    const auto shown = SegmentText::withLetterWideBlanks (fitWhole ? text : text.substring (0, 24), font);
 
     if (const auto room = (float) (label.getWidth() - 2 * left), width = font.getStringWidthFloat (shown); fitWhole && width > room)
         font.setHeight (font.getHeight() * room / width);

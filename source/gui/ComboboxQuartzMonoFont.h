@@ -31,14 +31,10 @@ protected:
 
     explicit ComboboxQuartzMonoFont (Variant);
 
-    /** What the segment face shows for a blank: all of a letter's segments off. */
-    static constexpr juce::juce_wchar segmentBlank = '!';
-
 private:
     /** `fitWhole` shows the whole text, made smaller when it is wider than the label;
         otherwise its first 24 characters at the full size. Either way a blank is a letter wide. */
     void drawText (juce::Graphics&, const juce::Label&, const juce::String& text, bool fitWhole);
-    juce::String withVisibleBlanks (const juce::String& text) const;
 
     const Variant variant;
 };

@@ -2,6 +2,7 @@
 #include "ComboBoxArrow.h"
 #include "EmbeddedFonts.h"
 #include "LookMetrics.h"
+#include "SegmentText.h"
 
 DisplaySelectorLookAndFeel::DisplaySelectorLookAndFeel (float fontHeight)
     : font (EmbeddedFonts::display (fontHeight))
@@ -156,5 +157,5 @@ float DisplaySelectorLookAndFeel::parentScale (const juce::Label& label, float d
 void DisplaySelectorLookAndFeel::drawTextLine (juce::Graphics& g, const juce::String& text, int first, int count,
                                                int x, int baseline)
 {
-    g.drawSingleLineText (text.substring (first, first + count), x, baseline);
+    g.drawSingleLineText (SegmentText::withLetterWideBlanks (text.substring (first, first + count), g.getCurrentFont()), x, baseline);
 }

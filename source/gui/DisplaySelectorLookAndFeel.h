@@ -31,7 +31,8 @@ protected:
     /** The label's parent height divided by `designHeight`, or 1 without a parent. */
     static float parentScale (const juce::Label&, float designHeight);
 
-    /** Draws up to `count` characters of `text` from `first` on one line at x, baseline y. */
+    /** Draws up to `count` characters of `text` from `first` on one line at x, baseline y,
+        each blank a letter wide. */
     static void drawTextLine (juce::Graphics&, const juce::String& text, int first, int count, int x, int baseline);
 
 private:

@@ -58,7 +58,9 @@ void FileChooserPanel::show (const Options& options, std::function<void (const j
     launch.content.setOwned (panel);
     launch.dialogBackgroundColour = panel->getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId);
     launch.escapeKeyTriggersCloseButton = false;   // the panel cancels on Escape itself
-    launch.useNativeTitleBar = false;
+    // In the desktop's frame the window manager moves, closes and resizes it as any dialog,
+    // and the framework tells it the smallest size the chooser keeps.
+    launch.useNativeTitleBar = true;
     launch.resizable = true;
     auto* window = launch.create();
     window->setResizeLimits (minimumWidth + window->getWidth() - panel->getWidth(),

@@ -177,6 +177,38 @@ TEST (SelectorLooks, CategoryShowsOneLineOfAtMost24Characters)
     EXPECT_FALSE (sameImage (LabelOn (look, letters (23), 600, 22, 20).paint(), LabelOn (look, letters (24), 600, 22, 20).paint()));
 }
 
+/** The segment face's own blank is a sliver, so names would run together: in every amber
+    read-out a blank takes a letter's room, as on the instrument's display. */
+TEST (SelectorLooks, ABlankTakesALettersRoomInEveryReadOut)
+{
+    const auto rightmostInk = [] (const juce::Image& image)
+    {
+        for (int x = image.getWidth(); --x >= 0;)
+            for (int y = 0; y < image.getHeight(); ++y)
+                if (image.getPixelAt (x, y).getAlpha() > 40)
+                    return x;
+
+        return -1;
+    };
+
+    PresetSelectorLookAndFeel preset;
+    CategorySelectorLookAndFeel category;
+    ComboboxQuartzMonoFont chooser;
+    struct Case { const char* look; juce::LookAndFeel& lookAndFeel; int width, height, parentHeight; };
+    const Case cases[] = {
+        { "preset name", preset, 208, 42, 40 },
+        { "category", category, 600, 22, 20 },
+        { "chooser value", chooser, 300, 16, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto spaced = rightmostInk (LabelOn (c.lookAndFeel, "AB CD", c.width, c.height, c.parentHeight).paint());
+        EXPECT_GT (spaced, 0) << c.look;
+        EXPECT_EQ (spaced, rightmostInk (LabelOn (c.lookAndFeel, "ABXCD", c.width, c.height, c.parentHeight).paint())) << c.look;
+    }
+}
+
 TEST (SelectorLooks, TextScalesWithTheParentBoxAndWithoutOneAtScaleOne)
 {
     struct Case { const char* what; int parentHeight; float presetHeight, categoryHeight; };
