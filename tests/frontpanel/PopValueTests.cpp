@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include "BinaryData.h"
 #include "ControlTestSupport.h"
+#include "DrawnGlyphs.h"
 #include "ParametersManager.h"
 #include "Qln52PopValue.h"
 
@@ -190,7 +191,7 @@ TEST (PopValue, AShowDuringOrAfterAFadeStaysAndPaintsTheValue)
 }
 
 /** Every text a parameter's value can show, in the bubble of the design size and as a window
-    1040 wide shows it: measured in the face the label draws with, against its text's room. */
+    1040 wide shows it: its ink as the label draws it lies inside the label, with no ellipsis. */
 TEST (PopValue, EveryValueOfEveryParameterShowsWhole)
 {
     const ParametersManager parameters (BinaryData::ParameterTable_csv, BinaryData::ParameterTable_csvSize);
@@ -201,7 +202,7 @@ TEST (PopValue, EveryValueOfEveryParameterShowsWhole)
     for (const auto& size : { juce::Point<int> (60, 33), juce::Point<int> (43, 24) })
     {
         popup.setSize (size.x, size.y);
-        const auto room = (float) label.getBorderSize().subtractedFrom (label.getLocalBounds()).getWidth();
+        const auto box = label.getLocalBounds().toFloat();
 
         for (int id = 0; id < parameters.getNumParameters(); ++id)
         {
@@ -215,11 +216,12 @@ TEST (PopValue, EveryValueOfEveryParameterShowsWhole)
             for (const auto& text : texts)
             {
                 popup.setText (text, id);
-                const auto width = label.getFont().getStringWidthFloat (text);
+                const auto glyphs = DrawnGlyphs::of (label, 1.0f);
+                const auto whole = std::none_of (glyphs.begin(), glyphs.end(), [box] (const auto& g) { return DrawnGlyphs::isCut (g, box); })
+                                   && ! DrawnGlyphs::endsInEllipsis (glyphs, text);
 
-                if (width > room && ++cut <= 20)
-                    ADD_FAILURE() << "\"" << text << "\" of parameter " << id << " is " << width << " wide in " << room
-                                  << " at " << size.x << " x " << size.y;
+                if (! whole && ++cut <= 20)
+                    ADD_FAILURE() << "\"" << text << "\" of parameter " << id << " is cut at " << size.x << " x " << size.y;
             }
         }
     }
