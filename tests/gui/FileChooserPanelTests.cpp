@@ -177,7 +177,7 @@ TEST (FileChooserPanel, KeepsItsListNameAndButtonsUsableAtItsSmallestSize)
     ASSERT_NE (ShownChooser::window(), nullptr);
     auto& window = *ShownChooser::window();
 
-    // As the user drags the window's corner.
+    // As the user drags the window's corner, which the window's own limits hold.
     window.setBoundsConstrained (window.getBounds().withSize (200, 120));
     pumpMessagesFor (20);
 
@@ -198,30 +198,15 @@ TEST (FileChooserPanel, KeepsItsListNameAndButtonsUsableAtItsSmallestSize)
     const auto name = ShownChooser::nameField().getBounds(), cancel = ShownChooser::button ("Cancel").getBounds();
     EXPECT_FALSE (name.intersects (cancel));
     EXPECT_FALSE (cancel.intersects (ShownChooser::button ("New Folder").getBounds()));
-}
 
-/** The window manager resizes the chooser too (a modifier-drag, a key, a tiling layout), and
-    keeps it no smaller than the window tells it. The framework tells it only for a window in
-    the desktop's frame, each time the window's place or size is settled. */
-TEST (FileChooserPanel, TellsTheWindowManagerItsSmallestSize)
-{
-    if (desktopChooserInstalled())
-        GTEST_SKIP() << "a desktop chooser is installed, so the program's own one is not shown";
-
-    TemporaryFolder folder;
-    ShownChooser chooser (folder.getFolder());
-    ASSERT_NE (ShownChooser::window(), nullptr);
-    auto& window = *ShownChooser::window();
+    // The window manager resizes it too (a modifier-drag, a key, a tiling layout) and keeps it
+    // no smaller than the window tells it. The framework tells it only for a window in the
+    // desktop's frame, once the window's size is settled, and takes that frame off the limits.
     auto* peer = window.getPeer();
     ASSERT_NE (peer, nullptr);
-    ASSERT_NE (window.getConstrainer(), nullptr);
-
-    window.setBoundsConstrained (window.getBounds().expanded (20));
     std::optional<juce::Point<int>> told;
     pumpMessagesUntil ([&] { return (told = WindowManagerHints::smallestSize (*peer)).has_value(); }, 10000);
     ASSERT_TRUE (told.has_value()) << "the window manager may make it as small as it likes";
-
-    // The framework takes the desktop's frame, if there is one, off the window's limits.
     const auto frameIfAny = peer->getFrameSizeIfPresent();
     const auto frame = frameIfAny ? *frameIfAny : juce::BorderSize<int>();
     EXPECT_GE (told->x + frame.getLeftAndRight(), FileChooserPanel::minimumWidth);
