@@ -421,7 +421,7 @@ TEST_F (SequencerPageTest, ARefreshDuringADragInAStepKeepsWhatTheDragReaches)
         EXPECT_EQ (c.shown (control), reached) << "the field keeps what the drag reached";
 
         PointerInput::sendAt (control, start - juce::Point<int> (0, 70), {});
-        pumpMessagesUntil ([&] { return c.read (sequence().steps[0]) != before; }, 2000);
+        pumpMessagesUntil ([&] { return c.read (sequence().steps[0]) != before; });
 
         EXPECT_EQ (c.read (sequence().steps[0]), reached) << "the step takes what the drag reached";
         EXPECT_EQ (sequenceDumps (sent()), 1);
