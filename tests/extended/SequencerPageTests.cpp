@@ -1,4 +1,5 @@
 #include <unistd.h>
+#include "AutomationTimers.h"
 #include "Dialogs.h"
 #include "EmulatedInstrument.h"
 #include "MessagePump.h"
@@ -158,6 +159,42 @@ TEST_F (SequencerPageTest, FirstAndLastStayInOrderAndReachTheHost)
 
     EXPECT_EQ (hostValue (PluginAudioProcessor::sequenceFirstStepId), 0.0f);
     EXPECT_EQ (hostValue (PluginAudioProcessor::sequenceLastStepId), 1.0f);
+}
+
+TEST_F (SequencerPageTest, AFieldEditIsOneHostGestureAsOnTheOtherPages)
+{
+    struct GestureCounter : juce::AudioProcessorParameter::Listener
+    {
+        void parameterValueChanged (int, float) override {}
+        void parameterGestureChanged (int, bool starting) override   { ++(starting ? begins : ends); }
+        int begins = 0, ends = 0;
+    };
+
+    struct Case { const char* field; int id; double first, second; };
+    const Case cases[] = {
+        { "seqModAmt_k", p.getParameterIDFromName ("p_Seq_Mod_Amt"), 4000, 5000 },
+        { "ratchetCount_k", p.getParameterIDFromName ("p_Ratchet_Count"), 3, 4 },
+        { "firstStep_k", PluginAudioProcessor::sequenceFirstStepId, 5, 6 },
+        { "lastStep_k", PluginAudioProcessor::sequenceLastStepId, 40, 41 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.field);
+        ASSERT_GE (c.id, 0);
+        GestureCounter counter;
+        auto* parameter = p.getParameters()[c.id];
+        parameter->addListener (&counter);
+
+        // Two moves of a drag, as a host in touch mode records them: inside one gesture.
+        field (c.field).setValue (c.first, juce::sendNotificationSync);
+        field (c.field).setValue (c.second, juce::sendNotificationSync);
+
+        EXPECT_EQ (counter.begins, 1);
+        EXPECT_EQ (counter.ends, 0);
+        EXPECT_TRUE (p.automationTimers->isGestureOpen (c.id));
+        parameter->removeListener (&counter);
+    }
 }
 
 TEST_F (SequencerPageTest, ArrowsStepTheirFieldsAndStopAtTheEnds)
