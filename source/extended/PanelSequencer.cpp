@@ -1,4 +1,5 @@
 #include "PanelSequencer.h"
+#include "AutomationTimers.h"
 #include "BinaryData.h"
 #include "ImageStrip.h"
 #include "KnobBehaviour.h"
@@ -244,6 +245,8 @@ void PanelSequencer::sliderValueChanged (juce::Slider* slider)
     if (id >= 0)
     {
         applyFieldModifiers (*slider, id);
+        // As on the other pages, the moves of one edit reach the host inside one gesture.
+        processor->automationTimers->startAutomation (id);
         setParameterFromControl (slider->getName(), (float) slider->getValue());
     }
     else if (slider == &lastStep_k || slider == &firstStep_k)
@@ -272,6 +275,7 @@ void PanelSequencer::storeFirstAndLast (bool lastMoved)
 
     const auto& manager = processor->parametersManager;
     const auto changed = lastMoved ? PluginAudioProcessor::sequenceLastStepId : PluginAudioProcessor::sequenceFirstStepId;
+    processor->automationTimers->startAutomation (changed);
     processor->applyParameterNotifyingHost (changed, manager.convertTo01 (changed, lastMoved ? last : first), false);
 }
 

@@ -155,10 +155,18 @@ void SequenceStepComponent::showStep (const SysexReader::CArpeg& sequence)
 {
     const auto& step = sequence.steps[stepID];
     stepNumber_l.setText (juce::String (stepID + 1), juce::dontSendNotification);
-    pitch1_k.setValue (step.note);
-    pitch2_k.setValue (step.note2);
+
+    // A control being dragged writes the step only when it is released: until then it keeps
+    // what the drag reached, or a refresh in between would take the drag back.
+    for (auto [note, value] : { std::pair<KeySlider*, int> { &pitch1_k, step.note }, std::pair<KeySlider*, int> { &pitch2_k, step.note2 } })
+        if (! note->isMouseButtonDown (true))
+            note->setValue (value);
+
     for (auto [field, value] : { std::pair<Qln52_NumSlider*, int> { &velocity_k, step.vel }, std::pair<Qln52_NumSlider*, int> { &modulation_k, step.mod } })
     {
+        if (field->isMouseButtonDown (true))
+            continue;
+
         field->setValue (value, juce::dontSendNotification);
 
         // The field's own display follows its value a message later; a refill shows the step now.

@@ -25,7 +25,8 @@ public:
     void setStepID (int step);
     int getStepID() const noexcept      { return stepID; }
 
-    /** Shows step `stepID` of the sequence and its 1-based number, without notifying. */
+    /** Shows step `stepID` of the sequence and its 1-based number, without notifying; a
+        control still being dragged keeps what the drag reached. */
     void showStep (const SysexReader::CArpeg& sequence);
 
     /** The normal look for a played step, a dimmed one for a step outside first..last. */

@@ -1,8 +1,10 @@
 #include <unistd.h>
+#include "AutomationTimers.h"
 #include "Dialogs.h"
 #include "EmulatedInstrument.h"
 #include "MessagePump.h"
 #include "PanelSequencer.h"
+#include "PointerInput.h"
 #include "ProcessorFixture.h"
 #include "SysexDumps.h"
 
@@ -157,6 +159,42 @@ TEST_F (SequencerPageTest, FirstAndLastStayInOrderAndReachTheHost)
 
     EXPECT_EQ (hostValue (PluginAudioProcessor::sequenceFirstStepId), 0.0f);
     EXPECT_EQ (hostValue (PluginAudioProcessor::sequenceLastStepId), 1.0f);
+}
+
+TEST_F (SequencerPageTest, AFieldEditIsOneHostGestureAsOnTheOtherPages)
+{
+    struct GestureCounter : juce::AudioProcessorParameter::Listener
+    {
+        void parameterValueChanged (int, float) override {}
+        void parameterGestureChanged (int, bool starting) override   { ++(starting ? begins : ends); }
+        int begins = 0, ends = 0;
+    };
+
+    struct Case { const char* field; int id; double first, second; };
+    const Case cases[] = {
+        { "seqModAmt_k", p.getParameterIDFromName ("p_Seq_Mod_Amt"), 4000, 5000 },
+        { "ratchetCount_k", p.getParameterIDFromName ("p_Ratchet_Count"), 3, 4 },
+        { "firstStep_k", PluginAudioProcessor::sequenceFirstStepId, 5, 6 },
+        { "lastStep_k", PluginAudioProcessor::sequenceLastStepId, 40, 41 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.field);
+        ASSERT_GE (c.id, 0);
+        GestureCounter counter;
+        auto* parameter = p.getParameters()[c.id];
+        parameter->addListener (&counter);
+
+        // Two moves of a drag, as a host in touch mode records them: inside one gesture.
+        field (c.field).setValue (c.first, juce::sendNotificationSync);
+        field (c.field).setValue (c.second, juce::sendNotificationSync);
+
+        EXPECT_EQ (counter.begins, 1);
+        EXPECT_EQ (counter.ends, 0);
+        EXPECT_TRUE (p.automationTimers->isGestureOpen (c.id));
+        parameter->removeListener (&counter);
+    }
 }
 
 TEST_F (SequencerPageTest, ArrowsStepTheirFieldsAndStopAtTheEnds)
@@ -382,6 +420,51 @@ TEST_F (SequencerPageTest, WhatThePageSendsIsWhatTheInstrumentTakes)
     EXPECT_EQ (connected.processor->copyOfCurrentPreset().sequence.steps[5].vel, 20);
     EXPECT_EQ (instrument.editBuffer.sequence.steps[5].vel, 20);
     EXPECT_EQ (named<Qln52_NumSlider> (sequencer.column (5), "Velocity").getValue(), 20.0);
+}
+
+TEST_F (SequencerPageTest, ARefreshDuringADragInAStepKeepsWhatTheDragReaches)
+{
+    page.addToDesktop (0);
+    page.setVisible (true);
+
+    struct Case { const char* control; std::function<int (const SequenceStep&)> read; std::function<int (juce::Component&)> shown; };
+    const Case cases[] = {
+        { "Velocity", [] (const SequenceStep& s) { return (int) s.vel; },
+          [] (juce::Component& c) { return (int) dynamic_cast<juce::Slider&> (c).getValue(); } },
+        { "Pitch1", [] (const SequenceStep& s) { return (int) s.note; },
+          [] (juce::Component& c) { return dynamic_cast<KeySlider&> (c).getValue(); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.control);
+        auto& control = named<juce::Component> (page.column (0), c.control);
+        const auto before = c.read (sequence().steps[0]);
+        const auto start = control.getLocalBounds().getCentre();
+        const juce::ModifierKeys held (juce::ModifierKeys::leftButtonModifier);
+
+        // Upward, a note a move for the note field.
+        PointerInput::sendAt (control, start, held);
+
+        for (int move = 1; move <= 10; ++move)
+            PointerInput::sendAt (control, start - juce::Point<int> (0, 7 * move), held);
+
+        const auto reached = c.shown (control);
+        ASSERT_GT (reached, before) << "the drag moved the value";
+
+        // The editor's poll refreshes the page while the button is still held, as it does
+        // whenever the host or the instrument changed any parameter.
+        page.updateParametersFromFilter();
+        EXPECT_EQ (c.shown (control), reached) << "the field keeps what the drag reached";
+
+        PointerInput::sendAt (control, start - juce::Point<int> (0, 70), {});
+        pumpMessagesUntil ([&] { return c.read (sequence().steps[0]) != before; });
+
+        EXPECT_EQ (c.read (sequence().steps[0]), reached) << "the step takes what the drag reached";
+        EXPECT_EQ (sequenceDumps (sent()), 1);
+    }
+
+    page.removeFromDesktop();
 }
 
 TEST_F (SequencerPageTest, RandomizeChangesOnlyThePlayedSteps)

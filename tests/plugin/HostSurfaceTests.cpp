@@ -236,6 +236,42 @@ TEST_F (ProcessorTest, ASteppedValueBetweenTwoStepsIsTheNearerStepEverywhere)
     }
 }
 
+TEST_F (ProcessorTest, ASequenceStepBetweenTwoStepsIsTheNearerStepEverywhere)
+{
+    auto built = connected();
+    EmulatedInstrument instrument (*built.route);
+    auto& p = *built.processor;
+    constexpr int first = PluginAudioProcessor::sequenceFirstStepId, last = PluginAudioProcessor::sequenceLastStepId;
+
+    struct Case { const char* what; int id; float hostValue; int step; const char* text; };
+    const Case cases[] = {
+        { "last step a hair below 40, as some hosts give it", last, 40.0f / 63.0f - 0.0001f, 40, "40 " },
+        { "last step at 50.6",                                last, 50.6f / 63.0f,           51, "51 " },
+        { "first step a hair below 5",                        first, 5.0f / 63.0f - 0.0001f, 5,  "5 " },
+        { "first step at 10.4",                               first, 10.4f / 63.0f,          10, "10 " },
+    };
+
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.what);
+        auto* parameter = p.getParameters()[k.id];
+        p.setParameter (k.id, k.hostValue);
+        p.flushMessagesToInstrument();
+
+        const auto& sequence = p.copyOfCurrentPreset().sequence;
+        EXPECT_EQ (k.id == first ? sequence.firstStep : sequence.lastStep, k.step) << "the step the sequence keeps";
+        const auto& played = instrument.editBuffer.sequence;
+        EXPECT_EQ (k.id == first ? played.firstStep : played.lastStep, k.step) << "the step the instrument gets";
+        EXPECT_EQ ((int) p.parametersManager.convertFrom01 (k.id, parameter->getValue()), k.step) << "the step the page shows, less one";
+        EXPECT_EQ (parameter->getText (parameter->getValue(), 100), k.text) << "the step the host shows";
+
+        // The host plays the same value back: it is the step already kept, so nothing more goes out.
+        takeSent (built);
+        p.setParameter (k.id, k.hostValue);
+        EXPECT_TRUE (takeSent (built).isEmpty());
+    }
+}
+
 TEST_F (ProcessorTest, TheAudioThreadTakesNoLockAndAllocatesNothingForParameterChanges)
 {
     if (! ThreadCallCounts::available())
