@@ -98,8 +98,8 @@ FileChooserPanel::FileChooserPanel (const Options& optionsToUse, std::shared_ptr
     nameField.setSelectAllWhenFocused (true);
     // Return and Escape go on to the panel, which chooses or cancels.
     nameField.setEscapeAndReturnKeysConsumed (false);
-    nameField.addKeyListener (this);
-    list.addKeyListener (this);
+    for (auto* c : std::initializer_list<juce::Component*> { &nameField, &list, &newFolderButton, &cancelButton, &chooseButton })
+        c->addKeyListener (this);
     list.setRowHeight (22);
     list.setOutlineThickness (1);
     list.setColour (juce::ListBox::outlineColourId, findColour (juce::TextEditor::outlineColourId));
@@ -195,8 +195,12 @@ bool FileChooserPanel::keyPressed (const juce::KeyPress& key)
 bool FileChooserPanel::keyPressed (const juce::KeyPress& key, juce::Component* origin)
 {
     const bool inName = origin == &nameField;
+    auto* button = dynamic_cast<juce::Button*> (origin);
 
-    if (inName && (key == juce::KeyPress::upKey || key == juce::KeyPress::downKey))
+    // As on the desktop, space presses the button that has the focus, not a blank in the name.
+    if (button != nullptr && key == juce::KeyPress::spaceKey)
+        button->triggerClick();
+    else if (inName && (key == juce::KeyPress::upKey || key == juce::KeyPress::downKey))
         moveHighlight (key == juce::KeyPress::upKey ? -1 : 1);
     else if (key == juce::KeyPress::backspaceKey && (! inName || nameField.isEmpty()))
         goUp();

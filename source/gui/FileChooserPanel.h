@@ -66,8 +66,8 @@ private:
     void selectedRowsChanged (int lastRowSelected) override;
     void listBoxItemDoubleClicked (int row, const juce::MouseEvent&) override;
     void returnKeyPressed (int row) override;
-    /** Keys taken before the name field and the list use them: Up and Down in the name,
-        Backspace in the list or in an empty name. */
+    /** Keys taken before the name field, the list and the buttons use them: Up and Down in
+        the name, Backspace in the list or in an empty name, space on a button. */
     bool keyPressed (const juce::KeyPress&, juce::Component* origin) override;
 
     void globalFocusChanged (juce::Component*) override;

@@ -233,6 +233,45 @@ TEST (FileChooserPanel, ALetterTypedInTheListGoesToTheEndOfTheName)
     EXPECT_EQ (ShownChooser::nameField().getText(), "My Lead2b");
 }
 
+/** Space on the button that has the focus presses it, as on the desktop; it is no blank
+    added to the name. */
+TEST (FileChooserPanel, SpacePressesTheFocusedButton)
+{
+    if (desktopChooserInstalled())
+        GTEST_SKIP() << "a desktop chooser is installed, so the program's own one is not shown";
+
+    TemporaryFolder folder;
+    std::vector<Dialogs::Request> asked;
+    Dialogs::setResponder ([&asked] (const Dialogs::Request& request)
+    {
+        asked.push_back (request);
+        return Dialogs::Answer { false, {}, {} };
+    });
+
+    for (const auto* name : { "New Folder", "Cancel" })
+    {
+        SCOPED_TRACE (name);
+        ShownChooser chooser (folder.getFolder().getChildFile ("My Lead"));
+        ASSERT_TRUE (ShownChooser::listed());
+        ShownChooser::button (name).grabKeyboardFocus();
+        asked.clear();
+
+        KeyboardInput::press (juce::KeyPress (juce::KeyPress::spaceKey, 0, ' '));
+        pumpMessagesUntil ([&] { return ! asked.empty() || ShownChooser::window() == nullptr; }, 2000);
+
+        if (juce::String (name) == "Cancel")
+        {
+            EXPECT_EQ (ShownChooser::window(), nullptr) << "the chooser is closed";
+        }
+        else
+        {
+            EXPECT_EQ (asked.size(), 1u) << "the new folder's name is asked for";
+            ASSERT_NE (ShownChooser::panel(), nullptr);
+            EXPECT_EQ (ShownChooser::nameField().getText(), "My Lead");
+        }
+    }
+}
+
 TEST (FileChooserPanel, NewFolderMakesWhatWasTypedOrSaysWhyNot)
 {
     if (desktopChooserInstalled())
