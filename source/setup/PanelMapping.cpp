@@ -306,8 +306,15 @@ void PanelMapping::timerCallback (int timerId)
     stopTimer (editGuardTimer);
     recallBlocked = false;
 
+    // What the block kept out is asked for anew rather than shown from what is stored: an
+    // answer to a request older than the edit may have been stored meanwhile, and the
+    // instrument now holds the edit. The answers bring the refresh.
     if (refreshSkipped)
-        recallSettingsFromPrefs();
+    {
+        refreshSkipped = false;
+        processor->requestGlobal();
+        processor->requestMapping();
+    }
 }
 
 //==============================================================================

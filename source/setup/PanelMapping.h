@@ -13,7 +13,8 @@ class PluginAudioProcessor;
     MIDI controllers 1 to 119 in a scrolling viewport. Every edit goes to the instrument at
     once; the page shows what the processor stores and never reads the instrument's replies
     itself. For a second after a click on the page it shows nothing new, so an answer still
-    on its way cannot undo the edit; what it skipped then is shown when that second ends. */
+    on its way cannot undo the edit; when that second ends, the page asks the instrument
+    again for what it skipped. */
 class PanelMapping : public juce::Component,
                      public juce::ComboBox::Listener,
                      public juce::MultiTimer,

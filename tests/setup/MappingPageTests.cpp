@@ -342,12 +342,12 @@ TEST_F (MappingPageTest, TheRefreshShowsStoredDestinationsAsTheirLabels)
 }
 
 //==============================================================================
-TEST_F (MappingPageTest, AClickBlocksRefreshesForASecondAndTheSkippedOneRunsAtTheEnd)
+TEST_F (MappingPageTest, AClickBlocksRefreshesForASecondAndTheSkippedOneIsAskedForAtTheEnd)
 {
-    struct Case { const char* what; std::function<void()> act; };
+    struct Case { const char* what; std::function<void()> act; int reported; const char* shown; };
     const Case cases[] = {
-        { "a CC frame", [this] { click (*page->ccFrame (23)); } },
-        { "a cancelled restore", [this] { acceptDialogs = false; click (page->restoreDefaults_k); } },
+        { "a CC frame", [this] { click (*page->ccFrame (23)); }, 101, "FILT DRV" },
+        { "a cancelled restore", [this] { acceptDialogs = false; click (page->restoreDefaults_k); }, 100, "FILT RES" },
     };
 
     for (const auto& c : cases)
@@ -355,12 +355,14 @@ TEST_F (MappingPageTest, AClickBlocksRefreshesForASecondAndTheSkippedOneRunsAtTh
         settings().setValue ("ext_pitch_map", juce::var (0));
         page->recallSettingsFromPrefs();
         ASSERT_FALSE (page->isRefreshBlocked());
+        sent();
 
         c.act();
         EXPECT_TRUE (page->isRefreshBlocked()) << c.what;
         EXPECT_TRUE (sent().isEmpty()) << c.what;
 
-        settings().setValue ("ext_pitch_map", 101);
+        instrument.changeSetting (55, c.reported);
+        exchange();
         page->recallSettingsFromPrefs();
         EXPECT_EQ (page->extPitchMap_k.getText(), " Default") << c.what << ": the refresh waits";
 
@@ -368,7 +370,13 @@ TEST_F (MappingPageTest, AClickBlocksRefreshesForASecondAndTheSkippedOneRunsAtTh
         EXPECT_TRUE (page->isRefreshBlocked()) << c.what << ": still within the second";
 
         ASSERT_TRUE (pumpUntil ([this] { return ! page->isRefreshBlocked(); })) << c.what;
-        EXPECT_EQ (page->extPitchMap_k.getText(), "FILT DRV") << c.what << ": the skipped refresh ran at the end";
+        EXPECT_EQ (page->extPitchMap_k.getText(), " Default") << c.what << ": nothing is shown from what is stored";
+        EXPECT_EQ (sent(), juce::StringArray (hexOfText (InstrumentMessages::globalsRequest),
+                                               hexOfText (InstrumentMessages::mappingRequest))) << c.what;
+
+        exchange();
+        page->recallSettingsFromPrefs();
+        EXPECT_EQ (page->extPitchMap_k.getText(), c.shown) << c.what << ": the answer shows what was skipped";
     }
 
     // A chooser change alone keeps the refreshes coming.
@@ -376,6 +384,50 @@ TEST_F (MappingPageTest, AClickBlocksRefreshesForASecondAndTheSkippedOneRunsAtTh
     settings().setValue ("ext_pitch_map", 100);
     page->recallSettingsFromPrefs();
     EXPECT_EQ (page->extPitchMap_k.getText(), "FILT RES");
+}
+
+TEST_F (MappingPageTest, AnAnswerOlderThanAnEditDoesNotUndoItOnceTheBlockIsOver)
+{
+    struct Case { const char* what; std::function<void()> edit; std::function<bool()> editShown, editKept; };
+    const Case cases[] = {
+        { "gate invert",
+          [this] { click (page->extGateInvert_k); },
+          [this] { return page->extGateInvert_k.getToggleState(); },
+          [this] { return settings().getIntValue ("ext_gate_invert") == 1 && instrument.getSetting (57) == 1; } },
+        { "map per preset",
+          [this] { click (page->mapPerPreset_k); },
+          [this] { return page->mapPerPreset_k.getToggleState(); },
+          [this] { return settings().getIntValue ("map_per_preset") == 1 && instrument.getSetting (58) == 1; } },
+        { "a CC within the block",
+          [this] { click (*page->ccFrame (74)); choose (*page->ccChooser (74), "Filter Cutoff"); },
+          [this] { return page->ccChooser (74)->getText() == "Filter Cutoff"; },
+          [this] { return processor().ccMapping["74"].toString() == "Filter Cutoff" && instrument.controlChangeMap[74] == 98; } },
+    };
+
+    for (const auto& c : cases)
+    {
+        // Asked for as the page is shown; the instrument answers before the edit reaches it.
+        processor().requestGlobal();
+        processor().requestMapping();
+        c.edit();
+        page->stopTimer (PanelMapping::editGuardTimer);   // the test ends the second itself
+        exchange();
+        page->recallSettingsFromPrefs();   // the editor's refresh after the answers
+        ASSERT_TRUE (page->isRefreshBlocked()) << c.what;
+        EXPECT_TRUE (c.editShown()) << c.what << ": the refresh waits";
+
+        page->timerCallback (PanelMapping::editGuardTimer);
+        exchange();
+        page->recallSettingsFromPrefs();   // the editor's refresh after any new answer
+
+        EXPECT_TRUE (c.editShown()) << c.what;
+        EXPECT_TRUE (c.editKept()) << c.what;
+    }
+
+    click (*page->ccFrame (23));
+    sent();
+    page->timerCallback (PanelMapping::editGuardTimer);
+    EXPECT_TRUE (sent().isEmpty()) << "a block that put off no refresh asks for nothing";
 }
 
 //==============================================================================
