@@ -209,7 +209,9 @@ float ParametersManager::settledHostValue (int id, float x) const noexcept
 {
     const float limited = juce::jlimit (0.0f, 1.0f, x);
 
-    if (! isValidId (id) || table.rows[(size_t) id].type != Type::stepped)
+    // The untyped rows are the sequence's first and last step: whole steps as well, which a
+    // host shows rounded to the nearer one.
+    if (! isValidId (id) || (table.rows[(size_t) id].type != Type::stepped && table.rows[(size_t) id].type != Type::none))
         return limited;
 
     return convertTo01 (id, (float) DrelConverters::roundHalfAwayFromZero (convertFrom01 (id, limited)));

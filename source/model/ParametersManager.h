@@ -34,9 +34,9 @@ public:
     float getHostValue (int id) const noexcept;
     /** Stores x (limited to 0..1) in the row's own units; a stepped row keeps the nearest step. */
     bool setHostValue (int id, float x) noexcept;
-    /** The host value a parameter takes for x: x limited to 0..1, and for a stepped row the
-        value of its nearest step (halves away from zero), which is what the row stores, the
-        preset keeps, the instrument is sent and every page shows. */
+    /** The host value a parameter takes for x: x limited to 0..1, and for a stepped row or
+        a sequence step the value of its nearest step (halves away from zero), which is what
+        the row stores, the preset keeps, the instrument is sent and every page shows. */
     float settledHostValue (int id, float x) const noexcept;
     float getDefaultValue (int id) const noexcept;
     /** Where a fresh instance starts: 0, or the row's Min where its range starts above 0. */

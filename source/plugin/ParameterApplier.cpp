@@ -11,8 +11,7 @@ bool ParameterApplier::apply (int index, float hostValue, bool forwardToInstrume
     // The store keeps only 0..1, and a stepped row only whole steps: the preset field and the
     // instrument get what it keeps, decided here once.
     auto& manager = processor.parametersManager;
-    const bool sequenceStep = index == PluginAudioProcessor::sequenceFirstStepId || index == PluginAudioProcessor::sequenceLastStepId;
-    const float value = sequenceStep ? settledSequenceStep (index, hostValue) : manager.settledHostValue (index, hostValue);
+    const float value = manager.settledHostValue (index, hostValue);
 
     if (manager.getHostValue (index) == value)
     {
@@ -25,7 +24,7 @@ bool ParameterApplier::apply (int index, float hostValue, bool forwardToInstrume
     if (! manager.setHostValue (index, value))
         return true;
 
-    if (sequenceStep)
+    if (index == PluginAudioProcessor::sequenceFirstStepId || index == PluginAudioProcessor::sequenceLastStepId)
     {
         applySequenceStep (index, value, forwardToInstrument);
         return true;
@@ -40,16 +39,6 @@ bool ParameterApplier::apply (int index, float hostValue, bool forwardToInstrume
         forward (index, value);
 
     return true;
-}
-
-float ParameterApplier::settledSequenceStep (int index, float hostValue) const
-{
-    // The first and last step are whole steps, which the host shows rounded to the nearer one:
-    // a value a hair below a step, as some hosts give it, is that step for the sequence and the
-    // instrument too, not the one below it.
-    const auto& manager = processor.parametersManager;
-    const auto step = DrelConverters::roundHalfAwayFromZero (manager.convertFrom01 (index, juce::jlimit (0.0f, 1.0f, hostValue)));
-    return manager.convertTo01 (index, (float) step);
 }
 
 void ParameterApplier::applySequenceStep (int index, float value, bool forwardToInstrument)

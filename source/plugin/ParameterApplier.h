@@ -30,7 +30,6 @@ public:
 private:
     juce::uint16 fieldForHostValue (int index, float value) const;
     float hostValueForStoredField (int id, juce::uint16 stored) const;
-    float settledSequenceStep (int index, float hostValue) const;
     void applySequenceStep (int index, float value, bool forward);
     void storeField (int field, juce::uint16 value);
     void storeUnchangedStepOfRangeAboveZero (int index, float value);

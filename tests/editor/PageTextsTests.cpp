@@ -1,4 +1,5 @@
 #include "DrawnGlyphs.h"
+#include "MessagePump.h"
 #include "OpenEditor.h"
 #include "PanelLibrarian.h"
 #include "PluginAudioProcessorEditorContainer.h"
@@ -124,8 +125,11 @@ TEST_F (ProcessorTest, EveryTextOfEveryPageIsDrawnWholeAtBothWidths)
 
             for (const auto& scene : everyScene())
             {
+                // A settings page is filled from the settings on a timer after it appears, and
+                // every page shows its values through posted updates.
                 scene.show (editor);
-                e.run (200);   // the pages show their values through asynchronous updates
+                ASSERT_TRUE (e.runUntil ([&editor] { return ! editor.isTimerRunning (PluginAudioProcessorEditor::pageRefreshTimer); }));
+                deliverPostedMessages();
                 juce::StringArray cut;
                 collectCutTexts (shell, cut);
                 EXPECT_TRUE (cut.isEmpty()) << scene.name << " at " << width << " wide, " << (midiSystem ? "with" : "without")

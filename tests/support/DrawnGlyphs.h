@@ -4,8 +4,8 @@
 
 /** Paints one component's own drawing (not its children's) through the software renderer
     at the scale it is shown at, and notes where the ink of every glyph it draws falls and
-    the clip it was drawn under, in the pixels of that drawing. A text is whole when all its ink lies inside its box and
-    its clip, and no ellipsis stands in for its end. */
+    the clip it was drawn under, in the pixels of that drawing. A text is whole when all its
+    ink lies inside its box and its clip, and no ellipsis stands in for its end. */
 class DrawnGlyphs
 {
 public:

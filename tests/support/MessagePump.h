@@ -34,3 +34,12 @@ inline int pumpMessagesUntil (const std::function<bool()>& condition, int deadli
 
     return (int) (juce::Time::getMillisecondCounter() - start);
 }
+
+/** Delivers the messages already posted, and those they post in turn, until none is left,
+    without waiting for any timer; a loop that keeps posting is cut off after `most`. */
+inline void deliverPostedMessages (int most = 100000)
+{
+    while (--most >= 0 && juce::dispatchNextMessageOnSystemQueue (true))
+    {
+    }
+}
