@@ -31,6 +31,8 @@ namespace
             folder = built.processor->presetsLibraryFolder.getChildFile ("User");
             loaded = PresetFiles::write (folder, "Loaded.syx", "Loaded");
             instrument.editBuffer = SysexReader (loaded);   // in step, as after a load sent to it
+            // SAVE gives the instrument a tenth of a second to answer.
+            instrument.answerByItself();
             Dialogs::setResponder ([this] (const Dialogs::Request& request) { asked.push_back (request); return answer (request); });
             editor = &open();
             run (50);
@@ -564,7 +566,6 @@ namespace
         table.scrollToEnsureRowIsOnscreen (juce::jmin (fromRow, ontoRow));
         table.scrollToEnsureRowIsOnscreen (juce::jmax (fromRow, ontoRow));
         PointerInput::dragAt (table, table.getRowPosition (fromRow, true).getCentre(), table.getRowPosition (ontoRow, true).getCentre());
-        t.run (50);
     }
 }
 
@@ -675,13 +676,16 @@ TEST_F (ProcessorTest, AfterARowSwapSaveAndRenameFollowTheSoundBeingEdited)
         t.runUntil ([&] { return t.built.processor->librarian->currentFile == bank.slotFile (3) && bank.activeRow == 3; });
         ASSERT_EQ (t.built.processor->librarian->currentFile, bank.slotFile (3));
         ASSERT_EQ (bank.activeRow, 3);
+        ASSERT_TRUE (t.answerEverythingAsked());
 
         dragBankRow (t, c.dragged, c.onto);
 
         ASSERT_EQ (PresetFiles::nameIn (bank.slotFile (7)), "Slot 3") << "the rows were swapped";
         ASSERT_EQ (PresetFiles::nameIn (bank.slotFile (3)), "Slot 7");
         EXPECT_EQ (t.built.processor->librarian->currentFile, bank.slotFile (7));
-        EXPECT_EQ (bank.activeRow, 7);
+        // Read at the swap itself: the instrument's next report of its settings lights the
+        // slot it is on, which the swap did not change.
+        EXPECT_EQ (bank.activeRow, 7) << "the lit row follows the sound";
 
         // A rename of the row that now holds slot 7's sound keeps that sound's category.
         bank.renameInPlace (3, "Renamed Seven");
@@ -696,6 +700,38 @@ TEST_F (ProcessorTest, AfterARowSwapSaveAndRenameFollowTheSoundBeingEdited)
         EXPECT_EQ (PresetFiles::nameIn (bank.slotFile (3)), "Renamed Seven");
         EXPECT_EQ (SysexReader (bank.slotFile (7)).getPresetCategory(), 3);
         EXPECT_EQ (t.instrument.bank[7].getPresetName(), "Slot 3 edited") << "the saved slot reaches the instrument";
+        EXPECT_EQ (t.questionsOf (Dialogs::Kind::message), 0);
+    }
+}
+
+// Another program may take the loaded preset away, or put another file at its path, while
+// SAVE waits for the instrument's sound: SAVE then asks where to save, never goes quiet.
+TEST_F (ProcessorTest, SaveAsksWhereToSaveWhenTheLoadedFileLeavesItsPathDuringTheWaitForTheInstrument)
+{
+    for (const bool anotherPutThere : { false, true })
+    {
+        SCOPED_TRACE (anotherPutThere ? "another file put at its path" : "removed");
+        TemporaryHome caseHome;
+        ActionsTest t;
+        t.showLibrarian();
+        const auto elsewhere = PresetFiles::write (t.folder, "Other.syx", "Other");
+        t.instrument.editBuffer.setPresetName ("Edited");
+
+        // The click runs at once, and nothing else can run before the file goes.
+        PointerInput::click (*t.editor->findButton ("save_k"));
+        ASSERT_EQ (t.questionsOf (Dialogs::Kind::fileToSave), 0) << "the wait has begun";
+        ASSERT_TRUE (anotherPutThere ? elsewhere.moveFileTo (t.loaded) : t.loaded.deleteFile());
+
+        EXPECT_TRUE (t.runUntil ([&] { return t.questionsOf (Dialogs::Kind::fileToSave) == 1; })) << "it asks where to save";
+        if (anotherPutThere)
+        {
+            EXPECT_EQ (PresetFiles::nameIn (t.loaded), "Other") << "the other program's preset is left as it is";
+        }
+        else
+        {
+            EXPECT_FALSE (t.loaded.existsAsFile()) << "nothing is written at the path";
+        }
+
         EXPECT_EQ (t.questionsOf (Dialogs::Kind::message), 0);
     }
 }
@@ -840,7 +876,7 @@ TEST_F (ProcessorTest, SaveAndRenamesFollowTheLoadedPresetAndNeverWriteOverOneTh
                 case Action::save:
                     t.instrument.editBuffer.setPresetName ("Edited");
                     t.click ("save_k");
-                    EXPECT_EQ (PresetFiles::nameIn (movedBass), "Edited") << "saved where the preset now lies";
+                    EXPECT_TRUE (t.runUntil ([&] { return PresetFiles::nameIn (movedBass) == "Edited"; })) << "saved where the preset now lies";
                     break;
 
                 case Action::tableRename:
