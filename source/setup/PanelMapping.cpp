@@ -271,8 +271,10 @@ void PanelMapping::ccChooserChanged (juce::ComboBox& chooser)
     ControllerMapEdit::assign (processor->ccMapping, controller, chooser.getText());
 
     // The grid shows what the page has just written while the block keeps out answers still
-    // on their way; those come with the refresh the block puts off.
+    // on their way. When the block ends the instrument is asked again, and its map, which
+    // now holds the edit, becomes the stored one as well.
     showControllerMap();
+    refreshSkipped = true;
     processor->sendCCMappingToHardware();
 }
 

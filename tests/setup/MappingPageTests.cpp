@@ -552,6 +552,13 @@ TEST_F (MappingPageTest, ThePageNeverWritesTheMapToTheSettings)
     const auto before = settings().getValue ("CCMAPPING");
     choose (*page->ccChooser (74), "Filter Cutoff");
     EXPECT_EQ (settings().getValue ("CCMAPPING"), before);
+
+    // Once the edit is over the instrument's own map is asked for and stored.
+    page->timerCallback (PanelMapping::editGuardTimer);
+    exchange();
+    const auto stored = settings().getXmlValue ("CCMAPPING");
+    ASSERT_NE (stored, nullptr);
+    EXPECT_EQ (stored->getStringAttribute ("74"), "Filter Cutoff");
 }
 
 TEST_F (MappingPageTest, DuringTheBlockTheGridStillShowsWhatThePageWrote)
