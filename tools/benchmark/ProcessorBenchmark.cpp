@@ -40,6 +40,7 @@
 #include "PresetFolderRows.h"
 #include "PresetFolderYardstick.h"
 #include "PresetListingBenchmark.h"
+#include "ShareFormBenchmark.h"
 #include "PanelSequencer.h"
 #include "PresencePipeEndpoint.h"
 #include "SequenceFile.h"
@@ -933,6 +934,7 @@ int main()
         printBankTransferCosts();
         printControlPaintCosts();
         printChooserListingCost();
+        printShareFormCosts();
         juce::DeletedAtShutdown::deleteAll();
     }
 
