@@ -507,16 +507,30 @@ void PresetsDisplay::copySelectedPresets()
 
 void PresetsDisplay::pastePresets()
 {
-    const auto notCopied = PresetCopies::paste (copiedFiles, currentFolder);
+    copyInJob ([paths = copiedFiles, folder = currentFolder] (FileJobSteps& steps)
+    {
+        return PresetCopies::paste (paths, folder, steps);
+    });
     copiedFiles.clear();
-    reload();
-    reportNotCopied (notCopied);
 }
 
-void PresetsDisplay::reportNotCopied (const juce::StringArray& names)
+void PresetsDisplay::copyInJob (FileJobRunner::Work work)
+{
+    librarian->fileJobs.start (FileJobRunner::copyingMessage, std::move (work),
+                               [self = SafePointer<PresetsDisplay> (this), folder = currentFolder] (const juce::StringArray& notCopied)
+    {
+        if (self == nullptr)
+            return;
+
+        self->reload();
+        self->reportNotCopied (notCopied, folder);
+    });
+}
+
+void PresetsDisplay::reportNotCopied (const juce::StringArray& names, const juce::File& folder)
 {
     if (! names.isEmpty())
-        Dialogs::showMessage ("Error", "These presets could not be copied into " + currentFolder.getFileName() + ":\n\n"
+        Dialogs::showMessage ("Error", "These presets could not be copied into " + folder.getFileName() + ":\n\n"
                                            + names.joinIntoString ("\n"));
 }
 
@@ -543,7 +557,7 @@ void PresetsDisplay::askToDelete (const juce::Array<juce::File>& presets)
             return;
         }
 
-        TrashOrDelete::run (presets, [self]
+        TrashOrDelete::run (self->librarian->fileJobs, presets, [self]
         {
             if (self != nullptr)
                 self->deleteEnded();
@@ -626,15 +640,17 @@ void PresetsDisplay::storeBankSlots (const juce::Array<int>& slots)
     if (onSearchCleared != nullptr)
         onSearchCleared();
 
-    const auto notCopied = PresetCopies::storeSlots (*librarian->hardwareBank, slots, currentFolder);
-    reload();
-    reportNotCopied (notCopied);
+    copyInJob ([toStore = PresetCopies::slotsToStore (*librarian->hardwareBank, slots), folder = currentFolder] (FileJobSteps& steps)
+    {
+        return PresetCopies::storeSlots (toStore, folder, steps);
+    });
 }
 
 void PresetsDisplay::filesDropped (const juce::StringArray& paths, int, int)
 {
     librarian->setRowActive (librarian->hardwareBank->activeRow, -1);
-    const auto notCopied = PresetCopies::storeDroppedFiles (paths, currentFolder);
-    reload();
-    reportNotCopied (notCopied);
+    copyInJob ([paths, folder = currentFolder] (FileJobSteps& steps)
+    {
+        return PresetCopies::storeDroppedFiles (paths, folder, steps);
+    });
 }
