@@ -67,6 +67,23 @@ void FileJobRunner::cancel()
         job->steps.cancel();
 }
 
+bool FileJobRunner::waitWhileWorking (const std::function<bool()>& abandoned) const
+{
+    // Looks at `abandoned` now and then: what it reads is not told through this lock.
+    constexpr auto lookAgain = std::chrono::milliseconds (20);
+    std::unique_lock<std::mutex> held (lock);
+
+    while (running != nullptr || ! queued.empty())
+    {
+        if (abandoned())
+            return false;
+
+        workEnded.wait_for (held, lookAgain);
+    }
+
+    return true;
+}
+
 void FileJobRunner::run()
 {
     while (! threadShouldExit())
@@ -87,6 +104,7 @@ void FileJobRunner::run()
             running.reset();
         }
 
+        workEnded.notify_all();
         triggerAsyncUpdate();
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -39,6 +40,10 @@ public:
     /** What the progress window's Cancel does: the job in hand and those queued stop. */
     void cancel();
 
+    /** On any thread but the message thread: waits while a job is queued or running, or
+        until `abandoned` gives true; true when no job is left. */
+    bool waitWhileWorking (const std::function<bool()>& abandoned) const;
+
     /** Shown once a job outlasts the first look at it, so a small job does not flash it. */
     ProgressWindow* progressWindow() const noexcept   { return window.get(); }
     static constexpr int progressLookMs = 50;
@@ -65,6 +70,7 @@ private:
     std::unique_ptr<ProgressWindow> window;
 
     mutable std::mutex lock;
+    mutable std::condition_variable workEnded;
     std::deque<std::shared_ptr<Job>> queued, ended;
     std::shared_ptr<Job> running;
     juce::WaitableEvent jobArrived;

@@ -399,6 +399,27 @@ TEST_F (BulkFileWork, ACancelPartWayLeavesEveryFileWholeAndInOnePlaceAndWhatWasD
     }
 }
 
+TEST_F (BulkFileWork, TheTableNeverListsAFolderWhileAJobWorksInIt)
+{
+    constexpr int few = 50;
+    const auto from = desktop.getFolder().getChildFile ("Few");
+    PresetFiles::writeMany (from, "Few", few);
+    ASSERT_EQ (table().getNumRows(), 0);
+    StepHold hold (few / 2);
+    page->fileJobs.afterStep = hold.seam();
+
+    table().filesDropped (pathsIn (from, "Few", few), 10, 10);
+    ASSERT_GE (pumpMessagesUntil ([&] { return hold.held.load(); }), 0);
+    table().reload();
+    pumpMessagesFor (300);
+    EXPECT_TRUE (table().isListing()) << "the listing waits for the job";
+    EXPECT_EQ (table().getNumRows(), 0) << "no half-done folder is shown";
+
+    hold.release.signal();
+    ASSERT_TRUE (listingLanded (table()));
+    EXPECT_EQ (table().getNumRows(), few);
+}
+
 namespace
 {
     /** What one kind of file job does to the presets of `from`, run with nobody to show it. */

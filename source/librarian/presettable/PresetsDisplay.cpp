@@ -38,6 +38,23 @@ namespace
         stored.file = file;
         return stored.fillPresetFromFile() ? std::optional<SysexReader> (stored) : std::nullopt;
     }
+
+    /** A listing waits while the page's file jobs work, so it never shows a folder that a copy,
+        move or delete is half-way through; the job's end lists the folder again. */
+    PresetFolderLister::Reading afterFileJobs (PresetFolderLister::Reading reading, PanelLibrarian* page)
+    {
+        if (page == nullptr)
+            return reading;
+
+        reading.listFolder = [listFolder = std::move (reading.listFolder), &jobs = page->fileJobs]
+                             (const juce::File& folder, const PresetFolderRows::Query& query, const PresetFolderListing::Abandoned& abandoned)
+        {
+            jobs.waitWhileWorking (abandoned);
+            return listFolder (folder, query, abandoned);
+        };
+
+        return reading;
+    }
 }
 
 PresetsDisplay::PresetsDisplay (PanelLibrarian* owner, PluginAudioProcessor* processorToUse)
@@ -53,7 +70,7 @@ PresetsDisplay::PresetsDisplay (PanelLibrarian* owner, PluginAudioProcessor* pro
       nameFont (EmbeddedFonts::sans (12.0f)),
       processor (*processorToUse),
       folderAskedFor (rows.getCurrentFolder()),
-      lister ([this] (PresetFolderRows::Listing&& listing) { showListing (std::move (listing)); }, std::move (reading))
+      lister ([this] (PresetFolderRows::Listing&& listing) { showListing (std::move (listing)); }, afterFileJobs (std::move (reading), owner))
 {
     setName ("PresetsDisplay");
     setSize (230, 400);
