@@ -387,22 +387,22 @@ void Presetsbrowser::storeDroppedItems (const SourceDetails& details)
 
 void Presetsbrowser::movePresets (const juce::String& description, const juce::File& folder, bool copy)
 {
-    // Filled on the job's thread, followed on the message thread once the job is over.
-    auto moves = std::make_shared<std::vector<std::pair<juce::File, juce::File>>>();
-
     storeInJob (copy ? FileJobRunner::copyingMessage : FileJobRunner::movingMessage,
-                [description, library = libraryFolder, folder, copy, moves] (FileJobSteps& steps)
+                [description, library = libraryFolder, folder, copy, pane = juce::Component::SafePointer<Presetsbrowser> (this)]
+                (FileJobSteps& steps)
     {
         // Reading the drag looks at each file, so it is part of the job too.
         return FolderDrops::movePresets (DragDescription::presetFiles (description, library), folder, copy, steps,
-                                         [moves] (const juce::File& from, const juce::File& to)
+                                         [pane] (const juce::File& from, const juce::File& to)
         {
-            moves->emplace_back (from, to);
+            // The editor's file follows each move as it happens, so a SAVE meanwhile goes
+            // where the preset now lies.
+            juce::MessageManager::callAsync ([pane, from, to]
+            {
+                if (pane != nullptr)
+                    pane->followLoadedFile (from, to);
+            });
         });
-    }, [this, moves]
-    {
-        for (const auto& [from, to] : *moves)
-            followLoadedFile (from, to);
     });
 }
 
