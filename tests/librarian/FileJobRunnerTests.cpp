@@ -420,6 +420,28 @@ TEST_F (BulkFileWork, TheTableNeverListsAFolderWhileAJobWorksInIt)
     EXPECT_EQ (table().getNumRows(), few);
 }
 
+// The editor's file followed a moved preset only once the whole job was over: a SAVE meanwhile
+// wrote a new file at the old path and left the moved preset without the change.
+TEST_F (BulkFileWork, TheEditorsFileFollowsItsPresetAsSoonAsAJobHasMovedIt)
+{
+    constexpr int few = 50;
+    const auto from = library().getChildFile ("From");
+    PresetFiles::writeMany (from, "Few", few);
+    page->setCurrentFile (from.getChildFile ("Few 3.syx"));
+    StepHold hold (few / 2);
+    page->fileJobs.afterStep = hold.seam();
+    dragPresets (filesIn (from, "Few", few));
+
+    dropPresetsOnThePane (false);
+    ASSERT_GE (pumpMessagesUntil ([&] { return hold.held.load(); }), 0);
+    EXPECT_GE (pumpMessagesUntil ([&] { return page->currentFile == library().getChildFile ("Few 3.syx"); }), 0);
+    EXPECT_EQ (page->loadedPresetFile(), library().getChildFile ("Few 3.syx")) << "still the file loaded, at its new path";
+
+    hold.release.signal();
+    ASSERT_GE (pumpMessagesUntil ([&] { return ! page->fileJobs.isBusy(); }), 0);
+    EXPECT_EQ (page->currentFile, library().getChildFile ("Few 3.syx"));
+}
+
 namespace
 {
     /** What one kind of file job does to the presets of `from`, run with nobody to show it. */
