@@ -14,7 +14,8 @@ struct FolderDrops
     /** Where a preset went: the moved one's old and new path. */
     using Moved = std::function<void (const juce::File& from, const juce::File& to)>;
 
-    /** A preset already in `folder` stays as it is; each one moved is told to `moved`. */
+    /** A preset already in `folder` stays as it is; each one moved is told to `moved`, on the
+        thread doing the work, as soon as it is moved. */
     static juce::StringArray movePresets (const juce::Array<juce::File>& presets, const juce::File& folder, bool copy,
                                           FileJobSteps& steps, const Moved& moved = nullptr);
 
