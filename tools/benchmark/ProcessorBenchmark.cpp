@@ -13,6 +13,7 @@
 #include "BankTransferBenchmark.h"
 #include "BenchmarkMeasures.h"
 #include "ChooserListingBenchmark.h"
+#include "FileJobBenchmark.h"
 #include "EmulatedInstrument.h"
 #include "IsolatedHome.h"
 #include "MemoryMidiRoute.h"
@@ -934,6 +935,7 @@ int main()
         printBankTransferCosts();
         printControlPaintCosts();
         printChooserListingCost();
+        printLibrarianFileJobCosts();
         printShareFormCosts();
         juce::DeletedAtShutdown::deleteAll();
     }
