@@ -704,6 +704,47 @@ TEST_F (ProcessorTest, ANamelessStateComesBackWhenItsSoundWasChanged)
     }
 }
 
+/** As a host's undo back to the moment the plug-in was inserted, or a host preset saved from
+    a fresh instance, does: the sound being edited stays what every later save builds on. */
+TEST_F (ProcessorTest, AStateThatRestoresNoSoundLeavesTheSoundBeingEditedAsItWas)
+{
+    const auto untouched = stateOf (*connected().processor);
+
+    struct Case { bool onAHostThread; const char* name; };
+
+    for (const auto [onAHostThread, name] : { Case { false, "" }, Case { true, "" }, Case { false, "Warm Lead" }, Case { true, "Warm Lead" } })
+    {
+        SCOPED_TRACE (juce::String (onAHostThread ? "on a host thread, " : "on the message thread, ") + "named \"" + name + "\"");
+        auto editing = connected();
+        auto& p = *editing.processor;
+        SysexReader sound;
+        sound.setPresetName (name);
+        sound.fillMemoryFromPreset();
+        p.loadPreset (sound, false);
+        p.setParameter (98, 0.25f);
+        const auto kept = stateOf (p);
+
+        if (onAHostThread)
+            std::thread ([&] { restore (editing, untouched); }).join();
+        else
+            restore (editing, untouched);
+
+        EXPECT_TRUE (stateOf (p) == kept) << "the kept sound is exactly as it was";
+        EXPECT_EQ (p.copyOfCurrentPreset().getPresetName(), juce::String (name));
+
+        // One more edit, the project saved and opened again: the sound heard comes back.
+        p.setParameter (99, 0.75f);
+        const auto saved = stateOf (p);
+        const auto heard = p.parametersManager.getValue (98);
+        ASSERT_NE (saved, kept);
+        editing.processor.reset();
+        auto reopened = connected();
+        restore (reopened, saved);
+        EXPECT_TRUE (stateOf (*reopened.processor) == saved);
+        EXPECT_NEAR (reopened.processor->parametersManager.getValue (98), heard, 1.0f);
+    }
+}
+
 TEST_F (ProcessorTest, ARestoreReportsEveryParameterItSetsToTheHost)
 {
     auto built = connected();
