@@ -456,17 +456,18 @@ TEST_F (ProcessorTest, AStateThatMakesTheInstanceActiveAgainTalksToTheInstrument
             // The sending thread's next round comes before the processor's next tick.
             if (talkedBefore)
                 p.flushMessagesToInstrument();
-
-            pumpMessagesFor (60);   // the processor's timer ticks
         };
 
         restoreWithFlag (false);
         ASSERT_FALSE (built.route->isOutputOpen());
         takeSent (built);
+        built.route->forgetSendTimes();
 
+        // The ports open on the processor's next tick, and only then does the held sound leave.
         restoreWithFlag (true);
+        EXPECT_NE (pumpMessagesUntil ([&] { return built.route->isOutputOpen() && built.route->whenSent ("F0040C0405") > 0; }), -1)
+            << "the instance opened its ports and sent the restored sound";
         EXPECT_TRUE (p.pluginInstanceIsActive);
-        EXPECT_TRUE (built.route->isOutputOpen());
         EXPECT_TRUE (built.route->isInputOpen (MidiRoute::Input::instrument));
 
         const auto restored = takeSent (built);
