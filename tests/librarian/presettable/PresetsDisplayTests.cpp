@@ -313,7 +313,7 @@ TEST_F (ProcessorTest, PresetTableLoadsByDoubleClickInEitherColumnOrReturnAndSen
     EXPECT_EQ (t.instrument.editBuffer.getPresetName(), "Alpha");
 }
 
-TEST_F (ProcessorTest, PresetTableRenamesByCreatingTheNewNameFirstAndNeverReplacesOrLosesAFile)
+TEST_F (ProcessorTest, PresetTableRenamesWithoutEverReplacingOrLosingAFile)
 {
     struct Case
     {
