@@ -462,6 +462,25 @@ TEST_F (PresetsbrowserTest, PresetsDroppedOnARowMoveOrWithAltOrControlCopyWithou
     EXPECT_TRUE (asked.empty());
 }
 
+TEST_F (PresetsbrowserTest, PresetsWithAQuoteInTheirPathAreMovedOntoAFolderWithTheOthers)
+{
+    const auto user = library.getChildFile ("User"), leads = library.getChildFile ("Leads");
+    const auto quotedFolder = library.getChildFile ("The \"Best\" Pads");
+    quotedFolder.createDirectory();
+    const juce::Array<juce::File> presets {
+        PresetFiles::write (user, "Say \"hi\".syx", "Say hi"),
+        PresetFiles::write (user, "Saw.syx", "Saw"),
+        PresetFiles::write (quotedFolder, "Pad.syx", "Pad"),
+    };
+
+    tree().itemDropped (dragOnto (DragDescription::forPresets (presets), rowCentre (leads)));
+
+    EXPECT_EQ (namesIn (leads), juce::StringArray ({ "Pad.syx", "Saw.syx", "Say \"hi\".syx" }));
+    EXPECT_TRUE (namesIn (user).isEmpty());
+    EXPECT_TRUE (namesIn (quotedFolder).isEmpty());
+    EXPECT_TRUE (asked.empty());
+}
+
 TEST_F (PresetsbrowserTest, BankSlotsAreCopiedAsPresetFilesNamedAfterTheirPresets)
 {
     const auto bankFolder = DataFolder::hardwareBank();
