@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include "DesktopTrash.h"
 #include "Dialogs.h"
 #include "DragDescription.h"
@@ -478,6 +479,40 @@ TEST_F (PresetsbrowserTest, PresetsWithAQuoteInTheirPathAreMovedOntoAFolderWithT
     EXPECT_EQ (namesIn (leads), juce::StringArray ({ "Pad.syx", "Saw.syx", "Say \"hi\".syx" }));
     EXPECT_TRUE (namesIn (user).isEmpty());
     EXPECT_TRUE (namesIn (quotedFolder).isEmpty());
+    EXPECT_TRUE (asked.empty());
+}
+
+// A preset that is a relative link, moved onto a folder at another depth, kept its text and
+// led nowhere from there: it went from the tables.
+TEST_F (PresetsbrowserTest, APresetThatIsARelativeLinkMovedOntoAFolderAtAnotherDepthLeadsWhereItLed)
+{
+    const auto user = library.getChildFile ("User"), deep = library.getChildFile ("Bass/Deep");
+    library.getChildFile ("Shared").createDirectory();
+    const auto shared = PresetFiles::write (library.getChildFile ("Shared"), "Pad.syx", "Shared pad");
+    ASSERT_EQ (::symlink ("../Shared/Pad.syx", user.getChildFile ("Pad.syx").getFullPathName().toRawUTF8()), 0);
+    auto from = user;
+
+    // Deeper onto a row, up onto the library itself below the rows, and down again.
+    for (const auto& [to, belowRows] : { std::pair { deep, false }, { library, true }, { user, false } })
+    {
+        SCOPED_TRACE (to.getFullPathName());
+        const auto drag = dragOnto (DragDescription::forPresets ({ from.getChildFile ("Pad.syx") }), belowRows ? belowTheRows() : rowCentre (to));
+
+        if (belowRows)
+            pane().itemDropped (drag);
+        else
+            tree().itemDropped (drag);
+
+        const auto moved = to.getChildFile ("Pad.syx");
+        EXPECT_FALSE (from.getChildFile ("Pad.syx").exists());
+        EXPECT_TRUE (moved.isSymbolicLink()) << "a link stays a link";
+        EXPECT_FALSE (moved.getNativeLinkedTarget().startsWithChar ('/')) << "and relative: " << moved.getNativeLinkedTarget();
+        EXPECT_EQ (moved.getLinkedTarget(), shared);
+        EXPECT_EQ (PresetFiles::nameIn (moved), "Shared pad");
+        from = to;
+    }
+
+    EXPECT_EQ (user.getChildFile ("Pad.syx").getNativeLinkedTarget(), "../Shared/Pad.syx") << "back home, as it was";
     EXPECT_TRUE (asked.empty());
 }
 
