@@ -6,6 +6,7 @@
 #include "ListingLanded.h"
 #include "LookTestSupport.h"
 #include "MessagePump.h"
+#include "NamedEntry.h"
 #include "PanelLibrarian.h"
 #include "PointerInput.h"
 #include "PresetFiles.h"
@@ -337,6 +338,7 @@ TEST_F (PresetsbrowserTest, RenamingGivesALegalNameAndNeverRemovesAnEntryThatHol
                   const char* afterwards; bool error; };
     const Case cases[] = {
         { "legal name",         "A.B",   nullptr,  false, false, "A_B",   false },
+        { "not a home folder",  "~Drums", nullptr, false, false, "~Drums", false },
         { "onto presets",       "Pads",  "Pads",   false, true,  "Pads",  true },
         { "onto a file",        "Pads",  "Pads",   true,  false, "Pads",  true },
         { "onto an empty one",  "Pads",  "Pads",   false, false, "Pads",  false },
@@ -375,7 +377,7 @@ TEST_F (PresetsbrowserTest, RenamingGivesALegalNameAndNeverRemovesAnEntryThatHol
         EXPECT_EQ (asked[0].look, Dialogs::Look::librarian) << c.what;
         EXPECT_EQ (asked.size() == 2 && asked[1].title == "Error", c.error) << c.what;
 
-        const auto renamed = library.getChildFile (c.afterwards);
+        const auto renamed = NamedEntry::in (library, c.afterwards);
         const auto moved = ! c.error;
         EXPECT_EQ (renamed.getChildFile ("Organ.syx").existsAsFile(), moved) << c.what;
         EXPECT_EQ (keys.getChildFile ("Organ.syx").existsAsFile(), ! moved || renamed == keys) << c.what;
@@ -392,8 +394,8 @@ TEST_F (PresetsbrowserTest, RenamingGivesALegalNameAndNeverRemovesAnEntryThatHol
             EXPECT_EQ (table().currentFolder, renamed) << c.what << ": the table follows the folder";
         }
 
-        for (const auto* name : { "Keys", "A_B", "Pads" })
-            library.getChildFile (name).deleteRecursively();
+        for (const auto* name : { "Keys", "A_B", "Pads", "~Drums" })
+            NamedEntry::in (library, name).deleteRecursively();
         library.getChildFile ("Pads").deleteFile();
     }
 }

@@ -7,6 +7,7 @@
 #include "LinkedFiles.h"
 #include "ListingLanded.h"
 #include "LookTestSupport.h"
+#include "NamedEntry.h"
 #include "PointerInput.h"
 #include "OpenEditor.h"
 #include "PanelLibrarian.h"
@@ -326,6 +327,7 @@ TEST_F (ProcessorTest, PresetTableRenamesWithoutEverReplacingOrLosingAFile)
 
     const Case cases[] = {
         { "My.Sound/1", "My_Sound#1.syx", "My_Sound#1", "" },
+        { "~Pad", "~Pad.syx", "~Pad", "" },   // a name, not a home folder
         { "Taken", "", "Old", "Warning : Drel Quillatern 52" },
         { "...", "___.syx", "___", "" },
         { "\"\"", "", "Old", "" },
@@ -377,8 +379,8 @@ TEST_F (ProcessorTest, PresetTableRenamesWithoutEverReplacingOrLosingAFile)
         else
         {
             EXPECT_FALSE (old.exists()) << c.typed;
-            EXPECT_EQ (PresetFiles::nameIn (t.folder.getChildFile (c.expectedFile)), c.expectedName) << c.typed;
-            EXPECT_EQ (SysexReader (t.folder.getChildFile (c.expectedFile)).getPresetCategory(), bass) << c.typed;
+            EXPECT_EQ (PresetFiles::nameIn (NamedEntry::in (t.folder, c.expectedFile)), c.expectedName) << c.typed;
+            EXPECT_EQ (SysexReader (NamedEntry::in (t.folder, c.expectedFile)).getPresetCategory(), bass) << c.typed;
         }
 
         EXPECT_NE (t.rowOf (c.expectedName), -1) << "the rows show the folder as it now is: " << c.typed;
