@@ -1079,6 +1079,51 @@ namespace
     };
 }
 
+// Return ties the list to the preset its row shows, and the list opens a moment later: tied
+// again there, it followed the preset that a listing landing in between put into the row.
+TEST_F (ProcessorTest, ACategoryListOpenedFromTheKeyboardStaysOnItsPresetWhenRowsLandBeforeItShows)
+{
+    PresetTable t;
+    t.write ("A.syx", "Alpha", lead);
+    const auto beta = t.write ("B.syx", "Beta", bass);
+    const auto gamma = t.write ("C.syx", "Gamma", woodwind);
+    WatchedTable watched (t);
+    auto& table = watched.table;
+    t.page().addAndMakeVisible (table);
+    table.setBounds (0, 0, 561, 602);
+    table.loadData (t.folder);
+    ASSERT_TRUE (listingLanded (table));
+    ASSERT_TRUE (t.showFocused());
+    const int row = 1;
+    ASSERT_EQ (table.rows.getRow (row)->getStringAttribute ("name"), "Beta");
+    auto* cell = dynamic_cast<CategoryColumnCustomComponent*> (table.table.getCellComponent (PresetsDisplay::categoryColumn, row));
+    ASSERT_NE (cell, nullptr);
+    ListsInside listsInside (table);
+    cell->comboBox.setLookAndFeel (&listsInside);
+
+    // Alpha leaves: the listing that puts Gamma into Beta's row is read and waits to land.
+    t.folder.getChildFile ("A.syx").deleteFile();
+    watched.listingRead.reset();
+    table.reload();
+    ASSERT_TRUE (watched.listingRead.wait (10000));
+
+    cell->comboBox.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    bool listShown = false;
+    juce::MessageManager::callAsync ([&listShown] { listShown = true; });
+    ASSERT_GE (pumpMessagesUntil ([&] { return listShown && ! table.isListing(); }), 0);
+    ASSERT_EQ (table.rows.getRow (row)->getStringAttribute ("name"), "Gamma") << "the rows landed before the list showed";
+    ASSERT_TRUE (cell->comboBox.isPopupActive());
+
+    cell->comboBox.setSelectedId (arp + 1, juce::sendNotificationSync);
+    cell->comboBox.hidePopup();
+    pumpMessagesFor (50);
+
+    EXPECT_EQ (SysexReader (beta).getPresetCategory(), arp) << "the preset the key opened the list on takes the choice";
+    EXPECT_EQ (SysexReader (gamma).getPresetCategory(), woodwind);
+    EXPECT_TRUE (t.asked.empty());
+    cell->comboBox.setLookAndFeel (&cell->comboLook);
+}
+
 TEST_F (ProcessorTest, ATableFillsFromTheMessageLoopWithOnlyTheNewestFolder)
 {
     PresetTable t;
