@@ -7,6 +7,7 @@
 #include "LinkedFiles.h"
 #include "ListingLanded.h"
 #include "LookTestSupport.h"
+#include "MessageThreadStallWatcher.h"
 #include "NamedEntry.h"
 #include "PointerInput.h"
 #include "OpenEditor.h"
@@ -1238,6 +1239,38 @@ TEST_F (ProcessorTest, ASortOrdersTheRowsInMemoryWithoutReadingTheFolderAgain)
     pumpMessagesFor (50);
     EXPECT_EQ (watched.listings, listings) << "no listing for a sort";
     EXPECT_EQ (watched.filesVisited, visited) << "no file read for a sort";
+}
+
+// A sort orders the rows in memory on the message thread: over a folder of 50,000 presets it
+// held the window longer than a frame.
+TEST_F (ProcessorTest, SortingAFolderOfFiftyThousandPresetsHoldsTheWindowLessThanAFrame)
+{
+    PresetTable t;
+    // In memory where the system has it: 50,000 files on a disk that discards every block
+    // freed take a minute to remove.
+    const TemporaryFolder inMemory ("qln52-sort-", nullptr, juce::File ("/dev/shm").isDirectory() ? "/dev/shm" : nullptr);
+    const auto large = inMemory.getFolder();
+    PresetFiles::writeMany (large, "Large", 50000);
+    t.table().loadData (large);
+    ASSERT_TRUE (listingLanded (t.table(), 120000));
+    ASSERT_EQ (t.table().getNumRows(), 50000);
+
+    struct Sort { int column; bool forwards; };
+    const Sort sorts[] = { { PresetsDisplay::categoryColumn, true }, { PresetsDisplay::categoryColumn, false },
+                           { PresetsDisplay::nameColumn, false }, { PresetsDisplay::nameColumn, true } };
+
+    for (const auto& sort : sorts)
+    {
+        MessageThreadStallWatcher watcher;
+        watcher.time ([&] { t.table().sortOrderChanged (sort.column, sort.forwards); });
+        bool settled = false;
+        juce::MessageManager::callAsync ([&settled] { settled = true; });
+        ASSERT_TRUE (watcher.runUntil ([&] { return settled; }));
+        EXPECT_LT (watcher.longestMilliseconds(), MessageThreadStallWatcher::frameBudgetMilliseconds)
+            << "the longest message-thread task of a sort by column " << sort.column << ", against a frame";
+    }
+
+    EXPECT_EQ (t.table().rows.getRow (0)->getStringAttribute ("name"), "Large 0");
 }
 
 TEST_F (ProcessorTest, ATableGoingWhileItsListingIsReadStopsTheListingAtTheNextFileAndLandsNothing)
