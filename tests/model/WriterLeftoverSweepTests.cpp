@@ -43,3 +43,20 @@ TEST (WriterLeftoverSweep, AskedToStopItReadsNoFurtherNameOfTheFolderItIsIn)
     // A handful at most, however the machine is loaded; the rest of the folder is thousands.
     EXPECT_LT (read->load() - readBeforeTheStop, 200) << "names read once asked to stop";
 }
+
+// A folder of the library named as a home folder begins ("~root") was swept as that home.
+TEST (WriterLeftoverSweep, AFolderWhoseNameBeginsWithATildeIsSweptWhereItLies)
+{
+    const TemporaryFolder dataFolder;
+    const juce::File homeLike (DataFolder::presetsLibrary (dataFolder.getFolder()).getFullPathName() + "/~root");
+    ASSERT_TRUE (homeLike.createDirectory());
+    const auto leftover = homeLike.getChildFile (".Pad_temp1a2b3c4d.syx");
+    ASSERT_TRUE (leftover.replaceWithText ("half")
+                 && leftover.setLastModificationTime (juce::Time::getCurrentTime() - juce::RelativeTime::hours (1)));
+
+    const auto sweep = WriterLeftoverSweep::startOnce (dataFolder.getFolder(), {});
+    ASSERT_NE (sweep, nullptr);
+    ASSERT_TRUE (sweep->waitUntilFinished (60000));
+
+    EXPECT_FALSE (leftover.exists());
+}

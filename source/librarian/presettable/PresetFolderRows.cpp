@@ -1,4 +1,5 @@
 #include "PresetFolderRows.h"
+#include "NamedEntry.h"
 #include "PresetFolderListing.h"
 #include <algorithm>
 #include <cstdint>
@@ -38,7 +39,7 @@ PresetFolderRows::Listing PresetFolderRows::list (const juce::File& folder, cons
 
     for (auto& summary : summaries)
     {
-        listing.files.add (folder.getChildFile (summary.fileName));
+        listing.files.add (NamedEntry::in (folder, summary.fileName));
         listing.presets.push_back (std::move (summary.preset));
     }
 
