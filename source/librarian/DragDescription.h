@@ -5,8 +5,9 @@
 /** The texts the librarian's tables give their drags, and how a drop reads them back.
     Preset-table rows: one token per file, "PresetsDisplay:" and the full path, in double
     quotes (a quote in the path written twice), separated by single blanks. Bank rows:
-    "HardwareBank" and the row number per row, separated by single blanks. A description comes from whatever was dragged, so the
-    readers trust nothing in it: every file and row they return has been checked. */
+    "HardwareBank" and the row number per row, separated by single blanks. A description
+    comes from whatever was dragged, so the readers trust nothing in it: every file and row
+    they return has been checked. */
 struct DragDescription
 {
     enum class Source { presetTable, hardwareBank, other };
