@@ -120,6 +120,7 @@ namespace
         processor time. */
     TaskTimes tableSortTasks (PresetsDisplay& table, const juce::File& folder)
     {
+        table.searchText.clear();
         listWaitingForIt (table, folder);
         requireRows (table, selectorPresetCount, "sort");
         TaskTimes longest;
