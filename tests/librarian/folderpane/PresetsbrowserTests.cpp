@@ -486,6 +486,7 @@ TEST_F (PresetsbrowserTest, PresetsWithAQuoteInTheirPathAreMovedOntoAFolderWithT
     };
 
     tree().itemDropped (dragOnto (DragDescription::forPresets (presets), rowCentre (leads)));
+    ASSERT_TRUE (jobsEnded());
 
     EXPECT_EQ (namesIn (leads), juce::StringArray ({ "Pad.syx", "Saw.syx", "Say \"hi\".syx" }));
     EXPECT_TRUE (namesIn (user).isEmpty());
@@ -514,6 +515,7 @@ TEST_F (PresetsbrowserTest, APresetThatIsARelativeLinkMovedOntoAFolderAtAnotherD
         else
             tree().itemDropped (drag);
 
+        ASSERT_TRUE (jobsEnded());
         const auto moved = to.getChildFile ("Pad.syx");
         EXPECT_FALSE (from.getChildFile ("Pad.syx").exists());
         EXPECT_TRUE (moved.isSymbolicLink()) << "a link stays a link";
