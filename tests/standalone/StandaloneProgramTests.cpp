@@ -311,25 +311,16 @@ namespace
             display bare, for a window manager of the test's own. */
         explicit DesktopWithWindowManager (const std::string& screen = "1920x1200x24", bool withWindowManager = true)
         {
-            int pipeEnds[2] = { -1, -1 };
-            if (::pipe (pipeEnds) != 0)
-                return;
+            // Far above the numbers a user's sessions take (the desktop's :0 and the next few,
+            // a remote login's from :10), so a test's server never stands where a program of
+            // the user's, or a build's LV2 manifest step, may connect meanwhile. A number
+            // another server holds makes this one end at once, and the next is tried.
+            const auto first = firstPrivateDisplay + (int) (::getpid() % 1000) * 10;
 
-            // The server writes the number of the display it chose once it accepts connections.
-            server = spawn ({ "/usr/bin/Xvfb", "-displayfd", std::to_string (pipeEnds[1]), "-screen", "0", screen, "-nolisten", "tcp" }, {});
-            ::close (pipeEnds[1]);
-            std::string number;
-            char c = 0;
-            while (::read (pipeEnds[0], &c, 1) == 1 && c != '\n')
-                number += c;
-            ::close (pipeEnds[0]);
+            for (int number = first; number < first + 50 && name.empty(); ++number)
+                name = startServer (number, screen);
 
-            if (number.empty())
-                return;
-
-            name = ":" + number;
-
-            if (withWindowManager)
+            if (withWindowManager && ! name.empty())
                 manager = spawn ({ windowManager }, name);
         }
 
@@ -355,6 +346,41 @@ namespace
         std::string name;
 
     private:
+        static constexpr int firstPrivateDisplay = 1000;
+
+        /** The display's name once the server accepts connections there, else empty. */
+        std::string startServer (int number, const std::string& screen)
+        {
+            int pipeEnds[2] = { -1, -1 };
+            if (::pipe (pipeEnds) != 0)
+                return {};
+
+            // The server writes the display's number once it accepts connections, and nothing
+            // when it cannot take that number.
+            const auto display = ":" + std::to_string (number);
+            const auto pid = spawn ({ "/usr/bin/Xvfb", display, "-displayfd", std::to_string (pipeEnds[1]), "-screen", "0", screen, "-nolisten", "tcp" }, {});
+            ::close (pipeEnds[1]);
+            std::string written;
+            char c = 0;
+            while (::read (pipeEnds[0], &c, 1) == 1 && c != '\n')
+                written += c;
+            ::close (pipeEnds[0]);
+
+            if (written == std::to_string (number))
+            {
+                server = pid;
+                return display;
+            }
+
+            if (pid > 0)
+            {
+                ::kill (pid, SIGTERM);
+                ::waitpid (pid, nullptr, 0);
+            }
+
+            return {};
+        }
+
         static pid_t spawn (std::vector<std::string> arguments, const std::string& display)
         {
             std::vector<std::string> variables;
