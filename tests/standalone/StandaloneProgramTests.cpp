@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
+#include <map>
+#include <set>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -407,14 +409,17 @@ namespace
         draw (1, 1, 20, 1: left, right, top, bottom): it maps each window at a place of its own
         choosing (the frame at the screen's corner), then gives it the sizes and places it asks
         for as the frame's, and tells the frame's extents only a while after the window is
-        mapped, after its own last move of it, as window managers may under load. */
+        mapped, after its own last move of it, as window managers may under load. Still placing
+        a window when its first requests for a place come, it may also put the window back at
+        its own place after each of them (`overtakenRequests`), as one does under load. */
     class LateFrameExtentsManager
     {
     public:
         static constexpr long extents[4] = { 1, 1, 20, 1 };   // left, right, top, bottom
 
-        explicit LateFrameExtentsManager (const std::string& displayName, int delayMilliseconds)
-            : display (::XOpenDisplay (displayName.c_str())), delay ((juce::uint32) delayMilliseconds)
+        explicit LateFrameExtentsManager (const std::string& displayName, int delayMilliseconds, int overtakenRequests = 0)
+            : display (::XOpenDisplay (displayName.c_str())), delay ((juce::uint32) delayMilliseconds),
+              overtaken (overtakenRequests)
         {
             if (display == nullptr)
                 return;
@@ -465,6 +470,10 @@ namespace
                         XWindowChanges changes { asked.x + (int) extents[0], asked.y + (int) extents[2], asked.width, asked.height,
                                                  asked.border_width, asked.above, asked.detail };
                         ::XConfigureWindow (display, asked.window, (unsigned int) asked.value_mask, &changes);
+
+                        if ((asked.value_mask & (CWX | CWY)) != 0 && toldExtents.count (asked.window) != 0
+                            && overtakenOf[asked.window]++ < overtaken)
+                            ::XMoveWindow (display, asked.window, (int) extents[0], (int) extents[2]);
                     }
                 }
 
@@ -479,6 +488,7 @@ namespace
                     long values[4] = { extents[0], extents[1], extents[2], extents[3] };
                     ::XChangeProperty (display, it->first, frameExtents, XA_CARDINAL, 32, PropModeReplace,
                                        reinterpret_cast<unsigned char*> (values), 4);
+                    toldExtents.insert (it->first);
                     it = awaitingExtents.erase (it);
                 }
 
@@ -489,6 +499,9 @@ namespace
 
         ::Display* display;
         const juce::uint32 delay;
+        const int overtaken;
+        std::set<::Window> toldExtents;
+        std::map<::Window, int> overtakenOf;
         ::Window check = 0;
         std::atomic<bool> running { true };
         std::thread thread;
@@ -725,6 +738,29 @@ TEST (StandaloneUnderALateWindowManager, ItsFrameGoesWholeToTheStoredCornerOnceT
         display.askToClose (window);
         ASSERT_EQ (program.waitForExit (10000), 0);
     }
+}
+
+// The window manager puts the window back at its own place after the program's request for
+// the stored one: the frame still goes there.
+TEST (StandaloneUnderALateWindowManager, ItsFrameGoesToTheStoredCornerThoughTheFirstRequestIsOvertaken)
+{
+    DesktopWithWindowManager desktop ("1920x1200x24", false);
+    ASSERT_FALSE (desktop.name.empty()) << "no virtual display of the test's own";
+    DisplayConnection display (desktop.name.c_str());
+    ASSERT_TRUE (display.isOpen());
+    LateFrameExtentsManager manager (desktop.name, 0, 1);
+    ASSERT_TRUE (desktop.waitUntilManaged (display, 10000));
+
+    UserFolders user;
+    storeCorner (user, 300, 150);
+    ProgramRun program (user, desktop.name);
+    const auto window = framedWindow (display);
+    ASSERT_NE (window, 0u);
+
+    EXPECT_TRUE (waitFor ([&] { return display.frameOf (window).getPosition() == juce::Point<int> (300, 150); }))
+        << display.frameOf (window).toString();
+    display.askToClose (window);
+    ASSERT_EQ (program.waitForExit (10000), 0);
 }
 
 TEST (StandaloneUnderAWindowManagerOnASmallScreen, ItOpensWithItsFrameWholeOnA1280x800Screen)
