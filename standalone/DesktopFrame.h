@@ -4,8 +4,8 @@
 #include <optional>
 
 /** What the framework does not hear from the window manager about the main window: its
-    fullscreen and maximised states. Each call does nothing without an X display or a native
-    window. */
+    fullscreen and maximised states, and where it is now. Each call does nothing without an X
+    display or a native window. */
 namespace DesktopFrame
 {
     /** True while the window manager keeps the window fullscreen or maximised. */
