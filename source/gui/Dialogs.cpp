@@ -1,5 +1,6 @@
 #include "Dialogs.h"
 #include "ChooserFilter.h"
+#include "DesktopChooserPrograms.h"
 #include "DialogScope.h"
 #include "FileChooserPanel.h"
 
@@ -236,7 +237,7 @@ void Dialogs::choose (const Request& request, int flags, Settle settle, std::fun
     if (answeredByResponder (request, settleAnswer))
         return;
 
-    if (juce::FileChooser::isPlatformDialogAvailable())
+    if (DesktopChooserPrograms::anyInstalled())
         return chooseOnDesktop (request, flags, std::move (settle), onChosen, scope);
 
     // The framework's own chooser lists folders with its directory iterator, which writes past

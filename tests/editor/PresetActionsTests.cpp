@@ -2,6 +2,7 @@
 #include <thread>
 #include <vector>
 #include "CvDestinationLists.h"
+#include "DesktopChooserPrograms.h"
 #include "Dialogs.h"
 #include "HostStates.h"
 #include "FileBytes.h"
@@ -495,7 +496,7 @@ TEST_F (ProcessorTest, ANameThatBeginsWithATildeIsSavedAndProposedInTheFolderCho
     less than a frame of its own processor time. Run on its own in a fresh process below. */
 TEST_F (ProcessorTest, TheFirstChooserOfAProcessOpensAndClosesWithinAFrame)
 {
-    if (juce::FileChooser::isPlatformDialogAvailable())
+    if (DesktopChooserPrograms::anyInstalled())
         GTEST_SKIP() << "a desktop chooser is installed, so the program's own one is not shown";
 
     ActionsTest t;
@@ -524,13 +525,22 @@ TEST_F (ProcessorTest, TheFirstChooserOfAProcessOpensAndClosesWithinAFrame)
     EXPECT_LT (closing.longestMilliseconds(), MessageThreadStallWatcher::frameBudgetMilliseconds) << "closing it";
 }
 
-TEST (FreshProcess, ItsFirstChooserOpensAndClosesWithinAFrame)
+/** In a fresh process, and without starting a program: a host's process is large, and a
+    program started from it (to ask whether a desktop chooser is installed) takes frames. */
+TEST (FreshProcess, ItsFirstChooserOpensAndClosesWithinAFrameAndStartsNoProgram)
 {
+    // A "which" ahead of the real one on the PATH tells whenever it is run.
+    const TemporaryFolder tools;
+    const auto ran = tools.getFolder().getChildFile ("which ran");
+    const auto which = tools.getFolder().getChildFile ("which");
+    ASSERT_TRUE (which.replaceWithText ("#!/bin/sh\necho \"$@\" >> '" + ran.getFullPathName() + "'\nexec /usr/bin/which \"$@\"\n", false, false, "\n"));
+    ASSERT_TRUE (which.setExecutePermission (true));
     juce::ChildProcess run;
 
     // A sharded run hands its shard to every process it starts: the child runs its one test whole.
     ASSERT_TRUE (run.start (juce::StringArray {
         "env", "-u", "GTEST_TOTAL_SHARDS", "-u", "GTEST_SHARD_INDEX", "-u", "GTEST_SHARD_STATUS_FILE",
+        "PATH=" + tools.getFolder().getFullPathName() + ":" + juce::SystemStats::getEnvironmentVariable ("PATH", {}),
         juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
         "--gtest_filter=ProcessorTest.TheFirstChooserOfAProcessOpensAndClosesWithinAFrame" }));
 
@@ -538,6 +548,7 @@ TEST (FreshProcess, ItsFirstChooserOpensAndClosesWithinAFrame)
     ASSERT_TRUE (run.waitForProcessToFinish (120000));
     EXPECT_EQ (run.getExitCode(), 0u) << output;
     EXPECT_TRUE (output.contains ("[  PASSED  ] 1 test") || output.contains ("[  SKIPPED ] 1 test")) << output;
+    EXPECT_FALSE (ran.exists()) << "started: which " << ran.loadFileAsString();
 }
 
 /** The chooser and the rename box are windows of their own: one left open when the editor
