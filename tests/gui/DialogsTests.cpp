@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include "DesktopChooserPrograms.h"
+#include "DialogScope.h"
 #include "Dialogs.h"
 #include "FileChooserPanel.h"
 #include "KeyboardInput.h"
@@ -580,4 +582,58 @@ TEST (DialogsWindows, TheChooserGoesWhereTheKeysTakeIt)
     }
 
     EXPECT_EQ (banks.getChildFile ("Taken.syx").loadFileAsString(), "taken") << "the chooser itself writes nothing";
+}
+
+/** A desktop chooser left open when its owner goes is ended with it, and its answer never
+    arrives. It runs in the process below, where a stand-in for the desktop's chooser program
+    is on the PATH and tells where it started. */
+TEST (DialogsDesktop, AChooserLeftOpenIsEndedWithItsOwner)
+{
+    const juce::File started (juce::SystemStats::getEnvironmentVariable ("QLN52_TEST_CHOOSER_STARTED", {}));
+
+    if (! DesktopChooserPrograms::anyInstalled() || ! juce::File::isAbsolutePath (started.getFullPathName()))
+        GTEST_SKIP() << "runs only beside a stand-in desktop chooser";
+
+    int answers = 0;
+    {
+        DialogScope owner;
+        Dialogs::chooseFileToSave ("Save preset as ", started.getSiblingFile ("Lead.syx"), "*.syx",
+                                   [&answers] (const juce::File&) { ++answers; }, &owner);
+        ASSERT_GE (pumpMessagesUntil ([&started] { return started.loadFileAsString().trim().isNotEmpty(); }, 20000), 0)
+            << "the chooser's program never started";
+    }
+
+    // Ended: gone, or a zombie nobody has reaped yet.
+    const juce::File state ("/proc/" + started.loadFileAsString().trim() + "/stat");
+    const auto ended = [&state]
+    {
+        const auto stat = state.loadFileAsString();
+        return stat.isEmpty() || stat.fromLastOccurrenceOf (")", false, false).trim().startsWith ("Z");
+    };
+    EXPECT_GE (pumpMessagesUntil (ended, 20000), 0) << "still running: " << state.loadFileAsString();
+    pumpMessagesFor (300);
+    EXPECT_EQ (answers, 0);
+}
+
+TEST (DialogsDesktop, AChooserLeftOpenIsEndedWithItsOwnerInAProcessWithADesktopChooser)
+{
+    const TemporaryFolder tools;
+    const auto zenity = tools.getFolder().getChildFile ("zenity");
+    const auto started = tools.getFolder().getChildFile ("started");
+    ASSERT_TRUE (zenity.replaceWithText ("#!/bin/sh\necho $$ > \"$QLN52_TEST_CHOOSER_STARTED\"\nexec sleep 60\n", false, false, "\n"));
+    ASSERT_TRUE (zenity.setExecutePermission (true));
+    juce::ChildProcess run;
+
+    // A sharded run hands its shard to every process it starts: the child runs its one test whole.
+    ASSERT_TRUE (run.start (juce::StringArray {
+        "env", "-u", "GTEST_TOTAL_SHARDS", "-u", "GTEST_SHARD_INDEX", "-u", "GTEST_SHARD_STATUS_FILE",
+        "PATH=" + tools.getFolder().getFullPathName() + ":" + juce::SystemStats::getEnvironmentVariable ("PATH", {}),
+        "QLN52_TEST_CHOOSER_STARTED=" + started.getFullPathName(),
+        juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
+        "--gtest_filter=DialogsDesktop.AChooserLeftOpenIsEndedWithItsOwner" }));
+
+    const auto output = run.readAllProcessOutput();
+    ASSERT_TRUE (run.waitForProcessToFinish (120000));
+    EXPECT_EQ (run.getExitCode(), 0u) << output;
+    EXPECT_TRUE (output.contains ("[  PASSED  ] 1 test")) << output;
 }
