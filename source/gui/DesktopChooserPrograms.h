@@ -3,9 +3,9 @@
 #include <juce_core/juce_core.h>
 
 /** Whether a desktop file chooser program (zenity or kdialog) is installed, found on the
-    PATH as the shell finds it. The framework asks by running `which` for each, and a
-    process as large as a host takes a long while to start one: the first chooser a host's
-    editor opened held the message thread for several frames. */
+    PATH as the shell finds it. The framework asks by running `which` for each; starting a
+    program from a process as large as a host takes frames, which the first chooser of the
+    process would hold the message thread for. */
 struct DesktopChooserPrograms
 {
     /** Looked up once per process. */
