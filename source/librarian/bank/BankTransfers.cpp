@@ -552,7 +552,7 @@ void BankTransfers::chooseBankFileToSave (juce::MemoryBlock dump)
 
         processor.settingsFile->setValue ("CurrentWorkingDirectoryBank", chosen.getParentDirectory().getFullPathName());
         processor.settingsFile->saveIfNeeded();
-    });
+    }, &dialogs);
 }
 
 void BankTransfers::importBank()
@@ -577,7 +577,7 @@ void BankTransfers::importBank()
         processor.settingsFile->setValue ("CurrentWorkingDirectoryBank", chosen.getParentDirectory().getFullPathName());
         processor.settingsFile->saveIfNeeded();
         restoreBankFile (chosen);
-    });
+    }, &dialogs);
 }
 
 void BankTransfers::restoreBankFile (const juce::File& file)

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include "DialogScope.h"
 
 class PluginAudioProcessor;
 class HardwareBank;
@@ -104,4 +105,6 @@ private:
     juce::int64 bankTicket = 0;
     int ticksSinceBankLeft = 0;
     std::shared_ptr<bool> alive = std::make_shared<bool> (true);
+    /** The bank file choosers go with the page: one left open would take a name and save nothing. */
+    DialogScope dialogs;
 };

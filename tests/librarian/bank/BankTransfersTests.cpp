@@ -1025,3 +1025,34 @@ TEST_F (ProcessorTest, ASlotStoredWhileGetsBankIsWrittenEndsInTheMirrorAsTheNewe
     EXPECT_EQ (bank.readerOfSlot (42)->getPresetName(), "Stored Meanwhile") << "the table lists it";
     EXPECT_FALSE (bank.slotModified[42]) << "the instrument holds it already";
 }
+
+/** The bank file choosers are windows of their own: one left open when the editor closes goes
+    with it, rather than take a name that nothing is left to save or load. */
+TEST_F (ProcessorTest, ABankChooserLeftOpenGoesWithTheEditor)
+{
+    if (juce::FileChooser::isPlatformDialogAvailable())
+        GTEST_SKIP() << "a desktop chooser is installed here";
+
+    struct Case { const char* what; bool connected; juce::Button& (*button) (PanelLibrarian&); };
+    const Case cases[] = {
+        { "Save Bank as", false, [] (PanelLibrarian& p) -> juce::Button& { return p.exportBank_k; } },
+        { "Load Bank",    true,  [] (PanelLibrarian& p) -> juce::Button& { return p.importBank_k; } },
+    };
+
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.what);
+        TemporaryHome freshHome;
+        Librarian c;
+        Dialogs::setResponder ({});
+        writeSlots (c.bank().bankFolder, 256);
+        c.page().hardwareConnected = k.connected;
+
+        k.button (c.page()).onClick();
+        ASSERT_TRUE (c.runUntil ([] { return juce::Component::getCurrentlyModalComponent() != nullptr; }));
+        c.close();
+        c.run (200);
+
+        EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0) << "left on the desktop";
+    }
+}
