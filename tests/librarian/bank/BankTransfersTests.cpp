@@ -12,6 +12,7 @@
 #include "PanelLibrarian.h"
 #include "PresetFiles.h"
 #include "ReadOnlyFolder.h"
+#include "SharingProgram.h"
 #include "StoredSlotMarks.h"
 #include "TemporaryHome.h"
 #include "WriteHardwareBankToDisk.h"
@@ -1024,4 +1025,35 @@ TEST_F (ProcessorTest, ASlotStoredWhileGetsBankIsWrittenEndsInTheMirrorAsTheNewe
     EXPECT_EQ (PresetFiles::nameIn (bank.slotFile (41)), "Bank 41");
     EXPECT_EQ (bank.readerOfSlot (42)->getPresetName(), "Stored Meanwhile") << "the table lists it";
     EXPECT_FALSE (bank.slotModified[42]) << "the instrument holds it already";
+}
+
+// A slot marked again after another program's GET had cleared every mark was left unmarked:
+// the next GET wrote the instrument's older preset over the mirror's only copy of the change.
+TEST_F (ProcessorTest, ASlotMarkedAgainAfterAnotherProgramsGetIsSentByIt)
+{
+    using Variant = PluginAudioProcessor::Variant;
+
+    for (const auto variant : { Variant::instrument, Variant::standalone })
+    {
+        SCOPED_TRACE (variant == Variant::standalone ? "the standalone program marks" : "another instance marks");
+        TemporaryHome caseHome;
+        Librarian getting;
+        writeSlots (getting.bank().bankFolder, 256);
+        SharingProgram marking (variant);
+
+        marking.bank().setSlotModified (9, true);
+        DiskWriter::shared().flush();
+        getting.page().hardwareConnected = true;
+        getting.page().get_k.onClick();
+        ASSERT_TRUE (getting.runUntil ([&] { return getting.page().bankWritten.load(); }, 20000));
+        ASSERT_TRUE (getting.bankWriteEnds());
+        ASSERT_TRUE (getting.bank().modifiedSlots().isEmpty());
+        ASSERT_TRUE (marking.bank().slotModified[9]) << "not looked at the file since";
+
+        marking.bank().setSlotModified (9, true);
+        EXPECT_EQ (marking.shownMarked(), juce::Array<int> ({ 9 }));
+        DiskWriter::shared().flush();
+        getting.bank().reloadFolder();
+        EXPECT_EQ (getting.bank().modifiedSlots(), juce::Array<int> ({ 9 })) << "the program that got the bank sees the change";
+    }
 }

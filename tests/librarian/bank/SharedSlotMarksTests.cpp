@@ -5,40 +5,11 @@
 #include "PanelLibrarian.h"
 #include "PresetFiles.h"
 #include "ProcessorFixture.h"
+#include "SharingProgram.h"
 
 namespace
 {
-    /** One program sharing the bank mirror: a processor on the instrument's port with its librarian. */
-    struct Program
-    {
-        explicit Program (PluginAudioProcessor::Variant variant)
-            : built (ProcessorTest::build ({ "Quillatern 52" }, { "Quillatern 52" }, variant)),
-              page (std::make_unique<PanelLibrarian> (built.processor.get()))
-        {
-            // SEND is the test's: AUTO SEND would send each mark as it is made.
-            page->autoSend_k.setToggleState (false, juce::dontSendNotification);
-        }
-
-        HardwareBank& bank()   { return *page->hardwareBank; }
-
-        /** SEND, and the slots it stored into the instrument. */
-        juce::Array<int> send()
-        {
-            built.route->sent.clear();
-            page->transfers.sendModifiedSlots();
-            built.processor->flushMessagesToInstrument();
-            juce::Array<int> slots;
-
-            for (const auto& m : built.route->sent)
-                if (m.isSysEx() && m.getRawDataSize() > 7 && m.getRawData()[3] == 0x05 && m.getRawData()[4] == 0x01)
-                    slots.add (m.getRawData()[5] * 128 + m.getRawData()[6]);
-
-            return slots;
-        }
-
-        ProcessorTest::Built built;
-        std::unique_ptr<PanelLibrarian> page;
-    };
+    using Program = SharingProgram;
 
     void writeMirror()
     {
@@ -80,18 +51,51 @@ TEST_F (ProcessorTest, EveryProgramSharingTheMirrorSeesAndSendsTheSameMarks)
 
         first.bank().setSlotModified (3, true);
         second.bank().setSlotModified (5, true);
-        first.built.processor->settingsFile->saveAndWait();
-        second.built.processor->settingsFile->saveAndWait();
         second.bank().renameInPlace (second.bank().rowOfSlot (9), "Renamed Nine");
 
-        first.bank().reloadFolder();
-        EXPECT_EQ (first.bank().modifiedSlots(), juce::Array<int> ({ 3, 5, 9 })) << "each sees the other's marks";
+        EXPECT_EQ (first.shownMarked(), juce::Array<int> ({ 3, 5, 9 })) << "each sees the other's marks";
 
         // A program's SEND sends what the other marked too, and both see the marks cleared.
         EXPECT_EQ (second.send(), juce::Array<int> ({ 3, 5, 9 }));
-        first.bank().reloadFolder();
-        EXPECT_TRUE (first.bank().modifiedSlots().isEmpty());
+        EXPECT_TRUE (first.shownMarked().isEmpty());
         EXPECT_TRUE (first.send().isEmpty()) << "nothing is sent twice";
+    }
+}
+
+// A slot marked again after another program had sent it was left unmarked: this program's copy
+// still held the mark, so nothing was written, and the other program's cleared mark won.
+TEST_F (ProcessorTest, ASlotMarkedAgainAfterAnotherProgramSentItIsMarkedForEveryProgram)
+{
+    using Variant = PluginAudioProcessor::Variant;
+    struct Case { const char* what; Variant marking, sending; };
+    const Case cases[] = {
+        { "another plug-in instance sends",         Variant::effect,     Variant::instrument },
+        { "the standalone program sends",           Variant::effect,     Variant::standalone },
+        { "a plug-in sends the standalone's marks", Variant::standalone, Variant::effect },
+    };
+    struct Mark { const char* what; std::function<void (HardwareBank&, int)> mark; };
+    const Mark marks[] = {
+        { "renamed in place",      [] (HardwareBank& bank, int pass) { bank.renameInPlace (bank.rowOfSlot (9), "Renamed " + juce::String (pass)); } },
+        { "saved into by the editor", [] (HardwareBank& bank, int) { bank.setSlotModified (9, true); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (const auto& m : marks)
+        {
+            SCOPED_TRACE (juce::String (c.what) + ", " + m.what);
+            TemporaryHome caseHome;
+            writeMirror();
+            Program marking (c.marking), sending (c.sending);
+
+            m.mark (marking.bank(), 1);
+            // This program's table still shows the mark: it has not looked at the file since.
+            ASSERT_EQ (sending.send(), juce::Array<int> ({ 9 }));
+
+            m.mark (marking.bank(), 2);
+            EXPECT_EQ (marking.shownMarked(), juce::Array<int> ({ 9 })) << "the table shows the slot out of step";
+            EXPECT_EQ (sending.send(), juce::Array<int> ({ 9 })) << "and the other program's SEND sends the change";
+        }
     }
 }
 
