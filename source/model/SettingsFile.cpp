@@ -1,6 +1,7 @@
 #include "SettingsFile.h"
 #include <algorithm>
 #include <utility>
+#include "AdvisoryLock.h"
 #include "AtomicFile.h"
 #include "DataFolderSetup.h"
 #include "Utf8Text.h"
@@ -70,12 +71,6 @@ namespace
 }
 
 std::mutex& SettingsFile::liveFilesLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
-std::mutex& SettingsFile::mergeLock()
 {
     static std::mutex lock;
     return lock;
@@ -237,10 +232,12 @@ bool SettingsFile::saveAndWait()
         writeOwed = false;
     }
 
-    const std::scoped_lock merging (mergeLock());
+    // Every program's instances take their turns at the file, from the read to the rename.
+    getFile().getParentDirectory().createDirectory();
+    const auto turn = AdvisoryLock::besideFile (getFile(), AdvisoryLock::Wait::untilHeld);
     auto toWrite = mergedWithFile (values);
     const auto refused = refuseUnreadableValues (toWrite);
-    const bool written = writeDocument (toWrite);
+    const bool written = turn.isHeld() && writeDocument (toWrite);
 
     if (written)
     {

@@ -14,7 +14,10 @@
     for in quick succession become one write of the latest values, every write still goes
     through a temporary file and a rename, and whatever is pending is written before the
     file goes away. A write re-reads the file and changes only the keys this instance changed,
-    so what another instance (of this program or another) wrote meanwhile for any other key stays. A write that fails is tried again after a pause until one succeeds.
+    so what another instance (of this program or another) wrote meanwhile for any other key stays;
+    the read, the merge and the write are done under the advisory lock beside the file, so
+    every program's instances take their turns at it. A write that fails is tried again after
+    a pause until one succeeds.
     Every value is kept as the text it is, except those that hold an XML document by design,
     which the file holds as elements where the next start can read them so. No file is written
     that the next start would set aside: a value that would make one is refused. */
@@ -102,8 +105,6 @@ private:
     void noteWriteResult (bool written);
 
     static std::mutex& liveFilesLock();
-    /** Every instance's read, merge and write of a file, one at a time in this process. */
-    static std::mutex& mergeLock();
     static std::vector<SettingsFile*>& liveFiles();
     void leaveLiveFiles();
 

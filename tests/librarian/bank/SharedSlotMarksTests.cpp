@@ -1,4 +1,5 @@
 #include "BankDump.h"
+#include "ChildTestProcesses.h"
 #include "DataFolder.h"
 #include "HardwareBank.h"
 #include "ModifiedRows.h"
@@ -6,6 +7,9 @@
 #include "PresetFiles.h"
 #include "ProcessorFixture.h"
 #include "SharingProgram.h"
+#include "TemporaryHome.h"
+#include <algorithm>
+#include <random>
 
 namespace
 {
@@ -132,4 +136,43 @@ TEST_F (ProcessorTest, MarksKeptInTheSettingsFilesAreTakenOverOnce)
 
     EXPECT_FALSE (pluginSettings.loadFileAsString().contains ("modifiedRows"));
     EXPECT_FALSE (standaloneSettings.loadFileAsString().contains ("modifiedRows"));
+}
+
+// A child's part: marks every slot of its parity, one store at a time, each on the disk before
+// the next, as a program does that marks slots at the pace given.
+TEST (DISABLED_SharedSlotMarksChild, MarksItsShareOfTheSlots)
+{
+    ASSERT_TRUE (ChildTestProcesses::isChild());
+    SharedSlotMarks marks (ChildTestProcesses::path());
+    SharedSlotMarks::Flags local {};
+    std::mt19937 random ((unsigned) ChildTestProcesses::part() + 1);
+    ASSERT_TRUE (ChildTestProcesses::waitForGo());
+
+    for (int slot = ChildTestProcesses::part(); slot < ModifiedRows::numSlots; slot += 2)
+    {
+        local[(size_t) slot] = true;
+        marks.store (local, { slot });
+        DiskWriter::shared().flush();
+        ChildTestProcesses::pause (random);
+    }
+
+    EXPECT_FALSE (marks.owesMarks());
+}
+
+// Two programs storing marks at once overwrote each other's: more than half of the marks were
+// lost at once, a few at a human pace, and each store reported success.
+TEST (SharedSlotMarksAcrossPrograms, NoMarkIsLostWhenTwoProgramsStoreAtOnceOrAtAHumanPace)
+{
+    for (const int pace : { 0, 100 })
+    {
+        SCOPED_TRACE ("a store every 0 to " + juce::String (pace) + " ms");
+        const TemporaryHome home;
+        const auto bankFolder = home.getFolder().getChildFile ("Hardware bank");
+        ASSERT_TRUE (bankFolder.createDirectory());
+        ChildTestProcesses programs ("SharedSlotMarksChild.MarksItsShareOfTheSlots", 2, bankFolder, pace);
+        ASSERT_TRUE (programs.allPass());
+
+        const auto stored = ModifiedRows::fromText (bankFolder.getSiblingFile (SharedSlotMarks::fileName).loadFileAsString());
+        EXPECT_EQ (std::count (stored.begin(), stored.end(), true), ModifiedRows::numSlots) << "every program's marks are kept";
+    }
 }
