@@ -123,7 +123,7 @@ juce::StringArray DataFolderSetup::lastUsedFolders (const SettingsFile& settings
     return folders;
 }
 
-std::unique_ptr<SettingsFile> DataFolderSetup::openSettings (const juce::File& dataFolder,
+SettingsFile::Owned DataFolderSetup::openSettings (const juce::File& dataFolder,
                                                              const juce::String& applicationName)
 {
     juce::PropertiesFile::Options options;

@@ -46,7 +46,7 @@ struct DataFolderSetup
 
     struct OpenedSettings
     {
-        std::unique_ptr<SettingsFile> settings;
+        SettingsFile::Owned settings;
         juce::File keptAside;   // where an unreadable file was set aside; a non-existent File when none was
     };
 
@@ -60,7 +60,7 @@ struct DataFolderSetup
     /** The folders last saved into (presets, bank files, sequences), as the settings name them. */
     static juce::StringArray lastUsedFolders (const SettingsFile& settings);
 
-    static std::unique_ptr<SettingsFile> openSettings (const juce::File& dataFolder,
+    static SettingsFile::Owned openSettings (const juce::File& dataFolder,
                                                        const juce::String& applicationName);
 
     /** Adds every editor setting that is absent, then marks the instrument as not connected. */

@@ -4,6 +4,7 @@
 #include "AdvisoryLock.h"
 #include "AtomicFile.h"
 #include "DataFolderSetup.h"
+#include "DiskWriter.h"
 #include "Utf8Text.h"
 #include "XmlDepthCheck.h"
 
@@ -82,22 +83,71 @@ std::vector<SettingsFile*>& SettingsFile::liveFiles()
     return files;
 }
 
-std::unique_ptr<SettingsFile> SettingsFile::open (const juce::File& path, const Options& chosen)
+SettingsFile::Owned SettingsFile::open (const juce::File& path, const Options& chosen)
 {
     return open (path, chosen, WriterOptions());
 }
 
-std::unique_ptr<SettingsFile> SettingsFile::open (const juce::File& path, const Options& chosen, WriterOptions writerToUse)
+SettingsFile::Owned SettingsFile::open (const juce::File& path, const Options& chosen, WriterOptions writerToUse)
 {
     const std::scoped_lock guard (liveFilesLock());
+    std::vector<OwedChanges> owed;
 
+    // Taken before the file is read: a write landing in between is then read or taken in.
     for (auto* other : liveFiles())
         if (other->getFile() == path)
-            other->saveAndWait();
+            owed.push_back (other->owedChanges());
 
-    auto opened = std::make_unique<SettingsFile> (path, chosen, std::move (writerToUse));
+    Owned opened (new SettingsFile (path, chosen, std::move (writerToUse)));
+
+    for (const auto& changes : owed)
+        opened->takeInOwed (changes);
+
     liveFiles().push_back (opened.get());
     return opened;
+}
+
+void SettingsFile::LetGo::operator() (SettingsFile* file) const
+{
+    // No change message may still be on its way to a file that ends on another thread.
+    file->removeAllChangeListeners();
+    file->dispatchPendingMessages();
+    DiskWriter::shared().post ([file] { delete file; });
+}
+
+SettingsFile::OwedChanges SettingsFile::owedChanges()
+{
+    const juce::ScopedLock held (getLock());
+    const auto& values = getAllProperties();
+    OwedChanges owed;
+
+    for (int i = 0; i < values.size(); ++i)
+        if (const auto& key = values.getAllKeys()[i]; ! lastWritten.containsKey (key) || lastWritten[key] != values.getAllValues()[i])
+            owed.changed.set (key, values.getAllValues()[i]);
+
+    for (const auto& key : lastWritten.getAllKeys())
+        if (! values.containsKey (key))
+            owed.removed.add (key);
+
+    return owed;
+}
+
+void SettingsFile::takeInOwed (const OwedChanges& owed)
+{
+    const juce::ScopedLock held (getLock());
+    auto& values = getAllProperties();
+
+    for (int i = 0; i < owed.changed.size(); ++i)
+    {
+        values.set (owed.changed.getAllKeys()[i], owed.changed.getAllValues()[i]);
+        lastWritten.set (owed.changed.getAllKeys()[i], owed.changed.getAllValues()[i]);
+    }
+
+    for (const auto& key : owed.removed)
+    {
+        values.remove (juce::StringRef (key));
+        lastWritten.remove (juce::StringRef (key));
+    }
 }
 
 SettingsFile::SettingsFile (const juce::File& path, const Options& chosen)
@@ -241,7 +291,11 @@ bool SettingsFile::saveAndWait()
 
     if (written)
     {
-        lastWritten = toWrite;
+        {
+            const juce::ScopedLock held (getLock());
+            lastWritten = toWrite;
+        }
+
         adoptOtherInstancesValues (values, toWrite, refused);
     }
     else

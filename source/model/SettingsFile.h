@@ -50,10 +50,20 @@ public:
     /** The one key whose value is an XML document: the control-change map. */
     static constexpr const char* xmlValueKey = "CCMAPPING";
 
-    /** Opens the file once every write still pending for it in this process has landed, so
-        that what one instance has just changed is what the next one reads. */
-    static std::unique_ptr<SettingsFile> open (const juce::File& path, const Options& chosen);
-    static std::unique_ptr<SettingsFile> open (const juce::File& path, const Options& chosen, WriterOptions writerToUse);
+    /** Lets an opened file go without waiting for the disk: its last write, and its end, are
+        the disk writer's, which writes what is owed before the process ends. */
+    struct LetGo
+    {
+        void operator() (SettingsFile* file) const;
+    };
+
+    using Owned = std::unique_ptr<SettingsFile, LetGo>;
+
+    /** Opens the file and takes in what every other instance of this process still owes it,
+        without waiting for those writes, so that what one instance has just changed is what
+        the next one reads. */
+    static Owned open (const juce::File& path, const Options& chosen);
+    static Owned open (const juce::File& path, const Options& chosen, WriterOptions writerToUse);
 
     SettingsFile (const juce::File& path, const Options& chosen);
     SettingsFile (const juce::File& path, const Options& chosen, WriterOptions writerToUse);
@@ -104,6 +114,17 @@ private:
                                const juce::StringPairArray& written);
     void noteWriteResult (bool written);
 
+    /** The keys changed or removed in memory since the last write: what is owed to the file. */
+    struct OwedChanges
+    {
+        juce::StringPairArray changed;
+        juce::StringArray removed;
+    };
+
+    OwedChanges owedChanges();
+    /** Takes in, as if the file held them already, what other instances still owe it. */
+    void takeInOwed (const OwedChanges& owed);
+
     static std::mutex& liveFilesLock();
     static std::vector<SettingsFile*>& liveFiles();
     void leaveLiveFiles();
@@ -112,7 +133,7 @@ private:
     const WriterOptions writerOptions;
     std::atomic<Listener*> listener { nullptr };
     bool failureTold = false;  // under writeLock
-    juce::StringPairArray lastWritten;  // under writeLock: what the file holds, as far as known
+    juce::StringPairArray lastWritten;  // changed under writeLock and the properties' lock: what the file holds, as far as known
 
     std::mutex writeLock;    // one write at a time, in the order the values were taken
     bool writeOwed = false;  // under the properties' lock: a save was asked for, not yet written

@@ -6,6 +6,7 @@
 #include "AtomicFile.h"
 #include "ChildTestProcesses.h"
 #include "DataFolderSetup.h"
+#include "DiskWriter.h"
 #include "FileSizeLimit.h"
 #include "ReadOnlyFolder.h"
 #include "SettingsFile.h"
@@ -327,7 +328,7 @@ TEST_F (SettingsFileTest, AFailedWriteIsToldOnceAndTriedAgainUntilItSucceeds)
 // moment on another thread read the values from before.
 TEST_F (SettingsFileTest, AFileOpenedWhileAnotherGoesAwayReadsWhatItsLastWriteHolds)
 {
-    std::unique_ptr<SettingsFile> opened;
+    SettingsFile::Owned opened;
     SettingsFile::WriterOptions openingAnotherBeforeTheLastWrite;
     openingAnotherBeforeTheLastWrite.beforeLastWrite = [&]
     {
@@ -338,6 +339,7 @@ TEST_F (SettingsFileTest, AFileOpenedWhileAnotherGoesAwayReadsWhatItsLastWriteHo
     closing->setValue ("port", "Quillatern 52");
 
     closing.reset();
+    DiskWriter::shared().flush();
     ASSERT_NE (opened, nullptr);
     EXPECT_EQ (opened->getValue ("port"), "Quillatern 52");
 }

@@ -1,6 +1,9 @@
 #include <map>
+#include <mutex>
 #include <optional>
 #include "BankDump.h"
+#include "AdvisoryLock.h"
+#include "AtomicFile.h"
 #include "BankTransfers.h"
 #include "ChooserFilter.h"
 #include "DeepFolderChain.h"
@@ -1055,5 +1058,79 @@ TEST_F (ProcessorTest, ASlotMarkedAgainAfterAnotherProgramsGetIsSentByIt)
         DiskWriter::shared().flush();
         getting.bank().reloadFolder();
         EXPECT_EQ (getting.bank().modifiedSlots(), juce::Array<int> ({ 9 })) << "the program that got the bank sees the change";
+    }
+}
+
+// EXPORT keeps the slots not yet sent, marks and all: its write cleared their marks in the shared
+// file for a moment, or took the whole file as this program's own, so that another program's
+// SEND meanwhile was undone and the slot sent again.
+TEST_F (ProcessorTest, ExportNeverClearsAKeptSlotsMarkAndTakesInWhatAnotherProgramSentMeanwhile)
+{
+    for (const bool anotherSendsMeanwhile : { false, true })
+    {
+        SCOPED_TRACE (anotherSendsMeanwhile ? "another program sends the kept slot meanwhile" : "alone");
+        TemporaryHome caseHome;
+        Librarian c;
+        auto& bank = c.bank();
+        writeSlots (bank.bankFolder, 256);
+        bank.reloadFolder();
+        bank.setSlotModified (7, true);
+        bank.setSlotModified (9, true);
+        DiskWriter::shared().flush();
+
+        std::mutex recordedLock;
+        std::vector<ModifiedRows::Flags> written;
+        bank.sharedMarks.setFileWriter ([&] (const juce::File& file, const juce::String& text)
+        {
+            const std::scoped_lock guard (recordedLock);
+            written.push_back (ModifiedRows::fromText (text));
+            return AtomicFile::write (file, text);
+        });
+
+        // The other program's SEND clears the slots it sent, under the lock, while this one writes the bank.
+        c.writeBankWith ([&, first = true] (const juce::File& slotFile, const juce::MemoryBlock& dump) mutable
+        {
+            if (anotherSendsMeanwhile && std::exchange (first, false))
+            {
+                const auto turn = AdvisoryLock::besideFile (bank.sharedMarks.getFile(), AdvisoryLock::Wait::untilHeld);
+                auto marks = ModifiedRows::fromText (bank.sharedMarks.getFile().loadFileAsString());
+                marks[7] = false;
+                EXPECT_TRUE (AtomicFile::write (bank.sharedMarks.getFile(), ModifiedRows::toText (marks)));
+            }
+
+            return WriteHardwareBankToDisk::writeSlotFileToDisk (slotFile, dump);
+        });
+
+        const auto folder = freshFolder ("exported");
+        const auto target = folder.getChildFile ("Fresh Bank.syx");
+        c.answerSavesWith (target);
+        c.nameInstrumentSlots ("Fresh ");
+        c.page().hardwareConnected = true;
+        c.page().exportBank_k.onClick();
+        ASSERT_TRUE (c.runUntil ([&] { return target.existsAsFile(); }, 20000));
+        DiskWriter::shared().flush();
+
+        {
+            const std::scoped_lock guard (recordedLock);
+
+            for (const auto& marks : written)
+            {
+                EXPECT_TRUE (marks[9]) << "the kept slot's mark never leaves the shared file";
+                EXPECT_EQ (marks[7], ! anotherSendsMeanwhile) << "nor comes back after another program sent it";
+            }
+        }
+
+        const auto expected = anotherSendsMeanwhile ? juce::Array<int> ({ 9 }) : juce::Array<int> ({ 7, 9 });
+        EXPECT_EQ (bank.modifiedSlots(), expected);
+        c.built.route->sent.clear();
+        c.page().transfers.sendModifiedSlots();
+        c.built.processor->flushMessagesToInstrument();
+        juce::Array<int> sent;
+
+        for (const auto& m : c.storeMessages())
+            sent.add (m.getRawData()[5] * 128 + m.getRawData()[6]);
+
+        EXPECT_EQ (sent, expected) << "SEND sends each kept slot once, and none another program sent";
+        folder.deleteRecursively();
     }
 }
