@@ -13,6 +13,7 @@
 #include "BankTransferBenchmark.h"
 #include "BenchmarkMeasures.h"
 #include "ChooserListingBenchmark.h"
+#include "DiskWaitBenchmark.h"
 #include "EmulatedInstrument.h"
 #include "IsolatedHome.h"
 #include "MemoryMidiRoute.h"
@@ -933,6 +934,7 @@ int main()
         printBankTransferCosts();
         printControlPaintCosts();
         printChooserListingCost();
+        printDiskWaitCosts();
         juce::DeletedAtShutdown::deleteAll();
     }
 
