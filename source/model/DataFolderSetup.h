@@ -66,6 +66,7 @@ struct DataFolderSetup
     /** Adds every editor setting that is absent, then marks the instrument as not connected. */
     static void applyEditorDefaults (SettingsFile& settings, const juce::File& dataFolder);
 
-    /** Writes data to path unless something already stands there; true when it wrote. */
+    /** Writes data to path unless something already stands there, or comes to stand there
+        meanwhile (never replaced); true when it wrote. */
     static bool writeWhenMissing (const juce::File& file, EmbeddedFile contents);
 };

@@ -9,12 +9,8 @@ DiskWriter& DiskWriter::shared()
 
 DiskWriter::~DiskWriter()
 {
-    {
-        const std::scoped_lock guard (lock);
-        stopping = true;
-    }
-
-    changed.notify_all();
+    // What is still owed is written first: that is what must be on the disk at the end.
+    flush();
 
     if (thread.joinable())
         thread.join();
@@ -22,16 +18,19 @@ DiskWriter::~DiskWriter()
 
 void DiskWriter::post (std::function<void()> job)
 {
+    const std::scoped_lock guard (lock);
+    jobs.push_back (std::move (job));
+    ++posted;
+
+    // A thread that found nothing more to do has ended, or is just returning: no wait.
+    if (! running)
     {
-        const std::scoped_lock guard (lock);
-        jobs.push_back (std::move (job));
-        ++posted;
+        if (thread.joinable())
+            thread.join();
 
-        if (! thread.joinable())
-            thread = std::thread ([this] { run(); });
+        running = true;
+        thread = std::thread ([this] { run(); });
     }
-
-    changed.notify_all();
 }
 
 void DiskWriter::flush()
@@ -47,11 +46,12 @@ void DiskWriter::run()
 
     for (;;)
     {
-        // Asked to stop, it still runs what is owed: that is what must be on the disk at the end.
-        changed.wait (guard, [this] { return stopping || ! jobs.empty(); });
-
+        // With nothing owed the thread ends, so an idle process keeps none; the next job starts another.
         if (jobs.empty())
+        {
+            running = false;
             return;
+        }
 
         auto job = std::move (jobs.front());
         jobs.pop_front();

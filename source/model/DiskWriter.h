@@ -9,7 +9,8 @@
 
 /** The process's one thread for writes that wait for the disk, so that the message thread
     never does: each job runs in the order it was handed over, and what is still owed when the
-    process ends is written before it ends (the object's destructor runs the rest and joins). */
+    process ends is written before it ends (the object's destructor waits for the rest and
+    joins). The thread runs only while jobs are owed. */
 class DiskWriter
 {
 public:
@@ -29,11 +30,11 @@ private:
     void run();
 
     std::mutex lock;
-    std::condition_variable changed;
+    std::condition_variable changed;          // a job finished
     std::deque<std::function<void()>> jobs;   // under lock
     uint64_t posted = 0, finished = 0;        // under lock
-    bool stopping = false;                    // under lock
-    std::thread thread;                       // started with the first job
+    bool running = false;                     // under lock: the thread is at the jobs
+    std::thread thread;                       // started when jobs come to an idle writer
 
     DiskWriter (const DiskWriter&) = delete;
     DiskWriter& operator= (const DiskWriter&) = delete;

@@ -137,17 +137,13 @@ void SettingsFile::takeInOwed (const OwedChanges& owed)
     const juce::ScopedLock held (getLock());
     auto& values = getAllProperties();
 
+    // Held as changes of this instance too, so that its own first write, should it come
+    // first, writes them rather than taking the file's older values back.
     for (int i = 0; i < owed.changed.size(); ++i)
-    {
         values.set (owed.changed.getAllKeys()[i], owed.changed.getAllValues()[i]);
-        lastWritten.set (owed.changed.getAllKeys()[i], owed.changed.getAllValues()[i]);
-    }
 
     for (const auto& key : owed.removed)
-    {
         values.remove (juce::StringRef (key));
-        lastWritten.remove (juce::StringRef (key));
-    }
 }
 
 SettingsFile::SettingsFile (const juce::File& path, const Options& chosen)
@@ -283,7 +279,7 @@ bool SettingsFile::saveAndWait()
     }
 
     // Every program's instances take their turns at the file, from the read to the rename.
-    getFile().getParentDirectory().createDirectory();
+    AtomicFile::createParentFolder (getFile());
     const auto turn = AdvisoryLock::besideFile (getFile(), AdvisoryLock::Wait::untilHeld);
     auto toWrite = mergedWithFile (values);
     const auto refused = refuseUnreadableValues (toWrite);
@@ -491,7 +487,7 @@ bool SettingsFile::writeDocument (const juce::StringPairArray& values) const
 {
     const auto& target = getFile();
 
-    if (target == juce::File() || target.isDirectory() || ! target.getParentDirectory().createDirectory())
+    if (target == juce::File() || target.isDirectory() || ! AtomicFile::createParentFolder (target))
         return false;
 
     juce::XmlElement document ("PROPERTIES");

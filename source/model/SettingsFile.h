@@ -122,7 +122,7 @@ private:
     };
 
     OwedChanges owedChanges();
-    /** Takes in, as if the file held them already, what other instances still owe it. */
+    /** Takes in what other instances still owe the file, as changes of this one. */
     void takeInOwed (const OwedChanges& owed);
 
     static std::mutex& liveFilesLock();
@@ -133,7 +133,7 @@ private:
     const WriterOptions writerOptions;
     std::atomic<Listener*> listener { nullptr };
     bool failureTold = false;  // under writeLock
-    juce::StringPairArray lastWritten;  // changed under writeLock and the properties' lock: what the file holds, as far as known
+    juce::StringPairArray lastWritten;  // set under writeLock and the properties' lock: what the file holds, as far as known
 
     std::mutex writeLock;    // one write at a time, in the order the values were taken
     bool writeOwed = false;  // under the properties' lock: a save was asked for, not yet written

@@ -1,3 +1,4 @@
+#include "DiskWriter.h"
 #include "HardwareBank.h"
 #include "InstrumentMessages.h"
 #include "MessagePump.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DiskWriter.h"
 #include "HardwareBank.h"
 #include "ModifiedRows.h"
 

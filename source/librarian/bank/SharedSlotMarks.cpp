@@ -1,7 +1,9 @@
 #include "SharedSlotMarks.h"
 #include "AdvisoryLock.h"
 #include "AtomicFile.h"
+#include "DiskWriter.h"
 #include "RegularFileReader.h"
+#include <algorithm>
 #include <array>
 #include <map>
 #include <mutex>
@@ -25,8 +27,8 @@ namespace
     queued, which may outlive every copy. */
 struct SharedSlotMarks::State
 {
-    State (const juce::File& fileToShare, DiskWriter& writerToUse)
-        : file (fileToShare), diskWriter (writerToUse)
+    explicit State (const juce::File& fileToShare)
+        : file (fileToShare)
     {
     }
 
@@ -58,7 +60,7 @@ struct SharedSlotMarks::State
             return;
 
         writeQueued = true;
-        diskWriter.post ([self] { self->writeOwed(); });
+        DiskWriter::shared().post ([self] { self->writeOwed(); });
     }
 
     void writeOwed()
@@ -94,7 +96,7 @@ struct SharedSlotMarks::State
                 owed[slot].reset();
     }
 
-    static std::shared_ptr<State> of (const juce::File& file, DiskWriter& writer)
+    static std::shared_ptr<State> of (const juce::File& file)
     {
         static std::mutex registryLock;
         static std::map<juce::String, std::weak_ptr<State>> registry;
@@ -108,7 +110,7 @@ struct SharedSlotMarks::State
 
         if (state == nullptr)
         {
-            state = std::make_shared<State> (file, writer);
+            state = std::make_shared<State> (file);
             entry = state;
         }
 
@@ -132,15 +134,14 @@ struct SharedSlotMarks::State
     }
 
     const juce::File file;
-    DiskWriter& diskWriter;
     mutable std::mutex lock;
     FileWriter writer = [] (const juce::File& target, const juce::String& text) { return AtomicFile::write (target, text); };
     Owed owed;                  // under lock
     bool writeQueued = false;   // under lock
 };
 
-SharedSlotMarks::SharedSlotMarks (const juce::File& bankFolder, DiskWriter& writer)
-    : state (State::of (bankFolder.getSiblingFile (fileName), writer))
+SharedSlotMarks::SharedSlotMarks (const juce::File& bankFolder)
+    : state (State::of (bankFolder.getSiblingFile (fileName)))
 {
 }
 

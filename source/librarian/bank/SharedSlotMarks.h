@@ -3,7 +3,6 @@
 #include <juce_core/juce_core.h>
 #include <functional>
 #include <memory>
-#include "DiskWriter.h"
 #include "ModifiedRows.h"
 
 /** The marks of the bank's modified slots (what SEND sends), kept in one file beside the bank
@@ -23,8 +22,8 @@ public:
 
     static constexpr const char* fileName = "modifiedRows.xml";
 
-    /** The marks of the mirror in `bankFolder`, in the file beside it, written by `writer`. */
-    explicit SharedSlotMarks (const juce::File& bankFolder, DiskWriter& writer = DiskWriter::shared());
+    /** The marks of the mirror in `bankFolder`, in the file beside it. */
+    explicit SharedSlotMarks (const juce::File& bankFolder);
 
     const juce::File& getFile() const noexcept;
 

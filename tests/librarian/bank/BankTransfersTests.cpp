@@ -7,6 +7,7 @@
 #include "BankTransfers.h"
 #include "ChooserFilter.h"
 #include "DeepFolderChain.h"
+#include "DiskWriter.h"
 #include "Dialogs.h"
 #include "EntryDescription.h"
 #include "FailingFolderCalls.h"

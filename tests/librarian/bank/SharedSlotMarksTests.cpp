@@ -1,6 +1,7 @@
 #include "BankDump.h"
 #include "ChildTestProcesses.h"
 #include "DataFolder.h"
+#include "DiskWriter.h"
 #include "HardwareBank.h"
 #include "ModifiedRows.h"
 #include "PanelLibrarian.h"
