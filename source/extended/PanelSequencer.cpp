@@ -218,6 +218,10 @@ void PanelSequencer::setParameterFromControl (const juce::String& name, float va
 
 void PanelSequencer::comboBoxChanged (juce::ComboBox* chooser)
 {
+    // Inside a gesture, as the extended page's chooser of the same parameter reaches the host.
+    if (const auto id = processor->getParameterIDFromName (chooser->getName()); id >= 0)
+        processor->automationTimers->startAutomation (id);
+
     // No item selected stands for the lowest value, not for one below it.
     setParameterFromControl (chooser->getName(), (float) juce::jmax (0, chooser->getSelectedId() - 1));
 }

@@ -45,7 +45,8 @@ void ProgressWindow::buttonClicked (juce::Button*)
     if (onCancel != nullptr)
         onCancel();
 
-    processor->cancellGet();
+    if (processor != nullptr)
+        processor->cancellGet();
 }
 
 void ProgressWindow::visibilityChanged()

@@ -7,7 +7,8 @@ class PluginAudioProcessor;
 
 /** Covers the editor while a long transfer with the instrument runs. The librarian drives
     it: it writes progress, progressText (handing it to the bar again), the message and the
-    visibility; Cancel stops the transfer. */
+    visibility; Cancel stops the transfer. The librarian's file jobs show one of their own,
+    made without a processor, whose Cancel only tells onCancel. */
 class ProgressWindow : public juce::Component,
                        public juce::Button::Listener
 {

@@ -7,6 +7,7 @@
 #include <vector>
 #include "BankTransfers.h"
 #include "FileIdentity.h"
+#include "FileJobRunner.h"
 #include "HardwareBank.h"
 #include "PanelShare.h"
 #include "Presetsbrowser.h"
@@ -129,6 +130,10 @@ public:
     std::atomic<bool> selectorDirty { false };
     /** Created by the editor, which parents it; deleted with the page, after its children. */
     std::unique_ptr<ProgressWindow> progressWindow;
+    /** Runs the panes' copies, moves, drops and trash runs off the message thread, one at a
+        time, with a progress window of its own over the page. Made before the panes, which
+        hand it their work. */
+    FileJobRunner fileJobs { *this };
 
     PresetsDisplay* const presetsDisplay;
     juce::ImageButton& autoSend_k;

@@ -4,27 +4,41 @@
 
 struct TrashOrDelete::Progress
 {
+    juce::WeakReference<FileJobRunner> jobs;
     juce::Array<juce::File> untrashable;   // still to be asked about, in the given order
     juce::StringArray stayed;              // names of what could not be removed
     std::function<void()> onFinished;
 };
 
-void TrashOrDelete::run (const juce::Array<juce::File>& items, std::function<void()> onFinished, MoveToTrash moveToTrash)
+void TrashOrDelete::run (FileJobRunner& jobs, const juce::Array<juce::File>& items, std::function<void()> onFinished,
+                         MoveToTrash moveToTrash)
 {
     auto progress = std::make_shared<Progress>();
+    progress->jobs = &jobs;
     progress->onFinished = std::move (onFinished);
 
-    for (const auto& item : items)
+    // The work fills `progress` on the runner's thread; the end reads it once the work is over.
+    jobs.start (trashingMessage, [progress, items, moveToTrash] (FileJobSteps& steps)
     {
-        const auto result = moveToTrash (item);
+        steps.setTotal (items.size());
 
-        if (result == DesktopTrash::Result::otherFileSystem)
-            progress->untrashable.add (item);
-        else if (result == DesktopTrash::Result::failed)
-            progress->stayed.add (item.getFileName());
-    }
+        for (const auto& item : items)
+        {
+            if (steps.isCancelled())
+                break;
 
-    askAboutNext (progress);
+            const auto result = moveToTrash (item);
+
+            if (result == DesktopTrash::Result::otherFileSystem)
+                progress->untrashable.add (item);
+            else if (result == DesktopTrash::Result::failed)
+                progress->stayed.add (item.getFileName());
+
+            steps.stepDone();
+        }
+
+        return juce::StringArray();
+    }, [progress] (const juce::StringArray&) { askAboutNext (progress); });
 }
 
 juce::String TrashOrDelete::questionFor (const juce::File& item)
@@ -34,7 +48,7 @@ juce::String TrashOrDelete::questionFor (const juce::File& item)
 
 void TrashOrDelete::askAboutNext (std::shared_ptr<Progress> progress)
 {
-    if (progress->untrashable.isEmpty())
+    if (progress->untrashable.isEmpty() || progress->jobs == nullptr)
     {
         finish (progress);
         return;
@@ -44,10 +58,20 @@ void TrashOrDelete::askAboutNext (std::shared_ptr<Progress> progress)
 
     Dialogs::askYesNoDefaultingToNo ("Warning", questionFor (item), [progress, item] (bool yes)
     {
-        if (yes && ! deletePermanently (item))
-            progress->stayed.add (item.getFileName());
+        if (! yes || progress->jobs == nullptr)
+        {
+            askAboutNext (progress);
+            return;
+        }
 
-        askAboutNext (progress);
+        progress->jobs->start (deletingMessage, [item] (FileJobSteps&)
+        {
+            return deletePermanently (item) ? juce::StringArray() : juce::StringArray (item.getFileName());
+        }, [progress] (const juce::StringArray& stayed)
+        {
+            progress->stayed.addArray (stayed);
+            askAboutNext (progress);
+        });
     });
 }
 

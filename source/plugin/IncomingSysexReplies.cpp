@@ -21,6 +21,13 @@ namespace
         return true;
     }
 
+    /** The map itself carries 00 in byte 4; 01 asks for it and 7D restores the factory map.
+        An instrument that echoes its input sends these commands of ours back: no map. */
+    bool isControllerMapCommand (const juce::uint8* bytes)
+    {
+        return bytes[4] == 0x01 || bytes[4] == 0x7D;
+    }
+
     bool showsTheInstrumentIsThere (int kind, int size)
     {
         const bool isDump = (kind == panelSound || kind == bankSlot) && size == SysexDumps::presetDumpSize;
@@ -51,7 +58,10 @@ void IncomingSysexReplies::handle (const juce::MidiMessage& message)
 
         case globals:        handleGlobals (message); break;
         case singleSetting:  handleSingleSetting (bytes, size); break;
-        case controllerMap:  handleControlChangeMap (bytes, size); break;
+        case controllerMap:
+            if (! isControllerMapCommand (bytes))
+                handleControlChangeMap (bytes, size);
+            break;
         case sequence:       handleSequence (message); break;
 
         case selectedNrpn:

@@ -230,6 +230,9 @@ void PanelMapping::setComboboxesLook()
 
 void PanelMapping::comboBoxChanged (juce::ComboBox* chooser)
 {
+    // A choice is an edit as much as a click: an answer to a request sent before it still
+    // holds the old destination or the old map, and shown or stored it would undo the choice.
+    recallBlocked = true;
     startTimer (editGuardTimer, editGuardMilliseconds);
 
     if (isCvChooser (chooser))
@@ -267,12 +270,11 @@ void PanelMapping::ccChooserChanged (juce::ComboBox& chooser)
 
     ControllerMapEdit::assign (processor->ccMapping, controller, chooser.getText());
 
-    // The grid shows what the page has just written even while the block keeps out answers
-    // still on their way; those come with the refresh the block puts off.
-    if (recallBlocked)
-        showControllerMap();
-
-    recallSettingsFromPrefs();
+    // The grid shows what the page has just written while the block keeps out answers still
+    // on their way. When the block ends the instrument is asked again, and its map, which
+    // now holds the edit, becomes the stored one as well.
+    showControllerMap();
+    refreshSkipped = true;
     processor->sendCCMappingToHardware();
 }
 

@@ -340,27 +340,28 @@ int PanelSetup::sysexIdOf (const juce::String& controlName) const
     return sysexId.isEmpty() ? -1 : sysexId.getIntValue();
 }
 
-/** False when the control is no setting, or when the value is none the message can carry:
+/** Nothing when the control is no setting, or when the value is none the message can carry:
     a chooser with nothing chosen (-1) or a number beyond two 7-bit halves would otherwise
     reach the instrument as some other value. What is sent is also what the stored mirror
     holds from now on: the instrument does not report it back, and a recall prompted by some
-    other setting would otherwise show the old value again. */
-bool PanelSetup::sendSetting (const juce::Component& control, int value)
+    other setting would otherwise show the old value again. Every kind of edit holds recalls
+    off for a while: an answer to a request sent before it, a chooser's or a switch's as much
+    as a slider's, still carries the old value. */
+void PanelSetup::sendSetting (const juce::Component& control, int value)
 {
     const auto sysexId = sysexIdOf (control.getName());
 
     if (sysexId < 0 || ! juce::isPositiveAndBelow (sysexId, 128) || ! juce::isPositiveAndBelow (value, 128 * 128))
-        return false;
+        return;
 
     processor->sendGlobalSysexToHardware (sysexId, value / 128, value % 128);
     saveSetting (control.getName(), value);
-    return true;
+    startTimer (editGuardTimer, editGuardMs);
 }
 
 void PanelSetup::sliderValueChanged (juce::Slider* slider)
 {
-    if (sendSetting (*slider, (int) slider->getValue()))
-        startTimer (editGuardTimer, editGuardMs);
+    sendSetting (*slider, (int) slider->getValue());
 }
 
 void PanelSetup::sliderDragStarted (juce::Slider*)  { sliderIsDragging = true; }

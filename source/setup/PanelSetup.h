@@ -126,7 +126,7 @@ private:
     /** The table's row named like the control; invalid for none. */
     juce::ValueTree rowOf (const juce::String& controlName) const;
     int sysexIdOf (const juce::String& controlName) const;
-    bool sendSetting (const juce::Component& control, int value);
+    void sendSetting (const juce::Component& control, int value);
     void openMainInput (const juce::String& portName);
     void dropKeyboardController();
     void choosePort (juce::ComboBox* chooser);

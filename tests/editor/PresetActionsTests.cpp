@@ -758,7 +758,8 @@ TEST_F (ProcessorTest, AHostStateRestoredIntoARunningInstanceIsSavedAsANewPreset
 //==============================================================================
 namespace
 {
-    /** Drops presets on a folder's row of the librarian's folder pane, as a drag from the preset table ends. */
+    /** Drops presets on a folder's row of the librarian's folder pane, as a drag from the preset
+        table ends, and waits for the move to end. */
     void dropOnFolder (ActionsTest& t, const juce::Array<juce::File>& presets, const juce::File& folder)
     {
         auto& librarian = *t.built.processor->librarian;
@@ -777,6 +778,7 @@ namespace
         auto* item = rowOf();
         const auto at = item->getItemPosition (true).withHeight (item->getItemHeight()).getCentre();
         pane.tree->itemDropped ({ DragDescription::forPresets (presets), librarian.presetsDisplay, at });
+        ASSERT_TRUE (t.runUntil ([&] { return ! librarian.fileJobs.isBusy(); }));
     }
 
     void renameFolder (ActionsTest& t, const juce::File& folder, const char* name)

@@ -170,25 +170,36 @@ TEST_F (SequencerPageTest, AFieldEditIsOneHostGestureAsOnTheOtherPages)
         int begins = 0, ends = 0;
     };
 
-    struct Case { const char* field; int id; double first, second; };
+    const auto move = [this] (const char* name)
+    {
+        return [this, name] (double value) { field (name).setValue (value, juce::sendNotificationSync); };
+    };
+    const auto choose = [this] (double itemId)
+    {
+        dynamic_cast<juce::ComboBox&> (place ("seqModDest_k")).setSelectedId ((int) itemId, juce::sendNotificationSync);
+    };
+
+    struct Case { const char* control; int id; std::function<void (double)> set; double first, second; };
     const Case cases[] = {
-        { "seqModAmt_k", p.getParameterIDFromName ("p_Seq_Mod_Amt"), 4000, 5000 },
-        { "ratchetCount_k", p.getParameterIDFromName ("p_Ratchet_Count"), 3, 4 },
-        { "firstStep_k", PluginAudioProcessor::sequenceFirstStepId, 5, 6 },
-        { "lastStep_k", PluginAudioProcessor::sequenceLastStepId, 40, 41 },
+        { "seqModAmt_k", p.getParameterIDFromName ("p_Seq_Mod_Amt"), move ("seqModAmt_k"), 4000, 5000 },
+        { "ratchetCount_k", p.getParameterIDFromName ("p_Ratchet_Count"), move ("ratchetCount_k"), 3, 4 },
+        { "firstStep_k", PluginAudioProcessor::sequenceFirstStepId, move ("firstStep_k"), 5, 6 },
+        { "lastStep_k", PluginAudioProcessor::sequenceLastStepId, move ("lastStep_k"), 40, 41 },
+        // The extended page's chooser of the same parameter opens one too.
+        { "seqModDest_k", p.getParameterIDFromName ("p_Seq_Mod_Dest"), choose, 2, 3 },
     };
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.field);
+        SCOPED_TRACE (c.control);
         ASSERT_GE (c.id, 0);
         GestureCounter counter;
         auto* parameter = p.getParameters()[c.id];
         parameter->addListener (&counter);
 
         // Two moves of a drag, as a host in touch mode records them: inside one gesture.
-        field (c.field).setValue (c.first, juce::sendNotificationSync);
-        field (c.field).setValue (c.second, juce::sendNotificationSync);
+        c.set (c.first);
+        c.set (c.second);
 
         EXPECT_EQ (counter.begins, 1);
         EXPECT_EQ (counter.ends, 0);

@@ -182,6 +182,7 @@ TEST_F (AwkwardFolder, EveryListingGivesTheReadableNamesAndLeavesOutTheRestTelli
 TEST_F (AwkwardFolder, ADroppedFileWithAnUnreadableNameIsRefusedAndNeverStored)
 {
     TemporaryFolder target;
+    FileJobSteps steps;
 
     for (const auto& name : awkwardNames())
     {
@@ -190,7 +191,7 @@ TEST_F (AwkwardFolder, ADroppedFileWithAnUnreadableNameIsRefusedAndNeverStored)
 
         const auto bytes = pathBytes (folder) + "/" + presetName (name.bytes);
         const auto path = juce::String::fromUTF8 (bytes.data(), (int) bytes.size());
-        const auto notStored = FolderDrops::copyOutsideFiles ({ path }, target.getFolder());
+        const auto notStored = FolderDrops::copyOutsideFiles ({ path }, target.getFolder(), steps);
 
         // A name of the longest legal length is stored too: its temporary file's name is shortened.
         // A second copy needs a copy name (" copy 1" more), for which such a name leaves no room.

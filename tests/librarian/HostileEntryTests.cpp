@@ -80,7 +80,8 @@ namespace
     {
         const auto target = scratch.getChildFile ("Target");
         target.createDirectory();
-        const auto notStored = FolderDrops::copyOutsideFiles ({ entry.getFullPathName() }, target);
+        FileJobSteps steps;
+        const auto notStored = FolderDrops::copyOutsideFiles ({ entry.getFullPathName() }, target, steps);
         return notStored.isEmpty() || entriesIn (target) > 0;
     }
 
@@ -88,7 +89,8 @@ namespace
     {
         const auto target = scratch.getChildFile ("Target");
         target.createDirectory();
-        const auto notStored = PresetCopies::storeDroppedFiles ({ entry.getFullPathName() }, target);
+        FileJobSteps steps;
+        const auto notStored = PresetCopies::storeDroppedFiles ({ entry.getFullPathName() }, target, steps);
         return notStored.isEmpty() || entriesIn (target) > 0;
     }
 
@@ -241,7 +243,8 @@ TEST (HostileEntries, AnEmptyFileIsCopiedAsAnEmptyFile)
     const auto target = scratch / "Target";
     ASSERT_TRUE (target.createDirectory().wasOk());
 
-    EXPECT_TRUE (FolderDrops::copyOutsideFiles ({ empty.getFullPathName() }, target).isEmpty());
+    FileJobSteps steps;
+    EXPECT_TRUE (FolderDrops::copyOutsideFiles ({ empty.getFullPathName() }, target, steps).isEmpty());
     EXPECT_TRUE (target.getChildFile ("Empty.syx").existsAsFile());
     EXPECT_EQ (target.getChildFile ("Empty.syx").getSize(), 0);
 }

@@ -869,6 +869,7 @@ TEST_F (LibrarianPageTest, AFileLargerThanABankDroppedOnEitherPaneIsRefusedByIts
 
         MessageThreadStallWatcher watcher;
         watcher.time (drop);
+        ASSERT_TRUE (watcher.runUntil ([&] { return ! page.fileJobs.isBusy(); }));
         EXPECT_LT (watcher.longestMilliseconds(), MessageThreadStallWatcher::frameBudgetMilliseconds) << "the longest message-thread task, against a frame";
 
         EXPECT_FALSE (library().getChildFile ("Huge.syx").exists());

@@ -12,6 +12,8 @@ namespace
     {
         TemporaryFolder dataHome { "qln52-data-", "XDG_DATA_HOME" };
         TemporaryFolder work { "qln52-work-" };
+        juce::Component page;
+        FileJobRunner jobs { page };
         std::vector<Dialogs::Request> asked;
         bool finished = false;
 
@@ -28,7 +30,7 @@ namespace
 
         void runAndWait (const juce::Array<juce::File>& items, TrashOrDelete::MoveToTrash moveToTrash = DesktopTrash::moveToTrash)
         {
-            TrashOrDelete::run (items, [this] { finished = true; }, std::move (moveToTrash));
+            TrashOrDelete::run (jobs, items, [this] { finished = true; }, std::move (moveToTrash));
 
             for (int waited = 0; ! finished && waited < 5000; waited += 10)
                 pumpMessagesFor (10);

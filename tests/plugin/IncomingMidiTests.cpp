@@ -2,6 +2,7 @@
 #include <thread>
 #include "Dialogs.h"
 #include "DumpBytes.h"
+#include "InstrumentMessages.h"
 #include "OpenEditor.h"
 #include "MessagePump.h"
 #include "PortWatchOfAProcessor.h"
@@ -405,6 +406,30 @@ TEST_F (ProcessorTest, ControlChangeMapReplyReplacesTheMap)
     c.receive ({ cc (19, 127), cc (7, 127) });
     EXPECT_FLOAT_EQ (c.value (98), 16383.0f);
     EXPECT_EQ (c.value (148), 0.0f);
+}
+
+/** An instrument that echoes what reaches it (its USB or DIN echo on, or a merge on the way)
+    sends the editor's own map request and factory restore back: neither is its map. */
+TEST_F (ProcessorTest, TheMapRequestOrRestoreComingBackIsNoMap)
+{
+    const char* const commands[] = { InstrumentMessages::mappingRequest,
+                                     "F0 04 0C 18 7D 00 00 00 00 00 00 00 00 00 01 00 F7" };
+
+    for (const auto* command : commands)
+    {
+        Connected c;
+        c.receiveSysex (bytesOf ({ 0xF0, 0x04, 0x0C, 0x18, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 19, 0, 99, 0xF7 }));
+        ASSERT_EQ (c.p.ccMapping["19"].toString(), "Filter Cutoff");
+
+        const auto echoed = InstrumentMessages::fromText (command);
+        c.receive ({ echoed });
+
+        EXPECT_EQ (c.p.ccMapping.getNumProperties(), 1) << command;
+        EXPECT_EQ (c.p.ccMapping["19"].toString(), "Filter Cutoff") << command;
+        const auto stored = c.p.settingsFile->getXmlValue ("CCMAPPING");
+        ASSERT_NE (stored, nullptr);
+        EXPECT_EQ (stored->getStringAttribute ("19"), "Filter Cutoff") << command;
+    }
 }
 
 TEST_F (ProcessorTest, SequenceAndEditedParameterReplies)

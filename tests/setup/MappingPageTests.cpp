@@ -243,7 +243,7 @@ TEST_F (MappingPageTest, ACvChoiceSendsStoresAndWritesThePresetField)
         EXPECT_EQ (settings().getValue (c.chooser->getName()), juce::String (c.key)) << c.label;
         EXPECT_EQ (presetField (c.field), c.key) << c.label;
         EXPECT_EQ (instrument.globals[(size_t) c.word], c.key) << c.label;
-        EXPECT_FALSE (page->isRefreshBlocked()) << "a chooser alone does not block refreshes";
+        EXPECT_TRUE (page->isRefreshBlocked()) << "a choice blocks refreshes as a click does";
     }
 
     EXPECT_FALSE (settings().needsToBeSaved()) << "every write is saved at once";
@@ -379,11 +379,12 @@ TEST_F (MappingPageTest, AClickBlocksRefreshesForASecondAndTheSkippedOneIsAskedF
         EXPECT_EQ (page->extPitchMap_k.getText(), c.shown) << c.what << ": the answer shows what was skipped";
     }
 
-    // A chooser change alone keeps the refreshes coming.
+    // A choice blocks as a click does.
     choose (*page->ccChooser (7), "Glide Time");
-    settings().setValue ("ext_pitch_map", 100);
+    EXPECT_TRUE (page->isRefreshBlocked());
+    settings().setValue ("ext_pitch_map", 102);
     page->recallSettingsFromPrefs();
-    EXPECT_EQ (page->extPitchMap_k.getText(), "FILT RES");
+    EXPECT_EQ (page->extPitchMap_k.getText(), "FILT RES") << "the refresh waits";
 }
 
 TEST_F (MappingPageTest, AnAnswerOlderThanAnEditDoesNotUndoItOnceTheBlockIsOver)
@@ -402,6 +403,14 @@ TEST_F (MappingPageTest, AnAnswerOlderThanAnEditDoesNotUndoItOnceTheBlockIsOver)
           [this] { click (*page->ccFrame (74)); choose (*page->ccChooser (74), "Filter Cutoff"); },
           [this] { return page->ccChooser (74)->getText() == "Filter Cutoff"; },
           [this] { return processor().ccMapping["74"].toString() == "Filter Cutoff" && instrument.controlChangeMap[74] == 98; } },
+        { "a CC chosen in its chooser alone",
+          [this] { choose (*page->ccChooser (75), "Filter Resonance"); },
+          [this] { return page->ccChooser (75)->getText() == "Filter Resonance"; },
+          [this] { return processor().ccMapping["75"].toString() == "Filter Resonance" && instrument.controlChangeMap[75] == 99; } },
+        { "the pitch input",
+          [this] { choose (page->extPitchMap_k, "FILT DRV"); },
+          [this] { return page->extPitchMap_k.getText() == "FILT DRV"; },
+          [this] { return settings().getIntValue ("ext_pitch_map") == 101 && presetField (179) == 101 && instrument.getSetting (55) == 101; } },
     };
 
     for (const auto& c : cases)
@@ -413,7 +422,7 @@ TEST_F (MappingPageTest, AnAnswerOlderThanAnEditDoesNotUndoItOnceTheBlockIsOver)
         page->stopTimer (PanelMapping::editGuardTimer);   // the test ends the second itself
         exchange();
         page->recallSettingsFromPrefs();   // the editor's refresh after the answers
-        ASSERT_TRUE (page->isRefreshBlocked()) << c.what;
+        EXPECT_TRUE (page->isRefreshBlocked()) << c.what;
         EXPECT_TRUE (c.editShown()) << c.what << ": the refresh waits";
 
         page->timerCallback (PanelMapping::editGuardTimer);
@@ -543,6 +552,13 @@ TEST_F (MappingPageTest, ThePageNeverWritesTheMapToTheSettings)
     const auto before = settings().getValue ("CCMAPPING");
     choose (*page->ccChooser (74), "Filter Cutoff");
     EXPECT_EQ (settings().getValue ("CCMAPPING"), before);
+
+    // Once the edit is over the instrument's own map is asked for and stored.
+    page->timerCallback (PanelMapping::editGuardTimer);
+    exchange();
+    const auto stored = settings().getXmlValue ("CCMAPPING");
+    ASSERT_NE (stored, nullptr);
+    EXPECT_EQ (stored->getStringAttribute ("74"), "Filter Cutoff");
 }
 
 TEST_F (MappingPageTest, DuringTheBlockTheGridStillShowsWhatThePageWrote)

@@ -284,6 +284,46 @@ TEST_F (SetupPageTest, WhatTheMusicianSentStaysShownWhenTheInstrumentReportsAnot
     EXPECT_EQ (control<juce::ComboBox> (*page, "midi_channel_out").getText(), "4");
 }
 
+TEST_F (SetupPageTest, AnAnswerOlderThanAnEditOfAnyKindDoesNotUndoIt)
+{
+    processor().requestGlobal();
+    answerAll();
+    page->recallSettingsFromPrefs();
+
+    struct Case { const char* name; int sysexId; std::function<void()> edit; std::function<int()> shown; };
+    auto& brightness = control<juce::Slider> (*page, "led_brightness");
+    auto& voices = control<juce::ComboBox> (*page, "poly_voice_max");
+    auto& wrap = control<juce::Button> (*page, "menu_wrap");
+    const Case cases[] = {
+        { "led_brightness", 50, [&] { brightness.setValue (brightness.getValue() + 10, juce::sendNotificationSync); },
+          [&] { return (int) brightness.getValue(); } },
+        { "poly_voice_max", 15, [&] { voices.setSelectedId (voices.getSelectedId() % 16 + 1, juce::sendNotificationSync); },
+          [&] { return voices.getSelectedId() - 1; } },
+        { "menu_wrap", 9, [&] { wrap.triggerClick(); settle(); }, [&] { return wrap.getToggleState() ? 1 : 0; } },
+    };
+
+    for (const auto& c : cases)
+    {
+        // Asked for (the page was just shown); the instrument answers before the edit reaches it.
+        const auto before = c.shown();
+        processor().requestGlobal();
+        c.edit();
+        const auto sent = c.shown();
+        ASSERT_NE (sent, before) << c.name;
+        answerAll();
+        page->recallSettingsFromPrefs();   // the editor's refresh after the answer
+        EXPECT_EQ (c.shown(), sent) << c.name << ": the refresh waits";
+
+        page->timerCallback (PanelSetup::editGuardTimer);   // the second is over
+        answerAll();
+        page->recallSettingsFromPrefs();
+
+        EXPECT_EQ (c.shown(), sent) << c.name;
+        EXPECT_EQ (processor().settingsFile->getIntValue (c.name, -1), sent) << c.name;
+        EXPECT_EQ (instrument.getSetting (c.sysexId), sent) << c.name;
+    }
+}
+
 //==============================================================================
 TEST_F (SetupPageTest, AKeyboardControllerOnTheMainInputGoesBackToNone)
 {

@@ -14,6 +14,7 @@
 #include "BenchmarkMeasures.h"
 #include "ChooserListingBenchmark.h"
 #include "DiskWaitBenchmark.h"
+#include "FileJobBenchmark.h"
 #include "EmulatedInstrument.h"
 #include "IsolatedHome.h"
 #include "MemoryMidiRoute.h"
@@ -935,6 +936,7 @@ int main()
         printControlPaintCosts();
         printChooserListingCost();
         printDiskWaitCosts();
+        printLibrarianFileJobCosts();
         juce::DeletedAtShutdown::deleteAll();
     }
 

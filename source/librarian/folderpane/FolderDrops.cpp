@@ -25,12 +25,18 @@ juce::File FolderDrops::moveUnderFreeName (const juce::File& source, const juce:
 }
 
 juce::StringArray FolderDrops::movePresets (const juce::Array<juce::File>& presets, const juce::File& folder, bool copy,
-                                            const Moved& moved)
+                                            FileJobSteps& steps, const Moved& moved)
 {
     juce::StringArray notStored;
+    steps.setTotal (presets.size());
 
     for (const auto& preset : presets)
     {
+        if (steps.isCancelled())
+            break;
+
+        const juce::ScopeGuard counted { [&steps] { steps.stepDone(); } };
+
         if (preset.getParentDirectory() == folder)
             continue;
 
@@ -45,12 +51,18 @@ juce::StringArray FolderDrops::movePresets (const juce::Array<juce::File>& prese
     return notStored;
 }
 
-juce::StringArray FolderDrops::copyOutsideFiles (const juce::StringArray& paths, const juce::File& folder)
+juce::StringArray FolderDrops::copyOutsideFiles (const juce::StringArray& paths, const juce::File& folder, FileJobSteps& steps)
 {
     juce::StringArray notStored;
+    steps.setTotal (paths.size());
 
     for (const auto& path : paths)
     {
+        if (steps.isCancelled())
+            break;
+
+        const juce::ScopeGuard counted { [&steps] { steps.stepDone(); } };
+
         if (! CopyNaming::isReadable (path))
         {
             notStored.add (CopyNaming::shownName (path));

@@ -266,10 +266,10 @@ void Presetsbrowser::askToDelete (const juce::File& folder)
     Dialogs::askOkCancel ("Warning", "\nThe selected folder will be deleted.\n\nAre you sure  ?",
                           [pane = juce::Component::SafePointer<Presetsbrowser> (this), folder] (bool ok)
     {
-        if (pane == nullptr || ! ok)
+        if (pane == nullptr || ! ok || pane->librarian == nullptr)
             return;
 
-        TrashOrDelete::run ({ folder }, [pane]
+        TrashOrDelete::run (pane->librarian->fileJobs, { folder }, [pane]
         {
             if (pane == nullptr)
                 return;
@@ -356,13 +356,11 @@ void Presetsbrowser::storeDroppedItems (const SourceDetails& details)
         return;
 
     const auto description = details.description.toString();
-    juce::StringArray notStored;
 
     switch (DragDescription::sourceOf (description))
     {
         case DragDescription::Source::presetTable:
-            notStored = FolderDrops::movePresets (DragDescription::presetFiles (description, libraryFolder), dropFolder(), copyRequested(),
-                                                  [this] (const juce::File& from, const juce::File& to) { followLoadedFile (from, to); });
+            movePresets (description, dropFolder(), copyRequested());
             tree->setMouseCursor (juce::MouseCursor::NormalCursor);
             break;
 
@@ -371,7 +369,12 @@ void Presetsbrowser::storeDroppedItems (const SourceDetails& details)
             // The drag names slots; the bank's rows skip the slots it has no file for.
             const auto selected = getSelectedFolder();
             const auto folder = selected.isDirectory() ? selected : table->currentFolder;
-            notStored = PresetCopies::storeSlots (*librarian->hardwareBank, DragDescription::bankRows (description, HardwareBank::numSlots), folder);
+            const auto slots = PresetCopies::slotsToStore (*librarian->hardwareBank,
+                                                           DragDescription::bankRows (description, HardwareBank::numSlots));
+            storeInJob (FileJobRunner::copyingMessage, [slots, folder] (FileJobSteps& steps)
+            {
+                return PresetCopies::storeSlots (slots, folder, steps);
+            });
             break;
         }
 
@@ -380,8 +383,45 @@ void Presetsbrowser::storeDroppedItems (const SourceDetails& details)
     }
 
     table->setBankDragOver (false);
-    table->reload();
-    reportNotStored (notStored);
+}
+
+void Presetsbrowser::movePresets (const juce::String& description, const juce::File& folder, bool copy)
+{
+    storeInJob (copy ? FileJobRunner::copyingMessage : FileJobRunner::movingMessage,
+                [description, library = libraryFolder, folder, copy, pane = juce::Component::SafePointer<Presetsbrowser> (this)]
+                (FileJobSteps& steps)
+    {
+        // Reading the drag looks at each file, so it is part of the job too.
+        return FolderDrops::movePresets (DragDescription::presetFiles (description, library), folder, copy, steps,
+                                         [pane] (const juce::File& from, const juce::File& to)
+        {
+            // The editor's file follows each move as it happens, so a SAVE meanwhile goes
+            // where the preset now lies.
+            juce::MessageManager::callAsync ([pane, from, to]
+            {
+                if (pane != nullptr)
+                    pane->followLoadedFile (from, to);
+            });
+        });
+    });
+}
+
+void Presetsbrowser::storeInJob (const char* message, FileJobRunner::Work work, std::function<void()> alsoAtTheEnd)
+{
+    librarian->fileJobs.start (message, std::move (work),
+                               [pane = juce::Component::SafePointer<Presetsbrowser> (this), alsoAtTheEnd] (const juce::StringArray& notStored)
+    {
+        if (pane == nullptr)
+            return;
+
+        if (alsoAtTheEnd != nullptr)
+            alsoAtTheEnd();
+
+        if (auto* table = pane->presetTable())
+            table->reload();
+
+        pane->reportNotStored (notStored);
+    });
 }
 
 void Presetsbrowser::storeDroppedFiles (const juce::StringArray& files)
@@ -391,11 +431,12 @@ void Presetsbrowser::storeDroppedFiles (const juce::StringArray& files)
     if (table == nullptr)
         return;
 
-    const auto notStored = FolderDrops::copyOutsideFiles (files, dropFolder());
     table->setBankDragOver (false);
-    table->reload();
-    refreshFolders();
-    reportNotStored (notStored);
+
+    storeInJob (FileJobRunner::copyingMessage, [files, folder = dropFolder()] (FileJobSteps& steps)
+    {
+        return FolderDrops::copyOutsideFiles (files, folder, steps);
+    }, [this] { refreshFolders(); });
 }
 
 void Presetsbrowser::reportNotStored (const juce::StringArray& names)

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include "DataFolder.h"
+#include "FileJobRunner.h"
 #include "FileTreeBrowser.h"
 
 class PanelLibrarian;
@@ -95,6 +96,12 @@ private:
     void showLibraryIfShownFolderIsGone();
     void storeDroppedItems (const SourceDetails&);
     void storeDroppedFiles (const juce::StringArray& files);
+    /** Moves or copies the presets of a preset table's drag into the folder as a file job; the
+        editor's file follows a move. */
+    void movePresets (const juce::String& description, const juce::File& folder, bool copy);
+    /** Runs the work as a file job whose end re-reads the table and names what was not
+        stored; `alsoAtTheEnd` runs first, while the pane still exists. */
+    void storeInJob (const char* message, FileJobRunner::Work work, std::function<void()> alsoAtTheEnd = nullptr);
     juce::File dropFolder() const;
     void reportNotStored (const juce::StringArray& names);
 

@@ -9,6 +9,22 @@ namespace
     {
         return CopyNaming::copyInto (source, folder, firstFileName) != juce::File();
     }
+
+    /** Calls `copyOne` for each item until the steps are cancelled, counting each. */
+    template <typename Item, typename CopyOne>
+    void forEachStep (const Item& items, FileJobSteps& steps, CopyOne&& copyOne)
+    {
+        steps.setTotal ((int) items.size());
+
+        for (const auto& item : items)
+        {
+            if (steps.isCancelled())
+                return;
+
+            copyOne (item);
+            steps.stepDone();
+        }
+    }
 }
 
 juce::Array<juce::File> PresetCopies::filesOfPaths (const juce::StringArray& paths)
@@ -22,36 +38,49 @@ juce::Array<juce::File> PresetCopies::filesOfPaths (const juce::StringArray& pat
     return files;
 }
 
-juce::StringArray PresetCopies::paste (const juce::StringArray& paths, const juce::File& folder)
+juce::StringArray PresetCopies::paste (const juce::StringArray& paths, const juce::File& folder, FileJobSteps& steps)
 {
     juce::StringArray notCopied;
 
-    for (const auto& source : filesOfPaths (paths))
+    forEachStep (filesOfPaths (paths), steps, [&] (const juce::File& source)
+    {
         if (source.existsAsFile() && ! copied (source, folder, source.getFileName()))
             notCopied.add (source.getFileName());
+    });
 
     return notCopied;
 }
 
-juce::StringArray PresetCopies::storeSlots (const HardwareBank& bank, const juce::Array<int>& slots, const juce::File& folder)
+std::vector<PresetCopies::Slot> PresetCopies::slotsToStore (const HardwareBank& bank, const juce::Array<int>& slots)
 {
-    juce::StringArray notCopied;
+    std::vector<Slot> toStore;
 
     for (const int slot : slots)
     {
         if (const auto* reader = bank.readerOfSlot (slot))
         {
             const auto name = PresetFileName::forCopy (reader->getPresetName());
-
-            if (! copied (bank.slotFile (slot), folder, name + ".syx"))
-                notCopied.add (HardwareBank::slotLabel (slot) + " " + name);
+            toStore.push_back ({ bank.slotFile (slot), name + ".syx", HardwareBank::slotLabel (slot) + " " + name });
         }
     }
+
+    return toStore;
+}
+
+juce::StringArray PresetCopies::storeSlots (const std::vector<Slot>& slots, const juce::File& folder, FileJobSteps& steps)
+{
+    juce::StringArray notCopied;
+
+    forEachStep (slots, steps, [&] (const Slot& slot)
+    {
+        if (! copied (slot.file, folder, slot.firstFileName))
+            notCopied.add (slot.label);
+    });
 
     return notCopied;
 }
 
-juce::StringArray PresetCopies::storeDroppedFiles (const juce::StringArray& paths, const juce::File& folder)
+juce::StringArray PresetCopies::storeDroppedFiles (const juce::StringArray& paths, const juce::File& folder, FileJobSteps& steps)
 {
     juce::StringArray notCopied;
 
@@ -60,16 +89,16 @@ juce::StringArray PresetCopies::storeDroppedFiles (const juce::StringArray& path
         if (! CopyNaming::isReadable (path))
             notCopied.add (CopyNaming::shownName (path));
 
-    for (const auto& file : filesOfPaths (paths))
+    forEachStep (filesOfPaths (paths), steps, [&] (const juce::File& file)
     {
         if (! CopyNaming::isReadable (file.getFullPathName()) || file.isAChildOf (folder))
-            continue;
+            return;
 
         if (CopyNaming::isTooLargeToDrop (file))
             notCopied.add (CopyNaming::tooLargeToDrop (file));
         else if (! copied (file, folder, file.getFileName()))
             notCopied.add (file.getFileName());
-    }
+    });
 
     return notCopied;
 }

@@ -38,6 +38,23 @@ namespace
         stored.file = file;
         return stored.fillPresetFromFile() ? std::optional<SysexReader> (stored) : std::nullopt;
     }
+
+    /** A listing waits while the page's file jobs work, so it never shows a folder that a copy,
+        move or delete is half-way through; the job's end lists the folder again. */
+    PresetFolderLister::Reading afterFileJobs (PresetFolderLister::Reading reading, PanelLibrarian* page)
+    {
+        if (page == nullptr)
+            return reading;
+
+        reading.listFolder = [listFolder = std::move (reading.listFolder), &jobs = page->fileJobs]
+                             (const juce::File& folder, const PresetFolderRows::Query& query, const PresetFolderListing::Abandoned& abandoned)
+        {
+            jobs.waitWhileWorking (abandoned);
+            return listFolder (folder, query, abandoned);
+        };
+
+        return reading;
+    }
 }
 
 PresetsDisplay::PresetsDisplay (PanelLibrarian* owner, PluginAudioProcessor* processorToUse)
@@ -53,7 +70,7 @@ PresetsDisplay::PresetsDisplay (PanelLibrarian* owner, PluginAudioProcessor* pro
       nameFont (EmbeddedFonts::sans (12.0f)),
       processor (*processorToUse),
       folderAskedFor (rows.getCurrentFolder()),
-      lister ([this] (PresetFolderRows::Listing&& listing) { showListing (std::move (listing)); }, std::move (reading))
+      lister ([this] (PresetFolderRows::Listing&& listing) { showListing (std::move (listing)); }, afterFileJobs (std::move (reading), owner))
 {
     setName ("PresetsDisplay");
     setSize (230, 400);
@@ -507,16 +524,30 @@ void PresetsDisplay::copySelectedPresets()
 
 void PresetsDisplay::pastePresets()
 {
-    const auto notCopied = PresetCopies::paste (copiedFiles, currentFolder);
+    copyInJob ([paths = copiedFiles, folder = currentFolder] (FileJobSteps& steps)
+    {
+        return PresetCopies::paste (paths, folder, steps);
+    });
     copiedFiles.clear();
-    reload();
-    reportNotCopied (notCopied);
 }
 
-void PresetsDisplay::reportNotCopied (const juce::StringArray& names)
+void PresetsDisplay::copyInJob (FileJobRunner::Work work)
+{
+    librarian->fileJobs.start (FileJobRunner::copyingMessage, std::move (work),
+                               [self = SafePointer<PresetsDisplay> (this), folder = currentFolder] (const juce::StringArray& notCopied)
+    {
+        if (self == nullptr)
+            return;
+
+        self->reload();
+        self->reportNotCopied (notCopied, folder);
+    });
+}
+
+void PresetsDisplay::reportNotCopied (const juce::StringArray& names, const juce::File& folder)
 {
     if (! names.isEmpty())
-        Dialogs::showMessage ("Error", "These presets could not be copied into " + currentFolder.getFileName() + ":\n\n"
+        Dialogs::showMessage ("Error", "These presets could not be copied into " + folder.getFileName() + ":\n\n"
                                            + names.joinIntoString ("\n"));
 }
 
@@ -543,7 +574,7 @@ void PresetsDisplay::askToDelete (const juce::Array<juce::File>& presets)
             return;
         }
 
-        TrashOrDelete::run (presets, [self]
+        TrashOrDelete::run (self->librarian->fileJobs, presets, [self]
         {
             if (self != nullptr)
                 self->deleteEnded();
@@ -626,15 +657,17 @@ void PresetsDisplay::storeBankSlots (const juce::Array<int>& slots)
     if (onSearchCleared != nullptr)
         onSearchCleared();
 
-    const auto notCopied = PresetCopies::storeSlots (*librarian->hardwareBank, slots, currentFolder);
-    reload();
-    reportNotCopied (notCopied);
+    copyInJob ([toStore = PresetCopies::slotsToStore (*librarian->hardwareBank, slots), folder = currentFolder] (FileJobSteps& steps)
+    {
+        return PresetCopies::storeSlots (toStore, folder, steps);
+    });
 }
 
 void PresetsDisplay::filesDropped (const juce::StringArray& paths, int, int)
 {
     librarian->setRowActive (librarian->hardwareBank->activeRow, -1);
-    const auto notCopied = PresetCopies::storeDroppedFiles (paths, currentFolder);
-    reload();
-    reportNotCopied (notCopied);
+    copyInJob ([paths, folder = currentFolder] (FileJobSteps& steps)
+    {
+        return PresetCopies::storeDroppedFiles (paths, folder, steps);
+    });
 }

@@ -53,8 +53,8 @@ public:
     bool isListing() const noexcept   { return lister.isListing(); }
 
     //==============================================================================
-    /** Copies every preset of copiedFiles into the folder shown, under free names, and
-        empties copiedFiles. */
+    /** Copies every preset of copiedFiles into the folder shown, under free names (as a file
+        job of the page), and empties copiedFiles. */
     void pastePresets();
     /** copiedFiles becomes the files of the selected rows, in row order. */
     void copySelectedPresets();
@@ -168,7 +168,10 @@ private:
     void deleteEnded();
     void reloadSoon();
     void storeBankSlots (const juce::Array<int>& slots);
-    void reportNotCopied (const juce::StringArray& names);
+    /** Runs the copies into the folder shown as a file job, whose end re-reads the table and
+        names what was not copied. */
+    void copyInJob (FileJobRunner::Work work);
+    void reportNotCopied (const juce::StringArray& names, const juce::File& folder);
 
     PluginAudioProcessor& processor;
     juce::File folderAskedFor;

@@ -85,6 +85,9 @@ namespace
 
         bool hasRow (const juce::File& folder)   { return itemOf (folder) != nullptr; }
 
+        /** The page's file jobs have ended and told their ends. */
+        bool jobsEnded()   { return waitFor ([this] { return ! page->fileJobs.isBusy(); }); }
+
         /** The middle of the folder's row, in tree coordinates. */
         juce::Point<int> rowCentre (const juce::File& folder)
         {
@@ -287,6 +290,7 @@ TEST_F (PresetsbrowserTest, EveryFolderMenuOffersDeleteExceptForTheProtectedOnes
     // The clicked row is selected before its menu opens, so the paste goes into it.
     clickRow (library.getChildFile ("Bass"));
     pane().folderMenuItemChosen (Presetsbrowser::pasteItem, library.getChildFile ("Bass"));
+    ASSERT_TRUE (jobsEnded());
     EXPECT_TRUE (library.getChildFile ("Bass/Bass.syx").existsAsFile());
     EXPECT_TRUE (copied.existsAsFile());
     EXPECT_TRUE (table().copiedFiles.isEmpty());
@@ -409,6 +413,7 @@ TEST_F (PresetsbrowserTest, DeletingAsksFirstAndPutsTheFolderInTheTrash)
         answerTextWith ({}, ok);
         pane().folderMenuItemChosen (Presetsbrowser::deleteItem, leads);
         pumpMessagesFor (30);
+        ASSERT_TRUE (jobsEnded());
 
         ASSERT_FALSE (asked.empty());
         EXPECT_EQ (asked[0].kind, Dialogs::Kind::okCancel);
@@ -438,6 +443,7 @@ TEST_F (PresetsbrowserTest, PresetsDroppedOnARowMoveOrWithAltOrControlCopyWithou
     const auto drag = DragDescription::forPresets ({ saw, sub });
 
     tree().itemDropped (dragOnto (drag, rowCentre (leads)));
+    ASSERT_TRUE (jobsEnded());
     EXPECT_EQ (namesIn (leads), juce::StringArray ({ "Saw copy 1.syx", "Saw.syx", "Sub.syx" }));
     EXPECT_EQ (PresetFiles::nameIn (leads.getChildFile ("Saw.syx")), "Older saw") << "never replaced";
     EXPECT_EQ (namesIn (user), juce::StringArray ({ "Pad.syx" }));
@@ -450,12 +456,15 @@ TEST_F (PresetsbrowserTest, PresetsDroppedOnARowMoveOrWithAltOrControlCopyWithou
         juce::ModifierKeys::currentModifiers = {};
     }
 
+    ASSERT_TRUE (jobsEnded());
+
     EXPECT_TRUE (user.getChildFile ("Pad.syx").existsAsFile()) << "copied, not moved";
     EXPECT_TRUE (leads.getChildFile ("Pad.syx").existsAsFile());
     EXPECT_TRUE (leads.getChildFile ("Pad copy 1.syx").existsAsFile());
 
     // On the empty area below the rows: into the library itself.
     pane().itemDropped (dragOnto (DragDescription::forPresets ({ leads.getChildFile ("Sub.syx") }), belowTheRows()));
+    ASSERT_TRUE (jobsEnded());
     EXPECT_TRUE (library.getChildFile ("Sub.syx").existsAsFile());
     EXPECT_FALSE (leads.getChildFile ("Sub.syx").exists());
     EXPECT_FALSE (tree().draggedOverBackground);
@@ -480,6 +489,7 @@ TEST_F (PresetsbrowserTest, BankSlotsAreCopiedAsPresetFilesNamedAfterTheirPreset
     pane().selectFolder (leads);
 
     tree().itemDropped (dragOnto (DragDescription::forBankRows ({ 0, 1, 2, 5, 300 }), rowCentre (leads)));
+    ASSERT_TRUE (jobsEnded());
 
     EXPECT_EQ (namesIn (leads), juce::StringArray ({ "Bass copy 1.syx", "Bass copy 2.syx", "Bass.syx", "Lead#1.syx", "Untitled.syx" }));
     EXPECT_EQ (PresetFiles::nameIn (leads.getChildFile ("Bass copy 2.syx")), "Bass");
@@ -498,8 +508,10 @@ TEST_F (PresetsbrowserTest, OutsideFilesAreCopiedUnderFreeNamesAndFoldersAreName
     const auto leads = library.getChildFile ("Leads");
 
     tree().filesDropped ({ patch.getFullPathName(), notes.getFullPathName() }, 10, rowCentre (leads).y);
+    ASSERT_TRUE (jobsEnded());
     EXPECT_TRUE (asked.empty());
     tree().filesDropped ({ patch.getFullPathName(), folder.getFullPathName() }, 10, rowCentre (leads).y);
+    ASSERT_TRUE (jobsEnded());
 
     EXPECT_EQ (namesIn (leads), juce::StringArray ({ "notes.txt", "patch copy 1.syx", "patch.syx" }));
     EXPECT_TRUE (patch.existsAsFile());
@@ -509,6 +521,7 @@ TEST_F (PresetsbrowserTest, OutsideFilesAreCopiedUnderFreeNamesAndFoldersAreName
 
     // On the empty area: into the library.
     pane().filesDropped ({ notes.getFullPathName() }, 100, belowTheRows().y);
+    ASSERT_TRUE (jobsEnded());
     EXPECT_TRUE (library.getChildFile ("notes.txt").existsAsFile());
 }
 

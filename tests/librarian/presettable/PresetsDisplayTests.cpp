@@ -771,11 +771,12 @@ TEST_F (ProcessorTest, PasteTakesFreeNamesAndEmptiesTheClipboard)
     // A paste the disk cannot take says which preset stayed out, and leaves no stub.
     t.table().copiedFiles.add (source.getChildFile ("Arp.syx").getFullPathName());
     {
+        // The copy runs on the page's job thread, within the process's limit while it holds.
         const FileSizeLimit fullDisk (500);
         t.table().pastePresets();
+        ASSERT_TRUE (t.landed());
     }
     pumpMessagesFor (20);
-    ASSERT_TRUE (t.landed());
     ASSERT_EQ (t.asked.size(), 1u);
     EXPECT_EQ (t.asked[0].title, "Error");
     EXPECT_TRUE (t.asked[0].text.contains ("Arp.syx"));
