@@ -137,13 +137,19 @@ void SettingsFile::takeInOwed (const OwedChanges& owed)
     const juce::ScopedLock held (getLock());
     auto& values = getAllProperties();
 
-    // Held as changes of this instance too, so that its own first write, should it come
-    // first, writes them rather than taking the file's older values back.
+    // As the file will hold them once those writes land, so that this instance's own changes
+    // of the same keys (a removal too) are still its own.
     for (int i = 0; i < owed.changed.size(); ++i)
+    {
         values.set (owed.changed.getAllKeys()[i], owed.changed.getAllValues()[i]);
+        lastWritten.set (owed.changed.getAllKeys()[i], owed.changed.getAllValues()[i]);
+    }
 
     for (const auto& key : owed.removed)
+    {
         values.remove (juce::StringRef (key));
+        lastWritten.remove (juce::StringRef (key));
+    }
 }
 
 SettingsFile::SettingsFile (const juce::File& path, const Options& chosen)

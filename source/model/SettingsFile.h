@@ -122,7 +122,7 @@ private:
     };
 
     OwedChanges owedChanges();
-    /** Takes in what other instances still owe the file, as changes of this one. */
+    /** Takes in what other instances still owe the file, as if the file held it already. */
     void takeInOwed (const OwedChanges& owed);
 
     static std::mutex& liveFilesLock();
