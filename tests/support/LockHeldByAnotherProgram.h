@@ -13,7 +13,7 @@ class LockHeldByAnotherProgram
 {
 public:
     explicit LockHeldByAnotherProgram (const juce::File& sharedFile)
-        : lock (std::make_unique<AdvisoryLock> (AdvisoryLock::besideFile (sharedFile, AdvisoryLock::Wait::never)))
+        : lock (std::make_unique<AdvisoryLock> (AdvisoryLock::besideFile (sharedFile, AdvisoryLock::Wait::untilHeld)))
     {
         bound = std::thread ([this]
         {

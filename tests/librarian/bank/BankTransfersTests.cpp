@@ -1070,6 +1070,9 @@ TEST_F (ProcessorTest, ExportNeverClearsAKeptSlotsMarkAndTakesInWhatAnotherProgr
     for (const bool anotherSendsMeanwhile : { false, true })
     {
         SCOPED_TRACE (anotherSendsMeanwhile ? "another program sends the kept slot meanwhile" : "alone");
+        // Before the home, whose end waits for the last writes, which are recorded too.
+        std::mutex recordedLock;
+        std::vector<ModifiedRows::Flags> written;
         TemporaryHome caseHome;
         Librarian c;
         auto& bank = c.bank();
@@ -1079,8 +1082,6 @@ TEST_F (ProcessorTest, ExportNeverClearsAKeptSlotsMarkAndTakesInWhatAnotherProgr
         bank.setSlotModified (9, true);
         DiskWriter::shared().flush();
 
-        std::mutex recordedLock;
-        std::vector<ModifiedRows::Flags> written;
         bank.sharedMarks.setFileWriter ([&] (const juce::File& file, const juce::String& text)
         {
             const std::scoped_lock guard (recordedLock);
