@@ -24,6 +24,16 @@ function(qln52_add_plugin target product code is_synth lv2_uri)
     target_link_libraries(${target} PRIVATE qln52_core Qln52FactoryData Qln52PortHandlerData)
 endfunction()
 
+# The framework's own LV2 manifest writer, run by the build's manifest step below without a
+# display: the framework takes a target of this name, where there is one, for the step.
+add_executable(qln52_lv2_manifest_writer ${JUCE_MODULES_DIR}/juce_audio_plugin_client/LV2/juce_LV2TurtleDumpProgram.cpp)
+target_compile_features(qln52_lv2_manifest_writer PRIVATE cxx_std_17)
+find_package(Threads REQUIRED)
+target_link_libraries(qln52_lv2_manifest_writer PRIVATE ${CMAKE_DL_LIBS} Threads::Threads)
+add_executable(juce_lv2_helper ${CMAKE_SOURCE_DIR}/tools/lv2manifest/Lv2ManifestStep.cpp)
+target_compile_definitions(juce_lv2_helper PRIVATE QLN52_LV2_MANIFEST_WRITER="$<TARGET_FILE:qln52_lv2_manifest_writer>")
+add_dependencies(juce_lv2_helper qln52_lv2_manifest_writer)
+
 qln52_add_plugin(Qln52Editor "Quillatern 52 Editor" Tvre FALSE
     "https://drelvirid.com/plugins/quillatern52-editor" VST3 LV2)
 qln52_add_plugin(Qln52EditorVI "Quillatern 52 Editor-VI" Tvri TRUE

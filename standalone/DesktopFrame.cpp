@@ -85,3 +85,20 @@ void DesktopFrame::leaveTheWholeScreen (juce::ComponentPeer& peer)
     removeStates (display, windowOf (peer), whole[1], whole[2]);
     ::XFlush (display);
 }
+
+std::optional<juce::Point<int>> DesktopFrame::contentPosition (juce::ComponentPeer& peer)
+{
+    auto* display = displayOf (peer);
+
+    if (display == nullptr)
+        return std::nullopt;
+
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    int x = 0, y = 0;
+    ::Window child = 0;
+
+    if (! ::XTranslateCoordinates (display, windowOf (peer), DefaultRootWindow (display), 0, 0, &x, &y, &child))
+        return std::nullopt;
+
+    return juce::Desktop::getInstance().getDisplays().physicalToLogical (juce::Point<int> (x, y));
+}

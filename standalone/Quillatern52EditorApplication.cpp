@@ -84,17 +84,34 @@ void Quillatern52EditorApplication::MainWindow::placeTheFrameOnceKnown()
     // Empty extents come first from some window managers, the real ones after: the framework
     // reads them again then, and so is this looked at again.
     const auto border = peer->getFrameSizeIfPresent();
+    const auto shown = DesktopFrame::contentPosition (*peer);
 
-    if (! border || (border->getTopAndBottom() == 0 && border->getLeftAndRight() == 0))
+    if (! border || (border->getTopAndBottom() == 0 && border->getLeftAndRight() == 0) || ! shown)
         return;
 
     // The window manager may have put the window somewhere of its own choosing: the frame
     // goes to the stored corner, whole on the screen nearest it.
-    const auto frame = border->addedTo (getScreenBounds());
+    const auto frame = border->addedTo (getScreenBounds().withPosition (*shown));
     const auto wanted = WindowPlacement::onScreen (frame.withPosition (*frameCornerToTake), WindowPlacement::userAreas());
-    frameCornerToTake.reset();
-    stopTimer();
-    setTopLeftPosition (getPosition() + wanted.getPosition() - frame.getPosition());
+
+    // A window manager still placing the window when the request comes may put it at its own
+    // place afterwards: the frame is taken to be there only once the display has it there, and
+    // asked for again when the window manager tells of another place, a few times at most so
+    // one that insists is not fought.
+    if (frame == wanted || framePlacementsAsked == mostFramePlacementsAsked)
+    {
+        frameCornerToTake.reset();
+        stopTimer();
+        return;
+    }
+
+    const auto asked = *shown + wanted.getPosition() - frame.getPosition();
+
+    if (asked != getPosition())
+    {
+        ++framePlacementsAsked;
+        setTopLeftPosition (asked);
+    }
 }
 
 void Quillatern52EditorApplication::MainWindow::timerCallback()

@@ -72,6 +72,8 @@ public:
         juce::Rectangle<int> sizeAskedAgainst;
         /** The stored corner, until the frame has been put there. */
         std::optional<juce::Point<int>> frameCornerToTake;
+        int framePlacementsAsked = 0;
+        static constexpr int mostFramePlacementsAsked = 5;
         static constexpr int frameLookMilliseconds = 50;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)

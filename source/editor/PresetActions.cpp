@@ -3,6 +3,7 @@
 #include "DrelConverters.h"
 #include "FactoryContent.h"
 #include "HardwareBank.h"
+#include "NamedEntry.h"
 #include "PanelLibrarian.h"
 #include "PluginProcessor.h"
 #include "PresetRandomizer.h"
@@ -117,46 +118,32 @@ void PresetActions::saveAs()
 
     juce::WeakReference<PresetActions> self (this);
 
-    Dialogs::chooseNameToSave ("Save preset as ", folder.getChildFile (proposed.replace ("|", "!") + ".syx"), "*.syx",
-                               [self] (const juce::File& chosen)
+    Dialogs::chooseFileToSave ("Save preset as ", NamedEntry::in (folder, proposed.replace ("|", "!") + ".syx"), "*.syx", legalTarget,
+                               [self] (const juce::File& target)
     {
         if (self != nullptr)
-            self->saveAsLegalName (chosen);
-    });
+            self->saveAsChosen (target);
+    }, &dialogs);
 }
 
-void PresetActions::saveAsLegalName (const juce::File& chosen)
+juce::File PresetActions::legalTarget (const juce::File& chosen)
+{
+    // The chooser asks about the file that will really be replaced, so the name is made legal first.
+    // Only ".syx" is the file's own extension: any other dot belongs to the name the user typed.
+    const auto typed = chosen.hasFileExtension (".syx") ? chosen.getFileNameWithoutExtension() : chosen.getFileName();
+    return NamedEntry::in (chosen.getParentDirectory(), DrelConverters::createLegalPresetName (typed) + ".syx");
+}
+
+void PresetActions::saveAsChosen (const juce::File& target)
 {
     // The chooser may have made folders in the library, whether or not it saved in the end.
     librarian.display();
 
-    if (chosen == juce::File())
+    if (target == juce::File())
         return librarian.presetsDisplay->reload();
 
-    processor.settingsFile->setValue ("CurrentWorkingDirectory", chosen.getParentDirectory().getFullPathName());
-
-    // The question must be about the file that will really be replaced, so the name is made legal first.
-    // Only ".syx" is the file's own extension: any other dot belongs to the name the user typed.
-    const auto typed = chosen.hasFileExtension (".syx") ? chosen.getFileNameWithoutExtension() : chosen.getFileName();
-    const auto name = DrelConverters::createLegalPresetName (typed);
-    const auto target = chosen.getParentDirectory().getChildFile (name + ".syx");
-
-    if (! target.exists())
-        return writeSavedAs (target);
-
-    juce::WeakReference<PresetActions> self (this);
-
-    Dialogs::askYesNo ("Save preset as", target.getFileName() + " already exists.\nDo you want to replace it?",
-                       [self, target] (bool replace)
-    {
-        if (self == nullptr)
-            return;
-
-        if (replace)
-            self->writeSavedAs (target);
-        else
-            self->librarian.presetsDisplay->reload();
-    });
+    processor.settingsFile->setValue ("CurrentWorkingDirectory", target.getParentDirectory().getFullPathName());
+    writeSavedAs (target);
 }
 
 void PresetActions::writeSavedAs (const juce::File& target)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
+#include "DialogScope.h"
 
 class PanelLibrarian;
 class PluginAudioProcessor;
@@ -32,7 +33,9 @@ private:
     void saveToFileOrSlot();
     void saveIntoSlot (int slot);
     void saveAs();
-    void saveAsLegalName (const juce::File& chosen);
+    /** The file SAVE AS writes for a chosen one: its name made legal, with ".syx". */
+    static juce::File legalTarget (const juce::File& chosen);
+    void saveAsChosen (const juce::File& target);
     void writeSavedAs (const juce::File& target);
     void captureHardwareSettings();
     void randomizePreset();
@@ -46,6 +49,8 @@ private:
 
     static constexpr int saveAnswerMilliseconds = 100;
     juce::uint32 saveRequestedAt = 0;
+    // A chooser left open goes with the editor: its name would have nobody to save it.
+    DialogScope dialogs;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (PresetActions)
     JUCE_DECLARE_NON_COPYABLE (PresetActions)

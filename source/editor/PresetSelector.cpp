@@ -174,7 +174,7 @@ void PresetSelector::askForNewName()
     {
         if (ok && self != nullptr)
             self->nameLabel.setText (DrelConverters::createLegalPresetName (text), juce::sendNotificationSync);
-    });
+    }, &dialogs);
 }
 
 void PresetSelector::showList()

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <vector>
+#include "DialogScope.h"
 #include "PresetSelectorLookAndFeel.h"
 
 /** The amber preset name box of the top bar with its two arrows. Choosing a preset (arrows,
@@ -77,6 +78,8 @@ private:
     juce::Label strip { "new label" };
     juce::ImageButton downArrow { "presetDecrement_k" };
     juce::ImageButton upArrow { "presetIncrement_k" };
+    // The rename box goes with the editor: a name typed into it would have nobody to take it.
+    DialogScope dialogs;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetSelector)
 };

@@ -26,25 +26,12 @@ void SequencerFileActions::save()
     const auto document = SequenceFile::toBytes (settings(), processor.copyOfCurrentPreset().sequence);
     std::weak_ptr<bool> stillHere = alive;
 
-    Dialogs::chooseNameToSave ("Save Sequence as ", rememberedFolder().getChildFile ("Quillatern 52 Sequence"), "*.seq",
+    Dialogs::chooseFileToSave ("Save Sequence as ", rememberedFolder().getChildFile ("Quillatern 52 Sequence"), "*.seq",
         [this, stillHere, document] (const juce::File& target)
         {
-            if (stillHere.expired() || target == juce::File())
-                return;
-
-            if (! target.exists())
-            {
+            if (! stillHere.expired() && target != juce::File())
                 write (target, document);
-                return;
-            }
-
-            Dialogs::askYesNo ("Save Sequence as ", target.getFileName() + " already exists.\nDo you want to replace it?",
-                [this, stillHere, target, document] (bool replace)
-                {
-                    if (! stillHere.expired() && replace)
-                        write (target, document);
-                });
-        });
+        }, &dialogs);
 }
 
 void SequencerFileActions::write (const juce::File& target, const juce::MemoryBlock& document)
@@ -64,7 +51,7 @@ void SequencerFileActions::load()
         {
             if (! stillHere.expired() && chosen.existsAsFile())
                 apply (chosen);
-        });
+        }, &dialogs);
 }
 
 void SequencerFileActions::apply (const juce::File& chosen)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include "DialogScope.h"
 #include "SequenceFile.h"
 
 class PluginAudioProcessor;
@@ -33,4 +34,6 @@ private:
     const SettingsSource settings;
     const Applier applyContents;
     std::shared_ptr<bool> alive = std::make_shared<bool> (true);
+    // A chooser left open goes with the page: its choice would have nobody to act on it.
+    DialogScope dialogs;
 };

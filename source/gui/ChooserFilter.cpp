@@ -1,4 +1,5 @@
 #include "ChooserFilter.h"
+#include "NamedEntry.h"
 
 namespace
 {
@@ -35,8 +36,23 @@ bool ChooserFilter::matches (const juce::String& fileName) const
 
 juce::File ChooserFilter::completed (const juce::File& chosen) const
 {
-    if (chosen == juce::File() || extension.isEmpty() || chosen.getFileExtension().isNotEmpty())
+    if (chosen == juce::File() || extension.isEmpty())
         return chosen;
 
-    return chosen.withFileExtension (extension);
+    const auto name = chosen.getFileName();
+
+    if (name.endsWithIgnoreCase (extension + extension))
+        return NamedEntry::in (chosen.getParentDirectory(), name.dropLastCharacters (extension.length()));
+
+    if (chosen.getFileExtension().isNotEmpty())
+        return chosen;
+
+    return NamedEntry::in (chosen.getParentDirectory(), name + extension);
+}
+
+int ChooserFilter::endOfName (const juce::String& fileName) const
+{
+    const bool endsWithIt = extension.isNotEmpty() && fileName.length() > extension.length()
+                            && fileName.endsWithIgnoreCase (extension);
+    return fileName.length() - (endsWithIt ? extension.length() : 0);
 }

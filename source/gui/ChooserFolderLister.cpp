@@ -85,6 +85,11 @@ void ChooserFolderLister::run()
             triggerAsyncUpdate();
         }
     }
+
+    // Rows thrown away as the chooser closed are freed here too, not by the message thread.
+    std::vector<ChooserFolderRows> freed;
+    const std::lock_guard<std::mutex> held (lock);
+    freed.swap (thrownAway);
 }
 
 void ChooserFolderLister::handleAsyncUpdate()

@@ -38,6 +38,9 @@ public:
     void throwAway (ChooserFolderRows&&);
 
 private:
+    /** Tests see when a listing has been posted and not yet taken by the message thread. */
+    friend struct ChooserFolderListerTestAccess;
+
     struct Listed
     {
         juce::uint64 number;

@@ -1,6 +1,7 @@
 #include "ChooserFolderRows.h"
 #include "CheckedListing.h"
 #include "ChooserFilter.h"
+#include "NamedEntry.h"
 #include <algorithm>
 
 namespace
@@ -53,7 +54,7 @@ ChooserFolderRows ChooserFolderRows::of (const juce::File& folder, const Chooser
 
 juce::File ChooserFolderRows::fileOf (const Row& row) const
 {
-    return row.kind == Kind::parent ? folder.getParentDirectory() : folder.getChildFile (row.name);
+    return row.kind == Kind::parent ? folder.getParentDirectory() : NamedEntry::in (folder, row.name);
 }
 
 int ChooserFolderRows::indexOf (const juce::String& name) const

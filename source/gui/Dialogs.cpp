@@ -1,5 +1,7 @@
 #include "Dialogs.h"
 #include "ChooserFilter.h"
+#include "DesktopChooserPrograms.h"
+#include "DialogScope.h"
 #include "FileChooserPanel.h"
 
 namespace
@@ -9,6 +11,22 @@ namespace
         static Dialogs::Responder installed;
         return installed;
     }
+
+    /** `callback`, which runs only while the scope's owner is there (always without a scope). */
+    template <typename... Args>
+    std::function<void (Args...)> whileScoped (DialogScope* scope, std::function<void (Args...)> callback)
+    {
+        if (scope == nullptr)
+            return callback;
+
+        return [owner = juce::WeakReference<DialogScope> (scope), callback = std::move (callback)] (Args... args)
+        {
+            if (owner != nullptr)
+                callback (args...);
+        };
+    }
+
+    juce::File asChosen (const juce::File& file)   { return file; }
 }
 
 void Dialogs::setResponder (Responder newResponder)
@@ -26,33 +44,43 @@ bool Dialogs::answeredByResponder (const Request& request, std::function<void (c
     return true;
 }
 
-void Dialogs::showMessage (const juce::String& title, const juce::String& text, std::function<void()> onClosed)
+void Dialogs::showMessage (const juce::String& title, const juce::String& text, std::function<void()> onClosed,
+                           DialogScope* scope)
 {
-    showMessageWithIcon (juce::MessageBoxIconType::InfoIcon, title, text, std::move (onClosed));
+    showMessageWithIcon (juce::MessageBoxIconType::InfoIcon, title, text, std::move (onClosed), scope);
 }
 
 void Dialogs::showPlainMessage (const juce::String& title, const juce::String& text, std::function<void()> onClosed)
 {
-    showMessageWithIcon (juce::MessageBoxIconType::NoIcon, title, text, std::move (onClosed));
+    showMessageWithIcon (juce::MessageBoxIconType::NoIcon, title, text, std::move (onClosed), nullptr);
 }
 
 void Dialogs::showMessageWithIcon (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text,
-                                   std::function<void()> onClosed)
+                                   std::function<void()> onClosed, DialogScope* scope)
 {
-    const auto closed = [onClosed = std::move (onClosed)]
+    const auto closed = whileScoped (scope, std::function<void()> ([onClosed = std::move (onClosed)]
     {
         if (onClosed != nullptr)
             onClosed();
-    };
+    }));
 
     if (answeredByResponder ({ Kind::message, title, text, {}, {} }, [closed] (const Answer&) { closed(); }))
         return;
 
-    juce::AlertWindow::showAsync (juce::MessageBoxOptions().withIconType (icon)
-                                                           .withTitle (title)
-                                                           .withMessage (text)
-                                                           .withButton ("OK"),
-                                  [closed] (int) { closed(); });
+    showAlert (juce::MessageBoxOptions().withIconType (icon)
+                                        .withTitle (title)
+                                        .withMessage (text)
+                                        .withButton ("OK"),
+               [closed] (int) { closed(); }, scope);
+}
+
+void Dialogs::showAlert (const juce::MessageBoxOptions& options, std::function<void (int)> onClosed, DialogScope* scope)
+{
+    juce::AlertWindow::showAsync (options, std::move (onClosed));
+
+    // On the message thread the framework makes the box and puts it in front within the call.
+    if (auto* box = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent()); box != nullptr && scope != nullptr)
+        scope->keep (*box);
 }
 
 void Dialogs::askOkCancel (const juce::String& title, const juce::String& text, std::function<void (bool)> onAnswer)
@@ -60,9 +88,10 @@ void Dialogs::askOkCancel (const juce::String& title, const juce::String& text, 
     ask ({ Kind::okCancel, title, text, {}, {} }, "OK", "Cancel", std::move (onAnswer));
 }
 
-void Dialogs::askYesNo (const juce::String& title, const juce::String& text, std::function<void (bool)> onAnswer)
+void Dialogs::askYesNo (const juce::String& title, const juce::String& text, std::function<void (bool)> onAnswer,
+                        DialogScope* scope)
 {
-    ask ({ Kind::yesNo, title, text, {}, {} }, "Yes", "No", std::move (onAnswer));
+    ask ({ Kind::yesNo, title, text, {}, {} }, "Yes", "No", std::move (onAnswer), scope);
 }
 
 void Dialogs::askYesNoDefaultingToNo (const juce::String& title, const juce::String& text,
@@ -89,40 +118,46 @@ void Dialogs::askDefaultingToNo (const Request& request, std::function<void (boo
 }
 
 void Dialogs::ask (const Request& request, const juce::String& yes, const juce::String& no,
-                   std::function<void (bool)> onAnswer)
+                   std::function<void (bool)> onAnswerAnyway, DialogScope* scope)
 {
+    const auto onAnswer = whileScoped (scope, std::move (onAnswerAnyway));
+
     if (answeredByResponder (request, [onAnswer] (const Answer& answer) { onAnswer (answer.accepted); }))
         return;
 
     // With two buttons the first one returns 1 and the second 0.
-    juce::AlertWindow::showAsync (juce::MessageBoxOptions().withIconType (juce::MessageBoxIconType::QuestionIcon)
-                                                           .withTitle (request.title)
-                                                           .withMessage (request.text)
-                                                           .withButton (yes)
-                                                           .withButton (no),
-                                  [onAnswer = std::move (onAnswer)] (int result) { onAnswer (result == 1); });
+    showAlert (juce::MessageBoxOptions().withIconType (juce::MessageBoxIconType::QuestionIcon)
+                                        .withTitle (request.title)
+                                        .withMessage (request.text)
+                                        .withButton (yes)
+                                        .withButton (no),
+               [onAnswer] (int result) { onAnswer (result == 1); }, scope);
 }
 
 void Dialogs::askForText (const juce::String& title, const juce::String& prompt, const juce::String& initialText,
-                          std::function<void (bool, const juce::String&)> onAnswer)
+                          std::function<void (bool, const juce::String&)> onAnswer, DialogScope* scope)
 {
-    askForText (title, prompt, initialText, Look::standard, std::move (onAnswer));
+    askForText (title, prompt, initialText, Look::standard, std::move (onAnswer), scope);
 }
 
 void Dialogs::askForText (const juce::String& title, const juce::String& prompt, const juce::String& initialText,
-                          Look look, std::function<void (bool, const juce::String&)> onAnswer)
+                          Look look, std::function<void (bool, const juce::String&)> onAnswerAnyway, DialogScope* scope)
 {
     const Request request { Kind::textEntry, title, prompt, {}, {}, initialText, look };
+    const auto onAnswer = whileScoped (scope, std::move (onAnswerAnyway));
 
     if (answeredByResponder (request, [onAnswer] (const Answer& answer) { onAnswer (answer.accepted, answer.text); }))
         return;
 
     auto* window = createTextEntryWindow (request).release();
 
-    window->enterModalState (true, juce::ModalCallbackFunction::create ([window, onAnswer = std::move (onAnswer)] (int result)
+    window->enterModalState (true, juce::ModalCallbackFunction::create ([window, onAnswer] (int result)
     {
         onAnswer (result != 0, window->getTextEditorContents ("text"));
     }), true);
+
+    if (scope != nullptr)
+        scope->keep (*window);
 }
 
 std::unique_ptr<juce::AlertWindow> Dialogs::createTextEntryWindow (const Request& request)
@@ -167,90 +202,108 @@ void Dialogs::giveLibrarianLook (juce::Component& window)
     }
 }
 
-void Dialogs::chooseFileToSave (const juce::String& title, const juce::File& folder, const juce::String& pattern,
-                                std::function<void (const juce::File&)> onChosen)
+void Dialogs::chooseFileToSave (const juce::String& title, const juce::File& start, const juce::String& pattern,
+                                std::function<void (const juce::File&)> onChosen, DialogScope* scope)
 {
-    choose ({ Kind::fileToSave, title, {}, folder, pattern },
-            juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                | juce::FileBrowserComponent::warnAboutOverwriting,
-            std::move (onChosen));
+    chooseFileToSave (title, start, pattern, asChosen, std::move (onChosen), scope);
 }
 
-void Dialogs::chooseNameToSave (const juce::String& title, const juce::File& folder, const juce::String& pattern,
-                                std::function<void (const juce::File&)> onChosen)
+void Dialogs::chooseFileToSave (const juce::String& title, const juce::File& start, const juce::String& pattern,
+                                Settle settle, std::function<void (const juce::File&)> onChosen, DialogScope* scope)
 {
-    choose ({ Kind::fileToSave, title, {}, folder, pattern },
-            juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
-            std::move (onChosen));
+    choose ({ Kind::fileToSave, title, {}, start, pattern },
+            juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                | juce::FileBrowserComponent::warnAboutOverwriting,
+            std::move (settle), std::move (onChosen), scope);
 }
 
 void Dialogs::chooseFileToOpen (const juce::String& title, const juce::File& folder, const juce::String& pattern,
-                                std::function<void (const juce::File&)> onChosen)
+                                std::function<void (const juce::File&)> onChosen, DialogScope* scope)
 {
     choose ({ Kind::fileToOpen, title, {}, folder, pattern },
             juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-            std::move (onChosen));
+            asChosen, std::move (onChosen), scope);
 }
 
-void Dialogs::choose (const Request& request, int flags, std::function<void (const juce::File&)> onChosen)
+void Dialogs::choose (const Request& request, int flags, Settle settle, std::function<void (const juce::File&)> onChosenAnyway,
+                      DialogScope* scope)
 {
-    const bool saving = (flags & juce::FileBrowserComponent::saveMode) != 0;
-    const auto completed = [saving, filter = ChooserFilter (request.pattern)] (const juce::File& file)
+    const auto onChosen = whileScoped (scope, std::move (onChosenAnyway));
+    const auto settleAnswer = whileScoped (scope, std::function<void (const Answer&)> ([request, flags, settle, onChosen, scope] (const Answer& answer)
     {
-        return saving ? filter.completed (file) : file;
-    };
+        settleDesktopChoice (request, flags, settle, answer.file, onChosen, scope);
+    }));
 
-    if (answeredByResponder (request, [onChosen, completed] (const Answer& answer) { onChosen (completed (answer.file)); }))
+    if (answeredByResponder (request, settleAnswer))
         return;
 
-    if (juce::FileChooser::isPlatformDialogAvailable())
-        return chooseOnDesktop (request, flags, std::move (onChosen));
+    if (DesktopChooserPrograms::anyInstalled())
+        return chooseOnDesktop (request, flags, std::move (settle), onChosen, scope);
 
     // The framework's own chooser lists folders with its directory iterator, which writes past
     // its buffer on a name that is not UTF-8: ours lists them through the checked listing.
+    const bool saving = (flags & juce::FileBrowserComponent::saveMode) != 0;
     FileChooserPanel::show ({ request.title, request.folder, request.pattern, saving,
-                              (flags & juce::FileBrowserComponent::warnAboutOverwriting) != 0 },
-                            std::move (onChosen));
+                              (flags & juce::FileBrowserComponent::warnAboutOverwriting) != 0, std::move (settle) },
+                            onChosen, scope);
 }
 
-void Dialogs::chooseOnDesktop (const Request& request, int flags, std::function<void (const juce::File&)> onChosen)
+void Dialogs::chooseOnDesktop (const Request& request, int flags, Settle settle, std::function<void (const juce::File&)> onChosen,
+                               DialogScope* scope)
 {
     auto chooser = std::make_shared<juce::FileChooser> (request.title, request.folder, request.pattern);
+    // A scope holds the chooser and ends it with its owner; a chooser without one holds itself.
+    auto heldByItself = scope != nullptr ? nullptr : chooser;
+    const juce::WeakReference<DialogScope> owner (scope);
 
-    chooser->launchAsync (flags, [chooser, request, flags, onChosen = std::move (onChosen)] (const juce::FileChooser& chosen)
+    if (scope != nullptr)
+        scope->keep (chooser);
+
+    chooser->launchAsync (flags, [request, flags, settle, onChosen, heldByItself, owner] (const juce::FileChooser& chosen)
     {
-        settleDesktopChoice (request, flags, chosen.getResult(), onChosen);
+        settleDesktopChoice (request, flags, settle, chosen.getResult(), onChosen, owner.get());
+
         // The chooser is still inside its own call here, so it is let go only afterwards.
-        juce::MessageManager::callAsync ([chooser] {});
+        juce::MessageManager::callAsync ([heldByItself, owner, done = &chosen]
+        {
+            if (auto* holder = owner.get())
+                holder->letGo (done);
+        });
     });
 }
 
-void Dialogs::settleDesktopChoice (const Request& request, int flags, const juce::File& typed,
-                                   std::function<void (const juce::File&)> onChosen)
+void Dialogs::settleDesktopChoice (const Request& request, int flags, Settle settle, const juce::File& typed,
+                                   std::function<void (const juce::File&)> onChosen, DialogScope* scope)
 {
-    if ((flags & juce::FileBrowserComponent::saveMode) == 0)
+    if ((flags & juce::FileBrowserComponent::saveMode) == 0 || typed == juce::File())
         return onChosen (typed);
 
-    const auto completed = ChooserFilter (request.pattern).completed (typed);
+    const auto target = settle (ChooserFilter (request.pattern).completed (typed));
     const bool asks = (flags & juce::FileBrowserComponent::warnAboutOverwriting) != 0;
 
-    if (completed == typed || ! asks || ! completed.exists())
-        return onChosen (completed);
+    if (target == typed || ! asks || ! target.exists())
+        return onChosen (target);
 
-    askToReplace (request.title, completed, [completed, onChosen = std::move (onChosen)] (bool replace)
+    askToReplace (request.title, target, [request, flags, settle, target, onChosen, scope] (bool replace)
     {
-        onChosen (replace ? completed : juce::File());
-    });
+        if (replace)
+            return onChosen (target);
+
+        auto again = request;
+        again.folder = target;
+        choose (again, flags, settle, onChosen, scope);
+    }, scope);
 }
 
-void Dialogs::askToReplace (const juce::String& title, const juce::File& file, std::function<void (bool)> onAnswer)
+void Dialogs::askToReplace (const juce::String& title, const juce::File& file, std::function<void (bool)> onAnswer,
+                            DialogScope* scope)
 {
-    askYesNo (title, file.getFileName() + " already exists.\nDo you want to replace it?", std::move (onAnswer));
+    askYesNo (title, file.getFileName() + " already exists.\nDo you want to replace it?", std::move (onAnswer), scope);
 }
 
-void Dialogs::showUnlistedNames (const juce::File& folder, std::function<void()> onClosed)
+void Dialogs::showUnlistedNames (const juce::File& folder, std::function<void()> onClosed, DialogScope* scope)
 {
     showMessage ("Warning", "Some names in this folder are not valid UTF-8 text, so the files and folders "
                             "they name are not listed:\n\n" + folder.getFullPathName(),
-                 std::move (onClosed));
+                 std::move (onClosed), scope);
 }

@@ -1,5 +1,6 @@
 #include "FileChooserPanel.h"
 #include "Dialogs.h"
+#include "NamedEntry.h"
 #include "UnlistedNames.h"
 #include <utility>
 
@@ -48,7 +49,7 @@ namespace
     }
 }
 
-void FileChooserPanel::show (const Options& options, std::function<void (const juce::File&)> onChosen)
+void FileChooserPanel::show (const Options& options, std::function<void (const juce::File&)> onChosen, DialogScope* scope)
 {
     auto chosen = std::make_shared<juce::File>();
     auto* panel = new FileChooserPanel (options, chosen);
@@ -73,6 +74,10 @@ void FileChooserPanel::show (const Options& options, std::function<void (const j
     {
         onChosen (*chosen);
     }), true);
+
+    if (scope != nullptr)
+        scope->keep (*window);
+
     panel->focusNameField();
 }
 
@@ -83,7 +88,8 @@ FileChooserPanel::FileChooserPanel (const Options& optionsToUse, std::shared_ptr
       chooseButton (optionsToUse.saving ? "Save" : "Open"),
       unlistedNamesToken (unlistedNamesOfChoosers().addListener ([safe = SafePointer<FileChooserPanel> (this)] (const juce::File& unlisted)
       {
-          Dialogs::showUnlistedNames (unlisted, [safe] { if (safe != nullptr) safe->focusNameField(); });
+          if (safe != nullptr)
+              Dialogs::showUnlistedNames (unlisted, [safe] { if (safe != nullptr) safe->focusNameField(); }, &safe->dialogs);
       })),
       lister (filter, &unlistedNamesOfChoosers(), [this] (ChooserFolderRows&& listed, int row) { showListing (std::move (listed), row); })
 {
@@ -95,7 +101,6 @@ FileChooserPanel::FileChooserPanel (const Options& optionsToUse, std::shared_ptr
     list.setExplicitFocusOrder (2);
 
     folderLabel.setMinimumHorizontalScale (1.0f);
-    nameField.setSelectAllWhenFocused (true);
     // Return and Escape go on to the panel, which chooses or cancels.
     nameField.setEscapeAndReturnKeysConsumed (false);
     for (auto* c : std::initializer_list<juce::Component*> { &nameField, &list, &newFolderButton, &cancelButton, &chooseButton })
@@ -122,6 +127,8 @@ FileChooserPanel::FileChooserPanel (const Options& optionsToUse, std::shared_ptr
 
 FileChooserPanel::~FileChooserPanel()
 {
+    // A hundred thousand rows take longer than a frame to free: the listing thread frees them.
+    lister.throwAway (std::exchange (rows, {}));
     juce::Desktop::getInstance().removeFocusChangeListener (this);
     unlistedNamesOfChoosers().removeListener (unlistedNamesToken);
     nameField.removeKeyListener (this);
@@ -131,7 +138,21 @@ FileChooserPanel::~FileChooserPanel()
 void FileChooserPanel::focusNameField()
 {
     nameField.grabKeyboardFocus();
-    nameField.selectAll();
+    nameField.selectName();
+}
+
+void FileChooserPanel::NameField::selectName()
+{
+    setHighlightedRegion ({ 0, filter.endOfName (getText()) });
+}
+
+void FileChooserPanel::NameField::focusGained (FocusChangeType cause)
+{
+    juce::TextEditor::focusGained (cause);
+
+    // A click puts the caret where it lands.
+    if (cause != focusChangedByMouseClick)
+        selectName();
 }
 
 void FileChooserPanel::resized()
@@ -325,9 +346,9 @@ void FileChooserPanel::moveHighlight (int step)
 
 void FileChooserPanel::typeIntoName (juce::juce_wchar character)
 {
-    // The name is kept: a letter typed in the list adds to it, as it would in the field.
+    // The name is kept: a letter typed in the list adds to it, before its extension.
     nameField.grabKeyboardFocus();
-    nameField.moveCaretToEnd();
+    nameField.setCaretPosition (filter.endOfName (nameField.getText()));
     nameField.insertTextAtCaret (juce::String::charToString (character));
 }
 
@@ -338,7 +359,7 @@ juce::File FileChooserPanel::typedFile() const
     if (typed == "~" || typed.startsWith ("~/"))
         return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (typed.substring (1).trimCharactersAtStart ("/"));
 
-    return folder.getChildFile (typed);
+    return NamedEntry::in (folder, typed);
 }
 
 void FileChooserPanel::chooseTypedName()
@@ -360,7 +381,7 @@ void FileChooserPanel::chooseTypedName()
 void FileChooserPanel::choose (const juce::File& file)
 {
     if (options.saving)
-        chooseToSave (filter.completed (file));
+        chooseToSave (options.settle != nullptr ? options.settle (filter.completed (file)) : filter.completed (file));
     else
         chooseToOpen (file);
 }
@@ -369,7 +390,8 @@ void FileChooserPanel::chooseToSave (const juce::File& file)
 {
     if (! file.getParentDirectory().isDirectory())
         return Dialogs::showMessage (options.title, "There is no folder " + file.getParentDirectory().getFullPathName(),
-                                     [safe = SafePointer<FileChooserPanel> (this)] { if (safe != nullptr) safe->focusNameField(); });
+                                     [safe = SafePointer<FileChooserPanel> (this)] { if (safe != nullptr) safe->focusNameField(); },
+                                     &dialogs);
 
     if (! file.exists() || ! options.asksBeforeReplacing)
         return finish (file);
@@ -383,7 +405,7 @@ void FileChooserPanel::chooseToSave (const juce::File& file)
             safe->finish (file);
         else
             safe->focusNameField();
-    });
+    }, &dialogs);
 }
 
 void FileChooserPanel::chooseToOpen (const juce::File& file)
@@ -395,7 +417,7 @@ void FileChooserPanel::chooseToOpen (const juce::File& file)
         return finish (completed);
 
     Dialogs::showMessage (options.title, "There is no file " + file.getFullPathName(),
-                          [safe = SafePointer<FileChooserPanel> (this)] { if (safe != nullptr) safe->focusNameField(); });
+                          [safe = SafePointer<FileChooserPanel> (this)] { if (safe != nullptr) safe->focusNameField(); }, &dialogs);
 }
 
 void FileChooserPanel::askForNewFolder()
@@ -410,7 +432,7 @@ void FileChooserPanel::askForNewFolder()
             safe->createFolder (name);
 
         safe->focusNameField();
-    });
+    }, &dialogs);
 }
 
 void FileChooserPanel::createFolder (const juce::String& typedName)
@@ -422,7 +444,7 @@ void FileChooserPanel::createFolder (const juce::String& typedName)
     if (const auto problem = whyNoFolderCanBeNamed (name); problem.isNotEmpty())
         return tellAboutNewFolder (problem);
 
-    const auto made = folder.getChildFile (name);
+    const auto made = NamedEntry::in (folder, name);
 
     if (made.isDirectory())
     {
@@ -438,7 +460,8 @@ void FileChooserPanel::createFolder (const juce::String& typedName)
 
 void FileChooserPanel::tellAboutNewFolder (const juce::String& text)
 {
-    Dialogs::showMessage ("New Folder", text, [safe = SafePointer<FileChooserPanel> (this)] { if (safe != nullptr) safe->focusNameField(); });
+    Dialogs::showMessage ("New Folder", text, [safe = SafePointer<FileChooserPanel> (this)] { if (safe != nullptr) safe->focusNameField(); },
+                          &dialogs);
 }
 
 void FileChooserPanel::finish (const juce::File& file)

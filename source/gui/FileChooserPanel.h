@@ -4,6 +4,7 @@
 #include "ChooserFilter.h"
 #include "ChooserFolderLister.h"
 #include "ChooserFolderRows.h"
+#include "DialogScope.h"
 #include <functional>
 #include <memory>
 
@@ -12,9 +13,10 @@
     cannot take the program down, and leaves names that are not UTF-8 out, telling each
     such folder once.
 
-    From the keyboard: the name field holds the focus; typing names the file, Return
-    chooses it (or opens the folder it names), Up and Down move into the list, where Return
-    opens a folder or chooses a file and any letter typed goes to the end of the name; Backspace
+    From the keyboard: the name field holds the focus, its name selected without the
+    filter's extension; typing names the file, Return chooses it (or opens the folder it
+    names), Up and Down move into the list, where Return opens a folder or chooses a file and
+    any letter typed goes to the end of the name, before its extension; Backspace
     in the list or in an empty name goes up a folder, as does the ".." entry; Escape
     cancels. A ring shows which control has the focus; Tab goes round them.
 
@@ -33,13 +35,17 @@ public:
         juce::File start;
         juce::String pattern;
         bool saving = false;
-        /** A save chooser asks before it hands over a file that exists. */
+        /** A save chooser asks before it hands over a file that exists; No goes back into it. */
         bool asksBeforeReplacing = false;
+        /** The file a save will really write for the one chosen, which the question is about
+            and which is handed over; none for the chosen one itself. */
+        std::function<juce::File (const juce::File&)> settle {};
     };
 
     /** Puts a chooser window in front and returns at once; `onChosen` gets the chosen file,
-        or a default File when the chooser was cancelled or closed, once the window is gone. */
-    static void show (const Options&, std::function<void (const juce::File&)> onChosen);
+        or a default File when the chooser was cancelled or closed, once the window is gone.
+        The window goes with `scope`'s owner, where one is given. */
+    static void show (const Options&, std::function<void (const juce::File&)> onChosen, DialogScope* scope = nullptr);
 
     FileChooserPanel (const Options&, std::shared_ptr<juce::File> chosenFile);
     ~FileChooserPanel() override;
@@ -53,7 +59,7 @@ public:
     const juce::File& getFolder() const noexcept        { return folder; }
     /** A folder's listing has been asked for and has not landed yet. */
     bool isListing() const noexcept                     { return lister.isListing(); }
-    /** Gives the name field the focus with its text selected, so that typing replaces it. */
+    /** Gives the name field the focus with its name selected, so that typing replaces it. */
     void focusNameField();
 
     void resized() override;
@@ -61,6 +67,20 @@ public:
     bool keyPressed (const juce::KeyPress&) override;
 
 private:
+    /** Whenever the keys come to it, the field selects the name without the filter's
+        extension, as desktop choosers do: what is typed replaces the name, not the extension. */
+    class NameField : public juce::TextEditor
+    {
+    public:
+        explicit NameField (const ChooserFilter& filterToUse) : juce::TextEditor ("name"), filter (filterToUse) {}
+
+        void selectName();
+        void focusGained (FocusChangeType) override;
+
+    private:
+        const ChooserFilter& filter;
+    };
+
     int getNumRows() override;
     void paintListBoxItem (int row, juce::Graphics&, int width, int height, bool selected) override;
     void selectedRowsChanged (int lastRowSelected) override;
@@ -97,9 +117,11 @@ private:
     ChooserFolderRows rows;
     juce::Label folderLabel, statusLabel, nameLabel { {}, "File name:" };
     juce::ListBox list { "entries", this };
-    juce::TextEditor nameField { "name" };
+    NameField nameField { filter };
     juce::TextButton newFolderButton { "New Folder" }, cancelButton { "Cancel" }, chooseButton;
     const int unlistedNamesToken;
+    // The questions and messages the chooser asks go with it.
+    DialogScope dialogs;
     // Last, so that its thread is gone before the panel it lists for.
     ChooserFolderLister lister;
 

@@ -28,6 +28,12 @@ NoConnectionWindow::NoConnectionWindow (juce::Component* parent)
     jassert (parent != nullptr);
     setBounds (parent->getBounds());
     setAlwaysOnTop (true);
+    juce::Desktop::getInstance().addFocusChangeListener (this);
+}
+
+NoConnectionWindow::~NoConnectionWindow()
+{
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
 }
 
 void NoConnectionWindow::setMessage (const juce::String& message)
@@ -42,30 +48,47 @@ void NoConnectionWindow::showContinueButton (bool shouldShow)
     if (! shouldShow && hasKeyboardFocus (false))
         giveAwayKeyboardFocus();
 
-    takeTheKeysWhenShownWithTheButton();
+    takeTheKeysIfItsWindowHasThem();
 }
 
 // Shown by being made visible and by being added to a shown editor, in either order.
 void NoConnectionWindow::visibilityChanged()
 {
-    takeTheKeysWhenShownWithTheButton();
+    takeTheKeysIfItsWindowHasThem();
 }
 
 void NoConnectionWindow::parentHierarchyChanged()
 {
-    takeTheKeysWhenShownWithTheButton();
-}
-
-void NoConnectionWindow::takeTheKeysWhenShownWithTheButton()
-{
-    if (isShowing() && continueButton.isVisible())
-        grabKeyboardFocus();
+    takeTheKeysIfItsWindowHasThem();
 }
 
 void NoConnectionWindow::takeTheKeys()
 {
-    if (isShowing())
+    askedForTheKeys = true;
+    takeTheKeysIfItsWindowHasThem();
+}
+
+bool NoConnectionWindow::wantsTheKeys() const
+{
+    return askedForTheKeys || continueButton.isVisible();
+}
+
+// Grabbing the focus while the window lacks it would make the window system move its input
+// focus here, away from the window the user is typing in.
+void NoConnectionWindow::takeTheKeysIfItsWindowHasThem()
+{
+    auto* window = getPeer();
+
+    if (wantsTheKeys() && isShowing() && ! hasKeyboardFocus (true) && window != nullptr && window->isFocused())
         grabKeyboardFocus();
+}
+
+// When its window is focused again, the framework gives the keys back to the control that had
+// them, or to the first that takes them; the cover takes them from there.
+void NoConnectionWindow::globalFocusChanged (juce::Component* focusedComponent)
+{
+    if (focusedComponent != nullptr && focusedComponent->getPeer() == getPeer())
+        takeTheKeysIfItsWindowHasThem();
 }
 
 bool NoConnectionWindow::keyPressed (const juce::KeyPress& key)

@@ -5,12 +5,15 @@
 /** Covers the editor while the instrument cannot be reached, or while another instance is
     the one that talks to it. The editor adds it to itself and keeps it at its own bounds.
     With its Continue button it takes the keys once shown: Return and Escape continue, as a
-    click does. */
+    click does. It takes them only while its window has the keyboard, and otherwise when that
+    window is next focused: the user may be typing in the host or in another program meanwhile. */
 class NoConnectionWindow : public juce::Component,
-                           public juce::Button::Listener
+                           public juce::Button::Listener,
+                           private juce::FocusChangeListener
 {
 public:
     explicit NoConnectionWindow (juce::Component* parent);
+    ~NoConnectionWindow() override;
 
     void setMessage (const juce::String& message);
 
@@ -20,7 +23,8 @@ public:
     /** Without the button the overlay stays until its editor goes (the "already running" form). */
     void showContinueButton (bool shouldShow);
     /** Takes the keyboard focus from the controls under it, so that no key reaches them
-        while it stays; Tab does not lead back to them. Other keys go on to the host. */
+        while it stays, now or when its window is next focused; Tab does not lead back to
+        them. Other keys go on to the host. */
     void takeTheKeys();
 
     void paint (juce::Graphics&) override;
@@ -34,5 +38,9 @@ public:
     juce::TextButton continueButton { "Continue" };
 
 private:
-    void takeTheKeysWhenShownWithTheButton();
+    void globalFocusChanged (juce::Component* focusedComponent) override;
+    void takeTheKeysIfItsWindowHasThem();
+    bool wantsTheKeys() const;
+
+    bool askedForTheKeys = false;
 };

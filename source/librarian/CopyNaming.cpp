@@ -1,4 +1,5 @@
 #include "CopyNaming.h"
+#include "NamedEntry.h"
 #include "NoReplaceFile.h"
 #include "Utf8Text.h"
 #include <cstring>
@@ -47,7 +48,7 @@ juce::File CopyNaming::copyInto (const juce::File& source, const juce::File& fol
 
     for (int counter = 0; counter < mostCopies; ++counter)
     {
-        const auto target = folder.getChildFile (candidate (firstFileName, counter, source.getFileExtension()));
+        const auto target = NamedEntry::in (folder, candidate (firstFileName, counter, source.getFileExtension()));
 
         switch (NoReplaceFile::copy (source, target))
         {

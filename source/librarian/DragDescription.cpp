@@ -13,14 +13,19 @@ namespace
         return at < 0 ? juce::String() : token.substring (at + (int) strlen (marker));
     }
 
-    /** The text inside one pair of surrounding quotes; "" for anything else. */
+    /** A quote inside a quoted token is written twice: the tokens stay whole (each pair
+        closes and reopens the quotes at once) and a path without quotes reads as before. */
+    juce::String quoted (const juce::String& text)   { return "\"" + text.replace ("\"", "\"\"") + "\""; }
+
+    /** The text inside one pair of surrounding quotes, each inner pair read as one quote;
+        "" for anything else, a lone inner quote included. */
     juce::String unquoted (const juce::String& token)
     {
         if (token.length() < 2 || ! token.startsWithChar ('"') || ! token.endsWithChar ('"'))
             return {};
 
         const auto inner = token.substring (1, token.length() - 1);
-        return inner.containsChar ('"') ? juce::String() : inner;
+        return inner.replace ("\"\"", {}).containsChar ('"') ? juce::String() : inner.replace ("\"\"", "\"");
     }
 
     juce::String joined (const juce::String& description)
@@ -34,8 +39,7 @@ juce::String DragDescription::forPresets (const juce::Array<juce::File>& files)
     juce::StringArray tokens;
 
     for (const auto& file : files)
-        if (! file.getFullPathName().containsChar ('"'))
-            tokens.add ("\"" + juce::String (presetMarker) + file.getFullPathName() + "\"");
+        tokens.add (quoted (presetMarker + file.getFullPathName()));
 
     return tokens.joinIntoString (" ");
 }

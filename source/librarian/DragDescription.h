@@ -4,14 +4,15 @@
 
 /** The texts the librarian's tables give their drags, and how a drop reads them back.
     Preset-table rows: one token per file, "PresetsDisplay:" and the full path, in double
-    quotes, separated by single blanks. Bank rows: "HardwareBank" and the row number per
-    row, separated by single blanks. A description comes from whatever was dragged, so the
-    readers trust nothing in it: every file and row they return has been checked. */
+    quotes (a quote in the path written twice), separated by single blanks. Bank rows:
+    "HardwareBank" and the row number per row, separated by single blanks. A description
+    comes from whatever was dragged, so the readers trust nothing in it: every file and row
+    they return has been checked. */
 struct DragDescription
 {
     enum class Source { presetTable, hardwareBank, other };
 
-    /** Files whose path holds a double quote cannot be written in a quoted token and are left out. */
+    /** Every file, whatever its path holds: a token per file, in order. */
     static juce::String forPresets (const juce::Array<juce::File>& files);
     static juce::String forBankRows (const juce::Array<int>& rows);
 
@@ -23,8 +24,8 @@ struct DragDescription
     static Source sourceOf (const juce::String& description);
 
     /** The preset files the tokens name, in order: the path after the first "PresetsDisplay:"
-        of a quoted token, kept only when it is absolute, holds no further quote, lies inside
-        `library` (at any depth) and is a preset by the listing rule. */
+        of a quoted token (its inner quotes written twice), kept only when it is absolute,
+        lies inside `library` (at any depth) and is a preset by the listing rule. */
     static juce::Array<juce::File> presetFiles (const juce::String& description, const juce::File& library);
 
     /** The bank rows the tokens name, in order: the digits after the first "HardwareBank" of

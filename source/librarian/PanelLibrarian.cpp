@@ -5,6 +5,7 @@
 #include "ImageStrip.h"
 #include "InstrumentMessages.h"
 #include "LibrarianLayout.h"
+#include "NamedEntry.h"
 #include "PluginProcessor.h"
 #include "PresetFileName.h"
 #include "PresetsDisplay.h"
@@ -250,7 +251,7 @@ void PanelLibrarian::updateSearch()
 juce::File PanelLibrarian::newFolderIn (const juce::File& parent, const juce::String& typedName)
 {
     const auto name = PresetFileName::fromName (typedName);
-    return name.isEmpty() ? parent : parent.getChildFile (name);
+    return name.isEmpty() ? parent : NamedEntry::in (parent, name);
 }
 
 void PanelLibrarian::askForNewFolder()

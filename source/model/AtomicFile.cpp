@@ -1,5 +1,6 @@
 #include "AtomicFile.h"
 #include "FileDescriptor.h"
+#include "NamedEntry.h"
 #include "RealPath.h"
 #include "StagedFile.h"
 #include <cerrno>
@@ -23,7 +24,8 @@ namespace
         if (text.isEmpty())
             return std::nullopt;
 
-        if (juce::File::isAbsolutePath (text))
+        // Only a text that begins with "/" is absolute: the system reads a "~" as a letter.
+        if (text.startsWithChar ('/'))
             return juce::File (text);
 
         const auto folder = RealPath::of (link.getParentDirectory());
@@ -31,7 +33,7 @@ namespace
         if (! folder)
             return std::nullopt;
 
-        return folder->getChildFile (text);
+        return NamedEntry::in (*folder, text);
     }
 
     /** The file a chain of links ends at, which may not exist yet; nullopt for a loop. */

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 #include "FolderCalls.h"
+#include "NamedEntry.h"
 #include <functional>
 #include <optional>
 #include <string>
@@ -65,7 +66,7 @@ public:
 
     const std::vector<Entry>& getEntries() const noexcept   { return entries; }
     const juce::File& getFolder() const noexcept             { return folder; }
-    juce::File fileOf (const Entry& entry) const             { return folder.getChildFile (entry.name); }
+    juce::File fileOf (const Entry& entry) const             { return NamedEntry::in (folder, entry.name); }
     bool leftOutNames() const noexcept                       { return leftOut; }
 
 private:

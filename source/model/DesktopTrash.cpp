@@ -1,4 +1,5 @@
 #include "DesktopTrash.h"
+#include "NamedEntry.h"
 #include "NoReplaceRename.h"
 #include <cerrno>
 #include <fcntl.h>
@@ -116,7 +117,7 @@ Result DesktopTrash::moveToTrash (const juce::File& item)
     for (int attempt = 1; attempt < 10000; ++attempt)
     {
         const auto name = candidateName (item, attempt);
-        const auto record = info.getChildFile (name + ".trashinfo");
+        const auto record = NamedEntry::in (info, name + ".trashinfo");
         const auto claim = writeRecord (record, item);
 
         if (claim == Claim::failed)
@@ -125,7 +126,7 @@ Result DesktopTrash::moveToTrash (const juce::File& item)
         if (claim == Claim::taken)
             continue;
 
-        if (NoReplaceRename::rename (item, files.getChildFile (name)))
+        if (NoReplaceRename::rename (item, NamedEntry::in (files, name)))
             return Result::moved;
 
         const auto error = errno;

@@ -1,4 +1,5 @@
 #include "NoReplaceFile.h"
+#include "LinkMove.h"
 #include "NoReplaceRename.h"
 #include "RegularFileReader.h"
 #include "StagedFile.h"
@@ -45,6 +46,9 @@ Result NoReplaceFile::move (const juce::File& source, const juce::File& target)
 
     if (RenameCalls::entryExists (target))
         return Result::taken;
+
+    if (const auto text = LinkMove::textAt (source, target))
+        return LinkMove::move (source, target, *text) ? Result::done : fromError (errno);
 
     if (NoReplaceRename::rename (source, target))
         return Result::done;

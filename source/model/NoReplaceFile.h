@@ -30,6 +30,8 @@ struct NoReplaceFile
     static Result copy (const juce::File& source, const juce::File& target);
 
     /** Moves the file or folder `source` to `target` with one NoReplaceRename; across file
-        systems an exclusive copy of a file, the source removed only after the copy is complete. */
+        systems an exclusive copy of a file, the source removed only after the copy is complete.
+        A link with a relative text moved into another folder is made again there with the text
+        that leads where it led (LinkMove). */
     static Result move (const juce::File& source, const juce::File& target);
 };

@@ -9,8 +9,9 @@ struct PresetFileName
     /** Longest name kept: Linux allows 255 bytes, which leaves room for " copy 999.syx". */
     static constexpr int maximumLength = 200;
 
-    /** The legal preset name ("Live/Set.1" gives "Live#Set_1") without double quotes, which
-        would break the quoted drag descriptions, trimmed and cut to `maximumLength`.
+    /** The legal preset name ("Live/Set.1" gives "Live#Set_1") without double quotes (as
+        names always were made here, so a name keeps giving the file name it gave), trimmed
+        and cut to `maximumLength`.
         Empty means the name is refused. */
     static juce::String fromName (const juce::String& name);
 

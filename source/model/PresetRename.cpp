@@ -1,7 +1,6 @@
 #include "PresetRename.h"
 #include "AtomicFile.h"
 #include "CheckedDump.h"
-#include "NoReplaceFile.h"
 #include "NoReplaceRename.h"
 #include <cerrno>
 
@@ -9,38 +8,20 @@ namespace
 {
     using Result = PresetRename::Result;
 
-    /** The link takes the new name, pointing where it did, and the new name inside the preset
-        is written through it. */
-    Result renameLink (const juce::File& link, const juce::File& target, const juce::MemoryBlock& renamed)
+    /** The entry takes the new name without replacing anything, and only then is the new
+        name written into the preset in place, in one atomic write: a kill at any moment
+        leaves the preset exactly once, under its old name or its new one. A link takes the
+        new name pointing where it did, and the new name is written where it leads. */
+    Result renameInPlace (const juce::File& file, const juce::File& target, const juce::MemoryBlock& renamed)
     {
-        if (! NoReplaceRename::rename (link, target))
+        if (! NoReplaceRename::rename (file, target))
             return errno == EEXIST ? Result::taken : Result::failed;
 
         if (AtomicFile::write (target, renamed))
             return Result::renamed;
 
-        NoReplaceRename::rename (target, link);
+        NoReplaceRename::rename (target, file);
         return Result::failed;
-    }
-
-    /** A file of this folder's own: created under the new name, exclusively, then the old one removed. */
-    Result renameFile (const juce::File& file, const juce::File& target, const juce::MemoryBlock& renamed)
-    {
-        switch (NoReplaceFile::create (target, renamed))
-        {
-            case NoReplaceFile::Result::taken:  return Result::taken;
-            case NoReplaceFile::Result::failed: return Result::failed;
-            case NoReplaceFile::Result::done:   break;
-        }
-
-        // Two files of one preset would be a rename half done: the new one goes again.
-        if (! file.deleteFile())
-        {
-            target.deleteFile();
-            return Result::failed;
-        }
-
-        return Result::renamed;
     }
 }
 
@@ -56,6 +37,5 @@ PresetRename::Result PresetRename::rename (const juce::File& file, const juce::F
 
     preset.fillMemoryFromPreset();
 
-    return file.isSymbolicLink() ? renameLink (file, target, preset.sysexData)
-                                 : renameFile (file, target, preset.sysexData);
+    return renameInPlace (file, target, preset.sysexData);
 }

@@ -3,8 +3,10 @@
 #include "SysexReader.h"
 
 /** Gives a preset file a new name without ever deleting or replacing another file: the
-    preset is first created under the new name, exclusively, and only then is the old file
-    removed. A plain move would replace a file that took the name in between.
+    file itself is renamed, refusing a name that is taken, and only then is the new name
+    written into it in place by one atomic write. A kill at any moment leaves the preset
+    once, under one of its two names; creating the new file before removing the old one
+    would leave it twice.
 
     A preset that is a link to one kept elsewhere (shared between folders, or with another
     program) stays that link: the link itself takes the new name, without replacing anything,
@@ -22,9 +24,9 @@ struct PresetRename
         failed     // nothing changed: the old file could not be read or removed, or the target written
     };
 
-    /** Writes `preset` (already carrying its new name) to `target` and removes `file` (for a
-        link: renames it to `target`, which must be in the same folder, and writes through it). A
-        target that is the file itself is rewritten in place. A file that does not read as a
-        preset is left as it is. */
+    /** Renames `file` to `target`, which must be in the same folder, and writes `preset`
+        (already carrying its new name) there (through a link, where it leads). A target that
+        is the file itself is rewritten in place. A file that does not read as a preset is left
+        as it is. */
     static Result rename (const juce::File& file, const juce::File& target, SysexReader preset);
 };

@@ -10,4 +10,9 @@ struct RealPath
 {
     /** Nullopt when nothing is there or a link on the way leads nowhere. */
     static std::optional<juce::File> of (const juce::File& entry);
+
+    /** As `of`, and for a link that leads nowhere (a folder moved aside, a disk not mounted)
+        the path it would reach: the real folder that would hold its last name, and that name.
+        Nullopt when not even that folder is there, or the links go round. */
+    static std::optional<juce::File> ofWhereItLeads (const juce::File& entry);
 };

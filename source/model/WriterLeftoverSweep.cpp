@@ -1,6 +1,7 @@
 #include "WriterLeftoverSweep.h"
 #include "CheckedListing.h"
 #include "DataFolder.h"
+#include "NamedEntry.h"
 #include "WriterLeftovers.h"
 #include <map>
 #include <mutex>
@@ -100,7 +101,7 @@ void WriterLeftoverSweep::removeLeftoversIn (const juce::File& folder)
         if (threadShouldExit())
             return;
 
-        removeIfOld (folder.getChildFile (name));
+        removeIfOld (NamedEntry::in (folder, name));
     }
 }
 
@@ -118,9 +119,9 @@ void WriterLeftoverSweep::removeLeftoversBelow (const juce::File& folder, int de
         const auto entry = CheckedListing::entryAt (folderDescriptor, name);
 
         if (! entry.isLink && entry.kind == CheckedListing::Kind::file && WriterLeftovers::isLeftoverName (name))
-            removeIfOld (folder.getChildFile (entry.name));
+            removeIfOld (NamedEntry::in (folder, entry.name));
         else if (! entry.isLink && entry.kind == CheckedListing::Kind::folder && depthLeft > 0)
-            folders.add (folder.getChildFile (entry.name));
+            folders.add (NamedEntry::in (folder, entry.name));
 
         return ! threadShouldExit();
     }, nullptr, libraryCalls);

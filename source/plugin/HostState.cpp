@@ -105,6 +105,16 @@ void HostState::restore (const void* data, int sizeInBytes)
     if (bytes[0] != 0xF0 || bytes[SysexDumps::presetDumpSize - 1] != 0xF7)
         return;
 
+    // A state saved before anything was changed must not overwrite the instrument's sound when
+    // a project opens, nor the sound being edited, which the next save, SAVE and every later
+    // edit build on; a nameless sound the musician did change must come back.
+    if (isSoundOfAFreshInstance (bytes))
+    {
+        processor.editorNeedsRefresh = true;
+        reportRestoredValuesLater();
+        return;
+    }
+
     SysexReader restored;
 
     {
@@ -118,11 +128,7 @@ void HostState::restore (const void* data, int sizeInBytes)
 
     processor.currentPresetLeftItsFile();
 
-    // A state saved before anything was changed must not overwrite the instrument's sound when
-    // a project opens; a nameless sound the musician did change must come back.
-    const bool changedSound = restored.getPresetName().trim().isNotEmpty() || ! isSoundOfAFreshInstance (bytes);
-
-    if (changedSound && processor.pluginInstanceIsActive)
+    if (processor.pluginInstanceIsActive)
     {
         processor.loadPreset (restored, false);
         processor.sendToPanelSound (restored);

@@ -30,7 +30,10 @@ namespace
         void relist (PluginAudioProcessorEditor& editor)
         {
             editor.updateCategoryAndPresetSelectorsV1();
-            ASSERT_TRUE (runUntil ([&editor] { return ! editor.presetSelectorIsListing(); })) << "the selector's listing never landed";
+            // A bound that ends a hang: a sanitized build on a loaded machine lists a large
+            // folder many times slower than a release build on an idle one.
+            ASSERT_TRUE (runUntil ([&editor] { return ! editor.presetSelectorIsListing(); }, listingBoundMilliseconds))
+                << "the selector's listing never landed";
         }
 
         std::vector<int> listedIds() const
@@ -55,6 +58,7 @@ namespace
             return items;
         }
 
+        static constexpr int listingBoundMilliseconds = 120000;
         juce::File folder;
     };
 
@@ -127,7 +131,7 @@ TEST_F (ProcessorTest, PresetSelectorListsFiftyThousandPresetsWithoutHoldingTheW
     ASSERT_TRUE (t.built.processor->loadPreset (current, false));
     t.relist (editor);
     // The preset table follows the loaded preset to its folder: its listing is its own.
-    ASSERT_TRUE (listingLanded (*editor.librarianPage->presetsDisplay));
+    ASSERT_TRUE (listingLanded (*editor.librarianPage->presetsDisplay, SelectorTest::listingBoundMilliseconds));
     ASSERT_EQ (editor.presetSelector->getNumItems(), presetCount);
 
     for (const bool allCategories : { true, false })
@@ -136,7 +140,7 @@ TEST_F (ProcessorTest, PresetSelectorListsFiftyThousandPresetsWithoutHoldingTheW
         editor.getCategorySelector().setText (allCategories ? "ALL" : categoryNames[currentCategory], juce::dontSendNotification);
         MessageThreadStallWatcher watcher;
         watcher.time ([&] { editor.updateCategoryAndPresetSelectorsV1(); });
-        ASSERT_TRUE (watcher.runUntil ([&] { return ! editor.presetSelectorIsListing(); }));
+        ASSERT_TRUE (watcher.runUntil ([&] { return ! editor.presetSelectorIsListing(); }, SelectorTest::listingBoundMilliseconds));
 
         EXPECT_LT (watcher.longestMilliseconds(), MessageThreadStallWatcher::frameBudgetMilliseconds) << "the longest message-thread task, against a frame";
         EXPECT_EQ (editor.presetSelector->getNumItems(), allCategories ? presetCount : inCurrentCategory);

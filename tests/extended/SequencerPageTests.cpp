@@ -2,6 +2,8 @@
 #include "AutomationTimers.h"
 #include "Dialogs.h"
 #include "EmulatedInstrument.h"
+#include "FileChooserPanel.h"
+#include "KeyboardInput.h"
 #include "MessagePump.h"
 #include "PanelSequencer.h"
 #include "PointerInput.h"
@@ -510,10 +512,13 @@ public:
     {
         Dialogs::setResponder ([this] (const Dialogs::Request& request)
         {
+            // After a No the chooser is shown again; there it is cancelled.
+            const bool afterANo = ! asked.empty() && asked.back().kind == Dialogs::Kind::yesNo && ! replace;
             asked.push_back (request);
             Dialogs::Answer answer;
             answer.accepted = replace;
-            answer.file = request.kind == Dialogs::Kind::fileToSave || request.kind == Dialogs::Kind::fileToOpen ? chosen : juce::File();
+            const bool choosing = request.kind == Dialogs::Kind::fileToSave || request.kind == Dialogs::Kind::fileToOpen;
+            answer.file = choosing && ! afterANo ? chosen : juce::File();
             return answer;
         });
         folder.createDirectory();
@@ -570,11 +575,13 @@ TEST_F (SequencerFilesTest, SavedSequencesLoadBackWithTheirSettings)
     EXPECT_EQ (asked.front().pattern, "*.seq");
     EXPECT_EQ (folderKey(), folder.getFullPathName());
 
-    // Saving again over it asks about the file that is really replaced.
+    // Saving again over it asks about the file that is really replaced; No goes back into the chooser.
     replace = false;
     click ("saveSequence_k");
-    EXPECT_EQ (asked.back().kind, Dialogs::Kind::yesNo);
-    EXPECT_TRUE (asked.back().text.contains ("bass.seq"));
+    ASSERT_GE (asked.size(), 3u);
+    EXPECT_EQ (asked[asked.size() - 2].kind, Dialogs::Kind::yesNo);
+    EXPECT_TRUE (asked[asked.size() - 2].text.contains ("bass.seq"));
+    EXPECT_EQ (asked.back().kind, Dialogs::Kind::fileToSave);
 
     // A fresh processor and page take it in, and the instrument gets it.
     auto other = build ({ "Synth" }, { "Synth" });
@@ -601,6 +608,65 @@ TEST_F (SequencerFilesTest, SavedSequencesLoadBackWithTheirSettings)
     EXPECT_EQ (other.processor->parametersManager.getValue (other.processor->getParameterIDFromName ("p_Seq_ModOnly")), 1.0f);
     EXPECT_EQ (fresh.firstStepField().getValue(), 5.0);
     EXPECT_GE (takeSent (other).size(), 1);
+}
+
+namespace
+{
+    FileChooserPanel* shownChooser()
+    {
+        auto* window = dynamic_cast<juce::DialogWindow*> (juce::Component::getCurrentlyModalComponent());
+        return window != nullptr ? dynamic_cast<FileChooserPanel*> (window->getContentComponent()) : nullptr;
+    }
+
+    bool chooserListed()   { return shownChooser() != nullptr && ! shownChooser()->isListing(); }
+}
+
+/** The program's own chooser asks before it replaces a sequence, and No goes back into it with
+    the name selected; a chooser left open when its page goes, goes with it. */
+TEST_F (SequencerFilesTest, OurChooserGoesBackIntoItselfAfterANoAndGoesWithItsPage)
+{
+    if (juce::FileChooser::isPlatformDialogAvailable())
+        GTEST_SKIP() << "a desktop chooser is installed, so the program's own one is not shown";
+
+    const auto taken = folder.getChildFile ("bass.seq");
+    ASSERT_TRUE (taken.replaceWithText ("kept"));
+    p.settingsFile->setValue (SequencerFileActions::folderKey, folder.getFullPathName());
+    Dialogs::setResponder ({});
+
+    click ("saveSequence_k");
+    ASSERT_GE (pumpMessagesUntil (chooserListed, 3000), 0);
+    asked.clear();
+    replace = false;
+    Dialogs::setResponder ([this] (const Dialogs::Request& request) { asked.push_back (request); return Dialogs::Answer(); });
+
+    KeyboardInput::type ("bass");
+    KeyboardInput::press (KeyboardInput::returnKey);
+    ASSERT_GE (pumpMessagesUntil ([this] { return ! asked.empty(); }, 3000), 0);
+    pumpMessagesFor (100);
+
+    EXPECT_EQ (asked[0].text, "bass.seq already exists.\nDo you want to replace it?");
+    ASSERT_NE (shownChooser(), nullptr) << "No closed the chooser";
+    auto* field = dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent());
+    ASSERT_NE (field, nullptr) << "the keys go back to the name";
+    EXPECT_EQ (field->getHighlightedRegion(), juce::Range<int> (0, 4));
+    KeyboardInput::press (juce::KeyPress (juce::KeyPress::escapeKey));
+    ASSERT_GE (pumpMessagesUntil ([] { return shownChooser() == nullptr; }, 3000), 0);
+    EXPECT_EQ (taken.loadFileAsString(), "kept");
+
+    // A page of another editor, closed while its chooser is open with a name typed.
+    auto other = build ({ "Synth" }, { "Synth" });
+    other.processor->settingsFile->setValue (SequencerFileActions::folderKey, folder.getFullPathName());
+    auto closing = std::make_unique<PanelSequencer> (other.processor.get());
+    Dialogs::setResponder ({});
+    dynamic_cast<juce::Button*> (closing->childForPlace ("saveSequence_k"))->triggerClick();
+    ASSERT_GE (pumpMessagesUntil (chooserListed, 3000), 0);
+    KeyboardInput::type ("orphan");
+
+    closing.reset();
+    pumpMessagesFor (200);
+
+    EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0) << "the chooser is still open";
+    EXPECT_FALSE (folder.getChildFile ("orphan.seq").exists());
 }
 
 TEST_F (SequencerFilesTest, ARefreshOfThePageDuringTheLoadKeepsTheFilesSettings)

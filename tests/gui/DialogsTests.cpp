@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
+#include "DesktopChooserPrograms.h"
+#include "DialogScope.h"
 #include "Dialogs.h"
-#include "DialogsTestAccess.h"
 #include "FileChooserPanel.h"
 #include "KeyboardInput.h"
 #include "MessagePump.h"
@@ -10,6 +11,29 @@
 
 namespace
 {
+    // The choosers as plain functions, so that tables of cases can hold them.
+    void saveChooser (const juce::String& title, const juce::File& start, const juce::String& pattern,
+                      std::function<void (const juce::File&)> onChosen)
+    {
+        Dialogs::chooseFileToSave (title, start, pattern, std::move (onChosen));
+    }
+
+    /** A save chooser whose caller writes another file than the one chosen: a "v2" one. */
+    void settledSaveChooser (const juce::String& title, const juce::File& start, const juce::String& pattern,
+                             std::function<void (const juce::File&)> onChosen)
+    {
+        Dialogs::chooseFileToSave (title, start, pattern, [] (const juce::File& chosen)
+        {
+            return chosen.getSiblingFile (chosen.getFileNameWithoutExtension() + " v2" + chosen.getFileExtension());
+        }, std::move (onChosen));
+    }
+
+    void openChooser (const juce::String& title, const juce::File& start, const juce::String& pattern,
+                      std::function<void (const juce::File&)> onChosen)
+    {
+        Dialogs::chooseFileToOpen (title, start, pattern, std::move (onChosen));
+    }
+
     /** Answers every dialog with a chosen answer and keeps what was asked. */
     class DialogsTest : public ::testing::Test
     {
@@ -33,13 +57,14 @@ namespace
 
 TEST_F (DialogsTest, QuestionsAnswerThroughTheirCallbackAfterTheCallReturns)
 {
-    using Ask = void (*) (const juce::String&, const juce::String&, std::function<void (bool)>);
+    using Ask = std::function<void (const juce::String&, const juce::String&, std::function<void (bool)>)>;
+    const Ask askYesNo = [] (const auto& title, const auto& text, auto onAnswer) { Dialogs::askYesNo (title, text, std::move (onAnswer)); };
     struct Case { const char* what; Ask ask; Dialogs::Kind kind; bool answer; };
     const Case cases[] = {
         { "OK",     Dialogs::askOkCancel, Dialogs::Kind::okCancel, true },
         { "Cancel", Dialogs::askOkCancel, Dialogs::Kind::okCancel, false },
-        { "Yes",    Dialogs::askYesNo,    Dialogs::Kind::yesNo,    true },
-        { "No",     Dialogs::askYesNo,    Dialogs::Kind::yesNo,    false },
+        { "Yes",    askYesNo,             Dialogs::Kind::yesNo,    true },
+        { "No",     askYesNo,             Dialogs::Kind::yesNo,    false },
     };
 
     for (const auto& c : cases)
@@ -66,10 +91,10 @@ TEST_F (DialogsTest, FileChoosersHandOverTheChosenFileOrNoneWhenCancelled)
                              std::function<void (const juce::File&)>);
     struct Case { const char* what; Choose choose; Dialogs::Kind kind; juce::File answer; };
     const Case cases[] = {
-        { "save",           Dialogs::chooseFileToSave, Dialogs::Kind::fileToSave, chosenFile },
-        { "save cancelled", Dialogs::chooseFileToSave, Dialogs::Kind::fileToSave, {} },
-        { "open",           Dialogs::chooseFileToOpen, Dialogs::Kind::fileToOpen, chosenFile },
-        { "open cancelled", Dialogs::chooseFileToOpen, Dialogs::Kind::fileToOpen, {} },
+        { "save",           saveChooser, Dialogs::Kind::fileToSave, chosenFile },
+        { "save cancelled", saveChooser, Dialogs::Kind::fileToSave, {} },
+        { "open",           openChooser, Dialogs::Kind::fileToOpen, chosenFile },
+        { "open cancelled", openChooser, Dialogs::Kind::fileToOpen, {} },
     };
 
     for (const auto& c : cases)
@@ -211,12 +236,12 @@ TEST_F (DialogsTest, ASaveChooserAddsTheFiltersExtensionToANameTypedWithoutOne)
     struct Case { const char* what; Choose choose; const char* pattern; juce::File typed, expected; };
     const juce::File folder ("/banks");
     const Case cases[] = {
-        { "a bare name",              Dialogs::chooseFileToSave, "*.syx", folder.getChildFile ("My Bank"),     folder.getChildFile ("My Bank.syx") },
-        { "a name with an extension", Dialogs::chooseFileToSave, "*.syx", folder.getChildFile ("My Bank.bnk"), folder.getChildFile ("My Bank.bnk") },
-        { "the caller's question",    Dialogs::chooseNameToSave, "*.seq", folder.getChildFile ("Groove"),      folder.getChildFile ("Groove.seq") },
-        { "no filter",                Dialogs::chooseFileToSave, "",      folder.getChildFile ("My Bank"),     folder.getChildFile ("My Bank") },
-        { "cancelled",                Dialogs::chooseFileToSave, "*.syx", juce::File(),                        juce::File() },
-        { "opening",                  Dialogs::chooseFileToOpen, "*.syx", folder.getChildFile ("My Bank"),     folder.getChildFile ("My Bank") },
+        { "a bare name",              saveChooser, "*.syx", folder.getChildFile ("My Bank"),     folder.getChildFile ("My Bank.syx") },
+        { "a name with an extension", saveChooser, "*.syx", folder.getChildFile ("My Bank.bnk"), folder.getChildFile ("My Bank.bnk") },
+        { "the caller's question",    saveChooser,              "*.seq", folder.getChildFile ("Groove"),      folder.getChildFile ("Groove.seq") },
+        { "no filter",                saveChooser, "",      folder.getChildFile ("My Bank"),     folder.getChildFile ("My Bank") },
+        { "cancelled",                saveChooser, "*.syx", juce::File(),                        juce::File() },
+        { "opening",                  openChooser, "*.syx", folder.getChildFile ("My Bank"),     folder.getChildFile ("My Bank") },
     };
 
     for (const auto& c : cases)
@@ -231,23 +256,50 @@ TEST_F (DialogsTest, ASaveChooserAddsTheFiltersExtensionToANameTypedWithoutOne)
     }
 }
 
+/** A desktop chooser (the responder stands in for one) asked about the name as typed; a file
+    that only the added extension, or the caller's settling, makes an existing one is asked
+    about, and No goes back into the chooser at that name. */
 TEST_F (DialogsTest, ADesktopChoiceThatOnlyTheAddedExtensionMakesAnExistingFileIsAskedAbout)
 {
     TemporaryFolder folder;
     const auto taken = folder.getFolder().getChildFile ("Taken.syx");
     taken.replaceWithText ("kept");
-    answerWith ({ false, {}, {} });
-    std::vector<juce::File> chosen;
+    struct Case { const char* what; bool replace; juce::File chosen; };
+    const Case cases[] = {
+        { "Yes replaces",       true,  taken },
+        { "No goes back",       false, juce::File() },
+    };
 
-    DialogsTestAccess::settleDesktopChoice ({ Dialogs::Kind::fileToSave, "Save Bank as ", {}, folder.getFolder(), "*.syx" },
-                                            juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::warnAboutOverwriting,
-                                            folder.getFolder().getChildFile ("Taken"), [&] (const juce::File& file) { chosen.push_back (file); });
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        asked.clear();
+        Dialogs::setResponder ([this, &c, &folder] (const Dialogs::Request& request)
+        {
+            asked.push_back (request);
+            const bool first = asked.size() == 1;
+            // The second time the chooser is shown it is cancelled.
+            return request.kind == Dialogs::Kind::fileToSave ? Dialogs::Answer { first, first ? folder.getFolder().getChildFile ("Taken") : juce::File(), {} }
+                                                             : Dialogs::Answer { c.replace, {}, {} };
+        });
+        std::vector<juce::File> chosen;
 
-    ASSERT_GE (pumpMessagesUntil ([&] { return ! chosen.empty(); }), 0);
-    EXPECT_EQ (chosen, std::vector<juce::File> { juce::File() }) << "No keeps the file";
-    ASSERT_EQ (asked.size(), 1u);
-    EXPECT_EQ (asked[0].kind, Dialogs::Kind::yesNo);
-    EXPECT_EQ (asked[0].text, "Taken.syx already exists.\nDo you want to replace it?");
+        Dialogs::chooseFileToSave ("Save Bank as ", folder.getFolder().getChildFile ("Bank"), "*.syx",
+                                   [&] (const juce::File& file) { chosen.push_back (file); });
+
+        ASSERT_GE (pumpMessagesUntil ([&] { return ! chosen.empty(); }), 0);
+        EXPECT_EQ (chosen, std::vector<juce::File> { c.chosen });
+        ASSERT_EQ (asked.size(), c.replace ? 2u : 3u);
+        EXPECT_EQ (asked[1].kind, Dialogs::Kind::yesNo);
+        EXPECT_EQ (asked[1].text, "Taken.syx already exists.\nDo you want to replace it?");
+
+        if (! c.replace)
+        {
+            EXPECT_EQ (asked[2].kind, Dialogs::Kind::fileToSave);
+            EXPECT_EQ (asked[2].folder, taken) << "the chooser opens again at the name";
+        }
+    }
+
     EXPECT_EQ (taken.loadFileAsString(), "kept");
 }
 
@@ -347,9 +399,9 @@ TEST (DialogsWindows, ASaveChooserOpensWithItsNameFieldFocusedAndTheProposedName
     proposed.replaceWithText ("loaded");
     folder.getFolder().getChildFile ("Other.syx").replaceWithText ("other");
 
-    struct Case { const char* what; OpenChooser::Choose choose; };
-    for (const auto& c : { Case { "save, asking before it replaces", Dialogs::chooseFileToSave },
-                           Case { "save, asked about by the caller", Dialogs::chooseNameToSave } })
+    struct Case { const char* what; OpenChooser::Choose choose; const char* chosen; };
+    for (const auto& c : { Case { "save, asking before it replaces", saveChooser, "Fresh Lead.syx" },
+                           Case { "save, settled by the caller", settledSaveChooser, "Fresh Lead v2.syx" } })
     {
         SCOPED_TRACE (c.what);
         OpenChooser chooser (c.choose, proposed);
@@ -364,13 +416,13 @@ TEST (DialogsWindows, ASaveChooserOpensWithItsNameFieldFocusedAndTheProposedName
         auto* field = OpenChooser::focusedField();
         ASSERT_NE (field, nullptr) << "the keys go to " << OpenChooser::nameOfFocused();
         EXPECT_EQ (field->getText(), "Loaded.syx");
-        EXPECT_EQ (field->getHighlightedRegion(), juce::Range<int> (0, 10)) << "typing replaces the proposed name";
+        EXPECT_EQ (field->getHighlightedRegion(), juce::Range<int> (0, 6)) << "typing replaces the proposed name, not its extension";
         EXPECT_EQ (OpenChooser::rowNames(), juce::StringArray ({ "..", "Loaded.syx", "Other.syx" }));
 
         KeyboardInput::type ("Fresh Lead.syx");
         KeyboardInput::press (KeyboardInput::returnKey);
         chooser.waitForChoice();
-        EXPECT_EQ (chooser.chosen, std::vector<juce::File> { folder.getFolder().getChildFile ("Fresh Lead.syx") });
+        EXPECT_EQ (chooser.chosen, std::vector<juce::File> { folder.getFolder().getChildFile (c.chosen) }) << "the extension typed too is kept once";
     }
 
     EXPECT_EQ (proposed.loadFileAsString(), "loaded");
@@ -382,7 +434,7 @@ TEST (DialogsWindows, TheChoosersNewFolderBoxTakesTheTypedName)
         GTEST_SKIP() << "a desktop chooser is installed, so the program's own one is not shown";
 
     TemporaryFolder folder;
-    OpenChooser chooser (Dialogs::chooseNameToSave, folder.getFolder().getChildFile ("Sequence"));
+    OpenChooser chooser (saveChooser, folder.getFolder().getChildFile ("Sequence"));
     auto* box = juce::Component::getCurrentlyModalComponent();
     ASSERT_NE (box, nullptr);
 
@@ -427,7 +479,7 @@ TEST (DialogsWindows, TheChooserBrowsesIntoAFolderHoldingANameThatIsNotUtf8AndTe
     const auto oddName = odd.getFullPathName().toStdString() + "/" + std::string ("\xc0\x80", 2) + std::string (200, 'x') + ".syx";
     ::close (::creat (oddName.c_str(), 0600));
 
-    OpenChooser chooser (Dialogs::chooseFileToOpen, folder.getFolder());
+    OpenChooser chooser (openChooser, folder.getFolder());
     ASSERT_NE (OpenChooser::panel(), nullptr);
     chooser.answerQuestionsWith (true);
     ASSERT_NE (OpenChooser::focusedField(), nullptr) << "the keys go to " << OpenChooser::nameOfFocused();
@@ -496,12 +548,22 @@ TEST (DialogsWindows, TheChooserGoesWhereTheKeysTakeIt)
         { "a letter typed in the list goes to the end of the name",
           [] { OpenChooser::press (juce::KeyPress::downKey); KeyboardInput::type (" Lead"); KeyboardInput::press (KeyboardInput::returnKey); },
           folder.getFolder().getChildFile ("Quillatern 52 Bank Lead.syx"), 0 },
+        { "a name that begins with ~ is a name in the folder shown",
+          [] { KeyboardInput::type ("~Lead"); KeyboardInput::press (KeyboardInput::returnKey); },
+          juce::File (folder.getFolder().getFullPathName() + "/~Lead.syx"), 0 },
+        { "~/ begins a path in the home folder",
+          [] { KeyboardInput::type ("~/Home Bank"); KeyboardInput::press (KeyboardInput::returnKey); },
+          juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("Home Bank.syx"), 0 },
+        { "~ alone opens the home folder",
+          [] { KeyboardInput::type ("~"); KeyboardInput::press (KeyboardInput::returnKey);
+               KeyboardInput::type ("At Home"); KeyboardInput::press (KeyboardInput::returnKey); },
+          juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("At Home.syx"), 0 },
     };
 
     for (const auto& step : steps)
     {
         SCOPED_TRACE (step.what);
-        OpenChooser chooser (Dialogs::chooseFileToSave, folder.getFolder().getChildFile ("Quillatern 52 Bank"));
+        OpenChooser chooser (saveChooser, folder.getFolder().getChildFile ("Quillatern 52 Bank"));
         ASSERT_NE (OpenChooser::panel(), nullptr);
         chooser.answerQuestionsWith (true);
         ASSERT_NE (OpenChooser::focusedField(), nullptr) << "the keys go to " << OpenChooser::nameOfFocused();
@@ -520,4 +582,58 @@ TEST (DialogsWindows, TheChooserGoesWhereTheKeysTakeIt)
     }
 
     EXPECT_EQ (banks.getChildFile ("Taken.syx").loadFileAsString(), "taken") << "the chooser itself writes nothing";
+}
+
+/** A desktop chooser left open when its owner goes is ended with it, and its answer never
+    arrives. It runs in the process below, where a stand-in for the desktop's chooser program
+    is on the PATH and tells where it started. */
+TEST (DialogsDesktop, AChooserLeftOpenIsEndedWithItsOwner)
+{
+    const juce::File started (juce::SystemStats::getEnvironmentVariable ("QLN52_TEST_CHOOSER_STARTED", {}));
+
+    if (! DesktopChooserPrograms::anyInstalled() || ! juce::File::isAbsolutePath (started.getFullPathName()))
+        GTEST_SKIP() << "runs only beside a stand-in desktop chooser";
+
+    int answers = 0;
+    {
+        DialogScope owner;
+        Dialogs::chooseFileToSave ("Save preset as ", started.getSiblingFile ("Lead.syx"), "*.syx",
+                                   [&answers] (const juce::File&) { ++answers; }, &owner);
+        ASSERT_GE (pumpMessagesUntil ([&started] { return started.loadFileAsString().trim().isNotEmpty(); }, 20000), 0)
+            << "the chooser's program never started";
+    }
+
+    // Ended: gone, or a zombie nobody has reaped yet.
+    const juce::File state ("/proc/" + started.loadFileAsString().trim() + "/stat");
+    const auto ended = [&state]
+    {
+        const auto stat = state.loadFileAsString();
+        return stat.isEmpty() || stat.fromLastOccurrenceOf (")", false, false).trim().startsWith ("Z");
+    };
+    EXPECT_GE (pumpMessagesUntil (ended, 20000), 0) << "still running: " << state.loadFileAsString();
+    pumpMessagesFor (300);
+    EXPECT_EQ (answers, 0);
+}
+
+TEST (DialogsDesktop, AChooserLeftOpenIsEndedWithItsOwnerInAProcessWithADesktopChooser)
+{
+    const TemporaryFolder tools;
+    const auto zenity = tools.getFolder().getChildFile ("zenity");
+    const auto started = tools.getFolder().getChildFile ("started");
+    ASSERT_TRUE (zenity.replaceWithText ("#!/bin/sh\necho $$ > \"$QLN52_TEST_CHOOSER_STARTED\"\nexec sleep 60\n", false, false, "\n"));
+    ASSERT_TRUE (zenity.setExecutePermission (true));
+    juce::ChildProcess run;
+
+    // A sharded run hands its shard to every process it starts: the child runs its one test whole.
+    ASSERT_TRUE (run.start (juce::StringArray {
+        "env", "-u", "GTEST_TOTAL_SHARDS", "-u", "GTEST_SHARD_INDEX", "-u", "GTEST_SHARD_STATUS_FILE",
+        "PATH=" + tools.getFolder().getFullPathName() + ":" + juce::SystemStats::getEnvironmentVariable ("PATH", {}),
+        "QLN52_TEST_CHOOSER_STARTED=" + started.getFullPathName(),
+        juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
+        "--gtest_filter=DialogsDesktop.AChooserLeftOpenIsEndedWithItsOwner" }));
+
+    const auto output = run.readAllProcessOutput();
+    ASSERT_TRUE (run.waitForProcessToFinish (120000));
+    EXPECT_EQ (run.getExitCode(), 0u) << output;
+    EXPECT_TRUE (output.contains ("[  PASSED  ] 1 test")) << output;
 }

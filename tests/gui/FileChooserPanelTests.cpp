@@ -17,7 +17,8 @@ namespace
     {
         explicit ShownChooser (const juce::File& start)
         {
-            FileChooserPanel::show ({ "Save bank as", start, "*.syx", true, false }, [] (const juce::File&) {});
+            FileChooserPanel::show ({ "Save bank as", start, "*.syx", true, false },
+                                    [chosen = chosen] (const juce::File& file) { chosen->push_back (file); });
         }
 
         ~ShownChooser()
@@ -66,6 +67,9 @@ namespace
         {
             return child<juce::Label> ([&text] (juce::Label& l) { return l.getText() == text; }) != nullptr;
         }
+
+        /** What the chooser handed over, kept past the chooser. */
+        const std::shared_ptr<std::vector<juce::File>> chosen = std::make_shared<std::vector<juce::File>>();
     };
 
     bool desktopChooserInstalled()   { return juce::FileChooser::isPlatformDialogAvailable(); }
@@ -125,6 +129,22 @@ TEST (FileChooserPanel, ListsAHundredThousandEntriesOffTheMessageThreadAndDropsA
     EXPECT_EQ (std::max (mostRowsShown, ShownChooser::panel()->getRows().getRows().size()), 2u) << "\"..\" and Big";
 
     EXPECT_LT (watcher.longestMilliseconds(), MessageThreadStallWatcher::frameBudgetMilliseconds) << "the longest message-thread task, against a frame";
+
+    // Into the big folder once more, and the chooser closed with its rows shown.
+    ShownChooser::nameField().setText ("Big", false);
+    ShownChooser::nameField().grabKeyboardFocus();
+    KeyboardInput::press (KeyboardInput::returnKey);
+    ASSERT_TRUE (watcher.runUntil ([] { return ! ShownChooser::panel()->isListing(); }));
+    ASSERT_EQ (ShownChooser::panel()->getRows().getRows().size(), (size_t) entries + 1);
+    pumpMessagesFor (200);
+
+    MessageThreadStallWatcher closing;
+    juce::Component::SafePointer<juce::Component> window (ShownChooser::window());
+    closing.time ([] { KeyboardInput::press (juce::KeyPress (juce::KeyPress::escapeKey)); });
+    ASSERT_TRUE (closing.runUntil ([&window] { return window == nullptr; }));
+    const auto settled = juce::Time::getMillisecondCounter() + 200;
+    closing.runUntil ([settled] { return juce::Time::getMillisecondCounter() >= settled; });
+    EXPECT_LT (closing.longestMilliseconds(), MessageThreadStallWatcher::frameBudgetMilliseconds) << "closing it with the rows shown";
 }
 
 TEST (FileChooserPanel, TabGoesRoundItsControlsWithARingRoundTheOneThatHasTheFocus)
@@ -213,24 +233,42 @@ TEST (FileChooserPanel, KeepsItsListNameAndButtonsUsableAtItsSmallestSize)
     EXPECT_GE (told->y + frame.getTopAndBottom(), FileChooserPanel::minimumHeight);
 }
 
-TEST (FileChooserPanel, ALetterTypedInTheListGoesToTheEndOfTheName)
+/** Typing goes into the name before its extension, as in a desktop chooser: the proposed
+    name is selected without it, and a letter typed in the list (after picking a file too)
+    goes to the end of the name, not after the extension. */
+TEST (FileChooserPanel, TypingGoesIntoTheNameBeforeItsExtension)
 {
     if (desktopChooserInstalled())
         GTEST_SKIP() << "a desktop chooser is installed, so the program's own one is not shown";
 
     TemporaryFolder folder;
-    ShownChooser chooser (folder.getFolder().getChildFile ("My Lead"));
-    ASSERT_TRUE (ShownChooser::listed());
-    ASSERT_EQ (ShownChooser::nameField().getText(), "My Lead");
+    folder.getFolder().getChildFile ("Bass.syx").create();
+    const auto down = [] { KeyboardInput::press (juce::KeyPress (juce::KeyPress::downKey)); };
+    struct Case { const char* what; const char* proposed; std::function<void()> keys; const char* named; };
+    const Case cases[] = {
+        { "typed over the proposed name",        "Brass Lead.syx",     [] { KeyboardInput::type ("Pad"); },                     "Pad.syx" },
+        { "typed in the list",                   "Brass Lead.syx",     [&] { down(); KeyboardInput::type ("2"); },              "Brass Lead2.syx" },
+        { "typed in the list after a file",      "Quillatern 52 Bank", [&] { down(); down(); KeyboardInput::type (" v2"); },    "Bass v2.syx" },
+        { "typed in the list, no extension",     "My Lead",            [&] { down(); KeyboardInput::type ("2b"); },             "My Lead2b" },
+        { "the extension typed as well",         "Brass Lead.syx",     [] { KeyboardInput::type ("Pad.syx"); },                 "Pad.syx.syx" },
+    };
 
-    KeyboardInput::press (juce::KeyPress (juce::KeyPress::downKey));
-    ASSERT_TRUE (ShownChooser::list().hasKeyboardFocus (true)) << "Down goes into the list";
-    KeyboardInput::type ("2");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ShownChooser chooser (folder.getFolder().getChildFile (c.proposed));
+        ASSERT_TRUE (ShownChooser::listed());
+        ASSERT_EQ (ShownChooser::nameField().getText(), c.proposed);
 
-    EXPECT_EQ (ShownChooser::nameField().getText(), "My Lead2");
-    EXPECT_TRUE (ShownChooser::nameField().hasKeyboardFocus (false)) << "the keys go on into the name";
-    KeyboardInput::type ("b");
-    EXPECT_EQ (ShownChooser::nameField().getText(), "My Lead2b");
+        c.keys();
+        EXPECT_EQ (ShownChooser::nameField().getText(), c.named);
+        EXPECT_TRUE (ShownChooser::nameField().hasKeyboardFocus (false)) << "the keys go on into the name";
+
+        KeyboardInput::press (KeyboardInput::returnKey);
+        ASSERT_GE (pumpMessagesUntil ([&] { return ! chooser.chosen->empty(); }, 2000), 0);
+        const auto saved = chooser.chosen->front().getFileName();
+        EXPECT_EQ (saved.indexOf (".syx"), saved.length() - 4) << saved << ": the extension once, at the end";
+    }
 }
 
 /** Space on the button that has the focus presses it, as on the desktop; it is no blank
@@ -290,6 +328,7 @@ TEST (FileChooserPanel, NewFolderMakesWhatWasTypedOrSaysWhyNot)
         { longName,        nullptr,          "File name too long" },
         { "Kept",          "Kept",           "There is already a folder Kept here." },
         { "Drums: live?",  "Drums: live?",   nullptr },
+        { "~Drums",        "~Drums",         nullptr },
     };
 
     for (const auto& c : cases)
@@ -314,8 +353,10 @@ TEST (FileChooserPanel, NewFolderMakesWhatWasTypedOrSaysWhyNot)
         for (const auto& f : folders)
             names.add (f.getFileName());
         names.sort (false);
-        EXPECT_EQ (names, c.made != nullptr && juce::String (c.made) != "Kept" ? juce::StringArray ({ c.made, "Kept" })
-                                                                               : juce::StringArray ({ "Kept" }));
+        auto expected = c.made != nullptr && juce::String (c.made) != "Kept" ? juce::StringArray ({ c.made, "Kept" })
+                                                                             : juce::StringArray ({ "Kept" });
+        expected.sort (false);
+        EXPECT_EQ (names, expected) << "made in the folder shown, under the name typed";
 
         const auto messages = std::count_if (asked.begin(), asked.end(), [] (const auto& r) { return r.kind == Dialogs::Kind::message; });
 

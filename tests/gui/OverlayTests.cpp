@@ -6,6 +6,7 @@
 #include "MessagePump.h"
 #include "MidiLed.h"
 #include "NoConnectionWindow.h"
+#include "OtherProgramWindow.h"
 #include "ProcessorFixture.h"
 #include "ProgressWindow.h"
 #include "WarningWindow.h"
@@ -131,6 +132,64 @@ TEST (OverlayNoConnection, ReturnOrEscapeContinuesOnceShownAsAClickDoes)
     EXPECT_FALSE (running.hasKeyboardFocus (true));
     EXPECT_FALSE (running.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
     EXPECT_TRUE (running.isVisible());
+}
+
+// A cover comes seconds after its window opened, or when a host restores a state: by then the
+// user may be typing in the host or in another program.
+TEST (OverlayNoConnection, TakesTheKeysOnlyWhileItsWindowHasThemAndFromTheControlsWhenItIsNextFocused)
+{
+    struct Case { const char* form; bool withContinue; };
+    const Case cases[] = { { "cannot connect", true }, { "already running", false } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.form);
+        CoveredEditor editor ({ 0, 0, 1440, 852 });
+        juce::TextEditor control;
+        control.setBounds (10, 10, 200, 24);
+        editor.addAndMakeVisible (control);
+        editor.addToDesktop (0);
+        editor.setVisible (true);
+        auto& window = *editor.getPeer();
+        ASSERT_GE (pumpMessagesUntil ([&] { window.grabFocus(); return window.isFocused(); }, 10000), 0);
+        control.grabKeyboardFocus();
+        ASSERT_TRUE (control.hasKeyboardFocus (false));
+
+        // Another window takes the server's input focus. The framework is told so by an event
+        // that a bare server does not always send; the test tells it as the event would.
+        OtherProgramWindow other;
+        ASSERT_TRUE (other.takeTheInputFocus());
+        window.handleFocusLoss();
+        ASSERT_FALSE (control.hasKeyboardFocus (false));
+
+        NoConnectionWindow overlay (&editor);
+        editor.addAndMakeVisible (overlay);
+
+        if (! c.withContinue)
+        {
+            overlay.showContinueButton (false);
+            overlay.takeTheKeys();
+        }
+
+        pumpMessagesFor (50);
+        EXPECT_TRUE (other.holdsTheInputFocus()) << "the window the user types in keeps the keys";
+        EXPECT_FALSE (overlay.hasKeyboardFocus (true));
+
+        // The user comes back: the framework gives the keys back to the control that had them.
+        ASSERT_GE (pumpMessagesUntil ([&] { window.grabFocus(); return window.isFocused(); }, 10000), 0);
+        window.handleFocusGain();
+        ASSERT_GE (pumpMessagesUntil ([&] { return overlay.hasKeyboardFocus (false); }, 10000), 0) << "the cover takes them";
+
+        for (const auto& key : { juce::KeyPress ('x', 0, 'x'), juce::KeyPress (juce::KeyPress::tabKey) })
+            KeyboardInput::press (key);
+
+        EXPECT_TRUE (overlay.hasKeyboardFocus (false)) << "Tab leads to no control under it";
+        EXPECT_TRUE (control.isEmpty()) << "no key reaches the control";
+        EXPECT_EQ (KeyboardInput::press (KeyboardInput::returnKey), c.withContinue);
+        pumpMessagesFor (20);
+        EXPECT_NE (overlay.isVisible(), c.withContinue) << "Return continues where the cover has Continue";
+        editor.removeChildComponent (&overlay);
+    }
 }
 
 TEST (OverlayNoConnection, AlreadyRunningFormHasNothingToClick)

@@ -47,6 +47,7 @@ namespace
             { "newline",                      "line\nbreak", true, true },
             { "quotes",                       "say \"hi\" 'there'", true, true },
             { "shell command",                "$(touch pwned) `id`", true, true },
+            { "a home folder's mark",         "~root", true, true },
             { "accents",                      "Caf\xc3\xa9 \xc3\x9c" "ber", true, true },
             { "255 bytes",                    std::string (251, 'a'), true, true },
             { "255 bytes of two-byte letters", [] { std::string s; for (int i = 0; i < 125; ++i) s += "\xc3\xa9"; return s + "a"; }(), true, true },
@@ -82,12 +83,13 @@ namespace
         return names;
     }
 
-    juce::StringArray sortedNamesOf (const juce::Array<juce::File>& files)
+    /** The names of files listed in `folder`; one that lies elsewhere by its whole path. */
+    juce::StringArray sortedNamesOf (const juce::File& folder, const juce::Array<juce::File>& files)
     {
         juce::StringArray names;
 
         for (const auto& file : files)
-            names.add (file.getFileName());
+            names.add (file.getParentDirectory() == folder ? file.getFileName() : file.getFullPathName());
 
         names.sort (false);
         return names;
@@ -144,14 +146,14 @@ TEST_F (AwkwardFolder, EveryListingGivesTheReadableNamesAndLeavesOutTheRestTelli
     };
 
     const Listing listings[] = {
-        { "preset files of a folder", [] (const juce::File& f, UnlistedNames* toTell) { return sortedNamesOf (PresetFolderListing::presetFiles (f, toTell)); }, true },
+        { "preset files of a folder", [] (const juce::File& f, UnlistedNames* toTell) { return sortedNamesOf (f, PresetFolderListing::presetFiles (f, toTell)); }, true },
         { "preset table rows and the top bar's selector", [] (const juce::File& f, UnlistedNames* toTell)
           {
               PresetFolderRows rows (f);
               rows.loadData (f, toTell);
-              return sortedNamesOf (rows.getFiles());
+              return sortedNamesOf (f, rows.getFiles());
           }, true },
-        { "bank folder", [] (const juce::File& f, UnlistedNames* toTell) { return sortedNamesOf (BankListing::of (f, toTell).files); }, true },
+        { "bank folder", [] (const juce::File& f, UnlistedNames* toTell) { return sortedNamesOf (f, BankListing::of (f, toTell).files); }, true },
         { "folder pane", [] (const juce::File& f, UnlistedNames* toTell)
           {
               juce::Array<juce::File> folders;
@@ -159,7 +161,7 @@ TEST_F (AwkwardFolder, EveryListingGivesTheReadableNamesAndLeavesOutTheRestTelli
               for (const auto& child : FolderTreeList::read (f, toTell).children)
                   folders.add (child.folder);
 
-              return sortedNamesOf (folders);
+              return sortedNamesOf (f, folders);
           }, false },
     };
 

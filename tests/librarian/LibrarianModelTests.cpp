@@ -265,6 +265,23 @@ protected:
     juce::File spaced, plain, outside;
 };
 
+TEST_F (DragDescriptions, RoundTripsPresetsWithQuotesInTheirPathsOneTokenEach)
+{
+    (library / "The \"Best\" Pads").createDirectory();
+    const juce::Array<juce::File> presets {
+        PresetFiles::write (library.getFolder(), "Say \"hi\".syx", "Say hi"),
+        plain,
+        PresetFiles::write (library / "The \"Best\" Pads", "Pad.syx", "Pad"),
+        PresetFiles::write (library.getFolder(), "\"\"Twice\"\".syx", "Twice"),
+        spaced,
+    };
+
+    const auto description = DragDescription::forPresets (presets);
+    EXPECT_EQ (DragDescription::tokens (description).size(), presets.size()) << description;
+    EXPECT_EQ (DragDescription::sourceOf (description), DragDescription::Source::presetTable);
+    EXPECT_EQ (DragDescription::presetFiles (description, library.getFolder()), presets) << description;
+}
+
 TEST_F (DragDescriptions, RoundTripsPresetsWithBlanksInTheirPaths)
 {
     const auto description = DragDescription::forPresets ({ spaced, plain });
@@ -307,8 +324,6 @@ TEST_F (DragDescriptions, HostileTokensAreLeftOut)
                          == juce::Array<juce::File> ({ plain })) << token;
     }
 
-    const auto withQuote = library / "Say\"hi.syx";
-    EXPECT_EQ (DragDescription::forPresets ({ withQuote, plain }), quoted (plain.getFullPathName()));
     EXPECT_EQ (DragDescription::sourceOf ("file:///x.syx"), DragDescription::Source::other);
 }
 

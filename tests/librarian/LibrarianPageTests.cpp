@@ -8,6 +8,7 @@
 #include "ListingLanded.h"
 #include "LookTestSupport.h"
 #include "MessagePump.h"
+#include "NamedEntry.h"
 #include "PanelLibrarian.h"
 #include "PresetFiles.h"
 #include "PresetsDisplay.h"
@@ -398,6 +399,7 @@ TEST_F (LibrarianPageTest, NewFolderMakesTheLegalNameInTheLibraryOrSaysWhyNot)
     const Case cases[] = {
         { "Live/Set.1", "Live#Set_1" },   // the legal-name rule
         { "  Pads  ",   "Pads" },
+        { "~Drums",     "~Drums" },       // a name, not a home folder
         { "Taken",      nullptr },        // a folder of that name
         { "Notes",      nullptr },        // a file of that name
         { "",           nullptr },        // the parent itself
@@ -407,7 +409,7 @@ TEST_F (LibrarianPageTest, NewFolderMakesTheLegalNameInTheLibraryOrSaysWhyNot)
     for (const auto& c : cases)
     {
         const auto before = childFoldersOf (root);
-        ASSERT_TRUE (newFolder (page, c.typed, c.made != nullptr ? root.getChildFile (c.made) : juce::File())) << c.typed;
+        ASSERT_TRUE (newFolder (page, c.typed, c.made != nullptr ? NamedEntry::in (root, c.made) : juce::File())) << c.typed;
 
         ASSERT_FALSE (asked.empty()) << c.typed;
         EXPECT_EQ (asked[0].kind, Dialogs::Kind::textEntry);
@@ -419,7 +421,7 @@ TEST_F (LibrarianPageTest, NewFolderMakesTheLegalNameInTheLibraryOrSaysWhyNot)
         if (c.made != nullptr)
         {
             EXPECT_EQ (asked.size(), 1u) << c.typed;
-            EXPECT_TRUE (root.getChildFile (c.made).isDirectory()) << c.typed;
+            EXPECT_TRUE (NamedEntry::in (root, c.made).isDirectory()) << c.typed;
             EXPECT_EQ (childFoldersOf (root).size(), before.size() + 1) << c.typed;
         }
         else

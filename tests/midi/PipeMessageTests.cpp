@@ -87,6 +87,12 @@ TEST (PipeMessage, CarriesOnlyWholeMidiMessages)
         { { 0xB0, 0x20, 0x01 }, true },
         { { 0xE0, 0x00, 0x40 }, true },
         { { 0xF2, 0x01 }, false },            // a song position cut short
+        { { 0xC0, 0x85 }, false },            // a status byte where the program number belongs
+        { { 0xB0, 0x62, 0x85 }, false },      // ... where a controller's value belongs
+        { { 0xB0, 0x90, 0x01 }, false },      // ... where its number belongs
+        { { 0xE0, 0x00, 0xC0 }, false },
+        { { 0xF2, 0x01, 0x80 }, false },
+        { { 0xF0, 0x7E, 0x85, 0xF7 }, true }, // a system-exclusive message is read by its reader
         { { 0xF8 }, true },                   // clock: a status byte is the whole of it
         { { 0xF0, 0x7E, 0xF7 }, true },
         { { 0xF0 }, false },

@@ -160,17 +160,29 @@ TEST_F (PortHandlerClientTest, AReplyBeyondTheRequestsSentAnswersNoneOfThem)
     EXPECT_TRUE (c.processor->openMidiOut ("Quillatern 52", true)) << "and so does the one after";
 }
 
-TEST_F (PortHandlerClientTest, AMessageCutShortOnThePipeChangesNothing)
+TEST_F (PortHandlerClientTest, AMessageCutShortOrWithAStatusByteForDataOnThePipeChangesNothing)
 {
     ThroughTheHandler c;
-    c.handler.ports.receive (Input::instrument, juce::MidiMessage::controllerEvent (1, 32, 1));
+    const int latch = c.processor->parametersManager.getIdForNrpn (4, 5);
+    const float latchBefore = c.processor->parametersManager.getValue (latch);
+    c.handler.ports.receive (Input::instrument, juce::MidiMessage::controllerEvent (1, 99, 3));
 
-    const juce::uint8 loneProgramChange[] = { 0xC0 };
-    ASSERT_TRUE (c.handler.sendToPlugin (PipeMessage::midi (loneProgramChange, sizeof (loneProgramChange))));
+    // Read as data, 0x85 would select NRPN 3 x 128 + 133 (another parameter's) and slot 133.
+    const juce::uint8 loneProgramChange[] = { 0xC0 }, selectWithAStatusByte[] = { 0xB0, 0x62, 0x85 },
+                      programWithAStatusByte[] = { 0xC0, 0x85 };
+
+    for (const auto& [bytes, size] : { std::pair (loneProgramChange, sizeof (loneProgramChange)),
+                                       std::pair (selectWithAStatusByte, sizeof (selectWithAStatusByte)),
+                                       std::pair (programWithAStatusByte, sizeof (programWithAStatusByte)) })
+        ASSERT_TRUE (c.handler.sendToPlugin (PipeMessage::midi (bytes, size)));
+
+    c.handler.ports.receive (Input::instrument, juce::MidiMessage::controllerEvent (1, 6, 0));
+    c.handler.ports.receive (Input::instrument, juce::MidiMessage::controllerEvent (1, 38, 1));
     c.handler.ports.receive (Input::instrument, juce::MidiMessage::controllerEvent (1, 7, 127));
     ASSERT_TRUE (c.converseUntil ([&] { return c.processor->parametersManager.getValue (148) == 16383.0f; }));
 
     EXPECT_EQ (c.processor->currentPresetNumber, -1);
+    EXPECT_EQ (c.processor->parametersManager.getValue (latch), latchBefore);
 }
 
 TEST_F (PortHandlerClientTest, KeyboardControllerPlaysTheInstrumentOnly)

@@ -220,6 +220,20 @@ TEST (AtomicFile, ARelativeLinkInALinkedFolderIsFollowedAsTheSystemFollowsIt)
     EXPECT_EQ (entriesBelow (folder.getFolder()), entries) << "no stray file, no temporary file";
 }
 
+// A link's text is a name in the link's folder, even one beginning as a home folder's does.
+TEST (AtomicFile, ALinkWhoseTextBeginsWithATildeIsFollowedIntoItsOwnFolder)
+{
+    TemporaryFolder folder;
+    const juce::File shared (folder.getFolder().getFullPathName() + "/~root.syx");
+    ASSERT_TRUE (shared.replaceWithText (before));
+    ASSERT_EQ (::symlink ("~root.syx", (folder / "Lead.syx").getFullPathName().toRawUTF8()), 0);
+
+    EXPECT_TRUE (AtomicFile::write (folder / "Lead.syx", after, sizeof (after) - 1));
+
+    EXPECT_EQ (shared.loadFileAsString(), juce::String (after));
+    EXPECT_EQ (LinkedFiles::linkText (folder / "Lead.syx"), juce::String ("~root.syx"));
+}
+
 // The temporary file was named ".<name>_temp<number><extension>" beside the target, longer
 // than a name may be for a target of a legal 255-byte name, so the save failed.
 TEST (AtomicFile, ATargetOfTheLongestLegalNameIsWrittenThroughATemporaryFileTheSweepKnows)

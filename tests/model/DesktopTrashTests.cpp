@@ -95,6 +95,12 @@ TEST_F (TrashFixture, SameNamesGetUniqueNamesAndFoldersGoWithTheirContents)
     EXPECT_TRUE (recordOf (trash, "Pad.3.syx").contains ("/two/Pad.syx"));
     EXPECT_TRUE (trash.getChildFile ("files/Live/Set/Lead.syx").existsAsFile());
     EXPECT_TRUE (recordOf (trash, "Live").contains ("Path=" + DesktopTrash::encodePath (folder.getFullPathName())));
+
+    // A name that begins as a home folder's does is a name in the trash like any other.
+    const auto homeLike = work.writeBytes ("three/~root", 756, 3);
+    ASSERT_EQ (DesktopTrash::moveToTrash (homeLike), DesktopTrash::Result::moved);
+    EXPECT_EQ (juce::File (trash.getFullPathName() + "/files/~root").loadFileAsString()[0], (juce::juce_wchar) 3);
+    EXPECT_TRUE (juce::File (trash.getFullPathName() + "/info/~root.trashinfo").existsAsFile());
 }
 
 TEST_F (TrashFixture, WhatCannotBeTrashedStaysWhereItIsWithoutARecord)

@@ -3,6 +3,7 @@
 #include "NoReplaceFile.h"
 #include "PresetFileName.h"
 #include "TemporaryFolder.h"
+#include <unistd.h>
 
 namespace
 {
@@ -69,6 +70,45 @@ TEST (NoReplaceFile, MovesAFolderWithItsContents)
     EXPECT_EQ (NoReplaceFile::move (folder / "Old", folder / "New"), NoReplaceFile::Result::done);
     EXPECT_TRUE ((folder / "New/Pad.syx").existsAsFile());
     EXPECT_FALSE ((folder / "Old").exists());
+}
+
+TEST (NoReplaceFile, AMovedLinkLeadsWhereItLedFromWhereverItGoes)
+{
+    struct Case { const char* link; const char* text; const char* target; const char* textAfter; };
+    const Case cases[] = {
+        { "A/B/Pad.syx",      "../Kept/Pad.syx",   "Pad.syx",         "A/Kept/Pad.syx" },
+        { "Pad.syx",          "A/Kept/Pad.syx",    "A/B/Pad.syx",     "../Kept/Pad.syx" },
+        { "A/Pad.syx",        "./Kept/Pad.syx",    "C/Pad.syx",       "../A/Kept/Pad.syx" },
+        { "Linked/Pad.syx",   "../Real.syx",       "A/Pad.syx",       "../Elsewhere/Real.syx" },   // read from where the folder really lies
+        { "A/Pad.syx",        "/absolute/Pad.syx", "A/B/Pad.syx",     "/absolute/Pad.syx" },
+        { "A/Pad.syx",        "Kept/Pad.syx",      "A/Renamed.syx",   "Kept/Pad.syx" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.link);
+        TemporaryFolder folder;
+        for (const auto* made : { "A/B", "A/Kept", "C", "Elsewhere/Real" })
+            (folder / made).createDirectory();
+        (folder / "A/Kept/Pad.syx").replaceWithText ("kept");
+        (folder / "Elsewhere/Real.syx").replaceWithText ("real");
+        ASSERT_TRUE ((folder / "Elsewhere/Real").createSymbolicLink (folder / "Linked", false));
+        const auto link = folder / c.link, target = folder / c.target;
+        ASSERT_EQ (::symlink (c.text, link.getFullPathName().toRawUTF8()), 0);
+        const auto ledTo = contentOf (link);
+
+        EXPECT_EQ (NoReplaceFile::move (link, target), NoReplaceFile::Result::done);
+
+        EXPECT_FALSE (link.isSymbolicLink() || link.exists());
+        EXPECT_EQ (target.getNativeLinkedTarget(), c.textAfter);
+        EXPECT_EQ (contentOf (target), ledTo);
+
+        // A taken name is refused, the link left as it is.
+        (folder / "C/Taken.syx").replaceWithText ("taken");
+        EXPECT_EQ (NoReplaceFile::move (target, folder / "C/Taken.syx"), NoReplaceFile::Result::taken);
+        EXPECT_EQ (target.getNativeLinkedTarget(), c.textAfter);
+        EXPECT_EQ (contentOf (folder / "C/Taken.syx"), "taken");
+    }
 }
 
 TEST (PresetFileName, OneLegalNameForEveryFileAndFolder)

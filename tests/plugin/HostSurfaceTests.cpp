@@ -456,17 +456,18 @@ TEST_F (ProcessorTest, AStateThatMakesTheInstanceActiveAgainTalksToTheInstrument
             // The sending thread's next round comes before the processor's next tick.
             if (talkedBefore)
                 p.flushMessagesToInstrument();
-
-            pumpMessagesFor (60);   // the processor's timer ticks
         };
 
         restoreWithFlag (false);
         ASSERT_FALSE (built.route->isOutputOpen());
         takeSent (built);
+        built.route->forgetSendTimes();
 
+        // The ports open on the processor's next tick, and only then does the held sound leave.
         restoreWithFlag (true);
+        EXPECT_NE (pumpMessagesUntil ([&] { return built.route->isOutputOpen() && built.route->whenSent ("F0040C0405") > 0; }), -1)
+            << "the instance opened its ports and sent the restored sound";
         EXPECT_TRUE (p.pluginInstanceIsActive);
-        EXPECT_TRUE (built.route->isOutputOpen());
         EXPECT_TRUE (built.route->isInputOpen (MidiRoute::Input::instrument));
 
         const auto restored = takeSent (built);
@@ -701,6 +702,47 @@ TEST_F (ProcessorTest, ANamelessStateComesBackWhenItsSoundWasChanged)
         EXPECT_NEAR (other.processor->parametersManager.getValue (98), 0.75f * 16383.0f, 1.0f);
         EXPECT_TRUE (takeSent (other).isEmpty());
         EXPECT_FALSE (other.processor->hasBeenActive);
+    }
+}
+
+/** As a host's undo back to the moment the plug-in was inserted, or a host preset saved from
+    a fresh instance, does: the sound being edited stays what every later save builds on. */
+TEST_F (ProcessorTest, AStateThatRestoresNoSoundLeavesTheSoundBeingEditedAsItWas)
+{
+    const auto untouched = stateOf (*connected().processor);
+
+    struct Case { bool onAHostThread; const char* name; };
+
+    for (const auto [onAHostThread, name] : { Case { false, "" }, Case { true, "" }, Case { false, "Warm Lead" }, Case { true, "Warm Lead" } })
+    {
+        SCOPED_TRACE (juce::String (onAHostThread ? "on a host thread, " : "on the message thread, ") + "named \"" + name + "\"");
+        auto editing = connected();
+        auto& p = *editing.processor;
+        SysexReader sound;
+        sound.setPresetName (name);
+        sound.fillMemoryFromPreset();
+        p.loadPreset (sound, false);
+        p.setParameter (98, 0.25f);
+        const auto kept = stateOf (p);
+
+        if (onAHostThread)
+            std::thread ([&] { restore (editing, untouched); }).join();
+        else
+            restore (editing, untouched);
+
+        EXPECT_TRUE (stateOf (p) == kept) << "the kept sound is exactly as it was";
+        EXPECT_EQ (p.copyOfCurrentPreset().getPresetName(), juce::String (name));
+
+        // One more edit, the project saved and opened again: the sound heard comes back.
+        p.setParameter (99, 0.75f);
+        const auto saved = stateOf (p);
+        const auto heard = p.parametersManager.getValue (98);
+        ASSERT_NE (saved, kept);
+        editing.processor.reset();
+        auto reopened = connected();
+        restore (reopened, saved);
+        EXPECT_TRUE (stateOf (*reopened.processor) == saved);
+        EXPECT_NEAR (reopened.processor->parametersManager.getValue (98), heard, 1.0f);
     }
 }
 

@@ -201,6 +201,59 @@ TEST_F (ProcessorTest, AChannelMessageCutShortChangesNothingFromAPortOrTheHost)
     }
 }
 
+/** Read as data, a status byte gives a number of 128 or more: controller 98 = 0x85 after
+    99 = 3 would select NRPN 3 x 128 + 133, another parameter's (4/5), for the data entry
+    after it, and a program change 0x85 slot 133. */
+TEST_F (ProcessorTest, AChannelMessageWithAStatusByteForDataChangesNothingFromAPortOrTheHost)
+{
+    const juce::uint8 selectWithAStatusByte[] = { 0xB0, 0x62, 0x85 }, programWithAStatusByte[] = { 0xC0, 0x85 };
+
+    for (const bool fromTheHost : { false, true })
+    {
+        SCOPED_TRACE (fromTheHost ? "from the host" : "from a port");
+        Connected c;
+        const int latch = c.p.parametersManager.getIdForNrpn (4, 5);
+        ASSERT_GE (latch, 0);
+        const float before = c.value (latch);
+        juce::AudioBuffer<float> audio (2, 16);
+
+        const auto play = [&] (const juce::MidiMessage& message)
+        {
+            if (! fromTheHost)
+                return c.receive ({ message });
+
+            juce::MidiBuffer midi;
+            midi.addEvent (message, 0);
+            c.p.processBlock (audio, midi);
+            c.p.handleQueuedIncomingMidi();
+        };
+
+        if (fromTheHost)
+        {
+            c.p.settingsFile->setValue ("DefaultMidiInput", "DAW");
+            c.p.settingsFile->setValue ("EchoMIDIFromHost", true);
+            // A whole controller from the host is taken, once the settings have been read.
+            ASSERT_GE (pumpMessagesUntil ([&] { play (cc (99, 3)); return c.p.nrpnMsb == 3; }), 0);
+            c.takeSent();
+        }
+
+        play (cc (99, 3));
+        play (juce::MidiMessage (selectWithAStatusByte, (int) sizeof (selectWithAStatusByte)));
+        play (cc (6, 0));
+        play (cc (38, 1));
+        play (juce::MidiMessage (programWithAStatusByte, (int) sizeof (programWithAStatusByte)));
+
+        EXPECT_EQ (c.value (latch), before);
+        EXPECT_EQ (c.p.currentPresetNumber, -1);
+
+        if (fromTheHost)
+        {
+            const auto echoed = c.takeSent();
+            EXPECT_EQ (echoed.size(), 3u) << "only the whole controllers are echoed to the instrument";
+        }
+    }
+}
+
 TEST_F (ProcessorTest, MappedControllersBankSelectAndPitchWheel)
 {
     Connected c;

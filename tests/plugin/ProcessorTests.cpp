@@ -31,6 +31,10 @@ namespace
         int portsOpened = 0;
     };
 
+    /** Ends a sweep that hangs; a sweep at the lowest priority on a machine loaded several
+        times over its cores takes many times what it takes on an idle one. */
+    constexpr int sweepBoundMilliseconds = 120000;
+
     /** The sweep of the writers' leftovers runs once an editor shows the instance. */
     void openAnEditorAndWaitForTheSweep()
     {
@@ -38,7 +42,7 @@ namespace
         EditorEar ear;
         built.processor->setEditorListener (&ear);
         ASSERT_NE (ProcessorSweep::of (*built.processor), nullptr);
-        EXPECT_TRUE (ProcessorSweep::of (*built.processor)->waitUntilFinished (10000));
+        EXPECT_TRUE (ProcessorSweep::of (*built.processor)->waitUntilFinished (sweepBoundMilliseconds));
         built.processor->setEditorListener (nullptr);
     }
 }
@@ -619,7 +623,7 @@ TEST_F (ProcessorTest, TheLastInstanceStopsAndJoinsARunningSweepAndTheNextEditor
         EditorEar ear;
         last.processor->setEditorListener (&ear);
         ASSERT_NE (ProcessorSweep::of (*last.processor), nullptr);
-        ASSERT_GE (pumpMessagesUntil ([&] { return slowDisk.foldersOpened() >= 10; }), 0);
+        ASSERT_GE (pumpMessagesUntil ([&] { return slowDisk.foldersOpened() >= 10; }, sweepBoundMilliseconds), 0);
         EXPECT_EQ (ProcessorSweep::threadsRunning(), 1) << "the count sees the sweep's thread";
         last.processor->setEditorListener (nullptr);
 

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
+#include <map>
+#include <set>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -311,25 +313,16 @@ namespace
             display bare, for a window manager of the test's own. */
         explicit DesktopWithWindowManager (const std::string& screen = "1920x1200x24", bool withWindowManager = true)
         {
-            int pipeEnds[2] = { -1, -1 };
-            if (::pipe (pipeEnds) != 0)
-                return;
+            // Far above the numbers a user's sessions take (the desktop's :0 and the next few,
+            // a remote login's from :10), so a test's server never stands where a program of
+            // the user's, or a build's LV2 manifest step, may connect meanwhile. A number
+            // another server holds makes this one end at once, and the next is tried.
+            const auto first = firstPrivateDisplay + (int) (::getpid() % 1000) * 10;
 
-            // The server writes the number of the display it chose once it accepts connections.
-            server = spawn ({ "/usr/bin/Xvfb", "-displayfd", std::to_string (pipeEnds[1]), "-screen", "0", screen, "-nolisten", "tcp" }, {});
-            ::close (pipeEnds[1]);
-            std::string number;
-            char c = 0;
-            while (::read (pipeEnds[0], &c, 1) == 1 && c != '\n')
-                number += c;
-            ::close (pipeEnds[0]);
+            for (int number = first; number < first + 50 && name.empty(); ++number)
+                name = startServer (number, screen);
 
-            if (number.empty())
-                return;
-
-            name = ":" + number;
-
-            if (withWindowManager)
+            if (withWindowManager && ! name.empty())
                 manager = spawn ({ windowManager }, name);
         }
 
@@ -355,6 +348,41 @@ namespace
         std::string name;
 
     private:
+        static constexpr int firstPrivateDisplay = 1000;
+
+        /** The display's name once the server accepts connections there, else empty. */
+        std::string startServer (int number, const std::string& screen)
+        {
+            int pipeEnds[2] = { -1, -1 };
+            if (::pipe (pipeEnds) != 0)
+                return {};
+
+            // The server writes the display's number once it accepts connections, and nothing
+            // when it cannot take that number.
+            const auto display = ":" + std::to_string (number);
+            const auto pid = spawn ({ "/usr/bin/Xvfb", display, "-displayfd", std::to_string (pipeEnds[1]), "-screen", "0", screen, "-nolisten", "tcp" }, {});
+            ::close (pipeEnds[1]);
+            std::string written;
+            char c = 0;
+            while (::read (pipeEnds[0], &c, 1) == 1 && c != '\n')
+                written += c;
+            ::close (pipeEnds[0]);
+
+            if (written == std::to_string (number))
+            {
+                server = pid;
+                return display;
+            }
+
+            if (pid > 0)
+            {
+                ::kill (pid, SIGTERM);
+                ::waitpid (pid, nullptr, 0);
+            }
+
+            return {};
+        }
+
         static pid_t spawn (std::vector<std::string> arguments, const std::string& display)
         {
             std::vector<std::string> variables;
@@ -381,14 +409,17 @@ namespace
         draw (1, 1, 20, 1: left, right, top, bottom): it maps each window at a place of its own
         choosing (the frame at the screen's corner), then gives it the sizes and places it asks
         for as the frame's, and tells the frame's extents only a while after the window is
-        mapped, after its own last move of it, as window managers may under load. */
+        mapped, after its own last move of it, as window managers may under load. Still placing
+        a window when its first requests for a place come, it may also put the window back at
+        its own place after each of them (`overtakenRequests`), as one does under load. */
     class LateFrameExtentsManager
     {
     public:
         static constexpr long extents[4] = { 1, 1, 20, 1 };   // left, right, top, bottom
 
-        explicit LateFrameExtentsManager (const std::string& displayName, int delayMilliseconds)
-            : display (::XOpenDisplay (displayName.c_str())), delay ((juce::uint32) delayMilliseconds)
+        explicit LateFrameExtentsManager (const std::string& displayName, int delayMilliseconds, int overtakenRequests = 0)
+            : display (::XOpenDisplay (displayName.c_str())), delay ((juce::uint32) delayMilliseconds),
+              overtaken (overtakenRequests)
         {
             if (display == nullptr)
                 return;
@@ -439,6 +470,10 @@ namespace
                         XWindowChanges changes { asked.x + (int) extents[0], asked.y + (int) extents[2], asked.width, asked.height,
                                                  asked.border_width, asked.above, asked.detail };
                         ::XConfigureWindow (display, asked.window, (unsigned int) asked.value_mask, &changes);
+
+                        if ((asked.value_mask & (CWX | CWY)) != 0 && toldExtents.count (asked.window) != 0
+                            && overtakenOf[asked.window]++ < overtaken)
+                            ::XMoveWindow (display, asked.window, (int) extents[0], (int) extents[2]);
                     }
                 }
 
@@ -453,6 +488,7 @@ namespace
                     long values[4] = { extents[0], extents[1], extents[2], extents[3] };
                     ::XChangeProperty (display, it->first, frameExtents, XA_CARDINAL, 32, PropModeReplace,
                                        reinterpret_cast<unsigned char*> (values), 4);
+                    toldExtents.insert (it->first);
                     it = awaitingExtents.erase (it);
                 }
 
@@ -463,6 +499,9 @@ namespace
 
         ::Display* display;
         const juce::uint32 delay;
+        const int overtaken;
+        std::set<::Window> toldExtents;
+        std::map<::Window, int> overtakenOf;
         ::Window check = 0;
         std::atomic<bool> running { true };
         std::thread thread;
@@ -699,6 +738,29 @@ TEST (StandaloneUnderALateWindowManager, ItsFrameGoesWholeToTheStoredCornerOnceT
         display.askToClose (window);
         ASSERT_EQ (program.waitForExit (10000), 0);
     }
+}
+
+// The window manager puts the window back at its own place after the program's request for
+// the stored one: the frame still goes there.
+TEST (StandaloneUnderALateWindowManager, ItsFrameGoesToTheStoredCornerThoughTheFirstRequestIsOvertaken)
+{
+    DesktopWithWindowManager desktop ("1920x1200x24", false);
+    ASSERT_FALSE (desktop.name.empty()) << "no virtual display of the test's own";
+    DisplayConnection display (desktop.name.c_str());
+    ASSERT_TRUE (display.isOpen());
+    LateFrameExtentsManager manager (desktop.name, 0, 1);
+    ASSERT_TRUE (desktop.waitUntilManaged (display, 10000));
+
+    UserFolders user;
+    storeCorner (user, 300, 150);
+    ProgramRun program (user, desktop.name);
+    const auto window = framedWindow (display);
+    ASSERT_NE (window, 0u);
+
+    EXPECT_TRUE (waitFor ([&] { return display.frameOf (window).getPosition() == juce::Point<int> (300, 150); }))
+        << display.frameOf (window).toString();
+    display.askToClose (window);
+    ASSERT_EQ (program.waitForExit (10000), 0);
 }
 
 TEST (StandaloneUnderAWindowManagerOnASmallScreen, ItOpensWithItsFrameWholeOnA1280x800Screen)

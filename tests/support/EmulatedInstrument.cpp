@@ -171,6 +171,42 @@ EmulatedInstrument::EmulatedInstrument (MemoryMidiRoute& r)
 EmulatedInstrument::~EmulatedInstrument()
 {
     route.setSendHook (nullptr);
+    stopAnswering();
+}
+
+void EmulatedInstrument::answerByItself()
+{
+    if (! answerer.joinable())
+        answerer = std::thread ([this] { answerWhileRunning(); });
+}
+
+void EmulatedInstrument::answerWhileRunning()
+{
+    for (;;)
+    {
+        {
+            std::unique_lock<std::mutex> lock (stateMutex);
+            replyQueued.wait (lock, [this] { return stopping || ! pending.empty(); });
+
+            if (stopping)
+                return;
+        }
+
+        deliverPendingReplies();
+    }
+}
+
+void EmulatedInstrument::stopAnswering()
+{
+    {
+        const std::lock_guard<std::mutex> guard (stateMutex);
+        stopping = true;
+    }
+
+    replyQueued.notify_all();
+
+    if (answerer.joinable())
+        answerer.join();
 }
 
 void EmulatedInstrument::setFactoryGlobals()
@@ -185,6 +221,7 @@ void EmulatedInstrument::setFactoryGlobals()
 //==============================================================================
 int EmulatedInstrument::deliverPendingReplies()
 {
+    const std::lock_guard<std::mutex> inOrder (deliveryMutex);
     int delivered = 0;
 
     // The bound stops a processor that answers every reply with a new request from hanging the test.
@@ -407,9 +444,9 @@ bool EmulatedInstrument::answerBank (const juce::uint8*, int)
 
     if (bankChunkSize > 0)
         for (int soFar = bankChunkSize; soFar < bankDumpSize; soFar += bankChunkSize)
-            pending.push_back ({ dump, soFar });
+            queue ({ dump, soFar });
 
-    pending.push_back ({ dump, 0 });
+    queue ({ dump, 0 });
     return true;
 }
 
@@ -571,7 +608,13 @@ void EmulatedInstrument::queueController (int controller, int value)
 
 void EmulatedInstrument::queue (const juce::MidiMessage& message)
 {
-    pending.push_back ({ std::make_shared<const juce::MidiMessage> (message), 0 });
+    queue ({ std::make_shared<const juce::MidiMessage> (message), 0 });
+}
+
+void EmulatedInstrument::queue (Pending reply)
+{
+    pending.push_back (std::move (reply));
+    replyQueued.notify_one();
 }
 
 //==============================================================================

@@ -4,8 +4,10 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 #include "MemoryMidiRoute.h"
 #include "SysexReader.h"
@@ -18,7 +20,9 @@
     commands and queues the replies the instrument gives, and its panel actions queue what
     the instrument reports. Nothing arrives at the processor until the test calls
     deliverPendingReplies(): a send runs under the route's lock, so answering inside it would
-    deadlock as soon as the processor answers a reply with a request of its own.
+    deadlock as soon as the processor answers a reply with a request of its own. After
+    answerByItself() a thread of its own delivers each reply as soon as it is queued, as the
+    instrument's cable does, for tests of what the processor does within a deadline.
 
     The state members are plain data for the test to arrange and inspect while nothing is
     being sent. Destroy the instrument before the route; it detaches itself. */
@@ -55,6 +59,11 @@ public:
         is above 0, a bank dump is announced in partial deliveries of that many more bytes each. */
     int deliverPendingReplies();
     int getNumPendingReplies() const;
+
+    /** From now on replies reach the processor promptly, whatever the test's thread is busy
+        with: a turn of the message loop can take far longer than the instrument's answer
+        may (a sanitized build paints a page for hundreds of milliseconds). */
+    void answerByItself();
 
     /** Every message the instrument received, and among them those it could not use. */
     std::vector<juce::MidiMessage> getReceived() const;
@@ -129,7 +138,10 @@ private:
     void queueNrpn (Nrpn parameter, int value);
     void queueController (int controller, int value);
     void queue (const juce::MidiMessage& message);
+    void queue (Pending reply);
     std::optional<Pending> takeNextPending();
+    void answerWhileRunning();
+    void stopAnswering();
 
     int parameterValue (Nrpn parameter) const;   // with the state lock held
     juce::MemoryBlock bankSlotDump (int slot) const;
@@ -140,6 +152,11 @@ private:
     MemoryMidiRoute& route;
     mutable std::mutex stateMutex;
     std::deque<Pending> pending;
+    // Replies leave in order, whichever thread delivers them.
+    std::mutex deliveryMutex;
+    std::condition_variable replyQueued;
+    bool stopping = false;
+    std::thread answerer;
     std::vector<juce::MidiMessage> received, ignored;
     std::map<int, int> valuesOutsideThePreset;  // NRPN number -> value
     Nrpn selectedNrpn;                          // registers of the NRPN and bank-select controllers received

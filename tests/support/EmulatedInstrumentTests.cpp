@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include "EmulatedInstrument.h"
 #include "SysexDumps.h"
 
@@ -440,4 +442,33 @@ TEST_F (EmulatedInstrumentTest, DeliveryInChunksAfterRepliesAndNotToAClosedInput
     route.closeInput (instrumentInput);
     EXPECT_TRUE (ask (panelSoundRequest).empty());
     EXPECT_EQ (instrument.getNumPendingReplies(), 0) << "a reply to a closed input is lost";
+}
+
+// The processor waits a tenth of a second for some answers: a reply must not wait for the
+// test's thread to hand it over.
+TEST_F (EmulatedInstrumentTest, AnsweringByItselfDeliversEachReplyAtOnceAndInOrder)
+{
+    std::mutex arrivalLock;
+    std::condition_variable arrived;
+    std::vector<int> sizes;
+    const auto record = [&] (int size)
+    {
+        const std::lock_guard<std::mutex> guard (arrivalLock);
+        sizes.push_back (size);
+        arrived.notify_all();
+    };
+
+    capture.onMessage = [&] (const juce::MidiMessage& reply) { record (reply.getRawDataSize()); };
+    capture.onPartial = [&] { record (-1); };
+    instrument.bankChunkSize = 50000;
+    instrument.answerByItself();
+    send (fromHex (panelSoundRequest));
+    send (fromHex (bankRequest));
+
+    const std::vector<int> expected { SysexDumps::presetDumpSize, -1, -1, -1, -1, EmulatedInstrument::bankDumpSize };
+    std::unique_lock<std::mutex> waiting (arrivalLock);
+    EXPECT_TRUE (arrived.wait_for (waiting, std::chrono::seconds (10), [&] { return sizes.size() >= expected.size(); }));
+    EXPECT_EQ (sizes, expected) << "the panel sound, then the bank in its parts";
+    waiting.unlock();
+    EXPECT_EQ (instrument.getNumPendingReplies(), 0);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MidiRoute.h"
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -121,7 +122,8 @@ private:
         sendTimes.emplace_back (start, juce::Time::getMillisecondCounterHiRes());
     }
 
-    int openInputs[2] { -1, -1 };
+    // An instrument answering by itself reads these from a thread of its own.
+    std::atomic<int> openInputs[2] { -1, -1 };
     int openOutput = -1;
     mutable std::mutex timesMutex;
     std::vector<std::pair<juce::String, double>> sendTimes;

@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
+#include <iostream>
 #include "HangWatchdog.h"
 #include "TemporaryHome.h"
+#include "ThreadsOfTheProcess.h"
 #include "WindowManagerAtoms.h"
+
+namespace
+{
+    /** Long enough for a thread of the lowest priority on a loaded machine. */
+    constexpr std::chrono::seconds threadsEndWithin { 30 };
+}
 
 int main (int argc, char** argv)
 {
@@ -25,5 +33,13 @@ int main (int argc, char** argv)
         juce::DeletedAtShutdown::deleteAll();
     }
 
-    return result;
+    // The leak check at the process's end stops every thread, and falls over when one still
+    // comes or goes meanwhile: the framework lets its threads go once they are done, and they
+    // take a moment to end. One that does not end is a fault of its own, named here.
+    const auto left = ThreadsOfTheProcess::othersLeftAfter (threadsEndWithin);
+
+    for (const auto& name : left)
+        std::cerr << "A thread still runs at the end of the tests: " << name << "\n";
+
+    return left.empty() ? result : 1;
 }

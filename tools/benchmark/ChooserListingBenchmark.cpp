@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include "BenchmarkMeasures.h"
+#include "DesktopChooserPrograms.h"
+#include "Dialogs.h"
 #include "FileChooserPanel.h"
 
 namespace
@@ -39,11 +41,12 @@ namespace
         runMessageLoopUntil ([&start, seconds] { return secondsSince (start) > seconds; }, seconds + 1.0, tasks);
     }
 
-    /** Shows a chooser on `folder` and runs the message loop until it has shown and drawn the
-        folder's listing, then closes it, each message timed. */
+    /** Shows a chooser on `folder` through the dialog layer, as the editor does, and runs the
+        message loop until it has shown and drawn the folder's listing, then closes it, each
+        message timed. */
     void timeShowingAndClosing (const juce::File& folder, size_t expectedRows, TaskTimes& showing, TaskTimes& closing)
     {
-        showing.time ([&] { FileChooserPanel::show ({ "Open bank", folder, "*.syx", false, false }, [] (const juce::File&) {}); });
+        showing.time ([&] { Dialogs::chooseFileToOpen ("Open bank", folder, "*.syx", [] (const juce::File&) {}); });
 
         if (shownChooser() == nullptr
             || ! runMessageLoopUntil ([] { return ! shownChooser()->isListing(); }, 60.0, showing)
@@ -67,18 +70,24 @@ namespace
 
 void printChooserListingCost()
 {
+    if (DesktopChooserPrograms::anyInstalled())
+        return (void) std::printf ("chooser: a desktop chooser is installed, so the program's own one is not timed\n");
+
     const auto root = juce::File::createTempFile ("-chooser-benchmark");
     const auto folder = writeEntries (root);
     const auto empty = root.getChildFile ("Empty");
     empty.createDirectory();
 
-    // The first chooser of the process loads the fonts as it draws: no part of a listing.
-    TaskTimes warming, showing, closing;
-    timeShowingAndClosing (empty, 1, warming, warming);
+    // The first chooser of the process (the editor has drawn the fonts already) does what
+    // only a first one does, such as finding out whether a desktop chooser is installed.
+    TaskTimes firstShowing, firstClosing, showing, closing;
+    timeShowingAndClosing (empty, 1, firstShowing, firstClosing);
 
     for (int round = 0; round < rounds; ++round)
         timeShowingAndClosing (folder, (size_t) entryCount + 1, showing, closing);
 
+    printStall ("first chooser of the process", firstShowing);
+    printStall ("  (closing it)", firstClosing);
     printStall ("chooser listing of 100,000 entries", showing);
     printStall ("  (closing it)", closing);
     root.deleteRecursively();

@@ -71,6 +71,13 @@ namespace
                      longest.longestWall / frameSeconds);
     }
 
+    void printBusyStall (const char* what, const TaskTimes& longest)
+    {
+        std::printf ("%-32s %12.2f ms busy (wall %5.2f ms)   frame %5.1f ms   ratio %6.2f   goal: within 1\n",
+                     what, longest.longestBusy * 1.0e3, longest.longestWall * 1.0e3, frameSeconds * 1.0e3,
+                     longest.longestBusy / frameSeconds);
+    }
+
     /** Until the listing has landed, however long it takes: the listing's own time. */
     void listWaitingForIt (PresetsDisplay& table, const juce::File& folder)
     {
@@ -104,6 +111,23 @@ namespace
             std::fprintf (stderr, "selector: %d items against %d presets\n", presets.getNumItems(), selectorPresetCount);
             std::exit (1);
         }
+
+        return longest;
+    }
+
+    /** The preset table sorts its rows in memory on the message thread: the longest task of
+        sorts by each column, both ways, over a folder of 50,000 presets, by that thread's own
+        processor time. */
+    TaskTimes tableSortTasks (PresetsDisplay& table, const juce::File& folder)
+    {
+        table.searchText.clear();
+        listWaitingForIt (table, folder);
+        requireRows (table, selectorPresetCount, "sort");
+        TaskTimes longest;
+
+        for (int round = 0; round < rounds; ++round)
+            for (const auto column : { PresetsDisplay::categoryColumn, PresetsDisplay::nameColumn })
+                timeUntilListed (table, longest, [&] { table.sortOrderChanged (column, round % 2 == 0); });
 
         return longest;
     }
@@ -158,5 +182,6 @@ void printPresetTableListingCosts()
 
     const auto selectorFolder = writeLibraryFolder (selectorPresetCount);
     printStall ("top bar selector, 50000 presets", selectorTasksWhileListing (processor, page, selectorFolder));
+    printBusyStall ("table sort, 50000 presets", tableSortTasks (table, selectorFolder));
     selectorFolder.deleteRecursively();
 }

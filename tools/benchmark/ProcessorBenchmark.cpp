@@ -42,6 +42,7 @@
 #include "PresetFolderRows.h"
 #include "PresetFolderYardstick.h"
 #include "PresetListingBenchmark.h"
+#include "ShareFormBenchmark.h"
 #include "PanelSequencer.h"
 #include "PresencePipeEndpoint.h"
 #include "SequenceFile.h"
@@ -937,6 +938,7 @@ int main()
         printChooserListingCost();
         printDiskWaitCosts();
         printLibrarianFileJobCosts();
+        printShareFormCosts();
         juce::DeletedAtShutdown::deleteAll();
     }
 

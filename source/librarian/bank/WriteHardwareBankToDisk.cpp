@@ -25,10 +25,12 @@ namespace
     std::string bytesOf (const juce::File& file)   { return file.getFullPathName().toStdString(); }
 
     /** A bank folder that is a link is written where it leads: the new mirror is made and
-        swapped in beside the linked folder, so the link stays and leads to it. */
+        swapped in beside the linked folder, so the link stays and leads to it. A write killed
+        between its two renames leaves the link leading nowhere, and what it left lies beside
+        the folder the link leads to. */
     juce::File folderWhereTheMirrorLies (const juce::File& bankFolder)
     {
-        return bankFolder.isSymbolicLink() ? RealPath::of (bankFolder).value_or (bankFolder) : bankFolder;
+        return bankFolder.isSymbolicLink() ? RealPath::ofWhereItLeads (bankFolder).value_or (bankFolder) : bankFolder;
     }
 
     /** The framework's own removal lists the folder through its iterator, which names that
@@ -82,6 +84,15 @@ void WriteHardwareBankToDisk::run()
 
 WriteHardwareBankToDisk::Result WriteHardwareBankToDisk::writeAll()
 {
+    // A link to a folder that is not there (on a disk that is not mounted, say) is the user's
+    // choice of place: a mirror made anywhere else would hide it, or replace the link.
+    if (bankFolder.isSymbolicLink() && ! mirrorFolder.isDirectory())
+    {
+        failure = "The bank folder is a link to " + bankFolder.getNativeLinkedTarget()
+                  + ", which is not there (on a disk that is not mounted?): make it reachable and GET again.";
+        return Result::failed;
+    }
+
     const auto fresh = freshFolderFor (mirrorFolder);
 
     if (! removeLeftover (fresh))

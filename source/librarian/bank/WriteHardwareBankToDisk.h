@@ -12,7 +12,8 @@
     atomic writer tells when it is not) and all on the disk before the swap, the files of the old folder that are not slot files are carried over, and
     only then the two folders change places by renames before the old one is deleted. A
     failure or a cancel before the renames leaves the old mirror exactly as it was. A bank folder
-    that is a link stays one: the folder it leads to is the one renewed. */
+    that is a link stays one: the folder it leads to is the one renewed, and a link that leads
+    to no folder is told and left as it is. */
 class WriteHardwareBankToDisk : public juce::Thread
 {
 public:
@@ -40,8 +41,8 @@ public:
     juce::String getFailure() const      { return failure; }
 
     /** Removes what a write interrupted by a crash left beside the bank folder, and puts the
-        old mirror back when the crash came between the two renames. A folder that cannot be
-        listed is left as it is. */
+        old mirror back when the crash came between the two renames; for a bank folder that is a
+        link, beside the folder it leads to. A folder that cannot be listed is left as it is. */
     static void tidyAfterCrash (const juce::File& bankFolder, const FolderCalls& calls = {});
 
     /** Runs on the writing thread once the new mirror is in place, for what should reach the

@@ -1,5 +1,6 @@
 #include "FolderDrops.h"
 #include "CopyNaming.h"
+#include "NamedEntry.h"
 #include "NoReplaceFile.h"
 
 namespace
@@ -11,7 +12,7 @@ juce::File FolderDrops::moveUnderFreeName (const juce::File& source, const juce:
 {
     for (int counter = 0; counter < mostCopies; ++counter)
     {
-        const auto target = folder.getChildFile (CopyNaming::candidate (source.getFileName(), counter, source.getFileExtension()));
+        const auto target = NamedEntry::in (folder, CopyNaming::candidate (source.getFileName(), counter, source.getFileExtension()));
 
         switch (NoReplaceFile::move (source, target))
         {

@@ -1,4 +1,5 @@
 #include "FolderRename.h"
+#include "NamedEntry.h"
 #include "NoReplaceFile.h"
 #include "PresetFileName.h"
 #include <unistd.h>
@@ -6,7 +7,7 @@
 juce::File FolderRename::targetFor (const juce::File& folder, const juce::String& typedName)
 {
     const auto name = PresetFileName::fromName (typedName);
-    return name.isEmpty() ? juce::File() : folder.getSiblingFile (name);
+    return name.isEmpty() ? juce::File() : NamedEntry::in (folder.getParentDirectory(), name);
 }
 
 FolderRename::Result FolderRename::rename (const juce::File& folder, const juce::String& typedName)
@@ -47,5 +48,5 @@ juce::File FolderRename::followed (const juce::File& path, const juce::File& fro
     if (path == from)
         return to;
 
-    return path.isAChildOf (from) ? to.getChildFile (path.getRelativePathFrom (from)) : path;
+    return path.isAChildOf (from) ? NamedEntry::in (to, path.getRelativePathFrom (from)) : path;
 }

@@ -1,6 +1,8 @@
 #include "PresetFolderRows.h"
+#include "NamedEntry.h"
 #include "PresetFolderListing.h"
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 #include <unordered_set>
 
@@ -37,7 +39,7 @@ PresetFolderRows::Listing PresetFolderRows::list (const juce::File& folder, cons
 
     for (auto& summary : summaries)
     {
-        listing.files.add (folder.getChildFile (summary.fileName));
+        listing.files.add (NamedEntry::in (folder, summary.fileName));
         listing.presets.push_back (std::move (summary.preset));
     }
 
@@ -167,11 +169,19 @@ void PresetFolderRows::sortRows (juce::XmlElement& data, std::vector<Row>& rows,
         return forwards ? key : -key;
     };
 
-    std::sort (rows.begin(), rows.end(), [&keyOf] (const Row& a, const Row& b)
-    {
-        const int keyA = keyOf (a.fileId), keyB = keyOf (b.fileId);
-        return keyA != keyB ? keyA < keyB : a.fileId < b.fileId;
-    });
+    // Each row's key and file order in one whole number, worked out once: the sort then
+    // compares numbers lying side by side instead of looking up two presets per comparison,
+    // which over a shuffled folder of 50,000 took longer than a frame.
+    std::vector<std::pair<std::int64_t, Row>> keyed;
+    keyed.reserve (rows.size());
+
+    for (const auto& row : rows)
+        keyed.push_back ({ (std::int64_t) keyOf (row.fileId) * ((std::int64_t) 1 << 32) + row.fileId, row });
+
+    std::sort (keyed.begin(), keyed.end(), [] (const auto& a, const auto& b) { return a.first < b.first; });
+
+    for (size_t i = 0; i < keyed.size(); ++i)
+        rows[i] = keyed[i].second;
 
     // Taking off the first child and putting one in at the front each cost the same however
     // many rows there are.

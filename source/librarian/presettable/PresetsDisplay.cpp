@@ -7,6 +7,7 @@
 #include "EmbeddedFonts.h"
 #include "FolderReveal.h"
 #include "HardwareBank.h"
+#include "NamedEntry.h"
 #include "PanelLibrarian.h"
 #include "PluginProcessor.h"
 #include "PresetCopies.h"
@@ -440,7 +441,7 @@ void PresetsDisplay::setPresetName (int fileId, const juce::String& newName)
         return;
 
     const auto file = files[fileId];
-    const auto target = file.getSiblingFile (legalName + ".syx");
+    const auto target = NamedEntry::in (file.getParentDirectory(), legalName + ".syx");
     const bool loaded = rowMatchLoadedFile (fileId);
     // The loaded preset keeps what was edited in the editor under its new name.
     auto renamed = loaded ? std::optional<SysexReader> (processor.copyOfCurrentPreset()) : readStored (file);

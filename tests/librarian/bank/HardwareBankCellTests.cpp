@@ -1,6 +1,7 @@
 #include <unistd.h>
 #include "BankDump.h"
 #include "Dialogs.h"
+#include "DragDescription.h"
 #include "HardwareBank.h"
 #include "HardwareBankScrollIfNeeded.h"
 #include "HardwareBankValueCustomComponent.h"
@@ -382,6 +383,25 @@ TEST_F (BankTable, PresetRowsDroppedOnTheBankAreCopiedOntoConsecutiveSlots)
     const auto slot0 = bytesOf (bank->slotFile (0));
     bank->table.filesDropped ({ lead.getFullPathName() }, 10, 10);
     EXPECT_EQ (bytesOf (bank->slotFile (0)), slot0);
+}
+
+TEST_F (BankTable, PresetsWithAQuoteInTheirPathLandEachOnItsOwnSlot)
+{
+    const auto library = built.processor->presetsLibraryFolder;
+    const auto quotedName = PresetFiles::write (library, "Say \"hi\".syx", "Say hi");
+    const auto plain = PresetFiles::write (library, "Lead.syx", "Lead");
+    library.getChildFile ("The \"Best\" Pads").createDirectory();
+    const auto inQuotedFolder = PresetFiles::write (library.getChildFile ("The \"Best\" Pads"), "Pad.syx", "Pad");
+    const auto last = PresetFiles::write (library, "Bass.syx", "Bass");
+
+    dropOnRow (DragDescription::forPresets ({ quotedName, plain, inQuotedFolder, last }), 20);
+
+    EXPECT_EQ (bytesOf (bank->slotFile (20)), bytesOf (quotedName));
+    EXPECT_EQ (bytesOf (bank->slotFile (21)), bytesOf (plain));
+    EXPECT_EQ (bytesOf (bank->slotFile (22)), bytesOf (inQuotedFolder));
+    EXPECT_EQ (bytesOf (bank->slotFile (23)), bytesOf (last));
+    EXPECT_EQ (PresetFiles::nameIn (bank->slotFile (24)), "Slot 24");
+    EXPECT_EQ (messageBoxes(), 0);
 }
 
 TEST_F (BankTable, APresetDropBelowTheLastRowCopiesNothing)

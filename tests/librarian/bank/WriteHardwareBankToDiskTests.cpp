@@ -152,3 +152,49 @@ TEST (WriteHardwareBankToDisk, ABankFolderThatIsALinkStaysOneAndTheFolderItLeads
     EXPECT_EQ (linked.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1)
         << "nothing left beside the linked folder";
 }
+
+// A GET into a bank folder that was a link to a folder not there (a disk not mounted) put a
+// plain folder in the link's place.
+TEST (WriteHardwareBankToDisk, ALinkToAFolderThatIsNotThereIsToldAndNothingReplacesIt)
+{
+    for (const auto* linkText : { "Disk/Mirror", "Gone/Disk/Mirror" })
+    {
+        SCOPED_TRACE (linkText);
+        BankFolder bank;
+        bank.temporary.getFolder().getChildFile ("Disk").createDirectory();
+        ASSERT_TRUE (bank.folder.deleteRecursively());
+        ASSERT_EQ (::symlink (linkText, bank.path().c_str()), 0);
+        const auto before = describeEntry (bank.temporary.getFolder().getFullPathName().toStdString());
+
+        juce::String failure;
+        EXPECT_EQ (bank.write ({}, &failure), WriteHardwareBankToDisk::Result::failed);
+
+        EXPECT_TRUE (failure.contains ("is a link to " + juce::String (linkText) + ", which is not there")) << failure;
+        EXPECT_EQ (bank.folder.getNativeLinkedTarget(), juce::String (linkText));
+        EXPECT_EQ (describeEntry (bank.temporary.getFolder().getFullPathName().toStdString()), before) << "nothing made or replaced";
+    }
+}
+
+// A GET killed between its two renames, into a bank folder that is a link, left the old mirror
+// hidden beside the folder the link leads to, and the start looked for it beside the link.
+TEST (WriteHardwareBankToDisk, TheTidyUpAfterACrashPutsTheOldMirrorBackWhereALinkLeads)
+{
+    BankFolder bank;
+    const auto linked = bank.temporary / "Shared/Mirror";
+    ASSERT_TRUE (linked.getParentDirectory().createDirectory());
+    ASSERT_TRUE (bank.folder.moveFileTo (linked));
+    ASSERT_EQ (::symlink ("Shared/Mirror", bank.path().c_str()), 0);
+    const auto mirrorBefore = describeEntry (linked.getFullPathName().toStdString());
+
+    // Killed after the old mirror went aside, before the new one came into its place.
+    ASSERT_TRUE (linked.moveFileTo (linked.getSiblingFile (".Mirror.old")));
+    PresetFiles::write (linked.getSiblingFile (".Mirror.writing"), BankDump::slotFileName (0), "New 0");
+
+    WriteHardwareBankToDisk::tidyAfterCrash (bank.folder);
+
+    EXPECT_EQ (bank.folder.getNativeLinkedTarget(), juce::String ("Shared/Mirror"));
+    EXPECT_EQ (describeEntry (linked.getFullPathName().toStdString()), mirrorBefore) << "the old mirror, with the user's files";
+    EXPECT_EQ (linked.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1);
+    EXPECT_FALSE (linked.getSiblingFile (".Mirror.old").exists());
+    EXPECT_FALSE (linked.getSiblingFile (".Mirror.writing").exists());
+}

@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include "DesktopTrash.h"
 #include "Dialogs.h"
 #include "DragDescription.h"
@@ -5,6 +6,7 @@
 #include "ListingLanded.h"
 #include "LookTestSupport.h"
 #include "MessagePump.h"
+#include "NamedEntry.h"
 #include "PanelLibrarian.h"
 #include "PointerInput.h"
 #include "PresetFiles.h"
@@ -340,6 +342,7 @@ TEST_F (PresetsbrowserTest, RenamingGivesALegalNameAndNeverRemovesAnEntryThatHol
                   const char* afterwards; bool error; };
     const Case cases[] = {
         { "legal name",         "A.B",   nullptr,  false, false, "A_B",   false },
+        { "not a home folder",  "~Drums", nullptr, false, false, "~Drums", false },
         { "onto presets",       "Pads",  "Pads",   false, true,  "Pads",  true },
         { "onto a file",        "Pads",  "Pads",   true,  false, "Pads",  true },
         { "onto an empty one",  "Pads",  "Pads",   false, false, "Pads",  false },
@@ -378,7 +381,7 @@ TEST_F (PresetsbrowserTest, RenamingGivesALegalNameAndNeverRemovesAnEntryThatHol
         EXPECT_EQ (asked[0].look, Dialogs::Look::librarian) << c.what;
         EXPECT_EQ (asked.size() == 2 && asked[1].title == "Error", c.error) << c.what;
 
-        const auto renamed = library.getChildFile (c.afterwards);
+        const auto renamed = NamedEntry::in (library, c.afterwards);
         const auto moved = ! c.error;
         EXPECT_EQ (renamed.getChildFile ("Organ.syx").existsAsFile(), moved) << c.what;
         EXPECT_EQ (keys.getChildFile ("Organ.syx").existsAsFile(), ! moved || renamed == keys) << c.what;
@@ -395,8 +398,8 @@ TEST_F (PresetsbrowserTest, RenamingGivesALegalNameAndNeverRemovesAnEntryThatHol
             EXPECT_EQ (table().currentFolder, renamed) << c.what << ": the table follows the folder";
         }
 
-        for (const auto* name : { "Keys", "A_B", "Pads" })
-            library.getChildFile (name).deleteRecursively();
+        for (const auto* name : { "Keys", "A_B", "Pads", "~Drums" })
+            NamedEntry::in (library, name).deleteRecursively();
         library.getChildFile ("Pads").deleteFile();
     }
 }
@@ -468,6 +471,61 @@ TEST_F (PresetsbrowserTest, PresetsDroppedOnARowMoveOrWithAltOrControlCopyWithou
     EXPECT_TRUE (library.getChildFile ("Sub.syx").existsAsFile());
     EXPECT_FALSE (leads.getChildFile ("Sub.syx").exists());
     EXPECT_FALSE (tree().draggedOverBackground);
+    EXPECT_TRUE (asked.empty());
+}
+
+TEST_F (PresetsbrowserTest, PresetsWithAQuoteInTheirPathAreMovedOntoAFolderWithTheOthers)
+{
+    const auto user = library.getChildFile ("User"), leads = library.getChildFile ("Leads");
+    const auto quotedFolder = library.getChildFile ("The \"Best\" Pads");
+    quotedFolder.createDirectory();
+    const juce::Array<juce::File> presets {
+        PresetFiles::write (user, "Say \"hi\".syx", "Say hi"),
+        PresetFiles::write (user, "Saw.syx", "Saw"),
+        PresetFiles::write (quotedFolder, "Pad.syx", "Pad"),
+    };
+
+    tree().itemDropped (dragOnto (DragDescription::forPresets (presets), rowCentre (leads)));
+    ASSERT_TRUE (jobsEnded());
+
+    EXPECT_EQ (namesIn (leads), juce::StringArray ({ "Pad.syx", "Saw.syx", "Say \"hi\".syx" }));
+    EXPECT_TRUE (namesIn (user).isEmpty());
+    EXPECT_TRUE (namesIn (quotedFolder).isEmpty());
+    EXPECT_TRUE (asked.empty());
+}
+
+// A preset that is a relative link, moved onto a folder at another depth, kept its text and
+// led nowhere from there: it went from the tables.
+TEST_F (PresetsbrowserTest, APresetThatIsARelativeLinkMovedOntoAFolderAtAnotherDepthLeadsWhereItLed)
+{
+    const auto user = library.getChildFile ("User"), deep = library.getChildFile ("Bass/Deep");
+    library.getChildFile ("Shared").createDirectory();
+    const auto shared = PresetFiles::write (library.getChildFile ("Shared"), "Pad.syx", "Shared pad");
+    ASSERT_EQ (::symlink ("../Shared/Pad.syx", user.getChildFile ("Pad.syx").getFullPathName().toRawUTF8()), 0);
+    auto from = user;
+
+    // Deeper onto a row, up onto the library itself below the rows, and down again.
+    for (const auto& [to, belowRows] : { std::pair { deep, false }, { library, true }, { user, false } })
+    {
+        SCOPED_TRACE (to.getFullPathName());
+        const auto drag = dragOnto (DragDescription::forPresets ({ from.getChildFile ("Pad.syx") }), belowRows ? belowTheRows() : rowCentre (to));
+
+        if (belowRows)
+            pane().itemDropped (drag);
+        else
+            tree().itemDropped (drag);
+
+        ASSERT_TRUE (jobsEnded());
+        const auto moved = to.getChildFile ("Pad.syx");
+        EXPECT_FALSE (from.getChildFile ("Pad.syx").exists());
+        EXPECT_TRUE (moved.isSymbolicLink()) << "a link stays a link";
+        EXPECT_FALSE (moved.getNativeLinkedTarget().startsWithChar ('/')) << "and relative: " << moved.getNativeLinkedTarget();
+        EXPECT_EQ (moved.getLinkedTarget(), shared);
+        EXPECT_EQ (PresetFiles::nameIn (moved), "Shared pad");
+        from = to;
+    }
+
+    EXPECT_EQ (user.getChildFile ("Pad.syx").getNativeLinkedTarget(), "../Shared/Pad.syx") << "back home, as it was";
     EXPECT_TRUE (asked.empty());
 }
 

@@ -7,6 +7,8 @@
 #include "LinkedFiles.h"
 #include "ListingLanded.h"
 #include "LookTestSupport.h"
+#include "MessageThreadStallWatcher.h"
+#include "NamedEntry.h"
 #include "PointerInput.h"
 #include "OpenEditor.h"
 #include "PanelLibrarian.h"
@@ -313,7 +315,7 @@ TEST_F (ProcessorTest, PresetTableLoadsByDoubleClickInEitherColumnOrReturnAndSen
     EXPECT_EQ (t.instrument.editBuffer.getPresetName(), "Alpha");
 }
 
-TEST_F (ProcessorTest, PresetTableRenamesByCreatingTheNewNameFirstAndNeverReplacesOrLosesAFile)
+TEST_F (ProcessorTest, PresetTableRenamesWithoutEverReplacingOrLosingAFile)
 {
     struct Case
     {
@@ -326,6 +328,7 @@ TEST_F (ProcessorTest, PresetTableRenamesByCreatingTheNewNameFirstAndNeverReplac
 
     const Case cases[] = {
         { "My.Sound/1", "My_Sound#1.syx", "My_Sound#1", "" },
+        { "~Pad", "~Pad.syx", "~Pad", "" },   // a name, not a home folder
         { "Taken", "", "Old", "Warning : Drel Quillatern 52" },
         { "...", "___.syx", "___", "" },
         { "\"\"", "", "Old", "" },
@@ -377,8 +380,8 @@ TEST_F (ProcessorTest, PresetTableRenamesByCreatingTheNewNameFirstAndNeverReplac
         else
         {
             EXPECT_FALSE (old.exists()) << c.typed;
-            EXPECT_EQ (PresetFiles::nameIn (t.folder.getChildFile (c.expectedFile)), c.expectedName) << c.typed;
-            EXPECT_EQ (SysexReader (t.folder.getChildFile (c.expectedFile)).getPresetCategory(), bass) << c.typed;
+            EXPECT_EQ (PresetFiles::nameIn (NamedEntry::in (t.folder, c.expectedFile)), c.expectedName) << c.typed;
+            EXPECT_EQ (SysexReader (NamedEntry::in (t.folder, c.expectedFile)).getPresetCategory(), bass) << c.typed;
         }
 
         EXPECT_NE (t.rowOf (c.expectedName), -1) << "the rows show the folder as it now is: " << c.typed;
@@ -1078,6 +1081,51 @@ namespace
     };
 }
 
+// Return ties the list to the preset its row shows, and the list opens a moment later: tied
+// again there, it followed the preset that a listing landing in between put into the row.
+TEST_F (ProcessorTest, ACategoryListOpenedFromTheKeyboardStaysOnItsPresetWhenRowsLandBeforeItShows)
+{
+    PresetTable t;
+    t.write ("A.syx", "Alpha", lead);
+    const auto beta = t.write ("B.syx", "Beta", bass);
+    const auto gamma = t.write ("C.syx", "Gamma", woodwind);
+    WatchedTable watched (t);
+    auto& table = watched.table;
+    t.page().addAndMakeVisible (table);
+    table.setBounds (0, 0, 561, 602);
+    table.loadData (t.folder);
+    ASSERT_TRUE (listingLanded (table));
+    ASSERT_TRUE (t.showFocused());
+    const int row = 1;
+    ASSERT_EQ (table.rows.getRow (row)->getStringAttribute ("name"), "Beta");
+    auto* cell = dynamic_cast<CategoryColumnCustomComponent*> (table.table.getCellComponent (PresetsDisplay::categoryColumn, row));
+    ASSERT_NE (cell, nullptr);
+    ListsInside listsInside (table);
+    cell->comboBox.setLookAndFeel (&listsInside);
+
+    // Alpha leaves: the listing that puts Gamma into Beta's row is read and waits to land.
+    t.folder.getChildFile ("A.syx").deleteFile();
+    watched.listingRead.reset();
+    table.reload();
+    ASSERT_TRUE (watched.listingRead.wait (10000));
+
+    cell->comboBox.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    bool listShown = false;
+    juce::MessageManager::callAsync ([&listShown] { listShown = true; });
+    ASSERT_GE (pumpMessagesUntil ([&] { return listShown && ! table.isListing(); }), 0);
+    ASSERT_EQ (table.rows.getRow (row)->getStringAttribute ("name"), "Gamma") << "the rows landed before the list showed";
+    ASSERT_TRUE (cell->comboBox.isPopupActive());
+
+    cell->comboBox.setSelectedId (arp + 1, juce::sendNotificationSync);
+    cell->comboBox.hidePopup();
+    pumpMessagesFor (50);
+
+    EXPECT_EQ (SysexReader (beta).getPresetCategory(), arp) << "the preset the key opened the list on takes the choice";
+    EXPECT_EQ (SysexReader (gamma).getPresetCategory(), woodwind);
+    EXPECT_TRUE (t.asked.empty());
+    cell->comboBox.setLookAndFeel (&cell->comboLook);
+}
+
 TEST_F (ProcessorTest, ATableFillsFromTheMessageLoopWithOnlyTheNewestFolder)
 {
     PresetTable t;
@@ -1192,6 +1240,38 @@ TEST_F (ProcessorTest, ASortOrdersTheRowsInMemoryWithoutReadingTheFolderAgain)
     pumpMessagesFor (50);
     EXPECT_EQ (watched.listings, listings) << "no listing for a sort";
     EXPECT_EQ (watched.filesVisited, visited) << "no file read for a sort";
+}
+
+// A sort orders the rows in memory on the message thread: over a folder of 50,000 presets it
+// held the window longer than a frame.
+TEST_F (ProcessorTest, SortingAFolderOfFiftyThousandPresetsHoldsTheWindowLessThanAFrame)
+{
+    PresetTable t;
+    // In memory where the system has it: 50,000 files on a disk that discards every block
+    // freed take a minute to remove.
+    const TemporaryFolder inMemory ("qln52-sort-", nullptr, juce::File ("/dev/shm").isDirectory() ? "/dev/shm" : nullptr);
+    const auto large = inMemory.getFolder();
+    PresetFiles::writeMany (large, "Large", 50000);
+    t.table().loadData (large);
+    ASSERT_TRUE (listingLanded (t.table(), 120000));
+    ASSERT_EQ (t.table().getNumRows(), 50000);
+
+    struct Sort { int column; bool forwards; };
+    const Sort sorts[] = { { PresetsDisplay::categoryColumn, true }, { PresetsDisplay::categoryColumn, false },
+                           { PresetsDisplay::nameColumn, false }, { PresetsDisplay::nameColumn, true } };
+
+    for (const auto& sort : sorts)
+    {
+        MessageThreadStallWatcher watcher;
+        watcher.time ([&] { t.table().sortOrderChanged (sort.column, sort.forwards); });
+        bool settled = false;
+        juce::MessageManager::callAsync ([&settled] { settled = true; });
+        ASSERT_TRUE (watcher.runUntil ([&] { return settled; }));
+        EXPECT_LT (watcher.longestMilliseconds(), MessageThreadStallWatcher::frameBudgetMilliseconds)
+            << "the longest message-thread task of a sort by column " << sort.column << ", against a frame";
+    }
+
+    EXPECT_EQ (t.table().rows.getRow (0)->getStringAttribute ("name"), "Large 0");
 }
 
 TEST_F (ProcessorTest, ATableGoingWhileItsListingIsReadStopsTheListingAtTheNextFileAndLandsNothing)
