@@ -4,6 +4,7 @@ add_executable(qln52_processor_benchmark ${CMAKE_SOURCE_DIR}/tools/benchmark/Pro
     ${CMAKE_SOURCE_DIR}/tests/support/EmulatedInstrument.cpp
     ${CMAKE_SOURCE_DIR}/tools/benchmark/BankTransferBenchmark.cpp
     ${CMAKE_SOURCE_DIR}/tools/benchmark/ChooserListingBenchmark.cpp
+    ${CMAKE_SOURCE_DIR}/tools/benchmark/DiskWaitBenchmark.cpp
     ${CMAKE_SOURCE_DIR}/tools/benchmark/FileJobBenchmark.cpp
     ${CMAKE_SOURCE_DIR}/tools/benchmark/ShareFormBenchmark.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/WindowManagerAtoms.cpp

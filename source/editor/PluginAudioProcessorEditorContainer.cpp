@@ -98,8 +98,9 @@ void PluginAudioProcessorEditorContainer::rememberSize()
     settings.setValue ("previousWidth", clampToPixels (window->getWidth(), minimumWidth, maximumWidth));
     settings.setValue ("previousHeight", clampToPixels (window->getHeight(), minimumFoldedHeight, fullDesignHeight));
     settings.setValue ("isFolded", folded);
-    // The window closes: what it leaves is on the disk before anything can read the file.
-    settings.saveAndWait();
+    // The window closes: handed to the writer, so closing never waits for the disk; an
+    // instance opened meanwhile takes in what is still owed.
+    settings.saveIfNeeded();
 }
 
 /** The construction and the layout differ only in the least folded height. */

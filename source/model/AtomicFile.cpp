@@ -90,9 +90,24 @@ namespace
     }
 }
 
+bool AtomicFile::createParentFolder (const juce::File& target)
+{
+    // Not the framework's: it gives up on the whole path when another thread or program makes
+    // one of its folders at the same moment.
+    const auto folder = target.getParentDirectory();
+
+    if (folder.isDirectory())
+        return true;
+
+    if (folder == folder.getParentDirectory() || ! createParentFolder (folder))
+        return false;
+
+    return ::mkdir (folder.getFullPathName().toRawUTF8(), 0777) == 0 || (errno == EEXIST && folder.isDirectory());
+}
+
 bool AtomicFile::write (const juce::File& target, const void* data, size_t size, Sync sync)
 {
-    if (target.isDirectory() || ! target.getParentDirectory().createDirectory().wasOk())
+    if (target.isDirectory() || ! createParentFolder (target))
         return false;
 
     const auto destination = destinationOf (target);

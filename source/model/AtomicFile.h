@@ -20,6 +20,10 @@ struct AtomicFile
     static bool write (const juce::File& target, const juce::MemoryBlock& data);
     static bool write (const juce::File& target, const juce::String& text);
 
+    /** Creates the target's missing parent folders; true when they are there afterwards, also
+        when another thread or program made them at the same moment. */
+    static bool createParentFolder (const juce::File& target);
+
     /** Puts everything written so far on the file system that holds the folder onto the disk. */
     static bool syncFileSystemOf (const juce::File& folder);
 };

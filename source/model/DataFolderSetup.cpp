@@ -1,5 +1,6 @@
 #include "DataFolderSetup.h"
 #include "AtomicFile.h"
+#include "StagedFile.h"
 #include "DataFolder.h"
 #include "RegularFileReader.h"
 #include "Utf8Text.h"
@@ -41,10 +42,13 @@ bool DataFolderSetup::createFolders (const juce::File& dataFolder, EmbeddedFile 
 
 bool DataFolderSetup::writeWhenMissing (const juce::File& file, EmbeddedFile contents)
 {
-    if (file.exists() || contents.data == nullptr)
+    if (file.exists() || contents.data == nullptr || ! AtomicFile::createParentFolder (file))
         return false;
 
-    return AtomicFile::write (file, contents.data, contents.size, AtomicFile::Sync::later);
+    // Put in place only while the name is free: a settings file another instance or program
+    // writes meanwhile is theirs, never replaced by the defaults.
+    StagedFile staged (file, contents.data, contents.size, std::nullopt, StagedFile::Sync::later);
+    return staged.isWhole() && staged.createAs (file);
 }
 
 bool DataFolderSetup::writeMissingSettingsFiles (const juce::File& dataFolder, EmbeddedFile defaultSettings)
@@ -123,7 +127,7 @@ juce::StringArray DataFolderSetup::lastUsedFolders (const SettingsFile& settings
     return folders;
 }
 
-std::unique_ptr<SettingsFile> DataFolderSetup::openSettings (const juce::File& dataFolder,
+SettingsFile::Owned DataFolderSetup::openSettings (const juce::File& dataFolder,
                                                              const juce::String& applicationName)
 {
     juce::PropertiesFile::Options options;

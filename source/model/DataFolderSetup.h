@@ -46,7 +46,7 @@ struct DataFolderSetup
 
     struct OpenedSettings
     {
-        std::unique_ptr<SettingsFile> settings;
+        SettingsFile::Owned settings;
         juce::File keptAside;   // where an unreadable file was set aside; a non-existent File when none was
     };
 
@@ -60,12 +60,13 @@ struct DataFolderSetup
     /** The folders last saved into (presets, bank files, sequences), as the settings name them. */
     static juce::StringArray lastUsedFolders (const SettingsFile& settings);
 
-    static std::unique_ptr<SettingsFile> openSettings (const juce::File& dataFolder,
+    static SettingsFile::Owned openSettings (const juce::File& dataFolder,
                                                        const juce::String& applicationName);
 
     /** Adds every editor setting that is absent, then marks the instrument as not connected. */
     static void applyEditorDefaults (SettingsFile& settings, const juce::File& dataFolder);
 
-    /** Writes data to path unless something already stands there; true when it wrote. */
+    /** Writes data to path unless something already stands there, or comes to stand there
+        meanwhile (never replaced); true when it wrote. */
     static bool writeWhenMissing (const juce::File& file, EmbeddedFile contents);
 };

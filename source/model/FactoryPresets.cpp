@@ -1,14 +1,12 @@
 #include "FactoryPresets.h"
+#include "AdvisoryLock.h"
 #include "AtomicFile.h"
 #include "CheckedListing.h"
 #include "DataFolder.h"
 #include "NoReplaceRename.h"
 #include "RawEntries.h"
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace
 {
@@ -18,33 +16,6 @@ namespace
     {
         return DataFolder::factoryPresets (presetsLibraryFolder.getParentDirectory());
     }
-
-    /** The library's folder, locked for as long as the object lives, so that two programs
-        starting at once (the standalone and a host) never stage into one folder together. */
-    class LibraryLock
-    {
-    public:
-        explicit LibraryLock (const juce::File& presetsLibraryFolder)
-            : descriptor (::open (presetsLibraryFolder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
-        {
-            held = descriptor >= 0 && ::flock (descriptor, LOCK_EX | LOCK_NB) == 0;
-        }
-
-        ~LibraryLock()
-        {
-            if (descriptor >= 0)
-                ::close (descriptor);
-        }
-
-        bool isHeld() const noexcept              { return held; }
-        bool heldByAnother() const noexcept       { return descriptor >= 0 && ! held; }
-
-    private:
-        const int descriptor;
-        bool held = false;
-
-        JUCE_DECLARE_NON_COPYABLE (LibraryLock)
-    };
 
     using Step = FactoryPresets::Step;
 
@@ -218,7 +189,8 @@ FactoryPresets::Outcome FactoryPresets::install (DataFolderSetup::EmbeddedFile a
     if (! RenameCalls::entryExists (staging) && ! needUnpacking (factory))
         return Outcome::nothingToDo;
 
-    const LibraryLock lock (presetsLibraryFolder);
+    // Two programs starting at once (the standalone and a host) never stage into one folder together.
+    const auto lock = AdvisoryLock::onFolder (presetsLibraryFolder, AdvisoryLock::Wait::never);
 
     if (lock.heldByAnother())
         return Outcome::nothingToDo;   // that start finishes the unpack, or leaves it to the next one

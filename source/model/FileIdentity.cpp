@@ -38,10 +38,14 @@ bool FileIdentity::standsAt (const juce::File& file) const
     if (! now)
         return false;
 
-    if (isSameEntry (*now))
-        return true;
+    // A small file is known by its bytes: one rewritten in place at the same size keeps its
+    // inode, and its time too when copied over with its times kept or within one clock tick.
+    const bool bytesKnown = size <= (juce::int64) mostBytesKept && bytes.getSize() == (size_t) size;
 
-    if (bytes.isEmpty() || now->size != size)
+    if (! bytesKnown)
+        return isSameEntry (*now);
+
+    if (now->size != size)
         return false;
 
     const auto read = RegularFileReader::read (file, mostBytesKept);

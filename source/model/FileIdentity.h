@@ -20,7 +20,8 @@ struct FileIdentity
     static std::optional<FileIdentity> of (const juce::File& file);
 
     /** True while the file at the path is this one, or another holding the very same bytes
-        (as a mirror rewritten whole from the same content leaves it). */
+        (as a mirror rewritten whole from the same content leaves it); a small file rewritten
+        in place with other bytes no longer stands there, whatever its inode and time. */
     bool standsAt (const juce::File& file) const;
 
 private:

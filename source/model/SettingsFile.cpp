@@ -1,8 +1,10 @@
 #include "SettingsFile.h"
 #include <algorithm>
 #include <utility>
+#include "AdvisoryLock.h"
 #include "AtomicFile.h"
 #include "DataFolderSetup.h"
+#include "DiskWriter.h"
 #include "Utf8Text.h"
 #include "XmlDepthCheck.h"
 
@@ -75,34 +77,79 @@ std::mutex& SettingsFile::liveFilesLock()
     return lock;
 }
 
-std::mutex& SettingsFile::mergeLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
 std::vector<SettingsFile*>& SettingsFile::liveFiles()
 {
     static std::vector<SettingsFile*> files;
     return files;
 }
 
-std::unique_ptr<SettingsFile> SettingsFile::open (const juce::File& path, const Options& chosen)
+SettingsFile::Owned SettingsFile::open (const juce::File& path, const Options& chosen)
 {
     return open (path, chosen, WriterOptions());
 }
 
-std::unique_ptr<SettingsFile> SettingsFile::open (const juce::File& path, const Options& chosen, WriterOptions writerToUse)
+SettingsFile::Owned SettingsFile::open (const juce::File& path, const Options& chosen, WriterOptions writerToUse)
 {
     const std::scoped_lock guard (liveFilesLock());
+    std::vector<OwedChanges> owed;
 
+    // Taken before the file is read: a write landing in between is then read or taken in.
     for (auto* other : liveFiles())
         if (other->getFile() == path)
-            other->saveAndWait();
+            owed.push_back (other->owedChanges());
 
-    auto opened = std::make_unique<SettingsFile> (path, chosen, std::move (writerToUse));
+    Owned opened (new SettingsFile (path, chosen, std::move (writerToUse)));
+
+    for (const auto& changes : owed)
+        opened->takeInOwed (changes);
+
     liveFiles().push_back (opened.get());
     return opened;
+}
+
+void SettingsFile::LetGo::operator() (SettingsFile* file) const
+{
+    // No change message may still be on its way to a file that ends on another thread.
+    file->removeAllChangeListeners();
+    file->dispatchPendingMessages();
+    DiskWriter::shared().post ([file] { delete file; });
+}
+
+SettingsFile::OwedChanges SettingsFile::owedChanges()
+{
+    const juce::ScopedLock held (getLock());
+    const auto& values = getAllProperties();
+    OwedChanges owed;
+
+    for (int i = 0; i < values.size(); ++i)
+        if (const auto& key = values.getAllKeys()[i]; ! lastWritten.containsKey (key) || lastWritten[key] != values.getAllValues()[i])
+            owed.changed.set (key, values.getAllValues()[i]);
+
+    for (const auto& key : lastWritten.getAllKeys())
+        if (! values.containsKey (key))
+            owed.removed.add (key);
+
+    return owed;
+}
+
+void SettingsFile::takeInOwed (const OwedChanges& owed)
+{
+    const juce::ScopedLock held (getLock());
+    auto& values = getAllProperties();
+
+    // As the file will hold them once those writes land, so that this instance's own changes
+    // of the same keys (a removal too) are still its own.
+    for (int i = 0; i < owed.changed.size(); ++i)
+    {
+        values.set (owed.changed.getAllKeys()[i], owed.changed.getAllValues()[i]);
+        lastWritten.set (owed.changed.getAllKeys()[i], owed.changed.getAllValues()[i]);
+    }
+
+    for (const auto& key : owed.removed)
+    {
+        values.remove (juce::StringRef (key));
+        lastWritten.remove (juce::StringRef (key));
+    }
 }
 
 SettingsFile::SettingsFile (const juce::File& path, const Options& chosen)
@@ -237,14 +284,20 @@ bool SettingsFile::saveAndWait()
         writeOwed = false;
     }
 
-    const std::scoped_lock merging (mergeLock());
+    // Every program's instances take their turns at the file, from the read to the rename.
+    AtomicFile::createParentFolder (getFile());
+    const auto turn = AdvisoryLock::besideFile (getFile(), AdvisoryLock::Wait::untilHeld);
     auto toWrite = mergedWithFile (values);
     const auto refused = refuseUnreadableValues (toWrite);
-    const bool written = writeDocument (toWrite);
+    const bool written = turn.isHeld() && writeDocument (toWrite);
 
     if (written)
     {
-        lastWritten = toWrite;
+        {
+            const juce::ScopedLock held (getLock());
+            lastWritten = toWrite;
+        }
+
         adoptOtherInstancesValues (values, toWrite, refused);
     }
     else
@@ -440,7 +493,7 @@ bool SettingsFile::writeDocument (const juce::StringPairArray& values) const
 {
     const auto& target = getFile();
 
-    if (target == juce::File() || target.isDirectory() || ! target.getParentDirectory().createDirectory())
+    if (target == juce::File() || target.isDirectory() || ! AtomicFile::createParentFolder (target))
         return false;
 
     juce::XmlElement document ("PROPERTIES");

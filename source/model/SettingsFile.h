@@ -14,7 +14,10 @@
     for in quick succession become one write of the latest values, every write still goes
     through a temporary file and a rename, and whatever is pending is written before the
     file goes away. A write re-reads the file and changes only the keys this instance changed,
-    so what another instance (of this program or another) wrote meanwhile for any other key stays. A write that fails is tried again after a pause until one succeeds.
+    so what another instance (of this program or another) wrote meanwhile for any other key stays;
+    the read, the merge and the write are done under the advisory lock beside the file, so
+    every program's instances take their turns at it. A write that fails is tried again after
+    a pause until one succeeds.
     Every value is kept as the text it is, except those that hold an XML document by design,
     which the file holds as elements where the next start can read them so. No file is written
     that the next start would set aside: a value that would make one is refused. */
@@ -47,10 +50,20 @@ public:
     /** The one key whose value is an XML document: the control-change map. */
     static constexpr const char* xmlValueKey = "CCMAPPING";
 
-    /** Opens the file once every write still pending for it in this process has landed, so
-        that what one instance has just changed is what the next one reads. */
-    static std::unique_ptr<SettingsFile> open (const juce::File& path, const Options& chosen);
-    static std::unique_ptr<SettingsFile> open (const juce::File& path, const Options& chosen, WriterOptions writerToUse);
+    /** Lets an opened file go without waiting for the disk: its last write, and its end, are
+        the disk writer's, which writes what is owed before the process ends. */
+    struct LetGo
+    {
+        void operator() (SettingsFile* file) const;
+    };
+
+    using Owned = std::unique_ptr<SettingsFile, LetGo>;
+
+    /** Opens the file and takes in what every other instance of this process still owes it,
+        without waiting for those writes, so that what one instance has just changed is what
+        the next one reads. */
+    static Owned open (const juce::File& path, const Options& chosen);
+    static Owned open (const juce::File& path, const Options& chosen, WriterOptions writerToUse);
 
     SettingsFile (const juce::File& path, const Options& chosen);
     SettingsFile (const juce::File& path, const Options& chosen, WriterOptions writerToUse);
@@ -101,9 +114,18 @@ private:
                                const juce::StringPairArray& written);
     void noteWriteResult (bool written);
 
+    /** The keys changed or removed in memory since the last write: what is owed to the file. */
+    struct OwedChanges
+    {
+        juce::StringPairArray changed;
+        juce::StringArray removed;
+    };
+
+    OwedChanges owedChanges();
+    /** Takes in what other instances still owe the file, as if the file held it already. */
+    void takeInOwed (const OwedChanges& owed);
+
     static std::mutex& liveFilesLock();
-    /** Every instance's read, merge and write of a file, one at a time in this process. */
-    static std::mutex& mergeLock();
     static std::vector<SettingsFile*>& liveFiles();
     void leaveLiveFiles();
 
@@ -111,7 +133,7 @@ private:
     const WriterOptions writerOptions;
     std::atomic<Listener*> listener { nullptr };
     bool failureTold = false;  // under writeLock
-    juce::StringPairArray lastWritten;  // under writeLock: what the file holds, as far as known
+    juce::StringPairArray lastWritten;  // set under writeLock and the properties' lock: what the file holds, as far as known
 
     std::mutex writeLock;    // one write at a time, in the order the values were taken
     bool writeOwed = false;  // under the properties' lock: a save was asked for, not yet written

@@ -228,7 +228,7 @@ public:
     /** The editor showing this instance and its librarian page; set by the editor. */
     PluginAudioProcessorEditor* editor = nullptr;
     const int instanceNumber;
-    std::unique_ptr<SettingsFile> settingsFile;
+    SettingsFile::Owned settingsFile;
     PanelLibrarian* librarian = nullptr;
     ParametersManager parametersManager;
     int currentProgram = 0;

@@ -1,3 +1,4 @@
+#include "DiskWriter.h"
 #include "HardwareBank.h"
 #include "InstrumentMessages.h"
 #include "MessagePump.h"
@@ -582,6 +583,7 @@ TEST_F (PageTest, ModifiedFlagsAreStoredPerSlotBesideTheMirror)
     page.hardwareBank->setSlotModified (250, true);
     page.hardwareBank->setSlotModified (7, false);
 
+    DiskWriter::shared().flush();
     const auto rows = juce::parseXML (page.hardwareBank->bankFolder.getSiblingFile ("modifiedRows.xml"));
     ASSERT_NE (rows, nullptr);
     EXPECT_FALSE (rows->getBoolAttribute ("7", true));

@@ -269,12 +269,18 @@ TEST_F (WindowShellTest, SavesTheSettingsFileWhenClosed)
 {
     open().reset();
 
+    // Handed to the writer: closing never waits for the disk.
     juce::PropertiesFile::Options options;
     options.storageFormat = juce::PropertiesFile::storeAsXML;
-    juce::PropertiesFile reread (settings().getFile(), options);
-    EXPECT_EQ (reread.getIntValue ("previousWidth"), 1440);
-    EXPECT_EQ (reread.getIntValue ("previousHeight"), 852);
-    EXPECT_FALSE (reread.getBoolValue ("isFolded", true));
+    const auto reread = [&] { return std::make_unique<juce::PropertiesFile> (settings().getFile(), options); };
+    const auto giveUp = juce::Time::getMillisecondCounter() + 10000;
+
+    while (! reread()->containsKey ("isFolded") && juce::Time::getMillisecondCounter() < giveUp)
+        juce::Thread::sleep (1);
+
+    EXPECT_EQ (reread()->getIntValue ("previousWidth"), 1440);
+    EXPECT_EQ (reread()->getIntValue ("previousHeight"), 852);
+    EXPECT_FALSE (reread()->getBoolValue ("isFolded", true));
 }
 
 TEST_F (WindowShellTest, InOneHostAWindowWiderThanTheDesignSnapsBack)

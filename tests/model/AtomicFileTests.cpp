@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <atomic>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 #include "AtomicFile.h"
 #include "LinkedFiles.h"
@@ -268,5 +269,37 @@ TEST (AtomicFile, ATargetOfTheLongestLegalNameIsWrittenThroughATemporaryFileTheS
         }
 
         ASSERT_TRUE (target.deleteFile());
+    }
+}
+
+// Two programs starting at once make the same data folder: the framework's folder making gave
+// up on the whole path when the other made one of its folders first, and the write (a settings
+// file's last one, a default file) was lost.
+TEST (AtomicFile, WritersMakingTheSameFoldersAtOnceAllWrite)
+{
+    constexpr int writers = 8, rounds = 20;
+    TemporaryFolder folder { "qln52-atomic" };
+
+    for (int round = 0; round < rounds; ++round)
+    {
+        const auto deep = folder / ("round " + juce::String (round) + "/.config/Drel/Quillatern 52");
+        std::atomic<int> ready { 0 }, written { 0 };
+        std::vector<std::thread> threads;
+
+        for (int i = 0; i < writers; ++i)
+            threads.emplace_back ([&, i]
+            {
+                ++ready;
+
+                while (ready.load() < writers)
+                    std::this_thread::yield();
+
+                written += AtomicFile::write (deep.getChildFile ("file " + juce::String (i)), juce::String ("bytes")) ? 1 : 0;
+            });
+
+        for (auto& thread : threads)
+            thread.join();
+
+        ASSERT_EQ (written.load(), writers) << "round " << round;
     }
 }

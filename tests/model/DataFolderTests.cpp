@@ -14,7 +14,7 @@ namespace
 {
     juce::File dataFolder()   { return DataFolder::get(); }
 
-    std::unique_ptr<juce::PropertiesFile> pluginSettings()
+    SettingsFile::Owned pluginSettings()
     {
         return DataFolderSetup::openSettings (dataFolder(), DataFolder::pluginSettingsName);
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <cerrno>
+#include <functional>
+#include <sys/stat.h>
 #include "AtomicFile.h"
 #include "EditorEar.h"
 #include "FactoryContent.h"
@@ -289,5 +291,65 @@ TEST_F (ProcessorTest, AFileSystemWithoutRenameFlagsGetsEveryFactoryPreset)
         EXPECT_EQ (missingFromLibrary(), juce::StringArray());
         EXPECT_FALSE (staging().exists());
         EXPECT_TRUE (! start.usersFiles || users.intact());
+    }
+}
+
+// What the user makes while the first start puts the factory presets in place (the factory
+// folder, or one of its sub-folders under the factory's own name) is merged with: the unpack
+// never replaces it and never fails on it.
+TEST_F (ProcessorTest, AFolderTheUserMakesWhileTheUnpackPutsItInPlaceIsKeptAndMergedWith)
+{
+    using Step = FactoryPresets::Step;
+    const auto subFolder = [] { return factory().getChildFile ("Factory Presets"); };
+    struct Case { const char* what; bool factoryAtStart; std::function<juce::File()> made; bool holdsAPreset; };
+    const Case cases[] = {
+        { "the factory folder, with a preset",         false, factory,   true },
+        { "the factory folder, empty",                 false, factory,   false },
+        { "a factory sub-folder, with a preset",       true,  subFolder, true },
+        { "a factory sub-folder, empty",               true,  subFolder, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const UsersFiles users;
+        startWithAnEmptyLibrary();
+
+        if (c.factoryAtStart)
+            users.write();
+
+        const auto made = c.made();
+        ino_t madeInode = 0;
+        FactoryPresets::Steps steps;
+        steps.goOn = [&, first = true] (Step step) mutable
+        {
+            if (step == Step::moveIntoPlace && std::exchange (first, false))
+            {
+                EXPECT_TRUE (made.createDirectory());
+                EXPECT_TRUE (! c.holdsAPreset || AtomicFile::write (made.getChildFile ("Made meanwhile.syx"), juce::String ("the user's")));
+                struct stat info {};
+                EXPECT_EQ (::stat (made.getFullPathName().toRawUTF8(), &info), 0);
+                madeInode = info.st_ino;
+            }
+
+            return true;
+        };
+
+        EXPECT_EQ (FactoryPresets::install (FactoryContent::presetArchive(), library(), steps), FactoryPresets::Outcome::unpacked);
+        struct stat info {};
+        ASSERT_EQ (::stat (made.getFullPathName().toRawUTF8(), &info), 0);
+        EXPECT_EQ (info.st_ino, madeInode) << "the user's folder is the one there";
+        EXPECT_TRUE (! c.holdsAPreset || made.getChildFile ("Made meanwhile.syx").loadFileAsString() == "the user's");
+        EXPECT_TRUE (! c.factoryAtStart || users.intact());
+        EXPECT_FALSE (staging().exists());
+
+        // Each of the factory's sub-folders is there, but one the user made keeps what it holds.
+        juce::StringArray expectedMissing;
+
+        for (const auto& path : archivedFiles())
+            if (made != factory() && library().getChildFile (path).isAChildOf (made))
+                expectedMissing.add (path);
+
+        EXPECT_EQ (missingFromLibrary(), expectedMissing);
     }
 }

@@ -16,10 +16,13 @@ namespace
     };
 
     // The file system here offers the no-replace rename, so the way taken without it is
-    // reached by calls that refuse the flag: both must keep what stands under the target name.
+    // reached by calls that refuse the flag, with each answer a file system gives: every way
+    // must keep what stands under the target name.
     const Way ways[] = {
         { "with the kernel's no-replace rename", {} },
-        { "without it", FailingRenameCalls::withoutFlags() },
+        { "without it (EINVAL)", FailingRenameCalls::withoutFlags (EINVAL) },
+        { "without it (ENOSYS)", FailingRenameCalls::withoutFlags (ENOSYS) },
+        { "without it (EOPNOTSUPP)", FailingRenameCalls::withoutFlags (EOPNOTSUPP) },
     };
 }
 

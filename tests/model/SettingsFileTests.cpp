@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <thread>
 #include "AtomicFile.h"
+#include "ChildTestProcesses.h"
 #include "DataFolderSetup.h"
+#include "DiskWriter.h"
 #include "FileSizeLimit.h"
 #include "ReadOnlyFolder.h"
 #include "SettingsFile.h"
@@ -325,7 +328,7 @@ TEST_F (SettingsFileTest, AFailedWriteIsToldOnceAndTriedAgainUntilItSucceeds)
 // moment on another thread read the values from before.
 TEST_F (SettingsFileTest, AFileOpenedWhileAnotherGoesAwayReadsWhatItsLastWriteHolds)
 {
-    std::unique_ptr<SettingsFile> opened;
+    SettingsFile::Owned opened;
     SettingsFile::WriterOptions openingAnotherBeforeTheLastWrite;
     openingAnotherBeforeTheLastWrite.beforeLastWrite = [&]
     {
@@ -336,6 +339,7 @@ TEST_F (SettingsFileTest, AFileOpenedWhileAnotherGoesAwayReadsWhatItsLastWriteHo
     closing->setValue ("port", "Quillatern 52");
 
     closing.reset();
+    DiskWriter::shared().flush();
     ASSERT_NE (opened, nullptr);
     EXPECT_EQ (opened->getValue ("port"), "Quillatern 52");
 }
@@ -438,4 +442,47 @@ TEST_F (SettingsFileTest, AControlChangeMapThatWouldNestTooDeepInTheFileIsKeptAs
     juce::PropertiesFile reread (file, settingsOptions());
     EXPECT_EQ (reread.getValue (SettingsFile::xmlValueKey), map);
     EXPECT_EQ (reread.getValue ("KnobBehavior"), "Rotary");
+}
+
+// A child's part: writes 150 keys of its own, one write each, at the pace given, and ends
+// holding each of them.
+TEST (DISABLED_SettingsFileChild, WritesKeysOfItsOwn)
+{
+    ASSERT_TRUE (ChildTestProcesses::isChild());
+    const auto settings = SettingsFile::open (ChildTestProcesses::path(), settingsOptions(), writing (neverWithinATest));
+    const auto prefix = "program" + juce::String (ChildTestProcesses::part()) + "_";
+    std::mt19937 random ((unsigned) ChildTestProcesses::part() + 1);
+    ASSERT_TRUE (ChildTestProcesses::waitForGo());
+
+    for (int i = 0; i < 150; ++i)
+    {
+        settings->setValue (prefix + juce::String (i), i);
+        ASSERT_TRUE (settings->saveAndWait());
+        ChildTestProcesses::pause (random);
+    }
+
+    for (int i = 0; i < 150; ++i)
+        EXPECT_EQ (settings->getValue (prefix + juce::String (i)), juce::String (i)) << "held in memory: " << i;
+}
+
+// Two programs writing their own keys lost about half of them, from the file and, through the
+// merge, from the writer's own memory.
+TEST_F (SettingsFileTest, TwoProgramsWritingAtOnceOrAtAHumanPaceKeepEveryKey)
+{
+    for (const int pace : { 0, 50 })
+    {
+        SCOPED_TRACE ("a write every 0 to " + juce::String (pace) + " ms");
+        file.deleteFile();
+        ChildTestProcesses programs ("SettingsFileChild.WritesKeysOfItsOwn", 2, file, pace);
+        ASSERT_TRUE (programs.allPass());
+
+        juce::PropertiesFile stored (file, settingsOptions());
+        int lost = 0;
+
+        for (int part = 0; part < 2; ++part)
+            for (int i = 0; i < 150; ++i)
+                lost += stored.getValue ("program" + juce::String (part) + "_" + juce::String (i)) == juce::String (i) ? 0 : 1;
+
+        EXPECT_EQ (lost, 0) << "of 300 keys";
+    }
 }

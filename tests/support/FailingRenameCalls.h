@@ -5,16 +5,18 @@
 #include <memory>
 
 /** Rename calls as a file system answers them that refuses the kernel's rename flags (EINVAL,
-    as NFS and many FUSE file systems do), and as one that also fails one chosen move of an
+    as NFS and many FUSE file systems do, or another answer that says the same), and as one that also fails one chosen move of an
     entry, as a failing disk does. Every other call is the system's. */
 namespace FailingRenameCalls
 {
-    inline RenameCalls withoutFlags()
+    /** The flags refused with `answer`: EINVAL, or what other file systems say (ENOSYS,
+        EOPNOTSUPP). */
+    inline RenameCalls withoutFlags (int answer = EINVAL)
     {
         RenameCalls calls;
-        calls.renameWithFlags = [] (const juce::File&, const juce::File&, unsigned int)
+        calls.renameWithFlags = [answer] (const juce::File&, const juce::File&, unsigned int)
         {
-            errno = EINVAL;
+            errno = answer;
             return false;
         };
         return calls;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include "DiskWriter.h"
 #include "RawEntries.h"
 #include <sys/stat.h>
 #include <cstdlib>
@@ -38,6 +39,10 @@ public:
 
     ~TemporaryFolder()
     {
+        // What the process's disk writer still owes (a settings file let go, a bank mark)
+        // lands first: written afterwards, it would make the folder again.
+        DiskWriter::shared().flush();
+
         if (variable != nullptr)
         {
             if (previous.has_value())

@@ -13,6 +13,7 @@
 #include "BankTransferBenchmark.h"
 #include "BenchmarkMeasures.h"
 #include "ChooserListingBenchmark.h"
+#include "DiskWaitBenchmark.h"
 #include "FileJobBenchmark.h"
 #include "EmulatedInstrument.h"
 #include "IsolatedHome.h"
@@ -935,6 +936,7 @@ int main()
         printBankTransferCosts();
         printControlPaintCosts();
         printChooserListingCost();
+        printDiskWaitCosts();
         printLibrarianFileJobCosts();
         printShareFormCosts();
         juce::DeletedAtShutdown::deleteAll();

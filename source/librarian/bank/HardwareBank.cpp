@@ -76,10 +76,9 @@ HardwareBank::HardwareBank (PluginAudioProcessor* processorToUse, Listener* list
     takeListing (BankListing::of (bankFolder, &processor->unlistedNames));
 }
 
-HardwareBank::~HardwareBank()
-{
-    storeModifiedFlags();
-}
+// Nothing to store here: each mark was owed to the shared file as it was made, and the disk
+// writer still writes what is owed after the table is gone.
+HardwareBank::~HardwareBank() = default;
 
 void HardwareBank::reloadFolder()
 {
@@ -285,7 +284,7 @@ void HardwareBank::setSlotModified (int slot, bool modified)
         return;
 
     slotModified[(size_t) slot] = modified;
-    storeModifiedFlags();
+    storeMarks ({ slot });
 }
 
 void HardwareBank::clearSlotsModified (const juce::Array<int>& slots)
@@ -294,12 +293,12 @@ void HardwareBank::clearSlotsModified (const juce::Array<int>& slots)
         if (juce::isPositiveAndBelow (slot, numSlots))
             slotModified[(size_t) slot] = false;
 
-    storeModifiedFlags();
+    storeMarks (slots);
 }
 
-void HardwareBank::storeModifiedFlags()
+void HardwareBank::storeMarks (const juce::Array<int>& slots)
 {
-    sharedMarks.store (slotModified);
+    sharedMarks.store (slotModified, slots);
 }
 
 void HardwareBank::refreshModifiedFlags()
@@ -547,6 +546,7 @@ void HardwareBank::dropPresets (const juce::String& description, int row)
     const auto tokens = DragDescription::tokens (description);
     const int loaded = loadedSlot();
     bool loadedSlotReplaced = false;
+    juce::Array<int> copiedOnto;
 
     for (int i = 0; i < tokens.size() && destination + i < numSlots; ++i)
     {
@@ -557,6 +557,7 @@ void HardwareBank::dropPresets (const juce::String& description, int row)
         if (dump && target.existsAsFile() && AtomicFile::write (target, *dump))
         {
             slotModified[(size_t) (destination + i)] = true;
+            copiedOnto.add (destination + i);
             loadedSlotReplaced = loadedSlotReplaced || destination + i == loaded;
         }
         else
@@ -565,8 +566,8 @@ void HardwareBank::dropPresets (const juce::String& description, int row)
         }
     }
 
-    // One save of the settings for the whole drop, not one per preset.
-    storeModifiedFlags();
+    // One write of the marks for the whole drop, not one per preset.
+    storeMarks (copiedOnto);
 
     // The sound being edited is still the slot's old one: saved there, it would undo the drop.
     if (loadedSlotReplaced && listener != nullptr)
@@ -591,7 +592,7 @@ void HardwareBank::dropBankRows (const juce::String& description, int row)
     for (const int slot : swapped)
         slotModified[(size_t) slot] = true;
 
-    storeModifiedFlags();
+    storeMarks (swapped);
     followSwappedSound (loaded, sources, destination, swapped);
 }
 

@@ -77,10 +77,10 @@ public:
         without a file or an empty legal name; a slot file that holds no preset is left as it is. */
     NameChange setPresetName (int slot, const juce::String& name);
 
-    /** Sets the flag the row shows and stores every flag at once, so the two never part and
-        a crash loses none. */
+    /** Sets the flag the row shows and owes it to the shared marks at once, whatever they
+        held, so the two never part. */
     void setSlotModified (int slot, bool modified);
-    /** Clears the flags of these slots, stored at once. */
+    /** Clears the flags of these slots, owed to the shared marks at once. */
     void clearSlotsModified (const juce::Array<int>& slots);
     /** Takes in the flags that other programs sharing the mirror stored meanwhile. */
     void refreshModifiedFlags();
@@ -186,7 +186,8 @@ private:
     /** Loads the row's slot into the editor and selects it on the instrument, keeping the
         instrument's own reports from moving the row for a moment. */
     void loadAndSelectRow (int row);
-    void storeModifiedFlags();
+    /** These slots' marks, as the table holds them, go into the shared marks. */
+    void storeMarks (const juce::Array<int>& slots);
     /** Marks an earlier version kept in the settings file go to the shared marks, once. */
     void takeOverMarksFromSettings();
     bool isLoadedFile (const juce::File& file) const;

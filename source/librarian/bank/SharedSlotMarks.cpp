@@ -1,91 +1,225 @@
 #include "SharedSlotMarks.h"
+#include "AdvisoryLock.h"
 #include "AtomicFile.h"
+#include "DiskWriter.h"
 #include "RegularFileReader.h"
+#include <algorithm>
+#include <array>
+#include <map>
+#include <mutex>
+#include <optional>
 
 namespace
 {
     /** Far more than the 256 marks take (about 2.5 KiB). */
     constexpr size_t mostMarksFileSize = 64 * 1024;
+
+    using Owed = std::array<std::optional<bool>, ModifiedRows::numSlots>;
+
+    bool owesAny (const Owed& owed)
+    {
+        return std::any_of (owed.begin(), owed.end(), [] (const auto& mark) { return mark.has_value(); });
+    }
 }
+
+/** What this process owes the file: one for every copy of the marks of one file, so a copy made
+    while another's marks are still on their way reads them, and kept alive by the writes still
+    queued, which may outlive every copy. */
+struct SharedSlotMarks::State
+{
+    explicit State (const juce::File& fileToShare)
+        : file (fileToShare)
+    {
+    }
+
+    Flags read() const
+    {
+        const auto bytes = RegularFileReader::read (file, mostMarksFileSize);
+        return bytes ? ModifiedRows::fromText (bytes->toString()) : Flags {};
+    }
+
+    /** Under the turn: the file's marks with `change` applied, written when they differ. */
+    bool merge (const std::function<void (Flags&)>& change) const
+    {
+        const auto stored = read();
+        auto merged = stored;
+        change (merged);
+        return merged == stored || writeFile() (file, ModifiedRows::toText (merged));
+    }
+
+    FileWriter writeFile() const
+    {
+        const std::scoped_lock guard (lock);
+        return writer;
+    }
+
+    /** Under `lock`: hands a write of what is owed to the disk writer, once. */
+    void queueWrite (const std::shared_ptr<State>& self)
+    {
+        if (writeQueued || ! owesAny (owed))
+            return;
+
+        writeQueued = true;
+        DiskWriter::shared().post ([self] { self->writeOwed(); });
+    }
+
+    void writeOwed()
+    {
+        const auto turn = AdvisoryLock::besideFile (file, AdvisoryLock::Wait::untilHeld);
+        Owed written;
+
+        {
+            // Taken under the turn, so a clear that held it before is never undone here.
+            const std::scoped_lock guard (lock);
+            written = owed;
+            writeQueued = false;
+        }
+
+        if (! turn.isHeld() || ! owesAny (written))
+            return;
+
+        const bool done = merge ([&written] (Flags& marks)
+        {
+            for (size_t slot = 0; slot < marks.size(); ++slot)
+                if (written[slot].has_value())
+                    marks[slot] = *written[slot];
+        });
+
+        if (! done)
+            return;
+
+        // A slot marked again meanwhile stays owed, for the write that is queued for it.
+        const std::scoped_lock guard (lock);
+
+        for (size_t slot = 0; slot < owed.size(); ++slot)
+            if (owed[slot] == written[slot])
+                owed[slot].reset();
+    }
+
+    static std::shared_ptr<State> of (const juce::File& file)
+    {
+        static std::mutex registryLock;
+        static std::map<juce::String, std::weak_ptr<State>> registry;
+        const std::scoped_lock guard (registryLock);
+
+        for (auto i = registry.begin(); i != registry.end();)
+            i = i->second.expired() ? registry.erase (i) : std::next (i);
+
+        auto& entry = registry[file.getFullPathName()];
+        auto state = entry.lock();
+
+        if (state == nullptr)
+        {
+            state = std::make_shared<State> (file);
+            entry = state;
+        }
+
+        return state;
+    }
+
+    /** Under `lock`: the mark is owed to the file, and the copy knows it so. */
+    static void owe (size_t slot, bool mark, Flags& known, Owed& owed)
+    {
+        owed[slot] = mark;
+        known[slot] = mark;
+    }
+
+    /** Under `lock`: a mark changed in a copy itself since it last met the file is owed as
+        well, as the table's flags are set directly in places. */
+    static void takeDirectChanges (const Flags& local, Flags& known, Owed& owed)
+    {
+        for (size_t slot = 0; slot < local.size(); ++slot)
+            if (local[slot] != known[slot])
+                owe (slot, local[slot], known, owed);
+    }
+
+    const juce::File file;
+    mutable std::mutex lock;
+    FileWriter writer = [] (const juce::File& target, const juce::String& text) { return AtomicFile::write (target, text); };
+    Owed owed;                  // under lock
+    bool writeQueued = false;   // under lock
+};
 
 SharedSlotMarks::SharedSlotMarks (const juce::File& bankFolder)
-    : file (bankFolder.getSiblingFile (fileName))
+    : state (State::of (bankFolder.getSiblingFile (fileName)))
 {
 }
 
-std::mutex& SharedSlotMarks::fileLock()
+const juce::File& SharedSlotMarks::getFile() const noexcept
 {
-    static std::mutex lock;
-    return lock;
+    return state->file;
 }
 
-SharedSlotMarks::Flags SharedSlotMarks::read() const
+void SharedSlotMarks::setFileWriter (FileWriter newWriter)
 {
-    const auto bytes = RegularFileReader::read (file, mostMarksFileSize);
-    return bytes ? ModifiedRows::fromText (bytes->toString()) : Flags {};
-}
-
-bool SharedSlotMarks::write (const Flags& marks) const
-{
-    return AtomicFile::write (file, ModifiedRows::toText (marks));
+    const std::scoped_lock guard (state->lock);
+    state->writer = std::move (newWriter);
 }
 
 void SharedSlotMarks::refresh (Flags& local)
 {
-    const std::scoped_lock guard (fileLock(), sharedLock);
-    const auto stored = read();
+    // Read under the lock that a write takes to let go of what it wrote: what it wrote is
+    // either still owed here or already in the file read.
+    const std::scoped_lock guard (state->lock);
+    State::takeDirectChanges (local, known, state->owed);
+    const auto stored = state->read();
 
     for (size_t slot = 0; slot < local.size(); ++slot)
-        if (local[slot] == lastShared[slot])
-            local[slot] = stored[slot];
+        local[slot] = state->owed[slot].value_or (stored[slot]);
 
-    lastShared = stored;
+    known = local;
+    state->queueWrite (state);
 }
 
-bool SharedSlotMarks::store (Flags& local)
+void SharedSlotMarks::store (const Flags& local, const juce::Array<int>& slots)
 {
-    const std::scoped_lock guard (fileLock(), sharedLock);
-    const auto stored = read();
-    auto merged = stored;
+    const std::scoped_lock guard (state->lock);
+    State::takeDirectChanges (local, known, state->owed);
 
-    for (size_t slot = 0; slot < local.size(); ++slot)
-        if (local[slot] != lastShared[slot])
-            merged[slot] = local[slot];
+    for (const int slot : slots)
+        if (juce::isPositiveAndBelow (slot, ModifiedRows::numSlots))
+            State::owe ((size_t) slot, local[(size_t) slot], known, state->owed);
 
-    const bool written = merged == stored || write (merged);
-    lastShared = written ? merged : stored;
-    local = merged;
-    return written;
+    state->queueWrite (state);
 }
 
 bool SharedSlotMarks::clear (const juce::Array<int>& slots)
 {
-    const std::scoped_lock guard (fileLock(), sharedLock);
-    auto marks = read();
+    const auto turn = AdvisoryLock::besideFile (state->file, AdvisoryLock::Wait::untilHeld);
 
-    for (const int slot : slots)
-        if (juce::isPositiveAndBelow (slot, ModifiedRows::numSlots))
-            marks[(size_t) slot] = false;
+    const bool cleared = turn.isHeld() && state->merge ([&slots] (Flags& marks)
+    {
+        for (const int slot : slots)
+            if (juce::isPositiveAndBelow (slot, ModifiedRows::numSlots))
+                marks[(size_t) slot] = false;
+    });
 
-    if (! write (marks))
-        return false;
+    if (cleared)
+    {
+        // What was owed for these slots was about the files the bank has just replaced.
+        const std::scoped_lock guard (state->lock);
 
-    // Only these slots: another program's marks of other slots are taken in at the next refresh.
-    for (const int slot : slots)
-        if (juce::isPositiveAndBelow (slot, ModifiedRows::numSlots))
-            lastShared[(size_t) slot] = false;
+        for (const int slot : slots)
+            if (juce::isPositiveAndBelow (slot, ModifiedRows::numSlots))
+                state->owed[(size_t) slot].reset();
+    }
 
-    return true;
+    return cleared;
 }
 
 bool SharedSlotMarks::add (const Flags& marks)
 {
-    const std::scoped_lock guard (fileLock(), sharedLock);
-    const auto stored = read();
-    auto merged = stored;
+    const auto turn = AdvisoryLock::besideFile (state->file, AdvisoryLock::Wait::untilHeld);
 
-    for (size_t slot = 0; slot < merged.size(); ++slot)
-        merged[slot] = merged[slot] || marks[slot];
+    return turn.isHeld() && state->merge ([&marks] (Flags& merged)
+    {
+        for (size_t slot = 0; slot < merged.size(); ++slot)
+            merged[slot] = merged[slot] || marks[slot];
+    });
+}
 
-    return merged == stored || write (merged);
+bool SharedSlotMarks::owesMarks() const
+{
+    const std::scoped_lock guard (state->lock);
+    return owesAny (state->owed);
 }

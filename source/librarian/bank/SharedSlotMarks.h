@@ -1,52 +1,60 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
-#include <mutex>
+#include <functional>
+#include <memory>
 #include "ModifiedRows.h"
 
 /** The marks of the bank's modified slots (what SEND sends), kept in one file beside the bank
     mirror, "modifiedRows.xml", because every program that shares the mirror (the standalone
     program and each plug-in instance, whatever their settings files) must send the same slots.
-    Each program holds its own copy of the marks; a store writes only the slots that program
-    changed since it last shared them, over whatever the others wrote there meanwhile, and takes
-    the others' marks in. Written through a temporary file and a rename. */
+    Each program holds its own copy of the marks. A slot it marks or clears is owed to the file
+    with the mark it now has, whatever the file or the copy held before, and the disk writer's
+    thread writes it there, so the message thread never waits for the disk. Every read, merge
+    and write of the file is done under the advisory lock beside it, so programs take turns at
+    it; each write goes through a temporary file and a rename. */
 class SharedSlotMarks
 {
 public:
     using Flags = ModifiedRows::Flags;
+    /** Writes the marks' text into the file; true when it holds them. */
+    using FileWriter = std::function<bool (const juce::File& file, const juce::String& text)>;
 
     static constexpr const char* fileName = "modifiedRows.xml";
 
     /** The marks of the mirror in `bankFolder`, in the file beside it. */
     explicit SharedSlotMarks (const juce::File& bankFolder);
 
-    const juce::File& getFile() const noexcept   { return file; }
+    const juce::File& getFile() const noexcept;
 
-    /** `local` becomes the marks the file holds, except for the slots changed in it since
-        they were last shared, which stay as they are. */
+    /** How this process writes the file: the atomic writer, waiting for the disk, unless a test
+        watches each write. */
+    void setFileWriter (FileWriter newWriter);
+
+    /** `local` becomes the marks the file holds, except for the slots still owed to it, which
+        keep the marks owed. */
     void refresh (Flags& local);
 
-    /** Writes the slots changed in `local` since they were last shared into the file and
-        takes every other slot from it; false when the file could not be written (the changes
-        are then still owed). */
-    bool store (Flags& local);
+    /** These slots' marks, as `local` holds them, are owed to the file and written there on
+        the disk writer's thread; one that cannot be written stays owed and is tried again at
+        the next store or refresh. */
+    void store (const Flags& local, const juce::Array<int>& slots);
 
-    /** Clears these slots in the file alone, for a bank just written from the instrument;
-        callable from any thread. The program's own copy follows at its next refresh. */
+    /** Clears these slots in the file, and what this copy still owed for them, for a bank just
+        written from the instrument; waits for the lock and the disk, so never on the message
+        thread. The program's own copy follows at its next refresh. */
     bool clear (const juce::Array<int>& slots);
 
-    /** Marks these slots in the file as well as those it holds: for marks kept elsewhere by
-        an earlier version, which only ever adds what another program may have missed. */
+    /** Marks these slots in the file as well as those it holds, at once: for marks kept
+        elsewhere by an earlier version, which only ever adds what another program may have
+        missed. */
     bool add (const Flags& marks);
 
+    /** True while some slot's mark is owed to the file. */
+    bool owesMarks() const;
+
 private:
-    Flags read() const;
-    bool write (const Flags& marks) const;
-
-    /** One program's instances take their turns at the file. */
-    static std::mutex& fileLock();
-
-    const juce::File file;
-    std::mutex sharedLock;
-    Flags lastShared {};   // under sharedLock: what the file held when this copy last met it
+    struct State;
+    std::shared_ptr<State> state;
+    Flags known {};   // under the state's lock: each mark as this copy last took it from the file or owed it
 };

@@ -1,9 +1,13 @@
 #include <map>
+#include <mutex>
 #include <optional>
 #include "BankDump.h"
+#include "AdvisoryLock.h"
+#include "AtomicFile.h"
 #include "BankTransfers.h"
 #include "ChooserFilter.h"
 #include "DeepFolderChain.h"
+#include "DiskWriter.h"
 #include "Dialogs.h"
 #include "EntryDescription.h"
 #include "FailingFolderCalls.h"
@@ -12,6 +16,7 @@
 #include "PanelLibrarian.h"
 #include "PresetFiles.h"
 #include "ReadOnlyFolder.h"
+#include "SharingProgram.h"
 #include "StoredSlotMarks.h"
 #include "TemporaryHome.h"
 #include "WriteHardwareBankToDisk.h"
@@ -1024,6 +1029,112 @@ TEST_F (ProcessorTest, ASlotStoredWhileGetsBankIsWrittenEndsInTheMirrorAsTheNewe
     EXPECT_EQ (PresetFiles::nameIn (bank.slotFile (41)), "Bank 41");
     EXPECT_EQ (bank.readerOfSlot (42)->getPresetName(), "Stored Meanwhile") << "the table lists it";
     EXPECT_FALSE (bank.slotModified[42]) << "the instrument holds it already";
+}
+
+// A slot marked again after another program's GET had cleared every mark was left unmarked:
+// the next GET wrote the instrument's older preset over the mirror's only copy of the change.
+TEST_F (ProcessorTest, ASlotMarkedAgainAfterAnotherProgramsGetIsSentByIt)
+{
+    using Variant = PluginAudioProcessor::Variant;
+
+    for (const auto variant : { Variant::instrument, Variant::standalone })
+    {
+        SCOPED_TRACE (variant == Variant::standalone ? "the standalone program marks" : "another instance marks");
+        TemporaryHome caseHome;
+        Librarian getting;
+        writeSlots (getting.bank().bankFolder, 256);
+        SharingProgram marking (variant);
+
+        marking.bank().setSlotModified (9, true);
+        DiskWriter::shared().flush();
+        getting.page().hardwareConnected = true;
+        getting.page().get_k.onClick();
+        ASSERT_TRUE (getting.runUntil ([&] { return getting.page().bankWritten.load(); }, 20000));
+        ASSERT_TRUE (getting.bankWriteEnds());
+        ASSERT_TRUE (getting.bank().modifiedSlots().isEmpty());
+        ASSERT_TRUE (marking.bank().slotModified[9]) << "not looked at the file since";
+
+        marking.bank().setSlotModified (9, true);
+        EXPECT_EQ (marking.shownMarked(), juce::Array<int> ({ 9 }));
+        DiskWriter::shared().flush();
+        getting.bank().reloadFolder();
+        EXPECT_EQ (getting.bank().modifiedSlots(), juce::Array<int> ({ 9 })) << "the program that got the bank sees the change";
+    }
+}
+
+// EXPORT keeps the slots not yet sent, marks and all: its write cleared their marks in the shared
+// file for a moment, or took the whole file as this program's own, so that another program's
+// SEND meanwhile was undone and the slot sent again.
+TEST_F (ProcessorTest, ExportNeverClearsAKeptSlotsMarkAndTakesInWhatAnotherProgramSentMeanwhile)
+{
+    for (const bool anotherSendsMeanwhile : { false, true })
+    {
+        SCOPED_TRACE (anotherSendsMeanwhile ? "another program sends the kept slot meanwhile" : "alone");
+        // Before the home, whose end waits for the last writes, which are recorded too.
+        std::mutex recordedLock;
+        std::vector<ModifiedRows::Flags> written;
+        TemporaryHome caseHome;
+        Librarian c;
+        auto& bank = c.bank();
+        writeSlots (bank.bankFolder, 256);
+        bank.reloadFolder();
+        bank.setSlotModified (7, true);
+        bank.setSlotModified (9, true);
+        DiskWriter::shared().flush();
+
+        bank.sharedMarks.setFileWriter ([&] (const juce::File& file, const juce::String& text)
+        {
+            const std::scoped_lock guard (recordedLock);
+            written.push_back (ModifiedRows::fromText (text));
+            return AtomicFile::write (file, text);
+        });
+
+        // The other program's SEND clears the slots it sent, under the lock, while this one writes the bank.
+        c.writeBankWith ([&, first = true] (const juce::File& slotFile, const juce::MemoryBlock& dump) mutable
+        {
+            if (anotherSendsMeanwhile && std::exchange (first, false))
+            {
+                const auto turn = AdvisoryLock::besideFile (bank.sharedMarks.getFile(), AdvisoryLock::Wait::untilHeld);
+                auto marks = ModifiedRows::fromText (bank.sharedMarks.getFile().loadFileAsString());
+                marks[7] = false;
+                EXPECT_TRUE (AtomicFile::write (bank.sharedMarks.getFile(), ModifiedRows::toText (marks)));
+            }
+
+            return WriteHardwareBankToDisk::writeSlotFileToDisk (slotFile, dump);
+        });
+
+        const auto folder = freshFolder ("exported");
+        const auto target = folder.getChildFile ("Fresh Bank.syx");
+        c.answerSavesWith (target);
+        c.nameInstrumentSlots ("Fresh ");
+        c.page().hardwareConnected = true;
+        c.page().exportBank_k.onClick();
+        ASSERT_TRUE (c.runUntil ([&] { return target.existsAsFile(); }, 20000));
+        DiskWriter::shared().flush();
+
+        {
+            const std::scoped_lock guard (recordedLock);
+
+            for (const auto& marks : written)
+            {
+                EXPECT_TRUE (marks[9]) << "the kept slot's mark never leaves the shared file";
+                EXPECT_EQ (marks[7], ! anotherSendsMeanwhile) << "nor comes back after another program sent it";
+            }
+        }
+
+        const auto expected = anotherSendsMeanwhile ? juce::Array<int> ({ 9 }) : juce::Array<int> ({ 7, 9 });
+        EXPECT_EQ (bank.modifiedSlots(), expected);
+        c.built.route->sent.clear();
+        c.page().transfers.sendModifiedSlots();
+        c.built.processor->flushMessagesToInstrument();
+        juce::Array<int> sent;
+
+        for (const auto& m : c.storeMessages())
+            sent.add (m.getRawData()[5] * 128 + m.getRawData()[6]);
+
+        EXPECT_EQ (sent, expected) << "SEND sends each kept slot once, and none another program sent";
+        folder.deleteRecursively();
+    }
 }
 
 /** The bank file choosers are windows of their own: one left open when the editor closes goes

@@ -1,44 +1,20 @@
 #include "BankDump.h"
+#include "ChildTestProcesses.h"
 #include "DataFolder.h"
+#include "DiskWriter.h"
 #include "HardwareBank.h"
 #include "ModifiedRows.h"
 #include "PanelLibrarian.h"
 #include "PresetFiles.h"
 #include "ProcessorFixture.h"
+#include "SharingProgram.h"
+#include "TemporaryHome.h"
+#include <algorithm>
+#include <random>
 
 namespace
 {
-    /** One program sharing the bank mirror: a processor on the instrument's port with its librarian. */
-    struct Program
-    {
-        explicit Program (PluginAudioProcessor::Variant variant)
-            : built (ProcessorTest::build ({ "Quillatern 52" }, { "Quillatern 52" }, variant)),
-              page (std::make_unique<PanelLibrarian> (built.processor.get()))
-        {
-            // SEND is the test's: AUTO SEND would send each mark as it is made.
-            page->autoSend_k.setToggleState (false, juce::dontSendNotification);
-        }
-
-        HardwareBank& bank()   { return *page->hardwareBank; }
-
-        /** SEND, and the slots it stored into the instrument. */
-        juce::Array<int> send()
-        {
-            built.route->sent.clear();
-            page->transfers.sendModifiedSlots();
-            built.processor->flushMessagesToInstrument();
-            juce::Array<int> slots;
-
-            for (const auto& m : built.route->sent)
-                if (m.isSysEx() && m.getRawDataSize() > 7 && m.getRawData()[3] == 0x05 && m.getRawData()[4] == 0x01)
-                    slots.add (m.getRawData()[5] * 128 + m.getRawData()[6]);
-
-            return slots;
-        }
-
-        ProcessorTest::Built built;
-        std::unique_ptr<PanelLibrarian> page;
-    };
+    using Program = SharingProgram;
 
     void writeMirror()
     {
@@ -80,18 +56,51 @@ TEST_F (ProcessorTest, EveryProgramSharingTheMirrorSeesAndSendsTheSameMarks)
 
         first.bank().setSlotModified (3, true);
         second.bank().setSlotModified (5, true);
-        first.built.processor->settingsFile->saveAndWait();
-        second.built.processor->settingsFile->saveAndWait();
         second.bank().renameInPlace (second.bank().rowOfSlot (9), "Renamed Nine");
 
-        first.bank().reloadFolder();
-        EXPECT_EQ (first.bank().modifiedSlots(), juce::Array<int> ({ 3, 5, 9 })) << "each sees the other's marks";
+        EXPECT_EQ (first.shownMarked(), juce::Array<int> ({ 3, 5, 9 })) << "each sees the other's marks";
 
         // A program's SEND sends what the other marked too, and both see the marks cleared.
         EXPECT_EQ (second.send(), juce::Array<int> ({ 3, 5, 9 }));
-        first.bank().reloadFolder();
-        EXPECT_TRUE (first.bank().modifiedSlots().isEmpty());
+        EXPECT_TRUE (first.shownMarked().isEmpty());
         EXPECT_TRUE (first.send().isEmpty()) << "nothing is sent twice";
+    }
+}
+
+// A slot marked again after another program had sent it was left unmarked: this program's copy
+// still held the mark, so nothing was written, and the other program's cleared mark won.
+TEST_F (ProcessorTest, ASlotMarkedAgainAfterAnotherProgramSentItIsMarkedForEveryProgram)
+{
+    using Variant = PluginAudioProcessor::Variant;
+    struct Case { const char* what; Variant marking, sending; };
+    const Case cases[] = {
+        { "another plug-in instance sends",         Variant::effect,     Variant::instrument },
+        { "the standalone program sends",           Variant::effect,     Variant::standalone },
+        { "a plug-in sends the standalone's marks", Variant::standalone, Variant::effect },
+    };
+    struct Mark { const char* what; std::function<void (HardwareBank&, int)> mark; };
+    const Mark marks[] = {
+        { "renamed in place",      [] (HardwareBank& bank, int pass) { bank.renameInPlace (bank.rowOfSlot (9), "Renamed " + juce::String (pass)); } },
+        { "saved into by the editor", [] (HardwareBank& bank, int) { bank.setSlotModified (9, true); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (const auto& m : marks)
+        {
+            SCOPED_TRACE (juce::String (c.what) + ", " + m.what);
+            TemporaryHome caseHome;
+            writeMirror();
+            Program marking (c.marking), sending (c.sending);
+
+            m.mark (marking.bank(), 1);
+            // This program's table still shows the mark: it has not looked at the file since.
+            ASSERT_EQ (sending.send(), juce::Array<int> ({ 9 }));
+
+            m.mark (marking.bank(), 2);
+            EXPECT_EQ (marking.shownMarked(), juce::Array<int> ({ 9 })) << "the table shows the slot out of step";
+            EXPECT_EQ (sending.send(), juce::Array<int> ({ 9 })) << "and the other program's SEND sends the change";
+        }
     }
 }
 
@@ -128,4 +137,43 @@ TEST_F (ProcessorTest, MarksKeptInTheSettingsFilesAreTakenOverOnce)
 
     EXPECT_FALSE (pluginSettings.loadFileAsString().contains ("modifiedRows"));
     EXPECT_FALSE (standaloneSettings.loadFileAsString().contains ("modifiedRows"));
+}
+
+// A child's part: marks every slot of its parity, one store at a time, each on the disk before
+// the next, as a program does that marks slots at the pace given.
+TEST (DISABLED_SharedSlotMarksChild, MarksItsShareOfTheSlots)
+{
+    ASSERT_TRUE (ChildTestProcesses::isChild());
+    SharedSlotMarks marks (ChildTestProcesses::path());
+    SharedSlotMarks::Flags local {};
+    std::mt19937 random ((unsigned) ChildTestProcesses::part() + 1);
+    ASSERT_TRUE (ChildTestProcesses::waitForGo());
+
+    for (int slot = ChildTestProcesses::part(); slot < ModifiedRows::numSlots; slot += 2)
+    {
+        local[(size_t) slot] = true;
+        marks.store (local, { slot });
+        DiskWriter::shared().flush();
+        ChildTestProcesses::pause (random);
+    }
+
+    EXPECT_FALSE (marks.owesMarks());
+}
+
+// Two programs storing marks at once overwrote each other's: more than half of the marks were
+// lost at once, a few at a human pace, and each store reported success.
+TEST (SharedSlotMarksAcrossPrograms, NoMarkIsLostWhenTwoProgramsStoreAtOnceOrAtAHumanPace)
+{
+    for (const int pace : { 0, 100 })
+    {
+        SCOPED_TRACE ("a store every 0 to " + juce::String (pace) + " ms");
+        const TemporaryHome home;
+        const auto bankFolder = home.getFolder().getChildFile ("Hardware bank");
+        ASSERT_TRUE (bankFolder.createDirectory());
+        ChildTestProcesses programs ("SharedSlotMarksChild.MarksItsShareOfTheSlots", 2, bankFolder, pace);
+        ASSERT_TRUE (programs.allPass());
+
+        const auto stored = ModifiedRows::fromText (bankFolder.getSiblingFile (SharedSlotMarks::fileName).loadFileAsString());
+        EXPECT_EQ (std::count (stored.begin(), stored.end(), true), ModifiedRows::numSlots) << "every program's marks are kept";
+    }
 }
