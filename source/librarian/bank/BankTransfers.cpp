@@ -302,7 +302,8 @@ void BankTransfers::writeBankToDisk()
 
     // The marks are synced to the disk when stored, which can take tens of milliseconds on a
     // busy disk: the writer clears them, so the message thread only finds them stored already.
-    writer->afterWriting = [marks = &bank.sharedMarks, cleared] { marks->clear (cleared); };
+    // It holds marks of its own, as the table may close with the page before the write ends.
+    writer->afterWriting = [marks = bank.sharedMarks, cleared] () mutable { marks.clear (cleared); };
     writer->startThread (juce::Thread::Priority::normal);
     page.startTimer (writeTimer, 50);
 }

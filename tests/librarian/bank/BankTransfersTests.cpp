@@ -1167,3 +1167,60 @@ TEST_F (ProcessorTest, ABankChooserLeftOpenGoesWithTheEditor)
         EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0) << "left on the desktop";
     }
 }
+
+// The editor closed while GET's bank was still being written: the writer went on to clear the
+// written slots' marks through the bank table that had just been deleted with the page.
+TEST_F (ProcessorTest, ABankWrittenWhileTheEditorClosesStillClearsTheMarksOfTheSlotsItReplaced)
+{
+    Librarian c;
+    auto& bank = c.bank();
+    writeSlots (bank.bankFolder, 256);
+    bank.reloadFolder();
+    bank.setSlotModified (12, true);
+    ASSERT_TRUE (storedSlotMarks (bank)[12]);
+    const auto marksFile = bank.sharedMarks.getFile();
+
+    juce::WaitableEvent lastSlotMayGo;
+    std::atomic<bool> atLastSlot { false };
+    WriteHardwareBankToDisk* made = nullptr;
+    c.page().transfers.makeWriter = [&] (const juce::File& folder, const juce::MemoryBlock& dump)
+    {
+        auto writer = std::make_unique<WriteHardwareBankToDisk> (folder, dump, [&] (const juce::File& f, const juce::MemoryBlock& d)
+        {
+            if (f.getFileName() == BankDump::slotFileName (255))
+            {
+                atLastSlot = true;
+                lastSlotMayGo.wait (20000);
+            }
+
+            return WriteHardwareBankToDisk::writeSlotFileToDisk (f, d);
+        });
+        made = writer.get();
+        return writer;
+    };
+
+    // The page deletes its children in order: once the one after the table goes, the table is
+    // gone, and the write ends then, while the page itself is still being taken down.
+    struct WriteEndsAfterTheTable : juce::ComponentListener
+    {
+        WriteEndsAfterTheTable (juce::WaitableEvent& gate, WriteHardwareBankToDisk*& writer) : lastSlotMayGo (gate), made (writer) {}
+
+        void componentBeingDeleted (juce::Component&) override
+        {
+            lastSlotMayGo.signal();
+            made->waitForThreadToExit (20000);
+        }
+
+        juce::WaitableEvent& lastSlotMayGo;
+        WriteHardwareBankToDisk*& made;
+    } writeEnds (lastSlotMayGo, made);
+    c.page().searchField.addComponentListener (&writeEnds);
+
+    c.page().hardwareConnected = true;
+    c.page().get_k.onClick();
+    ASSERT_TRUE (c.runUntil ([&] { return atLastSlot.load(); }, 20000));
+    c.close();
+
+    DiskWriter::shared().flush();
+    EXPECT_FALSE (ModifiedRows::fromText (marksFile.loadFileAsString())[12]) << "the slot holds the instrument's preset now";
+}
