@@ -165,9 +165,15 @@ SettingsFile::SettingsFile (const juce::File& path, const Options& chosen, Write
 {
 }
 
+void SettingsFile::setListener (Listener* newListener)
+{
+    const std::scoped_lock guard (listenerLock);
+    listener = newListener;
+}
+
 SettingsFile::~SettingsFile()
 {
-    listener = nullptr;
+    setListener (nullptr);
     stopWriter();
 
     if (writerOptions.beforeLastWrite != nullptr)
@@ -308,9 +314,9 @@ bool SettingsFile::saveAndWait()
     restoreRefusedValues (refused, values, lastWritten);
     noteWriteResult (written);
 
-    if (auto* toTell = listener.load())
+    if (const std::scoped_lock guard (listenerLock); listener != nullptr)
         for (const auto& key : refused)
-            toTell->settingRefused (key);
+            listener->settingRefused (key);
 
     return written;
 }
@@ -388,8 +394,8 @@ void SettingsFile::noteWriteResult (bool written)
 
     requestWrite (writerOptions.retryMilliseconds);
 
-    if (auto* toTell = listener.load(); toTell != nullptr && ! std::exchange (failureTold, true))
-        toTell->settingsCouldNotBeWritten (getFile());
+    if (const std::scoped_lock guard (listenerLock); listener != nullptr && ! std::exchange (failureTold, true))
+        listener->settingsCouldNotBeWritten (getFile());
 }
 
 std::unique_ptr<juce::XmlElement> SettingsFile::checkedXml (const juce::String& value)

@@ -69,7 +69,9 @@ public:
     SettingsFile (const juce::File& path, const Options& chosen, WriterOptions writerToUse);
     ~SettingsFile() override;
 
-    void setListener (Listener* newListener)    { listener = newListener; }
+    /** Waits for a call to the listener in progress on the writer's thread, so that a
+        listener let go of is never called again. */
+    void setListener (Listener* newListener);
 
     /** The document a value holds, or nullptr when it holds none the framework's XML reader
         may be given: the same check as for the whole file at start. */
@@ -131,7 +133,8 @@ private:
 
     const int unsavedChangeDelay;
     const WriterOptions writerOptions;
-    std::atomic<Listener*> listener { nullptr };
+    std::mutex listenerLock;  // held while the listener is told, and while it is changed
+    Listener* listener = nullptr;
     bool failureTold = false;  // under writeLock
     juce::StringPairArray lastWritten;  // set under writeLock and the properties' lock: what the file holds, as far as known
 

@@ -423,6 +423,41 @@ TEST_F (SettingsFileTest, AValueTheNextStartWouldNotReadIsRefusedAndToldAndTheRe
 
 // A map within the limit for its own text nests two levels deeper in the file: written as
 // elements, it made the next start set the file aside.
+// The processor lets go of its listener as it goes away, while the writer's thread may be
+// telling it of a refused value: it was told on, through the processor's freed members.
+TEST_F (SettingsFileTest, ALetGoListenerIsNeverToldAgainNorWhileItIsBeingLetGo)
+{
+    struct HeldListener : SettingsFile::Listener
+    {
+        void settingsCouldNotBeWritten (const juce::File&) override {}
+        void settingRefused (const juce::String&) override
+        {
+            entered = true;
+
+            while (! released)
+                std::this_thread::yield();
+        }
+
+        std::atomic<bool> entered { false }, released { false };
+    } listener;
+
+    SettingsFile settings (file, settingsOptions(), writing (neverWithinATest));
+    settings.setListener (&listener);
+    settings.setValue ("newKey", juce::String::repeatedString (juce::String::charToString (0x1F600), 141072));
+    std::thread saving ([&settings] { settings.saveAndWait(); });
+    ASSERT_TRUE (within10s ([&listener] { return listener.entered.load(); }));
+
+    std::atomic<bool> letGo { false };
+    std::thread lettingGo ([&] { settings.setListener (nullptr); letGo = true; });
+    std::this_thread::sleep_for (std::chrono::milliseconds (100));
+    EXPECT_FALSE (letGo) << "let go of while it was still being told";
+
+    listener.released = true;
+    lettingGo.join();
+    saving.join();
+    EXPECT_TRUE (letGo);
+}
+
 TEST_F (SettingsFileTest, AControlChangeMapThatWouldNestTooDeepInTheFileIsKeptAsText)
 {
     const auto map = "<CCMAPPING>" + nestedTags (DataFolderSetup::maximumSettingsDepth - 1) + "</CCMAPPING>";
