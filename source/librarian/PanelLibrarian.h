@@ -183,6 +183,7 @@ private:
     void soundMovedToSlot (int slot) override;
     void bankSlotsNeedSending() override                 { autoSync(); }
     juce::File presetFileLoaded() const override         { return loadedPresetFile(); }
+    juce::File presetFileLoadedFrom() const override     { return currentFile; }
     void bankPresetNamesChanged() override               { selectorDirty = true; }
 
     void textEditorTextChanged (juce::TextEditor&) override    { updateSearch(); }

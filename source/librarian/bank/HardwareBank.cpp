@@ -226,7 +226,7 @@ void HardwareBank::sendProgramChange (int slot)
 
 bool HardwareBank::isLoadedFile (const juce::File& file) const
 {
-    return listener != nullptr && file == listener->presetFileLoaded();
+    return listener != nullptr && file == listener->presetFileLoadedFrom() && file == listener->presetFileLoaded();
 }
 
 int HardwareBank::loadedSlot() const

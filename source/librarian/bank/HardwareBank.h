@@ -42,6 +42,9 @@ public:
         /** The preset file loaded last, while it still holds what was loaded or saved into it
             (else none): a rename of its slot goes through the current preset. */
         virtual juce::File presetFileLoaded() const = 0;
+        /** Where the preset was loaded from, without looking whether it still stands there: a
+            cheap first test for each row painted, which spares reading every row's file. */
+        virtual juce::File presetFileLoadedFrom() const   { return presetFileLoaded(); }
         /** Preset names in the bank may have changed; the editor's selectors follow. */
         virtual void bankPresetNamesChanged() = 0;
     };
