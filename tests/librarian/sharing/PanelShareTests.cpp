@@ -3,6 +3,7 @@
 #include "KeyboardInput.h"
 #include "LocalShareServer.h"
 #include "MessagePump.h"
+#include "MessageThreadStallWatcher.h"
 #include "PanelLibrarian.h"
 #include "PanelShare.h"
 #include "ProcessorFixture.h"
@@ -50,8 +51,8 @@ namespace
 
         static void fillAddresses (PanelShare& panel, const juce::String& sender, const juce::String& recipient)
         {
-            panel.senderField.setText (sender, false);
-            panel.recipientField.setText (recipient, false);
+            panel.senderField.setText (sender);
+            panel.recipientField.setText (recipient);
         }
 
         /** Delivers a press where the framework would: to the topmost child under the point. */
@@ -136,12 +137,10 @@ TEST_F (PanelShareTest, StartsWithTheDefaultTextsAndDimsThePage)
     for (auto* oneLine : { &panel->senderField, &panel->recipientField, &panel->subjectField })
     {
         EXPECT_FALSE (oneLine->isMultiLine());
-        EXPECT_FALSE (oneLine->getReturnKeyStartsNewLine());
         EXPECT_EQ (oneLine->findColour (juce::TextEditor::textColourId), juce::Colours::black);
     }
 
     EXPECT_TRUE (panel->messageField.isMultiLine());
-    EXPECT_TRUE (panel->messageField.getReturnKeyStartsNewLine());
     EXPECT_FALSE (panel->progress.isVisible());
 
     juce::Image image (juce::Image::ARGB, 1440, 750, true);
@@ -234,7 +233,7 @@ TEST_F (PanelShareTest, SendRefusesATextTooLongToBeKeptAndSaysWhich)
     const auto tooLong = juce::String::repeatedString ("x", PanelShare::maximumTextLength + 1);
     // The text editor counts a word over 65,535 characters modulo 65,536: this one it counts as 10.
     const auto wordTooLong = juce::String::repeatedString ("x", 65546);
-    struct Case { juce::TextEditor* field; const char* named; const juce::String& text; };
+    struct Case { ShareTextField* field; const char* named; const juce::String& text; };
     const Case cases[] = { { &panel->subjectField, "The subject", tooLong }, { &panel->messageField, "The message", tooLong },
                            { &panel->messageField, "The message", wordTooLong } };
 
@@ -243,7 +242,7 @@ TEST_F (PanelShareTest, SendRefusesATextTooLongToBeKeptAndSaysWhich)
         SCOPED_TRACE (c.text.length());
         asked.clear();
         const auto before = c.field->getText();
-        c.field->setText (c.text, false);
+        c.field->setText (c.text);
         panel->sendButton.triggerClick();
         pumpMessagesFor (20);
 
@@ -255,7 +254,7 @@ TEST_F (PanelShareTest, SendRefusesATextTooLongToBeKeptAndSaysWhich)
         EXPECT_FALSE (panel->isSharing());
         EXPECT_FALSE (processor().settingsFile->containsKey ("shareBody")) << c.named;
         EXPECT_EQ (c.field->getText(), c.text) << "the text stays for the user to shorten";
-        c.field->setText (before, false);
+        c.field->setText (before);
     }
 }
 
@@ -267,8 +266,8 @@ TEST_F (PanelShareTest, ASuccessfulSendStoresTheTextsHidesTheFormAndLeavesNoCopy
     int number = 7;
     panel->nextNumber = [&number] { return number++; };
     fillAddresses (*panel, "sam@mail.example", "kim@post.example");
-    panel->subjectField.setText ("", false);
-    panel->messageField.setText ("Two pads", false);
+    panel->subjectField.setText ("");
+    panel->messageField.setText ("Two pads");
     panel->showFor ({ library.writeBytes ("Pad A.syx", 756), library.writeBytes ("Pad B.syx", 756) });
     const auto folders = sharingFolders();
 
@@ -406,15 +405,15 @@ TEST_F (PanelShareTest, EachFieldTakesNoMoreThanSendAcceptsTypedOrPastedAndSaysS
 
     const auto megabyte = juce::String::repeatedString ("x", 1 << 20);
     // The field tells its listeners of a change through the message loop.
-    const auto typeKey = [] (juce::TextEditor& field, juce::juce_wchar character) { field.keyPressed (juce::KeyPress ((int) character, 0, character)); };
-    struct Case { juce::TextEditor* field; const char* named; };
+    const auto typeKey = [] (ShareTextField& field, juce::juce_wchar character) { field.keyPressed (juce::KeyPress ((int) character, 0, character)); };
+    struct Case { ShareTextField* field; const char* named; };
     const Case cases[] = { { &panel->senderField, "Your email" }, { &panel->recipientField, "Recipient's email" },
                            { &panel->subjectField, "The subject" }, { &panel->messageField, "The message" } };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.named);
-        c.field->setText ({}, false);
+        c.field->setText ({});
         juce::SystemClipboard::copyTextToClipboard (megabyte);
         c.field->paste();
         pumpMessagesFor (20);
@@ -434,7 +433,7 @@ TEST_F (PanelShareTest, EachFieldTakesNoMoreThanSendAcceptsTypedOrPastedAndSaysS
         EXPECT_EQ (c.field->getText().length(), PanelShare::maximumTextLength);
         EXPECT_TRUE (c.field->getText().endsWith ("xy"));
         EXPECT_TRUE (panel->lengthNote.isVisible());
-        c.field->setText ({}, false);
+        c.field->setText ({});
         typeKey (*c.field, 'a');
         pumpMessagesFor (20);
         EXPECT_FALSE (panel->lengthNote.isVisible());
@@ -516,4 +515,75 @@ TEST (ShareProgress, DrawsTheShareDoneAndCancelsOnce)
     progress.begin();
     EXPECT_EQ (progress.getProgress(), 0.0);
     EXPECT_TRUE (progress.cancelButton.isEnabled());
+}
+
+namespace
+{
+    /** The form in a window of its own on the screen, so keys reach its fields as a keyboard
+        delivers them. */
+    struct ShownShareForm
+    {
+        explicit ShownShareForm (PluginAudioProcessor& processor) : form (&processor)
+        {
+            window.setBounds (0, 0, 1440, 750);
+            form.setBounds (window.getLocalBounds());
+            window.addAndMakeVisible (form);
+            window.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+            window.setVisible (true);
+        }
+
+        ~ShownShareForm()   { window.removeChildComponent (&form); }
+
+        juce::Component window;
+        PanelShare form;
+    };
+
+    /** Runs the message loop until what was queued so far has been handled. */
+    bool runWhatIsQueued (MessageThreadStallWatcher& watcher)
+    {
+        auto handled = std::make_shared<bool> (false);
+        juce::MessageManager::callAsync ([handled] { *handled = true; });
+        return watcher.runUntil ([handled] { return *handled; });
+    }
+}
+
+// A word as long as a field takes was laid out again for every line it wrapped onto, at
+// each key: a third of a second for each letter typed.
+TEST_F (PanelShareTest, EachKeyAnswersWithinAFrameWithAFieldFullOfOneWordOrOfOrdinaryWords)
+{
+    ShownShareForm shown (processor());
+    auto& form = shown.form;
+    const int keys = 3;
+    // Room for the keys typed, which the limit would otherwise drop.
+    const int length = PanelShare::maximumTextLength - 3 * keys;
+    const auto word = juce::String::repeatedString ("w", length);
+    const auto words = juce::String::repeatedString ("ninewords ", length / 10);
+    struct Case { ShareTextField* field; const char* named; const juce::String& content; };
+    const Case cases[] = { { &form.senderField, "your email, one word", word }, { &form.subjectField, "the subject, one word", word },
+                           { &form.messageField, "the message, one word", word }, { &form.messageField, "the message, ordinary words", words } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.named);
+        c.field->setText (c.content);
+        c.field->grabKeyboardFocus();
+        MessageThreadStallWatcher watcher;
+
+        for (const int place : { c.content.length(), c.content.length() / 2, 0 })
+        {
+            watcher.time ([&] { c.field->setCaretPosition (place); });
+
+            for (int key = 0; key < keys; ++key)
+            {
+                watcher.time ([] { KeyboardInput::type ("q"); });
+                ASSERT_TRUE (runWhatIsQueued (watcher));
+                // The whole field drawn, as a scroll to the caret draws it.
+                watcher.time ([&] { c.field->createComponentSnapshot (c.field->getLocalBounds()); });
+            }
+        }
+
+        EXPECT_EQ (c.field->getText().length(), c.content.length() + 3 * keys);
+        EXPECT_LT (watcher.longestMilliseconds(), MessageThreadStallWatcher::frameBudgetMilliseconds)
+            << "the longest task from a key until the field is drawn, against a frame";
+    }
 }
