@@ -255,7 +255,9 @@ void ShareTextField::showCaret()
 
     if (severalLines && (place.getY() < view.getY() || place.getBottom() > view.getBottom()))
     {
-        scroll.y += place.getY() < view.getY() ? place.getY() - view.getY() : place.getBottom() - view.getBottom();
+        // On the first line the room above it comes into view too.
+        const auto above = layout.lineOf (caret) == 0 ? topIndent : 0;
+        scroll.y += place.getY() < view.getY() ? place.getY() - view.getY() - above : place.getBottom() - view.getBottom();
         scrollBar.setCurrentRange ((double) scroll.y, (double) view.getHeight(), juce::dontSendNotification);
         scroll.y = juce::roundToInt (scrollBar.getCurrentRangeStart());
     }
