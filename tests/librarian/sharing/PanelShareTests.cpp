@@ -729,9 +729,18 @@ TEST_F (PanelShareTest, TheMouseSetsTheCaretSelectsAndOpensTheMenuOfTheField)
     juce::ModifierKeys::currentModifiers = {};
     EXPECT_EQ (field.getHighlightedRegion(), juce::Range<int> (0, 10)) << "Shift extends the selection";
 
+    // Both clicks at one moment, so a busy machine cannot part them into two single clicks.
     const auto insideGamma = pointOf (13);
-    PointerInput::clickAt (field, insideGamma);
-    PointerInput::clickAt (field, insideGamma);
+    auto* window = field.getPeer();
+    const auto inWindow = window->getComponent().getLocalPoint (&field, insideGamma).toFloat();
+    const auto now = (juce::int64) juce::Time::getMillisecondCounter();
+
+    const juce::ModifierKeys pressed (juce::ModifierKeys::leftButtonModifier), released;
+
+    for (const auto& buttons : { pressed, released, pressed, released })
+        window->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, inWindow, buttons,
+                                  juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, now);
+
     EXPECT_EQ (field.getHighlightedText(), "gamma") << "a double click selects the word";
 
     // The menu's first item is Cut.
