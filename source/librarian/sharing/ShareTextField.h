@@ -25,7 +25,6 @@ public:
     std::function<void()> onEscapeKey;
 
     juce::String getText() const;
-    int getTotalNumChars() const noexcept                 { return (int) text.size(); }
     /** Replaces the whole text, with nothing to undo. The length is held only against what is
         typed and pasted, so a text too long to be kept is left for the user to shorten. */
     void setText (const juce::String&);
@@ -36,13 +35,9 @@ public:
     juce::Range<int> getHighlightedRegion() const noexcept { return juce::Range<int>::between (anchor, caret); }
     void setHighlightedRegion (juce::Range<int>);
     juce::String getHighlightedText() const;
-    /** Puts `newText` in place of the selection, as much of it as the length leaves room for. */
-    void insertTextAtCaret (const juce::String& newText);
     void paste()                                          { pasteFromClipboard(); }
     /** Where the caret is drawn, in the field's own coordinates. */
     juce::Rectangle<int> getCaretRectangle() const;
-    /** The caret position under a point of the field. */
-    int getTextIndexAt (juce::Point<int>) const;
     int getScrollY() const noexcept                       { return scroll.y; }
 
     // What the keys do, named as the framework's key map calls them.
@@ -90,6 +85,8 @@ private:
 
     enum class EditKind { typing, other };
 
+    /** Puts `newText` in place of the selection, as much of it as the length leaves room for. */
+    void insertTextAtCaret (const juce::String& newText);
     void replace (juce::Range<int>, std::u32string replacement, EditKind);
     void apply (int at, int removedLength, const std::u32string& inserted);
     void textChanged();
@@ -98,6 +95,8 @@ private:
     void showCaret();
     juce::Rectangle<int> getViewArea() const;
     juce::Point<int> getTextOrigin() const;
+    /** The caret position under a point of the field. */
+    int getTextIndexAt (juce::Point<int>) const;
     int lineHeight() const;
     int wrapWidth (bool scrollBarShown) const;
     int findWordBreakBefore (int) const;
