@@ -175,6 +175,7 @@ public:
     void slotWritten (int slot) override;
     void instrumentPortOpened() override;
     void instrumentMessageArrived (const juce::MidiMessage& message) override   { transfers.filter (message); }
+    bool writesSlotAfterTheBank (int slot) const override                      { return transfers.holdsSlotForAfterTheBank (slot); }
     void transferWasCancelled() override                                        { transfers.cancelled(); }
 
 private:
