@@ -286,6 +286,10 @@ public:
 private:
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void readHostMidiSettings();
+    void readInstrumentEchoSettings();
+    /** What arrived from the instrument is its echo of a message of ours, which says nothing
+        the model does not know already (and may undo what changed since it was sent). */
+    bool isEchoOfOurs (const juce::uint8* data, int size) noexcept;
 
     // Called on the thread that delivers the port's data: only queued from there.
     void midiArrived (MidiRoute::Input, const juce::MidiMessage&) override;
@@ -318,6 +322,9 @@ private:
     MessageThreadWatch messageThread;
     ParameterApplier parameterApplier { *this };
     std::atomic<bool> hostMidiIsInstrumentInput { false }, echoHostMidi { false };
+    /** The instrument's stored settings say it sends what arrives at its USB input out of USB
+        again, or its DIN input out of DIN: our own messages come back to us. */
+    std::atomic<bool> instrumentEchoesOurMidi { false };
     std::unique_ptr<juce::AudioParameterBool> bypassParameter;
     std::unique_ptr<MidiRoute> midiRoute;
     MidiSendQueue sendQueue;
