@@ -652,7 +652,7 @@ TEST_F (BulkFileWork, TwoPagesJobsNeverRunAtOnce)
         StepHold hold (3);
         page->fileJobs.afterStep = hold.seam();
         std::atomic<int> firstSteps { 0 }, secondSteps { 0 };
-        std::atomic<bool> firstReturned { false }, firstReturnedBeforeTheSecondBegan { false };
+        std::atomic<bool> firstReturned { false }, secondBegan { false }, firstReturnedBeforeTheSecondBegan { false };
         bool secondEnded = false;
         page->fileJobs.start ("first", notedWork (10, {}, firstSteps, &firstReturned), nullptr);
         ASSERT_GE (pumpMessagesUntil ([&] { return hold.held.load(); }), 0);
@@ -668,8 +668,14 @@ TEST_F (BulkFileWork, TwoPagesJobsNeverRunAtOnce)
         otherPage.fileJobs.start ("second", [&] (FileJobSteps& steps)
         {
             firstReturnedBeforeTheSecondBegan = firstReturned.load();
+            secondBegan = true;
             return notedWork (5, {}, secondSteps) (steps);
         }, [&] (const juce::StringArray&) { secondEnded = true; });
+
+        // A moment in which the second job, were it free to, would begin.
+        pumpMessagesUntil ([&] { return secondBegan.load(); }, 500);
+        EXPECT_FALSE (secondBegan.load()) << "the second job began while the first was held";
+        EXPECT_TRUE (hold.holding());
 
         hold.release.signal();
         ASSERT_GE (pumpMessagesUntil ([&] { return secondEnded && (page == nullptr || ! page->fileJobs.isBusy()); }, 60000), 0);
