@@ -52,8 +52,8 @@ struct FileJobRunner::LeftUndone
         if (! job.begun)
             lines.add (what + ": not begun, nothing was changed.");
         else if (done < total)
-            lines.add (what + ": " + juce::String (done) + " of " + juce::String (total) + " done, the other "
-                       + juce::String (total - done) + " left as they were.");
+            lines.add (what + ": stopped after " + juce::String (done) + " of " + juce::String (total) + ", the other "
+                       + juce::String (total - done) + " were left as they were.");
 
         if (! job.refused.isEmpty())
             lines.add (what + ", not done:\n" + job.refused.joinIntoString ("\n"));

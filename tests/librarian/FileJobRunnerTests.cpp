@@ -632,7 +632,9 @@ TEST_F (BulkFileWork, TheEditorsCloseDuringAJobReturnsAtOnceAndTheJobStopsBetwee
             }
         }
 
-        EXPECT_TRUE (toldLeftUndone()[0].contains ("700 of 2000 done, the other 1300 left as they were.")) << toldLeftUndone()[0];
+        const juce::String what = c.prefix == "Moved" ? "Moving presets" : c.prefix == "Trashed" ? "Moving to the trash" : "Copying presets";
+        EXPECT_TRUE (toldLeftUndone()[0].contains (what + ": stopped after 700 of 2000, the other 1300 were left as they were."))
+            << toldLeftUndone()[0];
     }
 }
 
@@ -703,9 +705,9 @@ TEST_F (BulkFileWork, WhatAClosedPagesJobsDidNotDoIsToldAtTheNextOpenOfThatInsta
 
     const Told cases[] = {
         { "stopped part-way, with a job queued behind it", 10, 3, {}, false,
-          { "first: 3 of 10 done, the other 7 left as they were.", "second: not begun, nothing was changed." } },
+          { "first: stopped after 3 of 10, the other 7 were left as they were.", "second: not begun, nothing was changed." } },
         { "stopped part-way, ending once the next page is open", 10, 3, {}, true,
-          { "first: 3 of 10 done, the other 7 left as they were.", "second: not begun, nothing was changed." } },
+          { "first: stopped after 3 of 10, the other 7 were left as they were.", "second: not begun, nothing was changed." } },
         { "done but for what it refused, not told yet", 4, 4, { "A.syx (already there)", "B.syx" }, false,
           { "first, not done:\nA.syx (already there)\nB.syx", "second: not begun, nothing was changed." } },
     };
