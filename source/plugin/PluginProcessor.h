@@ -23,6 +23,7 @@
 #include "MidiSendQueue.h"
 #include "ParameterApplier.h"
 #include "ParametersManager.h"
+#include "PendingNotices.h"
 #include "PortNames.h"
 #include "SettingsFile.h"
 #include "ProcessorEditorListener.h"
@@ -246,6 +247,9 @@ public:
     /** Where this instance's listings tell of folders holding names that are not UTF-8; its
         librarian page listens. */
     UnlistedNames unlistedNames;
+    /** What this instance's librarian pages leave to be told by the next one: the file work
+        a closed page's jobs did not do. */
+    const std::shared_ptr<PendingNotices> librarianNotices = std::make_shared<PendingNotices>();
     /** The global-settings table, one tree shared by every processor: read it, never change it. */
     juce::ValueTree globalSettingsTree;
     std::atomic<int> bankSelectMsb { 0 }, bankSelectLsb { 0 };
