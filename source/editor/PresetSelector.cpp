@@ -202,12 +202,12 @@ void PresetSelector::showList()
                                                    .withMaximumNumColumns (2)
                                                    .withStandardItemHeight (16);
 
-    menu.showMenuAsync (options, [self] (int chosen)
+    menu.showMenuAsync (options, [self, openedOn = entryListings] (int chosen)
     {
         if (self == nullptr)
             return;
 
-        if (chosen >= 1)
+        if (chosen >= 1 && openedOn == self->entryListings)
             self->setId (chosen, juce::sendNotificationAsync);
         else
             self->keepKeysForSelector();

@@ -36,6 +36,9 @@ public:
     void setId (int id, juce::NotificationType notification);
     /** Removes every item, and lets go of what named them; currentId keeps its value. */
     void clear();
+    /** The ids listed from now on name other entries than before: a list still open was
+        opened on the old ones, so what is picked from it is taken as no pick. */
+    void idsNameOtherEntries()                { ++entryListings; }
     /** Shows the text; currentId keeps its value. */
     void setText (const juce::String& text, juce::NotificationType notification);
 
@@ -72,6 +75,7 @@ private:
     /** In list order: position p (1-based) holds ids[p - 1]. */
     std::vector<int> ids;
     NameOf nameOf;
+    int entryListings = 0;
     PresetSelectorLookAndFeel look;
     juce::ComboBox nameBox { "selector" };
     juce::Label nameLabel { "label" };

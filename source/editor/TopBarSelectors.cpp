@@ -151,6 +151,11 @@ void TopBarSelectors::showListing (PresetFolderRows::Listing&& listing)
     if (! categoryChangeInProgress)
         categorySelector.clear (juce::dontSendNotification);
 
+    // An id is a place in the listing: once the places hold other files, an id picked from
+    // the list as it was would load the preset that now stands there.
+    if (listing.files != listed.files)
+        presetSelector.idsNameOtherEntries();
+
     // The rows of ten thousand presets take longer than a frame to free.
     lister.throwAway (std::exchange (listed, std::move (listing)));
 

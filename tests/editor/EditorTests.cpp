@@ -4,6 +4,7 @@
 #include "PluginEditor.h"
 #include "PresetFiles.h"
 #include "ProcessorFixture.h"
+#include "ShownMenus.h"
 #include <thread>
 
 namespace
@@ -318,19 +319,6 @@ TEST_F (ProcessorTest, AnEditorWhoseInstanceAStateMakesInactiveShowsTheOtherIsRu
 
 namespace
 {
-    /** The menu windows on the screen, as the framework puts a popup menu there. */
-    std::vector<juce::Component*> shownMenus()
-    {
-        std::vector<juce::Component*> menus;
-        auto& desktop = juce::Desktop::getInstance();
-
-        for (int i = 0; i < desktop.getNumComponents(); ++i)
-            if (auto* window = desktop.getComponent (i); window->getName() == "menu" && window->isVisible())
-                menus.push_back (window);
-
-        return menus;
-    }
-
     bool isFrameworksDarkLook (const juce::LookAndFeel& look)
     {
         return dynamic_cast<const juce::LookAndFeel_V4*> (&look) != nullptr;

@@ -3,6 +3,7 @@
 #include "ListingLanded.h"
 #include "PresetFiles.h"
 #include "MessageThreadStallWatcher.h"
+#include "ShownMenus.h"
 #include "TemporaryFolder.h"
 
 namespace
@@ -274,4 +275,47 @@ TEST_F (ProcessorTest, APickedBankSlotIsTheOneItsEntryNames)
 
     EXPECT_TRUE (t.runUntil ([&] { return t.instrument.getCurrentSlot() == 150; })) << t.instrument.getCurrentSlot();
     EXPECT_EQ (t.built.processor->currentPresetNumber, 150);
+}
+
+/** The list stays open while the folder may be listed again (another program saves into it,
+    the instrument answers): the item picked is the preset it named, or none. */
+TEST_F (ProcessorTest, APresetPickedFromTheListIsTheOneItNamed)
+{
+    SelectorTest t;
+    PresetFiles::write (t.folder, "1.syx", "One");
+    PresetFiles::write (t.folder, "3.syx", "Three");
+    auto& editor = t.openOnFolder();
+    t.shell->addToDesktop (0);
+    t.shell->setVisible (true);
+    auto& selector = *editor.presetSelector;
+
+    // Opens the list, lets the folder be listed again meanwhile, and picks the list's second
+    // item ("Three" as the list was opened), waiting until the list is gone.
+    const auto pickTheSecondItemAfter = [&] (const std::function<void()>& changeTheFolder)
+    {
+        const auto now = juce::Time::getCurrentTime();
+        selector.mouseDown ({ juce::Desktop::getInstance().getMainMouseSource(), {}, juce::ModifierKeys(), 0.0f, 0.0f, 0.0f,
+                              0.0f, 0.0f, &selector, &selector, now, {}, now, 1, false });
+        const auto menus = shownMenus();
+        ASSERT_EQ (menus.size(), 1u);
+
+        changeTheFolder();
+        t.relist (editor);
+
+        for (const auto key : { juce::KeyPress::downKey, juce::KeyPress::downKey, juce::KeyPress::returnKey })
+            menus[0]->keyPressed (juce::KeyPress (key));
+
+        ASSERT_TRUE (t.runUntil ([] { return shownMenus().empty(); })) << "the list never closed";
+    };
+
+    pickTheSecondItemAfter ([] {});
+    EXPECT_TRUE (t.runUntil ([&] { return t.built.processor->currentPreset->getPresetName() == "Three"; }))
+        << "a listing of the same files leaves the pick as it was";
+
+    pickTheSecondItemAfter ([&] { PresetFiles::write (t.folder, "2.syx", "Two"); });
+    ASSERT_EQ (t.listedIds(), (std::vector<int> { 1, 2, 3 }));
+    EXPECT_EQ (selector.currentId, 3) << "the neighbour of the picked preset was chosen";
+    t.run (100);
+    EXPECT_EQ (t.built.processor->currentPreset->getPresetName(), "Three");
+    EXPECT_EQ (t.instrument.editBuffer.getPresetName(), "Three");
 }
