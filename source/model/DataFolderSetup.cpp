@@ -2,13 +2,18 @@
 #include "AtomicFile.h"
 #include "StagedFile.h"
 #include "DataFolder.h"
+#include "NoReplaceRename.h"
 #include "RegularFileReader.h"
 #include "Utf8Text.h"
 #include "XmlDepthCheck.h"
+#include <cerrno>
 
 namespace
 {
     /** The settings that name the folders last saved into: presets, bank files, sequences. */
+    /** Names taken by other starts one after another, beyond any real race. */
+    constexpr int maximumSetAsideAttempts = 8;
+
     constexpr const char* lastUsedFolderKeys[] = { "CurrentWorkingDirectory", "CurrentWorkingDirectoryBank",
                                                    "CurrentWorkingDirectorySequence" };
 
@@ -77,7 +82,7 @@ bool DataFolderSetup::isTextTheXmlReaderCanWalk (const char* text, size_t size)
                                                  XmlDepthCheck::Values::asText);
 }
 
-juce::File DataFolderSetup::setAsideUnreadableSettings (const juce::File& settingsFile)
+juce::File DataFolderSetup::setAsideUnreadableSettings (const juce::File& settingsFile, const RenameCalls& calls)
 {
     // A folder, a FIFO or a device at the file's place is as unreadable as a broken file.
     if (! settingsFile.exists())
@@ -87,12 +92,24 @@ juce::File DataFolderSetup::setAsideUnreadableSettings (const juce::File& settin
         return {};
 
     const auto stamp = juce::Time::getCurrentTime().formatted ("%Y-%m-%d %H-%M-%S");
-    const auto aside = settingsFile.getSiblingFile (settingsFile.getFileNameWithoutExtension()
-                                                    + " (unreadable " + stamp + ")"
-                                                    + settingsFile.getFileExtension())
-                                   .getNonexistentSibling();
+    const auto wanted = settingsFile.getSiblingFile (settingsFile.getFileNameWithoutExtension()
+                                                     + " (unreadable " + stamp + ")"
+                                                     + settingsFile.getFileExtension());
 
-    return settingsFile.moveFileTo (aside) ? aside : juce::File();
+    // Another start setting its file aside in the same second may take the free name first:
+    // the framework's move would remove what that one kept there.
+    for (int attempt = 0; attempt < maximumSetAsideAttempts; ++attempt)
+    {
+        const auto aside = wanted.getNonexistentSibling();
+
+        if (NoReplaceRename::rename (settingsFile, aside, calls))
+            return aside;
+
+        if (errno != EEXIST)
+            break;
+    }
+
+    return {};
 }
 
 DataFolderSetup::OpenedSettings DataFolderSetup::openReadableSettings (const juce::File& dataFolder,

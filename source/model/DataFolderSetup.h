@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_data_structures/juce_data_structures.h>
+#include "RenameCalls.h"
 #include "SettingsFile.h"
 
 /** First-start work on the data folder: its sub-folders, the default files that are
@@ -40,9 +41,10 @@ struct DataFolderSetup
     /** A settings file that is not a readable properties document would be read as empty and
         then overwritten with the defaults alone, losing the control-change map and every
         mirrored setting. Such a file is renamed aside, with the date and time in its name,
-        so that the defaults can be written afresh. Returns the set-aside file, or a
-        non-existent File when there was nothing to do. */
-    static juce::File setAsideUnreadableSettings (const juce::File& settingsFile);
+        so that the defaults can be written afresh. A name another program takes meanwhile
+        keeps what it holds. Returns the set-aside file, or a non-existent File when there was
+        nothing to do. */
+    static juce::File setAsideUnreadableSettings (const juce::File& settingsFile, const RenameCalls& calls = {});
 
     struct OpenedSettings
     {

@@ -314,6 +314,42 @@ TEST_F (ProcessorTest, UnreadableSettingsAreKeptAsideAndTheFullDefaultsWritten)
     EXPECT_TRUE (settings.existsAsFile());
 }
 
+// Two starts may find the same unreadable file and stamp the same second: the name the other
+// one took first keeps what it set aside there.
+TEST (DataFolderSetup, AnUnreadableSettingsFileGoesAsideWithoutReplacingAnotherStartsOne)
+{
+    TemporaryFolder folder;
+    const auto settings = folder / "Quillatern 52 Editor.prefs";
+    ASSERT_TRUE (settings.replaceWithText ("ours, unreadable"));
+
+    juce::File takenByTheOther;
+    const auto otherStartTakes = [&takenByTheOther] (const juce::File& name)
+    {
+        if (takenByTheOther == juce::File())
+            (takenByTheOther = name).replaceWithText ("theirs, unreadable");
+    };
+
+    RenameCalls calls;
+    calls.renameWithFlags = [otherStartTakes] (const juce::File& from, const juce::File& to, unsigned int flags)
+    {
+        otherStartTakes (to);
+        return RenameCalls::renameWithFlagsBySystem (from, to, flags);
+    };
+    calls.rename = [otherStartTakes] (const juce::File& from, const juce::File& to)
+    {
+        otherStartTakes (to);
+        return RenameCalls::renameBySystem (from, to);
+    };
+
+    const auto aside = DataFolderSetup::setAsideUnreadableSettings (settings, calls);
+
+    ASSERT_NE (takenByTheOther, juce::File());
+    EXPECT_EQ (takenByTheOther.loadFileAsString(), "theirs, unreadable") << "the other start's file was replaced";
+    EXPECT_NE (aside, takenByTheOther);
+    EXPECT_EQ (aside.loadFileAsString(), "ours, unreadable");
+    EXPECT_FALSE (settings.exists());
+}
+
 // The framework's XML reader walks a file's text as UTF-8 unchecked: bytes that are not UTF-8
 // made it read past the end of the buffer it had loaded them into.
 TEST (DataFolderSetup, TheFuzzedSettingsFileThatIsNotUtf8IsKeptAside)
