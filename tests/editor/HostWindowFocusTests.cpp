@@ -22,16 +22,18 @@ namespace
         juce::ComponentPeer& window() const   { return *opened.shell->getPeer(); }
 
         /** The host's own window takes the focus, and the editor hears of it. */
-        bool hostTakesTheFocus()
+        void hostTakesTheFocus()
         {
-            return host.takeTheInputFocus() && FrameworkXEvents::handleAllSent (window())
-                && juce::Component::getCurrentlyFocusedComponent() == nullptr;
+            ASSERT_TRUE (host.takeTheInputFocus());
+            ASSERT_TRUE (FrameworkXEvents::handleAllSent (window()));
+            ASSERT_EQ (juce::Component::getCurrentlyFocusedComponent(), nullptr);
         }
 
         /** The host hands the focus back to the editor's window, and the editor hears of it. */
-        bool hostHandsTheFocusBack()
+        void hostHandsTheFocusBack()
         {
-            return host.giveTheInputFocusTo (window().getNativeHandle()) && FrameworkXEvents::handleAllSent (window());
+            ASSERT_TRUE (host.giveTheInputFocusTo (window().getNativeHandle()));
+            ASSERT_TRUE (FrameworkXEvents::handleAllSent (window()));
         }
 
         OtherProgramWindow host;
@@ -44,7 +46,7 @@ TEST (EditorInAHostWindow, EachControlAClickGivesTheKeysKeepsThemWhenTheHostHand
 {
     HostedEditor t;
     ASSERT_NE (t.opened.shell->getPeer(), nullptr) << "needs a display (run under xvfb-run)";
-    ASSERT_TRUE (t.hostHandsTheFocusBack());
+    ASSERT_NO_FATAL_FAILURE (t.hostHandsTheFocusBack());
 
     auto& pageButton = *t.editor->findButton ("showLibrarian_k");
     auto& page = *t.editor->librarianPage;
@@ -60,9 +62,9 @@ TEST (EditorInAHostWindow, EachControlAClickGivesTheKeysKeepsThemWhenTheHostHand
     for (const auto& round : rounds)
     {
         SCOPED_TRACE (round.clicked.getName());
-        ASSERT_TRUE (t.hostTakesTheFocus());
+        ASSERT_NO_FATAL_FAILURE (t.hostTakesTheFocus());
         PointerInput::click (round.clicked);
-        ASSERT_TRUE (t.hostHandsTheFocusBack());
+        ASSERT_NO_FATAL_FAILURE (t.hostHandsTheFocusBack());
 
         EXPECT_TRUE (round.clicked.hasKeyboardFocus (false)) << "the control clicked keeps the keys";
         KeyboardInput::type (round.typed);

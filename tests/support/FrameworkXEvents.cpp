@@ -2,6 +2,7 @@
 // with the X headers.
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include "FrameworkXEvents.h"
+#include <poll.h>
 #include "MessagePump.h"
 
 namespace
@@ -12,17 +13,38 @@ namespace
         return system != nullptr ? system->getDisplay() : nullptr;
     }
 
-    /** Waits until the server has answered every request made so far, so every event it sent
-        before is in the queue, and tells whether any waits there. When some do, a message of
-        no meaning to the window makes the connection readable: with no event mask it goes to
-        the window's creator, this connection, and the framework ignores a type it does not know. */
-    bool nudgedWhileEventsWait (::Display* display, ::Window window)
+    /** Once the server has answered this, every event it sent before is in the queue. */
+    unsigned long lastRequestAnswered (::Display* display)
     {
         const juce::XWindowSystemUtilities::ScopedXLock lock;
         ::XSync (display, False);
+        return LastKnownRequestProcessed (display);
+    }
+
+    /** The queue still holds an event the server sent before that request was answered: the
+        framework handles the queue in order, and takes every event in it once it reads. */
+    bool eventsFromBeforeWait (::Display* display, unsigned long request)
+    {
+        const juce::XWindowSystemUtilities::ScopedXLock lock;
 
         if (::XEventsQueued (display, QueuedAlready) == 0)
             return false;
+
+        XEvent first {};
+        ::XPeekEvent (display, &first);
+        return first.xany.serial <= request;
+    }
+
+    /** With nothing to read on the connection, the framework would leave the queue as it is: a
+        message of no meaning to the window makes it readable. With no event mask it goes to the
+        window's creator, this connection, and the framework ignores a type it does not know. */
+    void nudgeWhenNothingToRead (::Display* display, ::Window window)
+    {
+        const juce::XWindowSystemUtilities::ScopedXLock lock;
+        pollfd connection { ConnectionNumber (display), POLLIN, 0 };
+
+        if (::poll (&connection, 1, 0) != 0)
+            return;
 
         XEvent nudge {};
         nudge.xclient.type = ClientMessage;
@@ -31,13 +53,6 @@ namespace
         nudge.xclient.format = 32;
         ::XSendEvent (display, window, False, NoEventMask, &nudge);
         ::XFlush (display);
-        return true;
-    }
-
-    bool queueIsEmpty (::Display* display)
-    {
-        const juce::XWindowSystemUtilities::ScopedXLock lock;
-        return ::XEventsQueued (display, QueuedAlready) == 0;
     }
 }
 
@@ -49,18 +64,29 @@ bool FrameworkXEvents::handleAllSent (juce::ComponentPeer& window)
         return false;
 
     const auto handle = (::Window) (juce::pointer_sized_uint) window.getNativeHandle();
+    const auto request = lastRequestAnswered (display);
+    const auto start = juce::Time::getMillisecondCounter();
+    juce::uint32 lastNudge = 0;
 
-    for (int round = 0; round < 100; ++round)
+    while (eventsFromBeforeWait (display, request))
     {
-        if (! nudgedWhileEventsWait (display, handle))
+        const auto now = juce::Time::getMillisecondCounter();
+
+        if (now - start > 10000)
+            return false;
+
+        // A nudge on its way needs a moment; one read into the queue by another of the
+        // framework's calls needs another.
+        if (lastNudge == 0 || now - lastNudge >= 20)
         {
-            deliverPostedMessages();
-            return true;
+            nudgeWhenNothingToRead (display, handle);
+            lastNudge = now;
         }
 
-        if (pumpMessagesUntil ([display] { return queueIsEmpty (display); }) < 0)
-            return false;
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
     }
 
-    return false;
+    deliverPostedMessages();
+    return true;
 }
