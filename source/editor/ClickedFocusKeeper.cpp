@@ -36,7 +36,8 @@ void ClickedFocusKeeper::mouseDown (const juce::MouseEvent&)
 
 void ClickedFocusKeeper::mouseUp (const juce::MouseEvent&)
 {
-    // The focus may have come back between press and release, the keys with it.
+    // When the window's focus came back between press and release, the framework's choice
+    // holds the keys now: what the press chose stays remembered.
     if (juce::Component::getCurrentlyFocusedComponent() != controlToBeHandedTheKeys())
         rememberWhatTheClickFocused();
 }
