@@ -24,6 +24,7 @@ namespace
         void soundLeftItsFile() override                           {}
         void presetSelectorOutdated() override                     {}
         void slotArriving (const juce::File&, const juce::String&) override {}
+        bool writesSlotAfterTheBank (int) const override           { return false; }
         void slotWritten (int) override                            {}
         void instrumentPortOpened() override                       { ++portsOpened; }
         void instrumentMessageArrived (const juce::MidiMessage&) override {}
