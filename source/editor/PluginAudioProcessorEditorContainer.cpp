@@ -51,6 +51,9 @@ PluginAudioProcessorEditorContainer::PluginAudioProcessorEditorContainer (Plugin
     foldButton->setAlwaysOnTop (true);
     restoreRememberedSize();
     resizer->setBorderThickness (juce::BorderSize<int> (10));
+
+    if (pluginProcessor->getVariant() != PluginAudioProcessor::Variant::standalone)
+        clickedFocusKeeper = std::make_unique<ClickedFocusKeeper> (*this);
 }
 
 PluginAudioProcessorEditorContainer::~PluginAudioProcessorEditorContainer()

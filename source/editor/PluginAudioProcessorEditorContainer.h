@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <functional>
+#include "ClickedFocusKeeper.h"
 #include <memory>
 
 class PluginAudioProcessor;
@@ -79,6 +80,8 @@ private:
     std::unique_ptr<juce::Component> window;
     std::unique_ptr<juce::Component> editor;
     std::unique_ptr<juce::ResizableBorderComponent> resizer;
+    /** Only inside a host's window: the standalone program's window is the window system's own. */
+    std::unique_ptr<ClickedFocusKeeper> clickedFocusKeeper;
 
     static constexpr int refreshTimer = 1;
 

@@ -26,6 +26,16 @@ OtherProgramWindow::~OtherProgramWindow()
 
 bool OtherProgramWindow::takeTheInputFocus()
 {
+    return focus (window);
+}
+
+bool OtherProgramWindow::giveTheInputFocusTo (void* innerWindow)
+{
+    return focus ((unsigned long) (juce::pointer_sized_uint) innerWindow);
+}
+
+bool OtherProgramWindow::focus (unsigned long target)
+{
     auto* x11 = static_cast<Display*> (display);
 
     if (x11 == nullptr)
@@ -36,12 +46,12 @@ bool OtherProgramWindow::takeTheInputFocus()
     {
         XWindowAttributes attributes {};
 
-        if (::XGetWindowAttributes (x11, window, &attributes) != 0 && attributes.map_state == IsViewable)
+        if (::XGetWindowAttributes (x11, target, &attributes) != 0 && attributes.map_state == IsViewable)
         {
-            ::XSetInputFocus (x11, window, RevertToParent, CurrentTime);
+            ::XSetInputFocus (x11, target, RevertToParent, CurrentTime);
             ::XSync (x11, False);
 
-            if (holdsTheInputFocus())
+            if (focusedWindow() == target)
                 return true;
         }
 
@@ -53,13 +63,13 @@ bool OtherProgramWindow::takeTheInputFocus()
 
 bool OtherProgramWindow::holdsTheInputFocus() const
 {
-    auto* x11 = static_cast<Display*> (display);
+    return display != nullptr && focusedWindow() == window;
+}
 
-    if (x11 == nullptr)
-        return false;
-
+unsigned long OtherProgramWindow::focusedWindow() const
+{
     ::Window focused = 0;
     int revertTo = 0;
-    ::XGetInputFocus (x11, &focused, &revertTo);
-    return focused == window;
+    ::XGetInputFocus (static_cast<Display*> (display), &focused, &revertTo);
+    return focused;
 }
