@@ -26,6 +26,24 @@ namespace
 
         posix_spawn_file_actions_t actions;
     };
+
+    /** No signal blocked: the standalone program blocks the quit signals in all of its threads
+        to take them from its own loop, and a child must not inherit that and outlive a kill. */
+    struct NoBlockedSignals
+    {
+        NoBlockedSignals()
+        {
+            sigset_t none;
+            sigemptyset (&none);
+            posix_spawnattr_init (&attributes);
+            posix_spawnattr_setsigmask (&attributes, &none);
+            posix_spawnattr_setflags (&attributes, POSIX_SPAWN_SETSIGMASK);
+        }
+
+        ~NoBlockedSignals()   { posix_spawnattr_destroy (&attributes); }
+
+        posix_spawnattr_t attributes;
+    };
 }
 
 ChildProgram::~ChildProgram()
@@ -51,9 +69,10 @@ bool ChildProgram::start (const juce::StringArray& arguments)
     argv.push_back (nullptr);
 
     OnlyStandardDescriptors descriptors;
+    NoBlockedSignals signals;
     pid_t started = -1;
 
-    if (posix_spawn (&started, argv[0], &descriptors.actions, nullptr, argv.data(), environ) != 0)
+    if (posix_spawn (&started, argv[0], &descriptors.actions, &signals.attributes, argv.data(), environ) != 0)
         return false;
 
     processId = started;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
@@ -222,6 +223,26 @@ TEST_F (PortHandlerProcessTest, GetsNoneOfTheHostsOpenDescriptors)
 
     send (*connection, "quit");
     EXPECT_TRUE (handler->hasEnded (3000));
+}
+
+// The standalone program blocks the quit signals in every thread, to take them from its own
+// loop; a host may block them too. The handler must still end on a plain kill.
+TEST_F (PortHandlerProcessTest, EndsOnAQuitSignalWhatTheStarterBlocked)
+{
+    sigset_t quitSignals, before;
+    sigemptyset (&quitSignals);
+    sigaddset (&quitSignals, SIGTERM);
+    sigaddset (&quitSignals, SIGINT);
+    ASSERT_EQ (::pthread_sigmask (SIG_BLOCK, &quitSignals, &before), 0);
+    auto handler = start();
+    ::pthread_sigmask (SIG_SETMASK, &before, nullptr);
+
+    ASSERT_NE (handler, nullptr);
+    auto connection = connect (*handler);   // it is running once it serves its pipe
+    ASSERT_NE (connection, nullptr);
+
+    ASSERT_EQ (::kill (handler->getProcessId(), SIGTERM), 0);
+    EXPECT_TRUE (handler->hasEnded (10000)) << "the handler ignored SIGTERM";
 }
 
 TEST_F (PortHandlerProcessTest, EndsAConnectionWhoseFrameStopsHalfway)
