@@ -19,6 +19,8 @@ namespace
     constexpr int bankNumParameterId = 174;   // BankNum: the bank of the loaded slot, 16 slots a bank
     constexpr int slotColumn = 1, nameColumn = 2;
     constexpr int renameItem = 1;
+    /** Where an earlier version kept the marks, in each program's settings file. */
+    constexpr const char* oldMarksKey = "modifiedRows";
     const juce::String dropErrorText ("Couldn't copy file.\n\nPlease click the GET button to have the library synced "
                                       "with your Quillatern 52, then try again.");
 
@@ -309,14 +311,25 @@ void HardwareBank::takeOverMarksFromSettings()
 {
     // Each program kept its own marks in its settings file: whichever starts first hands its
     // marks over, adding to what the others handed over, so no slot waiting to be sent is lost.
-    auto& settings = *processor->settingsFile;
-    constexpr const char* oldKey = "modifiedRows";
+    // The key goes once the shared file holds them; until then a start hands them over again,
+    // which adds nothing twice.
+    const auto& settings = *processor->settingsFile;
 
-    if (settings.containsKey (oldKey) && sharedMarks.add (ModifiedRows::fromText (settings.getValue (oldKey))))
+    if (! settings.containsKey (oldMarksKey))
+        return;
+
+    sharedMarks.add (ModifiedRows::fromText (settings.getValue (oldMarksKey)), [bank = juce::WeakReference<HardwareBank> (this)]
     {
-        settings.removeValue (oldKey);
-        settings.saveIfNeeded();
-    }
+        juce::MessageManager::callAsync ([bank]
+        {
+            if (bank == nullptr)
+                return;
+
+            auto& settingsNow = *bank->processor->settingsFile;
+            settingsNow.removeValue (oldMarksKey);
+            settingsNow.saveIfNeeded();
+        });
+    });
 }
 
 void HardwareBank::panelLibrarianAutoSync()

@@ -47,6 +47,18 @@ struct SharedSlotMarks::State
         return merged == stored || writeFile() (file, ModifiedRows::toText (merged));
     }
 
+    /** None of these marks is owed to the file any more: it holds them, or a clear since. */
+    bool owesNoneOf (const Flags& marks) const
+    {
+        const std::scoped_lock guard (lock);
+
+        for (size_t slot = 0; slot < marks.size(); ++slot)
+            if (marks[slot] && owed[slot].has_value())
+                return false;
+
+        return true;
+    }
+
     FileWriter writeFile() const
     {
         const std::scoped_lock guard (lock);
@@ -207,14 +219,22 @@ bool SharedSlotMarks::clear (const juce::Array<int>& slots)
     return cleared;
 }
 
-bool SharedSlotMarks::add (const Flags& marks)
+void SharedSlotMarks::add (const Flags& marks, std::function<void()> whenStored)
 {
-    const auto turn = AdvisoryLock::besideFile (state->file, AdvisoryLock::Wait::untilHeld);
+    const std::scoped_lock guard (state->lock);
 
-    return turn.isHeld() && state->merge ([&marks] (Flags& merged)
+    // A mark still owed here is newer than any an earlier version kept.
+    for (size_t slot = 0; slot < marks.size(); ++slot)
+        if (marks[slot] && ! state->owed[slot].has_value())
+            state->owed[slot] = true;
+
+    state->queueWrite (state);
+
+    // After the write just queued, or the one already waiting that takes these marks with it.
+    DiskWriter::shared().post ([self = state, marks, whenStored = std::move (whenStored)]
     {
-        for (size_t slot = 0; slot < merged.size(); ++slot)
-            merged[slot] = merged[slot] || marks[slot];
+        if (self->owesNoneOf (marks))
+            whenStored();
     });
 }
 

@@ -1,8 +1,11 @@
+#include "AtomicFile.h"
 #include "BankDump.h"
 #include "ChildTestProcesses.h"
 #include "DataFolder.h"
 #include "DiskWriter.h"
 #include "HardwareBank.h"
+#include "LockHeldByAnotherProgram.h"
+#include "MessagePump.h"
 #include "ModifiedRows.h"
 #include "PanelLibrarian.h"
 #include "PresetFiles.h"
@@ -129,6 +132,10 @@ TEST_F (ProcessorTest, MarksKeptInTheSettingsFilesAreTakenOverOnce)
     EXPECT_EQ (plugin.bank().modifiedSlots(), juce::Array<int> ({ 9, 11, 200 }));
     EXPECT_EQ (standalone.bank().modifiedSlots(), juce::Array<int> ({ 9, 11, 200 }));
 
+    // Each key goes once the shared file holds its marks.
+    DiskWriter::shared().flush();
+    deliverPostedMessages();
+
     for (auto* program : { &plugin, &standalone })
     {
         program->built.processor->settingsFile->saveAndWait();
@@ -137,6 +144,60 @@ TEST_F (ProcessorTest, MarksKeptInTheSettingsFilesAreTakenOverOnce)
 
     EXPECT_FALSE (pluginSettings.loadFileAsString().contains ("modifiedRows"));
     EXPECT_FALSE (standaloneSettings.loadFileAsString().contains ("modifiedRows"));
+}
+
+// Taking over the marks an earlier version kept in the settings file waited on the message
+// thread, without a bound, while another program held its turn at the shared marks. The table
+// must be made at once and show them, and the settings keep them until the shared file does.
+TEST_F (ProcessorTest, MarksKeptInTheSettingsFileAreTakenOverWithoutWaitingForAnotherProgramsTurn)
+{
+    struct Case { const char* what; bool writable; };
+    const Case cases[] = {
+        { "the shared file can be written", true },
+        { "the shared file cannot be written", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TemporaryHome caseHome;
+        writeMirror();
+        auto built = build();
+        auto& settings = *built.processor->settingsFile;
+        settings.setValue ("modifiedRows", ModifiedRows::toText (marked ({ 9, 200 })));
+        const auto marksFile = DataFolder::hardwareBank().getSiblingFile (SharedSlotMarks::fileName);
+
+        // Every copy of the marks of one file writes through the same writer.
+        SharedSlotMarks writer (DataFolder::hardwareBank());
+
+        if (! c.writable)
+            writer.setFileWriter ([] (const juce::File&, const juce::String&) { return false; });
+
+        std::unique_ptr<HardwareBank> bank;
+
+        {
+            LockHeldByAnotherProgram otherProgram (marksFile);
+            ASSERT_TRUE (otherProgram.isHeld());
+            bank = std::make_unique<HardwareBank> (built.processor.get(), nullptr);
+            EXPECT_TRUE (otherProgram.isHeld()) << "the table was made while the other program still held its turn";
+            EXPECT_FALSE (otherProgram.wasLetGoByTheBound());
+            EXPECT_EQ (bank->modifiedSlots(), juce::Array<int> ({ 9, 200 })) << "the table shows them at once";
+        }
+
+        DiskWriter::shared().flush();
+        deliverPostedMessages();
+        const auto stored = ModifiedRows::fromText (marksFile.loadFileAsString());
+        EXPECT_EQ (stored[9] && stored[200], c.writable);
+        EXPECT_EQ (settings.containsKey ("modifiedRows"), ! c.writable) << "the settings keep them until the shared file holds them";
+        EXPECT_EQ (bank->modifiedSlots(), juce::Array<int> ({ 9, 200 }));
+
+        // What could not be written stays owed, and lands at the next look at the marks.
+        writer.setFileWriter ([] (const juce::File& file, const juce::String& text) { return AtomicFile::write (file, text); });
+        bank->refreshModifiedFlags();
+        DiskWriter::shared().flush();
+        EXPECT_FALSE (writer.owesMarks());
+        EXPECT_TRUE (ModifiedRows::fromText (marksFile.loadFileAsString())[200]);
+    }
 }
 
 // A child's part: marks every slot of its parity, one store at a time, each on the disk before
