@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 
 namespace
 {
@@ -24,9 +25,63 @@ namespace
 
 /** What this process owes the file: one for every copy of the marks of one file, so a copy made
     while another's marks are still on their way reads them, and kept alive by the writes still
-    queued, which may outlive every copy. */
+    queued, which may outlive every copy, and after a write that failed by the `Keeper`. */
 struct SharedSlotMarks::State
 {
+    /** The states whose last write failed, kept for the next try: the last copy of their marks
+        would otherwise take what they owe with it, and a table made later would never know. At
+        the process's end, once the writes still queued are done, each is tried once more, and
+        what still cannot be written is told on the log, as nobody will write it any more. */
+    class Keeper
+    {
+    public:
+        static Keeper& ofProcess()
+        {
+            // Made after the disk writer, so ended before it: the writer still runs at the end.
+            DiskWriter::shared();
+            static Keeper keeper;
+            return keeper;
+        }
+
+        void hold (const std::shared_ptr<State>& state, bool owing)
+        {
+            const std::scoped_lock guard (lock);
+
+            if (ended)
+                return;
+
+            if (owing)
+                states.insert (state);
+            else
+                states.erase (state);
+        }
+
+        ~Keeper()
+        {
+            DiskWriter::shared().flush();
+            std::set<std::shared_ptr<State>> left;
+
+            {
+                const std::scoped_lock guard (lock);
+                ended = true;
+                left.swap (states);
+            }
+
+            for (const auto& state : left)
+            {
+                state->writeOwed (state);
+                state->tellWhatIsLost();
+            }
+        }
+
+    private:
+        Keeper() = default;
+
+        std::mutex lock;
+        std::set<std::shared_ptr<State>> states;   // under lock
+        bool ended = false;                        // under lock
+    };
+
     explicit State (const juce::File& fileToShare)
         : file (fileToShare)
     {
@@ -72,10 +127,17 @@ struct SharedSlotMarks::State
             return;
 
         writeQueued = true;
-        DiskWriter::shared().post ([self] { self->writeOwed(); });
+        DiskWriter::shared().post ([self] { self->writeOwed (self); });
     }
 
-    void writeOwed()
+    void writeOwed (const std::shared_ptr<State>& self)
+    {
+        const bool owing = ! write();
+        Keeper::ofProcess().hold (self, owing);
+    }
+
+    /** Writes what is owed; false when some of it could not be written and stays owed. */
+    bool write()
     {
         const auto turn = AdvisoryLock::besideFile (file, AdvisoryLock::Wait::untilHeld);
         Owed written;
@@ -87,10 +149,10 @@ struct SharedSlotMarks::State
             writeQueued = false;
         }
 
-        if (! turn.isHeld() || ! owesAny (written))
-            return;
+        if (! owesAny (written))
+            return true;
 
-        const bool done = merge ([&written] (Flags& marks)
+        const bool done = turn.isHeld() && merge ([&written] (Flags& marks)
         {
             for (size_t slot = 0; slot < marks.size(); ++slot)
                 if (written[slot].has_value())
@@ -98,7 +160,7 @@ struct SharedSlotMarks::State
         });
 
         if (! done)
-            return;
+            return false;
 
         // A slot marked again meanwhile stays owed, for the write that is queued for it.
         const std::scoped_lock guard (lock);
@@ -106,6 +168,27 @@ struct SharedSlotMarks::State
         for (size_t slot = 0; slot < owed.size(); ++slot)
             if (owed[slot] == written[slot])
                 owed[slot].reset();
+
+        return true;
+    }
+
+    /** What is still owed, on the log: for the end, when no write will follow. */
+    void tellWhatIsLost() const
+    {
+        juce::StringArray lost;
+
+        {
+            const std::scoped_lock guard (lock);
+
+            for (size_t slot = 0; slot < owed.size(); ++slot)
+                if (owed[slot].has_value())
+                    lost.add ("slot " + juce::String ((int) slot) + (*owed[slot] ? " modified" : " sent"));
+        }
+
+        if (! lost.isEmpty())
+            juce::Logger::writeToLog ("Quillatern 52 Editor: the marks of the bank's modified slots could not be written to "
+                                      + file.getFullPathName().quoted() + " and are lost (" + lost.joinIntoString (", ")
+                                      + "); SEND may send those slots wrongly or not at all.");
     }
 
     static std::shared_ptr<State> of (const juce::File& file)

@@ -10,9 +10,11 @@
 #include "PanelLibrarian.h"
 #include "PresetFiles.h"
 #include "ProcessorFixture.h"
+#include "StoredSlotMarks.h"
 #include "SharingProgram.h"
 #include "TemporaryHome.h"
 #include <algorithm>
+#include <atomic>
 #include <random>
 
 namespace
@@ -26,6 +28,24 @@ namespace
 
         for (int slot = 0; slot < BankDump::numSlots; ++slot)
             PresetFiles::write (folder, BankDump::slotFileName (slot), "Slot " + juce::String (slot));
+    }
+
+    /** Whether the disk of a child's marks takes what is written to it; it stays so up to the
+        process's very end, after every test, as the writes then are the point. */
+    std::atomic<bool> childDiskFull { true };
+
+    /** A child's part: a mark its disk refuses, owed when its test ends. */
+    void oweAMarkTheDiskRefuses (bool diskTakesItAtTheEnd)
+    {
+        ASSERT_TRUE (ChildTestProcesses::isChild());
+        SharedSlotMarks marks (ChildTestProcesses::path());
+        marks.setFileWriter ([] (const juce::File& file, const juce::String& text) { return ! childDiskFull && AtomicFile::write (file, text); });
+        SharedSlotMarks::Flags local {};
+        local[40] = true;
+        marks.store (local, { 40 });
+        DiskWriter::shared().flush();
+        EXPECT_TRUE (marks.owesMarks());
+        childDiskFull = ! diskTakesItAtTheEnd;
     }
 
     ModifiedRows::Flags marked (std::initializer_list<int> slots)
@@ -236,5 +256,56 @@ TEST (SharedSlotMarksAcrossPrograms, NoMarkIsLostWhenTwoProgramsStoreAtOnceOrAtA
 
         const auto stored = ModifiedRows::fromText (bankFolder.getSiblingFile (SharedSlotMarks::fileName).loadFileAsString());
         EXPECT_EQ (std::count (stored.begin(), stored.end(), true), ModifiedRows::numSlots) << "every program's marks are kept";
+    }
+}
+
+// A mark whose write failed stayed owed only as long as some table of the bank lived: with the
+// last one gone (the editor closed) it was lost, and the next table never wrote it.
+TEST_F (ProcessorTest, AMarkThatCouldNotBeWrittenStaysOwedWhenEveryTableIsGone)
+{
+    writeMirror();
+    const auto built = build();
+    const auto diskFull = std::make_shared<std::atomic<bool>> (true);
+
+    {
+        HardwareBank bank (built.processor.get(), nullptr);
+        bank.sharedMarks.setFileWriter ([diskFull] (const juce::File& file, const juce::String& text) { return ! *diskFull && AtomicFile::write (file, text); });
+        bank.setSlotModified (40, true);
+        ASSERT_FALSE (storedSlotMarks (bank)[40]) << "the disk refuses it";
+    }
+
+    *diskFull = false;
+    HardwareBank bank (built.processor.get(), nullptr);
+    EXPECT_EQ (bank.modifiedSlots(), juce::Array<int> ({ 40 })) << "the next table shows it";
+    EXPECT_TRUE (storedSlotMarks (bank)[40]) << "and its look at the marks writes it";
+}
+
+TEST (DISABLED_SharedSlotMarksChild, OwesAMarkTheDiskTakesAtTheEnd)   { oweAMarkTheDiskRefuses (true); }
+TEST (DISABLED_SharedSlotMarksChild, OwesAMarkTheDiskNeverTakes)      { oweAMarkTheDiskRefuses (false); }
+
+// A mark whose write failed was lost without a word when the process ended: nothing tried it
+// again, and nothing said so.
+TEST (SharedSlotMarksAtTheEnd, AMarkStillOwedIsWrittenThenOrToldAsLost)
+{
+    struct Case { const char* child; bool written; };
+    const Case cases[] = {
+        { "SharedSlotMarksChild.OwesAMarkTheDiskTakesAtTheEnd", true },
+        { "SharedSlotMarksChild.OwesAMarkTheDiskNeverTakes",    false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.child);
+        const TemporaryHome home;
+        const auto bankFolder = home.getFolder().getChildFile ("Hardware bank");
+        ASSERT_TRUE (bankFolder.createDirectory());
+        const auto marksFile = bankFolder.getSiblingFile (SharedSlotMarks::fileName);
+        ChildTestProcesses program (c.child, 1, bankFolder, 0);
+        ASSERT_TRUE (program.allPass());
+
+        EXPECT_EQ (ModifiedRows::fromText (marksFile.loadFileAsString())[40], c.written);
+        const auto told = "the marks of the bank's modified slots could not be written to " + marksFile.getFullPathName().quoted()
+                          + " and are lost (slot 40 modified)";
+        EXPECT_EQ (program.outputs[0].contains (told), ! c.written) << program.outputs[0];
     }
 }
