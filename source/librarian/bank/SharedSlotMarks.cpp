@@ -30,14 +30,14 @@ struct SharedSlotMarks::State
 {
     /** The states whose last write failed, kept for the next try: the last copy of their marks
         would otherwise take what they owe with it, and a table made later would never know. At
-        the process's end, once the writes still queued are done, each is tried once more, and
-        what still cannot be written is told on the log, as nobody will write it any more. */
+        the process's end, once the writes still queued are done, each is tried once more. */
     class Keeper
     {
     public:
+        /** Made with the first state, after the disk writer, so it ends before the writer does,
+            which still runs for it then. */
         static Keeper& ofProcess()
         {
-            // Made after the disk writer, so ended before it: the writer still runs at the end.
             DiskWriter::shared();
             static Keeper keeper;
             return keeper;
@@ -67,11 +67,9 @@ struct SharedSlotMarks::State
                 left.swap (states);
             }
 
+            // Each is let go of here: what it still owes is told as it ends.
             for (const auto& state : left)
-            {
                 state->writeOwed (state);
-                state->tellWhatIsLost();
-            }
         }
 
     private:
@@ -85,6 +83,14 @@ struct SharedSlotMarks::State
     explicit State (const juce::File& fileToShare)
         : file (fileToShare)
     {
+        Keeper::ofProcess();
+    }
+
+    /** Nobody writes what is still owed once the last holder goes: at the process's end, after
+        the last try. It is told on the log. */
+    ~State()
+    {
+        tellWhatIsLost();
     }
 
     Flags read() const
@@ -172,18 +178,13 @@ struct SharedSlotMarks::State
         return true;
     }
 
-    /** What is still owed, on the log: for the end, when no write will follow. */
     void tellWhatIsLost() const
     {
         juce::StringArray lost;
 
-        {
-            const std::scoped_lock guard (lock);
-
-            for (size_t slot = 0; slot < owed.size(); ++slot)
-                if (owed[slot].has_value())
-                    lost.add ("slot " + juce::String ((int) slot) + (*owed[slot] ? " modified" : " sent"));
-        }
+        for (size_t slot = 0; slot < owed.size(); ++slot)
+            if (owed[slot].has_value())
+                lost.add ("slot " + juce::String ((int) slot) + (*owed[slot] ? " modified" : " sent"));
 
         if (! lost.isEmpty())
             juce::Logger::writeToLog ("Quillatern 52 Editor: the marks of the bank's modified slots could not be written to "
