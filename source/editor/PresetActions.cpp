@@ -131,7 +131,17 @@ juce::File PresetActions::legalTarget (const juce::File& chosen)
     // The chooser asks about the file that will really be replaced, so the name is made legal first.
     // Only ".syx" is the file's own extension: any other dot belongs to the name the user typed.
     const auto typed = chosen.hasFileExtension (".syx") ? chosen.getFileNameWithoutExtension() : chosen.getFileName();
+
+    // Nothing of the name stays: no file would carry it, so none is asked about.
+    if (! hasALegalName (typed))
+        return chosen;
+
     return NamedEntry::in (chosen.getParentDirectory(), DrelConverters::createLegalPresetName (typed) + ".syx");
+}
+
+bool PresetActions::hasALegalName (const juce::String& name)
+{
+    return DrelConverters::createLegalPresetName (name).trim().isNotEmpty();
 }
 
 void PresetActions::saveAsChosen (const juce::File& target)
@@ -141,6 +151,14 @@ void PresetActions::saveAsChosen (const juce::File& target)
 
     if (target == juce::File())
         return librarian.presetsDisplay->reload();
+
+    // A file named ".syx" would be hidden and listed as no preset: the sound would seem lost.
+    if (! hasALegalName (target.getFileNameWithoutExtension()))
+    {
+        Dialogs::showMessage ("Error", "This name holds no character a preset name can carry (plain ASCII letters, digits and signs).\n"
+                                       "Nothing was saved.");
+        return librarian.presetsDisplay->reload();
+    }
 
     processor.settingsFile->setValue ("CurrentWorkingDirectory", target.getParentDirectory().getFullPathName());
     writeSavedAs (target);

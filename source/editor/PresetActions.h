@@ -35,6 +35,8 @@ private:
     void saveAs();
     /** The file SAVE AS writes for a chosen one: its name made legal, with ".syx". */
     static juce::File legalTarget (const juce::File& chosen);
+    /** A name keeps at least one character that shows once it is made legal. */
+    static bool hasALegalName (const juce::String& name);
     void saveAsChosen (const juce::File& target);
     void writeSavedAs (const juce::File& target);
     void captureHardwareSettings();

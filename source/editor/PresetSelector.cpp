@@ -172,8 +172,18 @@ void PresetSelector::askForNewName()
     Dialogs::askForText ("Rename", "Please enter a new name for the preset:", nameBox.getText(),
                          [self] (bool ok, const juce::String& text)
     {
-        if (ok && self != nullptr)
-            self->nameLabel.setText (DrelConverters::createLegalPresetName (text), juce::sendNotificationSync);
+        if (! ok || self == nullptr)
+            return;
+
+        const auto legal = DrelConverters::createLegalPresetName (text);
+
+        if (legal.trim().isEmpty())
+            return Dialogs::showMessage ("Error", "This name holds no character a preset name can carry (plain ASCII letters, digits and signs).\n"
+                                                  "The preset keeps its name.");
+
+        // The label keeps the last name given: the same name given to another preset is told too.
+        self->nameLabel.setText ({}, juce::dontSendNotification);
+        self->nameLabel.setText (legal, juce::sendNotificationSync);
     }, &dialogs);
 }
 

@@ -256,10 +256,11 @@ void TopBarSelectors::loadChosenPreset()
     // A slot is taken from the instrument's own bank; a library preset is sent as a whole.
     if (showBankFolder())
     {
-        if (presetSelector.getNumItems() > 0)
+        if (presetSelector.getNumItems() > 0 && juce::isPositiveAndBelow (index, listed.files.size()))
         {
-            // The selector lists the bank folder's files: its entry names a slot by file name.
-            const int slot = bank.slotOfRow (index);
+            // The entry names its slot by its file name; the bank table may still list the
+            // folder as it was before another program added a slot file to it.
+            const int slot = bank.slotOfFile (listed.files[index]);
             bank.loadHardwarePreset (slot);
             holdFollowingTheInstrument();
             bank.sendProgramChange (slot);

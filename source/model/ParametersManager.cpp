@@ -270,6 +270,19 @@ float ParametersManager::convertFrom01 (int, float x, float min, float max) noex
     return scaled + min;
 }
 
+int ParametersManager::labelPositions (int id, int numEntries) const
+{
+    // A choice list with fewer entries than steps names the steps from Min: the instrument's
+    // panel lights the same step for the same entry, and a step past the list has no name.
+    if (! isValidId (id))
+        return numEntries;
+
+    const auto& row = getRowInfo (id);
+    const int steps = (int) (row.max - row.min) + 1;
+
+    return row.type == Type::stepped && numEntries > 1 && steps > numEntries ? steps : numEntries;
+}
+
 juce::StringArray ParametersManager::splitLabelEntries (const juce::String& label)
 {
     juce::StringArray entries;
@@ -322,7 +335,7 @@ juce::String ParametersManager::getParameterTextForHostValue (int id, float x) c
     if (label.containsAnyOf (" |"))
     {
         const auto entries = splitLabelEntries (label);
-        const float position = x * (float) (entries.size() - 1);
+        const float position = x * (float) (labelPositions (id, entries.size()) - 1);
         const int index = DrelConverters::roundHalfAwayFromZero ((double) position);
         return juce::isPositiveAndBelow (index, entries.size()) ? entries[index].removeCharacters ("|")
                                                                   : juce::String();

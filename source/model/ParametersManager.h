@@ -87,6 +87,10 @@ public:
     /** The row's cell as text; empty for a column the row does not have or an id outside the table. */
     juce::String getColumn (int id, const juce::Identifier& column) const;
 
+    /** How many host positions a label list of this many entries is spread over: its entries,
+        or the row's steps when a stepped row names fewer steps than it has. */
+    int labelPositions (int id, int numEntries) const;
+
     /** Splits a label list into its entries, bars kept. */
     static juce::StringArray splitLabelEntries (const juce::String& label);
 

@@ -47,7 +47,7 @@ float HostParameter::getValueForText (const juce::String& text) const
 
     for (int i = 0; i < entries.size(); ++i)
         if (entries[i].removeCharacters ("|").trim().equalsIgnoreCase (text.trim()))
-            return entries.size() > 1 ? (float) i / (float) (entries.size() - 1) : 0.0f;
+            return entries.size() > 1 ? (float) i / (float) (manager.labelPositions (index, entries.size()) - 1) : 0.0f;
 
     if (text.trim().equalsIgnoreCase ("On"))   return 1.0f;
     if (text.trim().equalsIgnoreCase ("Off"))  return 0.0f;

@@ -209,15 +209,17 @@ TEST_F (ProcessorTest, SaveAsAsksAboutTheFileItWillReallyReplace)
         bool replace;                // the answer to the overwrite question
         const char* writtenFile;     // null: nothing written
         int questions;
+        int messages;                // boxes that say why nothing was written
     };
 
     const Case cases[] =
     {
-        { "a new name",                            "New Sound.syx", nullptr,        false, "New Sound.syx", 0 },
-        { "a name that legalises onto a file",     "Bass.v2.syx",   "Bass_v2.syx",  true,  "Bass_v2.syx",   1 },
-        { "replacing it declined",                 "Bass.v2.syx",   "Bass_v2.syx",  false, nullptr,         1 },
-        { "only the name as typed exists",         "Bass.v2.syx",   "Bass.v2.syx",  false, "Bass_v2.syx",   0 },
-        { "a dotted name typed without .syx",      "Bass.v2",       "Bass.syx",     false, "Bass_v2.syx",   0 },
+        { "a new name",                            "New Sound.syx", nullptr,        false, "New Sound.syx", 0, 0 },
+        { "a name that legalises onto a file",     "Bass.v2.syx",   "Bass_v2.syx",  true,  "Bass_v2.syx",   1, 0 },
+        { "replacing it declined",                 "Bass.v2.syx",   "Bass_v2.syx",  false, nullptr,         1, 0 },
+        { "only the name as typed exists",         "Bass.v2.syx",   "Bass.v2.syx",  false, "Bass_v2.syx",   0, 0 },
+        { "a dotted name typed without .syx",      "Bass.v2",       "Bass.syx",     false, "Bass_v2.syx",   0, 0 },
+        { "a name with nothing a preset can carry", "\xe3\x83\x99\xe3\x83\xbc\xe3\x82\xb9.syx", nullptr, false, nullptr, 0, 1 },
     };
 
     for (const auto& c : cases)
@@ -225,7 +227,7 @@ TEST_F (ProcessorTest, SaveAsAsksAboutTheFileItWillReallyReplace)
         SCOPED_TRACE (c.what);
         TemporaryHome caseHome;
         ActionsTest t;
-        const auto chosen = t.folder.getChildFile (c.chosenName);
+        const auto chosen = t.folder.getChildFile (juce::CharPointer_UTF8 (c.chosenName));
         // The answer stands in for a desktop chooser, which asked itself about the name as
         // typed; shown again after a No, it is cancelled.
         t.answer = [&] (const Dialogs::Request& request)
@@ -245,6 +247,8 @@ TEST_F (ProcessorTest, SaveAsAsksAboutTheFileItWillReallyReplace)
         ASSERT_GE (t.asked.size(), 1u);
         EXPECT_EQ (t.asked[0].folder.getFileName(), "Loaded.syx") << "proposed from the preset's name";
         EXPECT_EQ (t.questionsOf (Dialogs::Kind::yesNo), c.questions);
+        EXPECT_EQ (t.questionsOf (Dialogs::Kind::message), c.messages);
+        EXPECT_FALSE (t.folder.getChildFile (".syx").exists()) << "a file without a name is listed nowhere";
 
         if (c.questions > 0)
         {
@@ -694,6 +698,31 @@ TEST_F (ProcessorTest, RenameWritesTheLegalNameIntoTheLoadedFile)
     EXPECT_EQ (PresetFiles::nameIn (t.loaded), "Dark_Pad");
     EXPECT_TRUE (t.loaded.existsAsFile()) << "the file keeps its name on disk";
     EXPECT_EQ (t.instrument.editBuffer.getPresetName(), "Dark_Pad");
+}
+
+TEST_F (ProcessorTest, EveryRenameReachesThePresetLoadedAtItsTime)
+{
+    ActionsTest t;
+    const auto other = PresetFiles::write (t.folder, "Other.syx", "Other");
+    juce::String typed;
+    t.answer = [&typed] (const Dialogs::Request& request) { return renameTo (request, typed.toRawUTF8()); };
+
+    typed = "Dark Pad";
+    askToRename (t);
+    ASSERT_TRUE (t.runUntil ([&] { return PresetFiles::nameIn (t.loaded) == "Dark Pad"; }));
+
+    // The same name again, now for another preset.
+    t.built.processor->loadPreset (other, false);
+    askToRename (t);
+    EXPECT_TRUE (t.runUntil ([&] { return PresetFiles::nameIn (other) == "Dark Pad"; })) << PresetFiles::nameIn (other);
+
+    // A name with no character a preset name can carry leaves the name as it was and says so.
+    typed = juce::CharPointer_UTF8 ("\xe3\x83\x99\xe3\x83\xbc\xe3\x82\xb9");
+    const auto messagesBefore = t.questionsOf (Dialogs::Kind::message);
+    askToRename (t);
+    EXPECT_TRUE (t.runUntil ([&] { return t.questionsOf (Dialogs::Kind::message) == messagesBefore + 1; }));
+    EXPECT_EQ (PresetFiles::nameIn (other), "Dark Pad");
+    EXPECT_EQ (currentPreset (t).getPresetName(), "Dark Pad");
 }
 
 TEST_F (ProcessorTest, ASoundThatLeftItsFileIsSavedAsANewOne)

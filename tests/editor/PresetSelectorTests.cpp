@@ -248,3 +248,30 @@ TEST_F (ProcessorTest, PickingABankSlotSelectsItOnTheInstrument)
     EXPECT_EQ (t.requestsReceived (0x04, 0x05), dumpsBefore) << "a slot is not sent as a dump";
     EXPECT_EQ (t.built.processor->currentPreset->getPresetName(), "Slot 130");
 }
+
+/** Another program sharing the mirror may add a slot file the bank table has not listed yet:
+    an entry of the selector still names its own slot. */
+TEST_F (ProcessorTest, APickedBankSlotIsTheOneItsEntryNames)
+{
+    OpenEditor t;
+    const auto bankFolder = t.built.processor->dataFolder.getChildFile ("Hardware bank");
+    const auto writeSlot = [&] (int slot) { PresetFiles::write (bankFolder, juce::String (slot).paddedLeft ('0', 3) + ".syx", "Slot " + juce::String (slot)); };
+
+    for (int slot = 0; slot < HardwareBank::numSlots; ++slot)
+        if (slot != 100)
+            writeSlot (slot);
+
+    auto& editor = t.open();
+    t.run (50);
+    ASSERT_EQ (t.built.processor->librarian->hardwareBank->getNumRows(), HardwareBank::numSlots - 1);
+
+    writeSlot (100);
+    editor.updateCategoryAndPresetSelectorsV1();
+    ASSERT_TRUE (t.runUntil ([&editor] { return ! editor.presetSelectorIsListing(); }));
+    ASSERT_EQ (editor.presetSelector->getNumItems(), HardwareBank::numSlots);
+
+    editor.presetSelector->setId (151, juce::sendNotificationAsync);
+
+    EXPECT_TRUE (t.runUntil ([&] { return t.instrument.getCurrentSlot() == 150; })) << t.instrument.getCurrentSlot();
+    EXPECT_EQ (t.built.processor->currentPresetNumber, 150);
+}

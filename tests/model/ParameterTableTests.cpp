@@ -260,7 +260,10 @@ TEST (ParametersManagerValues, DisplayTextsForEveryKindOfRow)
         { 98, 0.0f, "0 " },
         { 72, 0.0f, "not defined yet" },
         { 73, 5.0f, "not defined yet" },
-        { 84, 2.0f, "Low Note" },
+        // Fewer entries than steps: each entry is still its own step, as the panel's LEDs show them.
+        { 84, 1.0f, "Low Note" },
+        { 84, 2.0f, "High Note" },
+        { 84, 3.0f, "" },
         { 153, 12.0f, "12" },
         { 153, 24.0f, "24" },
         { 171, 63.0f, "63 " },

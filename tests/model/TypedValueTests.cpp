@@ -38,7 +38,7 @@ TEST (TypedValue, EachRowKindReadsTheTextTheWayThePagesShowIt)
         { arpSync, "On", 1.0f },                    { arpSync, "on", 1.0f },
         { arpSync, "OFF", 0.0f },
         { arpRange, "-2", 1.0f / 6.0f },            { arpRange, "2.1", 1.0f },
-        { osc2KbCtrl, "high note", 1.0f },          { osc2KbCtrl, "Low Note", 1.0f / 3.0f },
+        { osc2KbCtrl, "high note", 2.0f / 3.0f },          { osc2KbCtrl, "Low Note", 1.0f / 3.0f },
         // Min not 0: entry i is Min + i x step.
         { lfo1Range, "High", 1.0f },                { lfo1Range, "mid", 0.0f },
         { lfo1Range, "20000", 0.0f },               { lfo1Range, "abc", 0.0f },

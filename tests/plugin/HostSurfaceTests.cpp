@@ -84,6 +84,8 @@ TEST_F (ProcessorTest, HostSeesEveryParameterWithItsNameAndText)
     EXPECT_EQ (parameters[12]->getText (0.8f, 100), "1/16");
     EXPECT_EQ (parameters[3]->getText (0.7f, 100), "On");
     EXPECT_FLOAT_EQ (parameters[101]->getValueForText ("24 dB/Oct"), 1.0f);
+    EXPECT_EQ (parameters[84]->getText (2.0f / 3.0f, 100), "High Note");
+    EXPECT_FLOAT_EQ (parameters[84]->getValueForText ("High Note"), 2.0f / 3.0f);
     EXPECT_FLOAT_EQ (parameters[98]->getDefaultValue(), 1.0f);
     EXPECT_EQ (built.processor->getNumPrograms(), 1);
     EXPECT_EQ (built.processor->getProgramName (0), "Default");

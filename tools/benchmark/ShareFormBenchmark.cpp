@@ -10,9 +10,9 @@ namespace
     constexpr int keysPerPlace = 3;
 
     /** A key at the start, the middle and the end of the field's text, each with the drawing it asks for. */
-    TaskTimes timeKeys (juce::TextEditor& field, const juce::String& text)
+    TaskTimes timeKeys (ShareTextField& field, const juce::String& text)
     {
-        field.setText (text, false);
+        field.setText (text);
         field.grabKeyboardFocus();
         TaskTimes settling, tasks;
         runMessageLoopUntil ([start = Clock::now()] { return secondsSince (start) > 0.2; }, 1.0, settling);

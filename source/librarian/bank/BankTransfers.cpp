@@ -118,6 +118,13 @@ void BankTransfers::takeArrivedBank()
     invalidSysexSize = (int) received.getSize();
     showStatus ("INVALID SYSEX: " + juce::String (invalidSysexSize));
     hideOverlay();
+    showKeptMirror();
+}
+
+void BankTransfers::showKeptMirror()
+{
+    // The table was emptied for the bank that did not come: the mirror on disk is untouched.
+    bank.reloadFolder();
 }
 
 //==============================================================================
@@ -273,6 +280,7 @@ void BankTransfers::endRead()
     exportRequested = false;
     page.stopTimer (readTimer);
     transferTicks = 0;
+    showKeptMirror();
 }
 
 //==============================================================================

@@ -80,6 +80,7 @@ private:
     void writeSlotsStoredDuringWrite();
     void bankWriteEnded (bool written, bool wasCancelled, const juce::String& failure);
     void endRead();
+    void showKeptMirror();
     void showStatus (const juce::String& text);
     void showOverlay (const juce::String& message, const juce::String& barText, double progress);
     void hideOverlay();

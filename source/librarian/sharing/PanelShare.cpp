@@ -21,10 +21,10 @@ PanelShare::PanelShare (PluginAudioProcessor* processorWithSettings, ShareServic
     addLabel (recipientLabel, "Recipient's email:");
     addLabel (subjectLabel, "Subject:");
     addLabel (messageLabel, "Message:");
-    addField (senderField, senderKey, {}, false);
-    addField (recipientField, recipientKey, {}, false);
-    addField (subjectField, subjectKey, defaultSubject, false);
-    addField (messageField, bodyKey, defaultMessage, true);
+    addField (senderField, senderKey, {});
+    addField (recipientField, recipientKey, {});
+    addField (subjectField, subjectKey, defaultSubject);
+    addField (messageField, bodyKey, defaultMessage);
 
     addLabel (lengthNote, {});
     lengthNote.setVisible (false);
@@ -54,22 +54,16 @@ void PanelShare::addLabel (juce::Label& label, const juce::String& text)
     addAndMakeVisible (label);
 }
 
-void PanelShare::addField (juce::TextEditor& field, const juce::String& settingsKey, const juce::String& initialText, bool severalLines)
+void PanelShare::addField (ShareTextField& field, const juce::String& settingsKey, const juce::String& initialText)
 {
     field.setName ("new text editor");
-    field.setMultiLine (severalLines, severalLines);
-    field.setReturnKeyStartsNewLine (severalLines);
-    field.setReadOnly (false);
-    field.setScrollbarsShown (true);
-    field.setCaretVisible (true);
-    field.setPopupMenuEnabled (true);
     field.setColour (juce::TextEditor::textColourId, juce::Colours::black);
-    field.setInputRestrictions (maximumTextLength);
 
     // A settings file edited by hand may hold more than the field takes.
     const auto stored = processor->settingsFile != nullptr ? processor->settingsFile->getValue (settingsKey) : juce::String();
-    field.setText ((stored.isNotEmpty() ? stored : initialText).substring (0, maximumTextLength), false);
-    field.addListener (this);
+    field.setText ((stored.isNotEmpty() ? stored : initialText).substring (0, maximumTextLength));
+    field.onTextChange = [this, &field] { textChanged (field); };
+    field.onEscapeKey = [this] { keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)); };
     addAndMakeVisible (field);
 }
 
@@ -128,12 +122,7 @@ bool PanelShare::keyPressed (const juce::KeyPress& key)
     return true;
 }
 
-void PanelShare::textEditorEscapeKeyPressed (juce::TextEditor&)
-{
-    keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
-}
-
-void PanelShare::textEditorTextChanged (juce::TextEditor& field)
+void PanelShare::textChanged (const ShareTextField& field)
 {
     // The field drops what goes past its length without a word; the note says why.
     const bool full = field.getText().length() >= maximumTextLength;
@@ -146,7 +135,7 @@ void PanelShare::textEditorTextChanged (juce::TextEditor& field)
         lengthNote.setVisible (full);
 }
 
-juce::String PanelShare::describe (const juce::TextEditor& field) const
+juce::String PanelShare::describe (const ShareTextField& field) const
 {
     if (&field == &senderField)     return "Your email";
     if (&field == &recipientField)  return "Recipient's email";
@@ -184,7 +173,6 @@ void PanelShare::send()
 
 juce::String PanelShare::firstTooLongField() const
 {
-    // Counted in the text itself: the editor's own count wraps for a word over 65,535 characters.
     for (const auto* field : { &senderField, &recipientField, &subjectField, &messageField })
         if (const auto length = field->getText().length(); length > maximumTextLength)
             return describe (*field) + " is too long to be kept: at most " + juce::String (maximumTextLength)

@@ -5,6 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include "ShareProgress.h"
 #include "ShareServiceConfig.h"
+#include "ShareTextField.h"
 #include "UploadSysexThread.h"
 
 class PluginAudioProcessor;
@@ -15,7 +16,6 @@ class PluginAudioProcessor;
     to mail them. Escape or a press on the dimmed backdrop hides it. */
 class PanelShare : public juce::Component,
                    public juce::Button::Listener,
-                   private juce::TextEditor::Listener,
                    private UploadSysexThread::Listener
 {
 public:
@@ -51,7 +51,8 @@ public:
     std::function<int()> nextNumber;
 
     juce::Label senderLabel, recipientLabel, subjectLabel, messageLabel;
-    juce::TextEditor senderField, recipientField, subjectField, messageField;
+    ShareTextField senderField { false, maximumTextLength }, recipientField { false, maximumTextLength },
+                   subjectField { false, maximumTextLength }, messageField { true, maximumTextLength };
     juce::TextButton sendButton { "SEND" };
     /** Says which field is full, while one is. */
     juce::Label lengthNote;
@@ -67,13 +68,12 @@ private:
     void sharingEnded (UploadSysexThread::Outcome) override;
     /** Hides the form and shows the problem, if any. */
     void endSharing (const juce::String& problem);
-    void textEditorEscapeKeyPressed (juce::TextEditor&) override;
-    void textEditorTextChanged (juce::TextEditor&) override;
+    void textChanged (const ShareTextField&);
     /** What the form calls the field, at the start of a sentence. */
-    juce::String describe (const juce::TextEditor&) const;
+    juce::String describe (const ShareTextField&) const;
 
     void addLabel (juce::Label&, const juce::String& text);
-    void addField (juce::TextEditor&, const juce::String& settingsKey, const juce::String& initialText, bool severalLines);
+    void addField (ShareTextField&, const juce::String& settingsKey, const juce::String& initialText);
 
     PluginAudioProcessor* const processor;
     const ShareServiceConfig service;

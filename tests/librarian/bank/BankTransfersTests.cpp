@@ -274,6 +274,7 @@ TEST_F (ProcessorTest, AnInterruptedTransferLeavesThePreviousMirrorByteForByte)
         }
 
         EXPECT_TRUE (snapshotOf (bank.bankFolder) == before) << "the old mirror stays";
+        EXPECT_EQ (bank.getNumRows(), 256) << "and the table shows it again";
         EXPECT_TRUE (bank.slotModified[12]);
         EXPECT_FALSE (bank.bankInSync);
         EXPECT_FALSE (c.page().bankWritten);
@@ -643,6 +644,8 @@ TEST_F (ProcessorTest, ABankThatNeverComesEndsTheReadAfter241SecondsOrAsksAgainD
         SCOPED_TRACE (restoring ? "restoring" : "reading");
         TemporaryHome freshHome;
         Librarian c;
+        writeSlots (c.bank().bankFolder, 256);
+        c.bank().reloadFolder();
         c.startGet();
         c.page().restoreRunning = restoring;
         c.page().stopTimer (BankTransfers::readTimer);
@@ -660,6 +663,7 @@ TEST_F (ProcessorTest, ABankThatNeverComesEndsTheReadAfter241SecondsOrAsksAgainD
         c.built.processor->flushMessagesToInstrument();
 
         EXPECT_FALSE (c.overlay().isVisible());
+        EXPECT_EQ (c.bank().getNumRows(), 256) << "the mirror it kept is shown again";
         EXPECT_EQ (c.bank().bankStatus_l.isVisible(), ! restoring);
         EXPECT_EQ (c.page().isTimerRunning (BankTransfers::askTimer), restoring) << "a restore reads the bank back again";
         EXPECT_EQ (c.requestsReceived (0x06, 0x04), globalsAsked + (restoring ? 1 : 0));

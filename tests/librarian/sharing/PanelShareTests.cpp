@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
+#include <map>
+#include <set>
 #include "Dialogs.h"
 #include "KeyboardInput.h"
 #include "LocalShareServer.h"
 #include "MessagePump.h"
+#include "MessageThreadStallWatcher.h"
 #include "PanelLibrarian.h"
 #include "PanelShare.h"
+#include "PointerInput.h"
 #include "ProcessorFixture.h"
 #include "ShareAddressCheck.h"
 
@@ -50,8 +54,8 @@ namespace
 
         static void fillAddresses (PanelShare& panel, const juce::String& sender, const juce::String& recipient)
         {
-            panel.senderField.setText (sender, false);
-            panel.recipientField.setText (recipient, false);
+            panel.senderField.setText (sender);
+            panel.recipientField.setText (recipient);
         }
 
         /** Delivers a press where the framework would: to the topmost child under the point. */
@@ -136,12 +140,10 @@ TEST_F (PanelShareTest, StartsWithTheDefaultTextsAndDimsThePage)
     for (auto* oneLine : { &panel->senderField, &panel->recipientField, &panel->subjectField })
     {
         EXPECT_FALSE (oneLine->isMultiLine());
-        EXPECT_FALSE (oneLine->getReturnKeyStartsNewLine());
         EXPECT_EQ (oneLine->findColour (juce::TextEditor::textColourId), juce::Colours::black);
     }
 
     EXPECT_TRUE (panel->messageField.isMultiLine());
-    EXPECT_TRUE (panel->messageField.getReturnKeyStartsNewLine());
     EXPECT_FALSE (panel->progress.isVisible());
 
     juce::Image image (juce::Image::ARGB, 1440, 750, true);
@@ -234,7 +236,7 @@ TEST_F (PanelShareTest, SendRefusesATextTooLongToBeKeptAndSaysWhich)
     const auto tooLong = juce::String::repeatedString ("x", PanelShare::maximumTextLength + 1);
     // The text editor counts a word over 65,535 characters modulo 65,536: this one it counts as 10.
     const auto wordTooLong = juce::String::repeatedString ("x", 65546);
-    struct Case { juce::TextEditor* field; const char* named; const juce::String& text; };
+    struct Case { ShareTextField* field; const char* named; const juce::String& text; };
     const Case cases[] = { { &panel->subjectField, "The subject", tooLong }, { &panel->messageField, "The message", tooLong },
                            { &panel->messageField, "The message", wordTooLong } };
 
@@ -243,7 +245,7 @@ TEST_F (PanelShareTest, SendRefusesATextTooLongToBeKeptAndSaysWhich)
         SCOPED_TRACE (c.text.length());
         asked.clear();
         const auto before = c.field->getText();
-        c.field->setText (c.text, false);
+        c.field->setText (c.text);
         panel->sendButton.triggerClick();
         pumpMessagesFor (20);
 
@@ -255,7 +257,7 @@ TEST_F (PanelShareTest, SendRefusesATextTooLongToBeKeptAndSaysWhich)
         EXPECT_FALSE (panel->isSharing());
         EXPECT_FALSE (processor().settingsFile->containsKey ("shareBody")) << c.named;
         EXPECT_EQ (c.field->getText(), c.text) << "the text stays for the user to shorten";
-        c.field->setText (before, false);
+        c.field->setText (before);
     }
 }
 
@@ -267,8 +269,8 @@ TEST_F (PanelShareTest, ASuccessfulSendStoresTheTextsHidesTheFormAndLeavesNoCopy
     int number = 7;
     panel->nextNumber = [&number] { return number++; };
     fillAddresses (*panel, "sam@mail.example", "kim@post.example");
-    panel->subjectField.setText ("", false);
-    panel->messageField.setText ("Two pads", false);
+    panel->subjectField.setText ("");
+    panel->messageField.setText ("Two pads");
     panel->showFor ({ library.writeBytes ("Pad A.syx", 756), library.writeBytes ("Pad B.syx", 756) });
     const auto folders = sharingFolders();
 
@@ -406,15 +408,15 @@ TEST_F (PanelShareTest, EachFieldTakesNoMoreThanSendAcceptsTypedOrPastedAndSaysS
 
     const auto megabyte = juce::String::repeatedString ("x", 1 << 20);
     // The field tells its listeners of a change through the message loop.
-    const auto typeKey = [] (juce::TextEditor& field, juce::juce_wchar character) { field.keyPressed (juce::KeyPress ((int) character, 0, character)); };
-    struct Case { juce::TextEditor* field; const char* named; };
+    const auto typeKey = [] (ShareTextField& field, juce::juce_wchar character) { field.keyPressed (juce::KeyPress ((int) character, 0, character)); };
+    struct Case { ShareTextField* field; const char* named; };
     const Case cases[] = { { &panel->senderField, "Your email" }, { &panel->recipientField, "Recipient's email" },
                            { &panel->subjectField, "The subject" }, { &panel->messageField, "The message" } };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.named);
-        c.field->setText ({}, false);
+        c.field->setText ({});
         juce::SystemClipboard::copyTextToClipboard (megabyte);
         c.field->paste();
         pumpMessagesFor (20);
@@ -434,7 +436,7 @@ TEST_F (PanelShareTest, EachFieldTakesNoMoreThanSendAcceptsTypedOrPastedAndSaysS
         EXPECT_EQ (c.field->getText().length(), PanelShare::maximumTextLength);
         EXPECT_TRUE (c.field->getText().endsWith ("xy"));
         EXPECT_TRUE (panel->lengthNote.isVisible());
-        c.field->setText ({}, false);
+        c.field->setText ({});
         typeKey (*c.field, 'a');
         pumpMessagesFor (20);
         EXPECT_FALSE (panel->lengthNote.isVisible());
@@ -516,4 +518,288 @@ TEST (ShareProgress, DrawsTheShareDoneAndCancelsOnce)
     progress.begin();
     EXPECT_EQ (progress.getProgress(), 0.0);
     EXPECT_TRUE (progress.cancelButton.isEnabled());
+}
+
+namespace
+{
+    /** The form in a window of its own on the screen, so keys reach its fields as a keyboard
+        delivers them. */
+    struct ShownShareForm
+    {
+        explicit ShownShareForm (PluginAudioProcessor& processor) : form (&processor)
+        {
+            window.setBounds (0, 0, 1440, 750);
+            form.setBounds (window.getLocalBounds());
+            window.addAndMakeVisible (form);
+            window.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+            window.setVisible (true);
+        }
+
+        ~ShownShareForm()   { window.removeChildComponent (&form); }
+
+        juce::Component window;
+        PanelShare form;
+    };
+
+    /** Runs the message loop until what was queued so far has been handled. */
+    bool runWhatIsQueued (MessageThreadStallWatcher& watcher)
+    {
+        auto handled = std::make_shared<bool> (false);
+        juce::MessageManager::callAsync ([handled] { *handled = true; });
+        return watcher.runUntil ([handled] { return *handled; });
+    }
+}
+
+// A word as long as a field takes was laid out again for every line it wrapped onto, at
+// each key: a third of a second for each letter typed.
+TEST_F (PanelShareTest, EachKeyAnswersWithinAFrameWithAFieldFullOfOneWordOrOfOrdinaryWords)
+{
+    ShownShareForm shown (processor());
+    auto& form = shown.form;
+    const int keys = 3;
+    // Room for the keys typed, which the limit would otherwise drop.
+    const int length = PanelShare::maximumTextLength - 3 * keys;
+    const auto word = juce::String::repeatedString ("w", length);
+    const auto words = juce::String::repeatedString ("ninewords ", length / 10);
+    struct Case { ShareTextField* field; const char* named; const juce::String& content; };
+    const Case cases[] = { { &form.senderField, "your email, one word", word }, { &form.subjectField, "the subject, one word", word },
+                           { &form.messageField, "the message, one word", word }, { &form.messageField, "the message, ordinary words", words } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.named);
+        c.field->setText (c.content);
+        c.field->grabKeyboardFocus();
+        MessageThreadStallWatcher watcher;
+
+        for (const int place : { c.content.length(), c.content.length() / 2, 0 })
+        {
+            watcher.time ([&] { c.field->setCaretPosition (place); });
+
+            for (int key = 0; key < keys; ++key)
+            {
+                watcher.time ([] { KeyboardInput::type ("q"); });
+                ASSERT_TRUE (runWhatIsQueued (watcher));
+                // The whole field drawn, as a scroll to the caret draws it.
+                watcher.time ([&] { c.field->createComponentSnapshot (c.field->getLocalBounds()); });
+            }
+        }
+
+        EXPECT_EQ (c.field->getText().length(), c.content.length() + 3 * keys);
+        EXPECT_LT (watcher.longestMilliseconds(), MessageThreadStallWatcher::frameBudgetMilliseconds)
+            << "the longest task from a key until the field is drawn, against a frame";
+    }
+}
+
+namespace
+{
+    /** Keys written as text: letters are typed, a name in braces is a key ("{Left}"), led by
+        "S-" for Shift and "C-" for Ctrl ("{S-C-Left}", "{C-z}"). */
+    void pressKeys (const juce::String& script)
+    {
+        const std::map<juce::String, int> named { { "Left", juce::KeyPress::leftKey }, { "Right", juce::KeyPress::rightKey },
+                                                  { "Up", juce::KeyPress::upKey }, { "Down", juce::KeyPress::downKey },
+                                                  { "Home", juce::KeyPress::homeKey }, { "End", juce::KeyPress::endKey },
+                                                  { "Back", juce::KeyPress::backspaceKey }, { "Del", juce::KeyPress::deleteKey },
+                                                  { "Return", juce::KeyPress::returnKey }, { "Tab", juce::KeyPress::tabKey } };
+
+        for (auto rest = script; rest.isNotEmpty();)
+        {
+            if (! rest.startsWithChar ('{'))
+            {
+                KeyboardInput::type (rest.substring (0, 1));
+                rest = rest.substring (1);
+                continue;
+            }
+
+            auto name = rest.substring (1, rest.indexOfChar ('}'));
+            rest = rest.fromFirstOccurrenceOf ("}", false, false);
+            int modifiers = 0;
+
+            for (const auto& [prefix, modifier] : { std::pair { "S-", juce::ModifierKeys::shiftModifier }, { "C-", juce::ModifierKeys::ctrlModifier } })
+                if (name.startsWith (prefix))
+                {
+                    modifiers |= modifier;
+                    name = name.substring (2);
+                }
+
+            const auto found = named.find (name);
+            ASSERT_TRUE (found != named.end() || name.length() == 1) << name;
+            KeyboardInput::press (juce::KeyPress (found != named.end() ? found->second : (int) name[0], modifiers, 0));
+        }
+    }
+}
+
+TEST_F (PanelShareTest, TheFieldsEditWithTheKeysAsTextFieldsDo)
+{
+    ShownShareForm shown (processor());
+    auto& form = shown.form;
+    struct Case { const char* what; ShareTextField* field; const char* before; int caret; const char* keys; const char* after; juce::Range<int> selected; };
+    const Case cases[] = {
+        { "letters go in at the caret",               &form.senderField,    "sam@mail",      3,  "-x",                       "sam-x@mail",            { 5, 5 } },
+        { "Shift with an arrow selects, typing replaces", &form.senderField, "hello world",  11, "{S-Left}{S-Left}{S-Left}{S-Left}{S-Left}there", "hello there", { 11, 11 } },
+        { "Ctrl with an arrow goes by words",         &form.subjectField,   "one two three", 13, "{C-Left}{Back}",           "one twothree",          { 7, 7 } },
+        { "Ctrl with Backspace takes a word",         &form.subjectField,   "one two three", 13, "{C-Back}",                 "one two ",              { 8, 8 } },
+        { "Delete takes the letter after the caret",  &form.recipientField, "abc",           1,  "{Del}",                    "ac",                    { 1, 1 } },
+        { "Home and End",                             &form.recipientField, "abc def",       3,  "{Home}X{End}Y",            "Xabc defY",             { 9, 9 } },
+        { "Shift with End selects to the end",        &form.messageField,   "abc\ndef",      1,  "{S-End}",                  "abc\ndef",              { 1, 3 } },
+        { "up and down go between lines",             &form.messageField,   "abc\ndef",      7,  "{Up}X{Down}Y",             "abcX\ndefY",            { 9, 9 } },
+        { "Ctrl+A selects everything",                &form.messageField,   "abc\ndef",      2,  "{C-a}z",                   "z",                     { 1, 1 } },
+        { "Ctrl+C copies and Ctrl+V pastes",          &form.subjectField,   "hello world",   0,  "{C-a}{C-c}{End}{C-v}",     "hello worldhello world", { 22, 22 } },
+        { "Ctrl+X cuts",                              &form.subjectField,   "hello world",   11, "{S-Home}{C-x}{C-v}{C-v}",  "hello worldhello world", { 22, 22 } },
+        { "letters typed together are undone together and redone", &form.messageField, "ab", 2, "cde{C-z}",   "ab",                    { 2, 2 } },
+        { "Ctrl+Shift+Z redoes",                      &form.messageField,   "ab",            2,  "cde{C-z}{S-C-z}",          "abcde",                 { 5, 5 } },
+        { "Ctrl+Y redoes",                            &form.messageField,   "ab",            2,  "cde{C-z}{C-y}",            "abcde",                 { 5, 5 } },
+        { "a move of the caret ends what is undone together", &form.senderField, "ab",       2,  "x{Left}y{C-z}",            "abx",                   { 2, 2 } },
+        { "an undone cut comes back",                 &form.senderField,    "hello world",   11, "{C-a}{C-x}{C-z}",          "hello world",           { 11, 11 } },
+        { "Return adds nothing to one line",          &form.subjectField,   "ab",            1,  "{Return}",                 "ab",                    { 1, 1 } },
+        { "Return starts a new line in the message",  &form.messageField,   "ab",            1,  "{Return}",                 "a\nb",                  { 2, 2 } },
+        { "a pasted line feed is a blank in one line", &form.recipientField, "",             0,  "{C-v}",                    "two lines",             { 9, 9 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        juce::SystemClipboard::copyTextToClipboard ("two\r\nlines");
+        c.field->setText (c.before);
+        c.field->grabKeyboardFocus();
+        c.field->setCaretPosition (c.caret);
+        pressKeys (c.keys);
+
+        EXPECT_EQ (c.field->getText(), c.after);
+        EXPECT_EQ (c.field->getHighlightedRegion(), c.selected);
+        EXPECT_TRUE (form.isVisible());
+    }
+
+    form.messageField.setText ({});
+    form.messageField.grabKeyboardFocus();
+    pressKeys ("{C-v}");
+    EXPECT_EQ (form.messageField.getText(), "two\nlines") << "the message keeps its lines";
+}
+
+TEST_F (PanelShareTest, TabGoesFromFieldToFieldBothWays)
+{
+    ShownShareForm shown (processor());
+    auto& form = shown.form;
+    form.showFor ({});
+    const std::vector<juce::Component*> order { &form.senderField, &form.recipientField, &form.subjectField, &form.messageField };
+
+    for (size_t i = 1; i < order.size(); ++i)
+    {
+        pressKeys ("{Tab}");
+        EXPECT_TRUE (order[i]->hasKeyboardFocus (false)) << i;
+    }
+
+    for (size_t i = order.size() - 1; i-- > 0;)
+    {
+        pressKeys ("{S-Tab}");
+        EXPECT_TRUE (order[i]->hasKeyboardFocus (false)) << i;
+    }
+
+    EXPECT_EQ (form.senderField.getText(), "") << "no tab is typed";
+    EXPECT_EQ (form.messageField.getText(), PanelShare::defaultMessage);
+}
+
+TEST_F (PanelShareTest, TheMouseSetsTheCaretSelectsAndOpensTheMenuOfTheField)
+{
+    ShownShareForm shown (processor());
+    auto& field = shown.form.messageField;
+    field.setText ("alpha beta gamma");
+    std::map<int, juce::Point<int>> points;
+
+    for (const int index : { 0, 5, 6, 10, 13 })
+    {
+        field.setCaretPosition (index);
+        points[index] = field.getCaretRectangle().getCentre();
+    }
+
+    const auto pointOf = [&points] (int index) { return points.at (index); };
+    field.setCaretPosition (0);
+
+    PointerInput::clickAt (field, pointOf (6));
+    EXPECT_TRUE (field.hasKeyboardFocus (false));
+    EXPECT_EQ (field.getHighlightedRegion(), juce::Range<int> (6, 6));
+
+    PointerInput::dragAt (field, pointOf (0), pointOf (5));
+    EXPECT_EQ (field.getHighlightedRegion(), juce::Range<int> (0, 5));
+
+    // The keys held come from the keyboard's state, as a window system reports them.
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys (juce::ModifierKeys::shiftModifier);
+    PointerInput::clickAt (field, pointOf (10));
+    juce::ModifierKeys::currentModifiers = {};
+    EXPECT_EQ (field.getHighlightedRegion(), juce::Range<int> (0, 10)) << "Shift extends the selection";
+
+    // Both clicks at one moment, so a busy machine cannot part them into two single clicks.
+    const auto insideGamma = pointOf (13);
+    auto* window = field.getPeer();
+    const auto inWindow = window->getComponent().getLocalPoint (&field, insideGamma).toFloat();
+    const auto now = (juce::int64) juce::Time::getMillisecondCounter();
+
+    const juce::ModifierKeys pressed (juce::ModifierKeys::leftButtonModifier), released;
+
+    for (const auto& buttons : { pressed, released, pressed, released })
+        window->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, inWindow, buttons,
+                                  juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, now);
+
+    EXPECT_EQ (field.getHighlightedText(), "gamma") << "a double click selects the word";
+
+    // The menu's first item is Cut.
+    PointerInput::clickAt (field, insideGamma, juce::ModifierKeys::rightButtonModifier);
+    ASSERT_TRUE (waitFor ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }, 5000));
+    EXPECT_EQ (field.getHighlightedText(), "gamma") << "the menu's click leaves the selection";
+    pressKeys ("{Down}{Return}");
+    ASSERT_TRUE (waitFor ([&field] { return field.getText() == "alpha beta "; }, 5000)) << field.getText();
+    EXPECT_EQ (juce::SystemClipboard::getTextFromClipboard(), "gamma");
+}
+
+TEST_F (PanelShareTest, TheMessageWrapsBetweenWordsAndEveryFieldScrollsToItsCaret)
+{
+    ShownShareForm shown (processor());
+    auto& form = shown.form;
+    juce::String words;
+
+    for (int i = 0; i < 60; ++i)
+        words << "Some ordinary words of a message, number " << i << (i % 7 == 6 ? ".\n" : ". ");
+
+    const auto view = [] (const ShareTextField& field) { return field.getLocalBounds().reduced (1); };
+    form.messageField.setText (words);
+    std::set<int> lines;
+
+    for (int start = 0; start < words.length();)
+    {
+        const auto end = juce::jmax (start + 1, words.indexOfAnyOf (" \n", start));
+        form.messageField.setCaretPosition (start);
+        const auto first = form.messageField.getCaretRectangle();
+        form.messageField.setCaretPosition (end);
+        const auto last = form.messageField.getCaretRectangle();
+        EXPECT_EQ (first.getY(), last.getY()) << "a word stays on one line: " << words.substring (start, end);
+        EXPECT_TRUE (view (form.messageField).contains (last)) << "and in view once the caret is at it";
+        lines.insert (last.getY() + form.messageField.getScrollY());
+        start = end + 1;
+    }
+
+    EXPECT_GT (lines.size(), 60u / 7 * 3) << "the sentences wrap onto lines of their own";
+
+    form.messageField.setCaretPosition (0);
+    EXPECT_EQ (form.messageField.getScrollY(), 0) << "back at the top, with the room above the first line";
+    auto* window = form.getPeer();
+    const auto middle = window->getComponent().getLocalPoint (&form.messageField, form.messageField.getLocalBounds().getCentre()).toFloat();
+    juce::MouseWheelDetails wheel { 0.0f, -1.0f, false, false, false };
+    window->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, middle, juce::Time::currentTimeMillis(), wheel);
+    EXPECT_TRUE (waitFor ([&form] { return form.messageField.getScrollY() > 0; })) << "the wheel scrolls the message";
+
+    const auto word = juce::String::repeatedString ("w", PanelShare::maximumTextLength);
+
+    for (auto* field : { &form.subjectField, &form.messageField })
+    {
+        SCOPED_TRACE (field->isMultiLine() ? "the message" : "one line");
+        field->setText (word);
+
+        for (const int place : { word.length(), word.length() / 2, 0 })
+        {
+            field->setCaretPosition (place);
+            EXPECT_TRUE (view (*field).contains (field->getCaretRectangle())) << place;
+        }
+
+    }
 }
