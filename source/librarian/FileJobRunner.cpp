@@ -1,10 +1,22 @@
 #include "FileJobRunner.h"
+#include <algorithm>
+#include "Dialogs.h"
+#include "DiskWriter.h"
+#include "PendingNotices.h"
 #include "ProgressWindow.h"
 
 namespace
 {
-    // A job stops between two files; one file of ours is written well within this.
-    constexpr int stopTimeoutMs = 10000;
+    /** The process's one thread for file jobs (the loaded module's, for a plug-in): at the
+        module's end it waits for the file in hand, and never kills the job. */
+    DiskWriter& jobThread()
+    {
+        static DiskWriter thread;
+        return thread;
+    }
+
+    constexpr const char* leftUndoneTitle = "Warning";
+    constexpr const char* leftUndoneIntro = "The librarian was closed before its work on files was over. What was done stays done.\n\n";
 }
 
 struct FileJobRunner::Job
@@ -16,139 +28,136 @@ struct FileJobRunner::Job
     const Work work;
     const Ended ended;
     FileJobSteps steps;
+    // Written on the job thread before its end is posted, read on the message thread after.
+    bool begun = false;
     juce::StringArray refused;
+    // Message thread only.
+    juce::WeakReference<FileJobRunner> runner;
+    std::shared_ptr<LeftUndone> leftUndone;
 };
 
-FileJobRunner::FileJobRunner (juce::Component& pageToCover)
-    : juce::Thread ("librarian file jobs"), page (pageToCover)
+/** What the jobs of a closed page did not do, gathered as each ends and told in one box once
+    the last has. */
+struct FileJobRunner::LeftUndone
 {
+    std::weak_ptr<PendingNotices> to;
+    size_t unended = 0;
+    juce::StringArray lines;
+
+    void add (const Job& job)
+    {
+        const auto what = job.message.upToFirstOccurrenceOf ("\n", false, false);
+        const int done = job.steps.stepsDone(), total = job.steps.stepsTotal();
+
+        if (! job.begun)
+            lines.add (what + ": not begun, nothing was changed.");
+        else if (done < total)
+            lines.add (what + ": stopped after " + juce::String (done) + " of " + juce::String (total) + ", the other "
+                       + juce::String (total - done) + " were left as they were.");
+
+        if (! job.refused.isEmpty())
+            lines.add (what + ", not done:\n" + job.refused.joinIntoString ("\n"));
+    }
+
+    void ended (const Job& job)
+    {
+        add (job);
+
+        if (--unended > 0 || lines.isEmpty())
+            return;
+
+        if (const auto notices = to.lock())
+            notices->tell (leftUndoneTitle, leftUndoneIntro + lines.joinIntoString ("\n\n"));
+    }
+};
+
+FileJobRunner::FileJobRunner (juce::Component& pageToCover, std::shared_ptr<PendingNotices> notices)
+    : page (pageToCover), leftToTell (std::move (notices))
+{
+    if (leftToTell != nullptr)
+        listenToken = leftToTell->listen ([this] (const juce::String& title, const juce::String& text) { showLeftUndone (title, text); });
 }
 
 FileJobRunner::~FileJobRunner()
 {
+    if (leftToTell != nullptr)
+        leftToTell->stopListening (listenToken);
+
+    if (! jobs.empty())
+    {
+        const auto leftUndone = std::make_shared<LeftUndone>();
+        leftUndone->to = leftToTell;
+        leftUndone->unended = jobs.size();
+
+        for (auto& job : jobs)
+            job->leftUndone = leftUndone;
+    }
+
     cancel();
-    signalThreadShouldExit();
-    jobArrived.signal();
-    stopThread (stopTimeoutMs);
-    cancelPendingUpdate();
     stopTimer();
 }
 
 void FileJobRunner::start (const juce::String& message, Work work, Ended whenEnded)
 {
-    {
-        const std::lock_guard<std::mutex> held (lock);
-        queued.push_back (std::make_shared<Job> (message, std::move (work), std::move (whenEnded), afterStep));
-    }
-
-    if (! isThreadRunning())
-        startThread (juce::Thread::Priority::normal);
-
-    jobArrived.signal();
+    auto job = std::make_shared<Job> (message, std::move (work), std::move (whenEnded), afterStep);
+    job->runner = this;
+    jobs.push_back (job);
+    jobThread().post ([job]() mutable { run (std::move (job)); });
 
     if (! isTimerRunning())
         startTimer (progressLookMs);
 }
 
-bool FileJobRunner::isBusy() const
-{
-    const std::lock_guard<std::mutex> held (lock);
-    return running != nullptr || ! queued.empty() || ! ended.empty();
-}
-
 void FileJobRunner::cancel()
 {
-    const std::lock_guard<std::mutex> held (lock);
-
-    if (running != nullptr)
-        running->steps.cancel();
-
-    for (auto& job : queued)
+    for (auto& job : jobs)
         job->steps.cancel();
 }
 
-bool FileJobRunner::waitWhileWorking (const std::function<bool()>& abandoned) const
+bool FileJobRunner::waitWhileWorking (const std::function<bool()>& abandoned)
 {
-    // Looks at `abandoned` now and then: what it reads is not told through this lock.
-    constexpr auto lookAgain = std::chrono::milliseconds (20);
-    std::unique_lock<std::mutex> held (lock);
-
-    while (running != nullptr || ! queued.empty())
-    {
-        if (abandoned())
-            return false;
-
-        workEnded.wait_for (held, lookAgain);
-    }
-
-    return true;
+    return jobThread().waitWhileOwed (abandoned);
 }
 
-void FileJobRunner::run()
+void FileJobRunner::run (std::shared_ptr<Job> job)
 {
-    while (! threadShouldExit())
+    // A job cancelled before it began (its page closed, or Cancel) leaves everything as it is.
+    if (! job->steps.isCancelled())
     {
-        const auto job = nextJob();
-
-        if (job == nullptr)
-        {
-            jobArrived.wait (-1);
-            continue;
-        }
-
+        job->begun = true;
         job->refused = job->work (job->steps);
-
-        {
-            const std::lock_guard<std::mutex> held (lock);
-            ended.push_back (job);
-            running.reset();
-        }
-
-        workEnded.notify_all();
-        triggerAsyncUpdate();
     }
+
+    // The job thread keeps no hold on the job, so its end's captures go on the message thread.
+    juce::MessageManager::callAsync ([job = std::move (job)] { tellEnd (job); });
 }
 
-std::shared_ptr<FileJobRunner::Job> FileJobRunner::nextJob()
+void FileJobRunner::tellEnd (const std::shared_ptr<Job>& job)
 {
-    const std::lock_guard<std::mutex> held (lock);
-
-    if (queued.empty())
-        return nullptr;
-
-    running = queued.front();
-    queued.pop_front();
-    return running;
+    if (auto* runner = job->runner.get())
+        runner->jobEnded (job);
+    else if (job->leftUndone != nullptr)
+        job->leftUndone->ended (*job);
 }
 
-void FileJobRunner::handleAsyncUpdate()
+void FileJobRunner::jobEnded (const std::shared_ptr<Job>& job)
 {
-    std::deque<std::shared_ptr<Job>> told;
-    {
-        const std::lock_guard<std::mutex> held (lock);
-        told.swap (ended);
-    }
+    if (const auto it = std::find (jobs.begin(), jobs.end(), job); it != jobs.end())
+        jobs.erase (it);
 
     // The page is free again before an end shows what was refused.
-    if (! isBusy())
+    if (jobs.empty())
         hideProgress();
 
-    for (const auto& job : told)
-        if (job->ended != nullptr)
-            job->ended (job->refused);
+    if (job->ended != nullptr)
+        job->ended (job->refused);
 }
 
 void FileJobRunner::timerCallback()
 {
-    std::shared_ptr<Job> shown;
-    {
-        const std::lock_guard<std::mutex> held (lock);
-        shown = running != nullptr ? running : (queued.empty() ? nullptr : queued.front());
-    }
-
     // A cancelled job only finishes the file in hand.
-    if (shown != nullptr && ! shown->steps.isCancelled())
-        showProgress (*shown);
+    if (! jobs.empty() && ! jobs.front()->steps.isCancelled())
+        showProgress (*jobs.front());
 }
 
 void FileJobRunner::showProgress (const Job& job)
@@ -179,4 +188,18 @@ void FileJobRunner::hideProgress()
 
     if (window != nullptr)
         window->setVisible (false);
+}
+
+void FileJobRunner::showLeftUndone (const juce::String& title, const juce::String& text)
+{
+    // Told from the message loop, not from within the page's making; a page closed before
+    // then leaves it to the next one.
+    juce::MessageManager::callAsync ([self = juce::WeakReference<FileJobRunner> (this), notices = std::weak_ptr<PendingNotices> (leftToTell),
+                                      title, text]
+    {
+        if (self != nullptr)
+            Dialogs::showMessage (title, text);
+        else if (const auto kept = notices.lock())
+            kept->tell (title, text);
+    });
 }

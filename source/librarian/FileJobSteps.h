@@ -30,6 +30,8 @@ public:
     void cancel() noexcept                           { cancelled = true; }
 
     int stepsDone() const noexcept                   { return done; }
+    /** 0 while the total is unknown. */
+    int stepsTotal() const noexcept                  { return total; }
     /** 0 to 1; 0 while the total is unknown. */
     double fraction() const noexcept
     {

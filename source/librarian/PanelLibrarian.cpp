@@ -77,6 +77,7 @@ namespace
 
 PanelLibrarian::PanelLibrarian (PluginAudioProcessor* processorToShow)
     : processor (processorToShow),
+      fileJobs (*this, processorToShow->librarianNotices),
       presetsDisplay (&adopt (std::make_unique<PresetsDisplay> (this, processorToShow))),
       autoSend_k (adopt (keyButton())),
       presetsbrowser (&adopt (std::make_unique<Presetsbrowser> (this, processorToShow->settingsFile.get(), processorToShow->dataFolder,

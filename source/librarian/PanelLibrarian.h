@@ -131,9 +131,10 @@ public:
     /** Created by the editor, which parents it; deleted with the page, after its children. */
     std::unique_ptr<ProgressWindow> progressWindow;
     /** Runs the panes' copies, moves, drops and trash runs off the message thread, one at a
-        time, with a progress window of its own over the page. Made before the panes, which
-        hand it their work. */
-    FileJobRunner fileJobs { *this };
+        time, with a progress window of its own over the page; what the jobs of an earlier page
+        of the processor left undone is told through it. Made before the panes, which hand it
+        their work. */
+    FileJobRunner fileJobs;
 
     PresetsDisplay* const presetsDisplay;
     juce::ImageButton& autoSend_k;
@@ -175,6 +176,7 @@ public:
     void slotWritten (int slot) override;
     void instrumentPortOpened() override;
     void instrumentMessageArrived (const juce::MidiMessage& message) override   { transfers.filter (message); }
+    bool writesSlotAfterTheBank (int slot) const override                      { return transfers.holdsSlotForAfterTheBank (slot); }
     void transferWasCancelled() override                                        { transfers.cancelled(); }
 
 private:

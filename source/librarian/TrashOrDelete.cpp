@@ -18,9 +18,11 @@ void TrashOrDelete::run (FileJobRunner& jobs, const juce::Array<juce::File>& ite
     progress->onFinished = std::move (onFinished);
 
     // The work fills `progress` on the runner's thread; the end reads it once the work is over.
+    // What it gives back is only for a page closed meanwhile, which can no longer ask.
     jobs.start (trashingMessage, [progress, items, moveToTrash] (FileJobSteps& steps)
     {
         steps.setTotal (items.size());
+        juce::StringArray notTrashed;
 
         for (const auto& item : items)
         {
@@ -30,14 +32,20 @@ void TrashOrDelete::run (FileJobRunner& jobs, const juce::Array<juce::File>& ite
             const auto result = moveToTrash (item);
 
             if (result == DesktopTrash::Result::otherFileSystem)
+            {
                 progress->untrashable.add (item);
+                notTrashed.add (item.getFileName() + " (it cannot be moved to the trash)");
+            }
             else if (result == DesktopTrash::Result::failed)
+            {
                 progress->stayed.add (item.getFileName());
+                notTrashed.add (item.getFileName());
+            }
 
             steps.stepDone();
         }
 
-        return juce::StringArray();
+        return notTrashed;
     }, [progress] (const juce::StringArray&) { askAboutNext (progress); });
 }
 

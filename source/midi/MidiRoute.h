@@ -3,6 +3,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <atomic>
 #include <mutex>
+#include "SentMessageLog.h"
 #include "WholeMidiMessage.h"
 
 /** The one way bytes travel between the processor and the instrument's ports: port
@@ -56,7 +57,26 @@ public:
     bool send (const juce::MidiMessage& message)
     {
         const std::lock_guard<std::mutex> lock (sendMutex);
-        return isOutputOpen() && sendNow (message);
+
+        if (! isOutputOpen())
+            return false;
+
+        // Remembered before it leaves: its echo can be back before sendNow returns.
+        const auto sent = sentMessages.remember (message.getRawData(), message.getRawDataSize(), juce::Time::getMillisecondCounter());
+
+        if (sendNow (message))
+            return true;
+
+        sentMessages.forget (sent);
+        return false;
+    }
+
+    /** True when the message is, byte for byte, one sent in the last moments whose echo has not
+        come back yet; that send then counts as echoed. Any thread, the audio thread included;
+        never waits. */
+    bool takeEchoOfSent (const juce::uint8* data, int size) noexcept
+    {
+        return sentMessages.takeEcho (data, size, juce::Time::getMillisecondCounter());
     }
 
 protected:
@@ -84,4 +104,5 @@ protected:
 private:
     std::atomic<Listener*> listener { nullptr };
     std::mutex sendMutex;
+    SentMessageLog sentMessages;
 };

@@ -1,4 +1,5 @@
 #include "DiskWriter.h"
+#include <chrono>
 #include <utility>
 
 DiskWriter& DiskWriter::shared()
@@ -38,6 +39,23 @@ void DiskWriter::flush()
     std::unique_lock guard (lock);
     const auto target = posted;
     changed.wait (guard, [this, target] { return finished >= target; });
+}
+
+bool DiskWriter::waitWhileOwed (const std::function<bool()>& abandoned)
+{
+    // What `abandoned` reads is not told through this lock, hence the look now and then.
+    constexpr auto lookAgain = std::chrono::milliseconds (20);
+    std::unique_lock guard (lock);
+
+    while (finished < posted)
+    {
+        if (abandoned())
+            return false;
+
+        changed.wait_for (guard, lookAgain);
+    }
+
+    return true;
 }
 
 void DiskWriter::run()

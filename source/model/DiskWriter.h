@@ -7,10 +7,12 @@
 #include <mutex>
 #include <thread>
 
-/** The process's one thread for writes that wait for the disk, so that the message thread
-    never does: each job runs in the order it was handed over, and what is still owed when the
-    process ends is written before it ends (the object's destructor waits for the rest and
-    joins). The thread runs only while jobs are owed. */
+/** A thread for work that waits for the disk, so that the message thread never does: each job
+    runs in the order it was handed over, and what is still owed when the process ends is done
+    before it ends (the object's destructor waits for the rest and joins; a thread is never
+    killed). The thread runs only while jobs are owed. `shared()` writes the marks and the
+    settings; the librarian's file jobs have a writer of their own, so that a copy of thousands
+    of files never holds a mark or a setting back. */
 class DiskWriter
 {
 public:
@@ -25,6 +27,11 @@ public:
 
     /** Returns once every job handed over before the call has run; never call it from a job. */
     void flush();
+
+    /** On any thread but the writer's: waits while a job is owed, or until `abandoned` gives
+        true (looked at now and then, and under the writer's lock, so it must be quick); true
+        when none is owed. */
+    bool waitWhileOwed (const std::function<bool()>& abandoned);
 
 private:
     void run();

@@ -131,6 +131,9 @@ void IncomingSysexReplies::handleBankSlot (const juce::MidiMessage& message)
     const auto file = DataFolder::bankSlot (librarian->getBankFolder(), slot);
     librarian->slotArriving (file, reader.getPresetName());
 
+    if (librarian->writesSlotAfterTheBank (slot))
+        return followSlotHeldForAfterTheBank (reader, slot);
+
     if (file.existsAsFile())
         reader.writePresetToFile (file);
     else
@@ -144,6 +147,19 @@ void IncomingSysexReplies::handleBankSlot (const juce::MidiMessage& message)
     librarian->presetSelectorOutdated();
     processor.currentPresetNumber = slot;
     librarian->lightBankRow (slot);
+    processor.editorNeedsRefresh = true;
+}
+
+// The slot's file still holds the older preset, so the sound comes from the dump itself.
+void IncomingSysexReplies::followSlotHeldForAfterTheBank (const SysexReader& reader, int slot)
+{
+    if (! processor.followHardwarePresets)
+        return;
+
+    processor.loadPreset (reader, false);
+    processor.getLibrarianListener()->presetSelectorOutdated();
+    processor.currentPresetNumber = slot;
+    processor.getLibrarianListener()->lightBankRow (slot);
     processor.editorNeedsRefresh = true;
 }
 

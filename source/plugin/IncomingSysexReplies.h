@@ -4,6 +4,7 @@
 
 class PluginAudioProcessor;
 class IncomingChannelMessages;
+class SysexReader;
 
 /** Applies the instrument's system-exclusive replies: the edit buffer, the global settings,
     one changed setting, the controller map, the sequence, the selected NRPN, the current
@@ -24,6 +25,7 @@ private:
     void handleSequence (const juce::MidiMessage& message);
     void handleCurrentSlot (int slot);
     void handleBankSlot (const juce::MidiMessage& message);
+    void followSlotHeldForAfterTheBank (const SysexReader& reader, int slot);
     void recordInvalidSysex (int size);
     void refreshPagesSoon (int milliseconds);
 

@@ -103,6 +103,7 @@ PluginAudioProcessor::PluginAudioProcessor (Variant v, std::unique_ptr<MidiRoute
     ports->openAtStart();
 
     readHostMidiSettings();
+    readInstrumentEchoSettings();
     settingsFile->addChangeListener (this);
     sendToHardware = true;
 }
@@ -368,7 +369,7 @@ void PluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
             if (! WholeMidiMessage::isWhole (event.data, event.numBytes))
                 continue;
 
-            if (handleHostMidi)
+            if (handleHostMidi && ! isEchoOfOurs (event.data, event.numBytes))
                 incomingQueue.pushWithoutWaking (MidiRoute::Input::instrument, event.data, event.numBytes);
 
             if (echo)
@@ -383,6 +384,7 @@ void PluginAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 void PluginAudioProcessor::changeListenerCallback (juce::ChangeBroadcaster*)
 {
     readHostMidiSettings();
+    readInstrumentEchoSettings();
 }
 
 void PluginAudioProcessor::readHostMidiSettings()
@@ -390,6 +392,19 @@ void PluginAudioProcessor::readHostMidiSettings()
     // Read on the message thread, so that the audio thread only looks at two flags.
     hostMidiIsInstrumentInput = settingsFile->getValue ("DefaultMidiInput") == "DAW";
     echoHostMidi = settingsFile->getBoolValue ("EchoMIDIFromHost", false);
+}
+
+void PluginAudioProcessor::readInstrumentEchoSettings()
+{
+    // Each setting names the outputs its input is echoed to: 1 DIN, 2 USB, 3 both.
+    constexpr int din = 1, usb = 2;
+    instrumentEchoesOurMidi = (settingsFile->getIntValue ("MidiPathUSBMerge", 0) & usb) != 0
+                           || (settingsFile->getIntValue ("MidiPathDINMerge", 0) & din) != 0;
+}
+
+bool PluginAudioProcessor::isEchoOfOurs (const juce::uint8* data, int size) noexcept
+{
+    return instrumentEchoesOurMidi && midiRoute->takeEchoOfSent (data, size);
 }
 
 void PluginAudioProcessor::applyPendingHostChanges()
@@ -573,6 +588,9 @@ void PluginAudioProcessor::midiArrived (MidiRoute::Input input, const juce::Midi
         sendMidiMessage (message);
         return;
     }
+
+    if (isEchoOfOurs (message.getRawData(), message.getRawDataSize()))
+        return;
 
     incomingQueue.push (input, message);
 }

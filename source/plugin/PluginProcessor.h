@@ -23,6 +23,7 @@
 #include "MidiSendQueue.h"
 #include "ParameterApplier.h"
 #include "ParametersManager.h"
+#include "PendingNotices.h"
 #include "PortNames.h"
 #include "SettingsFile.h"
 #include "ProcessorEditorListener.h"
@@ -246,6 +247,9 @@ public:
     /** Where this instance's listings tell of folders holding names that are not UTF-8; its
         librarian page listens. */
     UnlistedNames unlistedNames;
+    /** What this instance's librarian pages leave to be told by the next one: the file work
+        a closed page's jobs did not do. */
+    const std::shared_ptr<PendingNotices> librarianNotices = std::make_shared<PendingNotices>();
     /** The global-settings table, one tree shared by every processor: read it, never change it. */
     juce::ValueTree globalSettingsTree;
     std::atomic<int> bankSelectMsb { 0 }, bankSelectLsb { 0 };
@@ -286,6 +290,10 @@ public:
 private:
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void readHostMidiSettings();
+    void readInstrumentEchoSettings();
+    /** What arrived from the instrument is its echo of a message of ours, which says nothing
+        the model does not know already (and may undo what changed since it was sent). */
+    bool isEchoOfOurs (const juce::uint8* data, int size) noexcept;
 
     // Called on the thread that delivers the port's data: only queued from there.
     void midiArrived (MidiRoute::Input, const juce::MidiMessage&) override;
@@ -318,6 +326,9 @@ private:
     MessageThreadWatch messageThread;
     ParameterApplier parameterApplier { *this };
     std::atomic<bool> hostMidiIsInstrumentInput { false }, echoHostMidi { false };
+    /** The instrument's stored settings say it sends what arrives at its USB input out of USB
+        again, or its DIN input out of DIN: our own messages come back to us. */
+    std::atomic<bool> instrumentEchoesOurMidi { false };
     std::unique_ptr<juce::AudioParameterBool> bypassParameter;
     std::unique_ptr<MidiRoute> midiRoute;
     MidiSendQueue sendQueue;

@@ -26,6 +26,10 @@ public:
     virtual void presetSelectorOutdated() = 0;
     /** A slot dump arrived and is about to replace (or create) this slot file. */
     virtual void slotArriving (const juce::File& slotFile, const juce::String& presetName) = 0;
+    /** A bank on its way into the bank folder is about to replace the folder itself: the
+        librarian keeps the dump just arrived for this slot and writes it once the bank is in
+        place (or the old one kept), so the processor must leave the folder alone meanwhile. */
+    virtual bool writesSlotAfterTheBank (int slot) const = 0;
     /** A slot dump has been written into the bank folder. */
     virtual void slotWritten (int slot) = 0;
     /** A port to the instrument was opened by choice: the bank may need asking for again. */

@@ -435,6 +435,85 @@ TEST_F (SequencerPageTest, WhatThePageSendsIsWhatTheInstrumentTakes)
     EXPECT_EQ (named<Qln52_NumSlider> (sequencer.column (5), "Velocity").getValue(), 20.0);
 }
 
+namespace
+{
+    /** A sequencer page on a processor whose instrument sends whatever reaches its USB input
+        back out of it, as it does with ECHO USB IN on USB. */
+    struct EchoingInstrument
+    {
+        EchoingInstrument()
+        {
+            EXPECT_TRUE (processor.openMidiOut ("Quillatern 52", false));
+            EXPECT_TRUE (processor.openMidiIn ("Quillatern 52", false, 1));
+            instrument.changeSetting (EmulatedInstrument::usbEchoSysexId, EmulatedInstrument::toUsb);
+            converse();
+            deliverPostedMessages();
+        }
+
+        void converse()
+        {
+            processor.flushMessagesToInstrument();
+            instrument.deliverPendingReplies();
+            processor.handleQueuedIncomingMidi();
+            page.updateSequencer();
+        }
+
+        Qln52_NumSlider& velocity (int column)   { return named<Qln52_NumSlider> (page.column (column), "Velocity"); }
+        int storedVelocity (int step) const      { return processor.copyOfCurrentPreset().sequence.steps[step].vel; }
+
+        ProcessorTest::Built connected = ProcessorTest::build ({ "Quillatern 52" }, { "Quillatern 52" });
+        PluginAudioProcessor& processor = *connected.processor;
+        EmulatedInstrument instrument { *connected.route };
+        PanelSequencer page { &processor };
+    };
+}
+
+TEST_F (SequencerPageTest, DiscardGoesBackToWhatTheInstrumentSentNotToTheEchoOfAnEdit)
+{
+    EchoingInstrument e;
+    auto recorded = e.processor.copyOfCurrentPreset().sequence;
+    recorded.steps[5].vel = 20;
+    e.instrument.recordSequence (recorded);
+    e.converse();
+    ASSERT_EQ (e.velocity (5).getValue(), 20.0);
+
+    e.velocity (5).setValue (100, juce::sendNotificationSync);
+    e.converse();
+    EXPECT_EQ (e.velocity (5).getValue(), 100.0);
+
+    dynamic_cast<juce::Button*> (e.page.childForPlace ("discardChanges_k"))->triggerClick();
+    deliverPostedMessages();
+    e.converse();
+    EXPECT_EQ (e.storedVelocity (5), 20);
+    EXPECT_EQ (e.instrument.editBuffer.sequence.steps[5].vel, 20);
+    EXPECT_EQ (e.velocity (5).getValue(), 20.0);
+}
+
+TEST_F (SequencerPageTest, AStepEditMadeWhileTheLastOneIsEchoedStays)
+{
+    EchoingInstrument e;
+    e.velocity (2).setValue (90, juce::sendNotificationSync);
+    e.processor.flushMessagesToInstrument();
+
+    // The next edit's sequence waits for a slow port while the echo of the first comes back.
+    e.connected.route->holdSending (true);
+    e.velocity (5).setValue (40, juce::sendNotificationSync);
+    e.instrument.deliverPendingReplies();
+    e.processor.handleQueuedIncomingMidi();
+    e.page.updateSequencer();
+    const auto shownMeanwhile = e.velocity (5).getValue();
+    const auto storedMeanwhile = e.storedVelocity (5);
+    e.connected.route->holdSending (false);
+
+    EXPECT_EQ (shownMeanwhile, 40.0);
+    EXPECT_EQ (storedMeanwhile, 40);
+
+    e.converse();
+    EXPECT_EQ (e.storedVelocity (2), 90);
+    EXPECT_EQ (e.storedVelocity (5), 40);
+    EXPECT_EQ (e.instrument.editBuffer.sequence.steps[5].vel, 40);
+}
+
 TEST_F (SequencerPageTest, ARefreshDuringADragInAStepKeepsWhatTheDragReaches)
 {
     page.addToDesktop (0);

@@ -112,15 +112,47 @@ namespace
                 if (reached != holdAt)
                     return;
 
+                // Marks the hold as left however the thread leaves it, let go or unwound.
+                struct Leaving
+                {
+                    std::atomic<bool>& left;
+                    ~Leaving() { left = true; }
+                } leaving { left };
+
                 held = true;
                 release.wait (60000);
             };
         }
 
+        /** Held and not left yet: the job's thread is still at its file. */
+        bool holding() const   { return held && ! left; }
+
         const int holdAt;
-        std::atomic<bool> held { false };
+        std::atomic<bool> held { false }, left { false };
         juce::WaitableEvent release;
     };
+
+    /** A job of `steps` empty steps that refuses `refused`, notes each step it takes, and
+        notes that it has returned. */
+    FileJobRunner::Work notedWork (int steps, juce::StringArray refused, std::atomic<int>& taken,
+                                   std::atomic<bool>* returned = nullptr)
+    {
+        return [steps, refused, &taken, returned] (FileJobSteps& progress)
+        {
+            progress.setTotal (steps);
+
+            for (int i = 0; i < steps && ! progress.isCancelled(); ++i)
+            {
+                ++taken;
+                progress.stepDone();
+            }
+
+            if (returned != nullptr)
+                *returned = true;
+
+            return refused;
+        };
+    }
 }
 
 TEST (FileJobRunner, RunsOneJobAtATimeAndTellsEachEndInTheOrderGiven)
@@ -199,15 +231,33 @@ namespace
         void SetUp() override
         {
             built = build();
-            page = std::make_unique<PanelLibrarian> (built.processor.get());
-            page->setBounds (0, 0, PanelLibrarian::designWidth, PanelLibrarian::designHeight);
             Dialogs::setResponder ([this] (const Dialogs::Request& request)
             {
                 asked.push_back (request);
                 return Dialogs::Answer { true, {}, {} };
             });
+            openPage();
+        }
+
+        /** The librarian page of the processor opens (again), as the editor opens it. */
+        void openPage()
+        {
+            page = std::make_unique<PanelLibrarian> (built.processor.get());
+            page->setBounds (0, 0, PanelLibrarian::designWidth, PanelLibrarian::designHeight);
             ASSERT_TRUE (pumpMessagesUntil ([this] { return ! pane().isLoading(); }) >= 0);
             ASSERT_TRUE (listingLanded (table()));
+        }
+
+        /** The boxes that told what the jobs of a closed page did not do. */
+        std::vector<juce::String> toldLeftUndone() const
+        {
+            std::vector<juce::String> texts;
+
+            for (const auto& request : asked)
+                if (request.kind == Dialogs::Kind::message && request.text.startsWith ("The librarian was closed before"))
+                    texts.push_back (request.text);
+
+            return texts;
         }
 
         void TearDown() override
@@ -535,5 +585,179 @@ TEST (FileJobRunner, AJobKilledPartWayLeavesEveryFileWholeAndInOnePlace)
             EXPECT_EQ (notWholeOrNotInOnePlace ("Killed", manyFiles, { from }), juce::StringArray());
         else
             EXPECT_EQ (notWholeOrNotInOnePlace ("Killed", manyFiles, { from, to }), juce::StringArray());
+    }
+}
+
+// Closing the editor while a job ran waited up to 10 s for its thread, and then the framework
+// killed it: a kill inside a move across drives left the preset in two places. The close now
+// returns at once, and the job stops between two files as Cancel stops it.
+TEST_F (BulkFileWork, TheEditorsCloseDuringAJobReturnsAtOnceAndTheJobStopsBetweenTwoFilesUnkilled)
+{
+    constexpr int heldAt = 700;
+
+    for (const auto& c : cases())
+    {
+        SCOPED_TRACE (c.name);
+        emptyTheLibrary();
+        const auto outside = c.prefix.startsWith ("Outside");
+        const auto source = outside ? desktop.getFolder().getChildFile (c.prefix) : library().getChildFile ("From " + c.prefix);
+        PresetFiles::writeMany (source, c.prefix, manyFiles);
+        c.prepare (*this, source);
+        StepHold hold (heldAt);
+        page->fileJobs.afterStep = hold.seam();
+        asked.clear();
+
+        c.start (*this, source);
+        ASSERT_GE (pumpMessagesUntil ([&] { return hold.held.load(); }, 120000), 0);
+        page.reset();
+        EXPECT_TRUE (hold.holding()) << "the close returned while the job was still at its file";
+
+        hold.release.signal();
+        openPage();
+        ASSERT_GE (pumpMessagesUntil ([&] { return toldLeftUndone().size() == 1; }, 60000), 0) << "the job ended and was told";
+
+        const auto ends = c.placesAtTheEnd (*this, source);
+        EXPECT_EQ (countWithPrefix (ends[0], c.prefix), heldAt) << "what was done stays done, nothing after the close";
+
+        if (c.prefix == "Copied" || outside)
+            EXPECT_EQ (notWholeOrNotInOnePlace (c.prefix, manyFiles, { source }), juce::StringArray()) << "the sources are untouched";
+        else
+            EXPECT_EQ (notWholeOrNotInOnePlace (c.prefix, manyFiles, { source, ends[0] }), juce::StringArray());
+
+        for (const auto& name : visibleNames (ends[0]))
+        {
+            if (name.startsWith (c.prefix))
+            {
+                EXPECT_TRUE (isWholePreset (ends[0].getChildFile (name), name.upToLastOccurrenceOf (".", false, false))) << name;
+            }
+        }
+
+        const juce::String what = c.prefix == "Moved" ? "Moving presets" : c.prefix == "Trashed" ? "Moving to the trash" : "Copying presets";
+        EXPECT_TRUE (toldLeftUndone()[0].contains (what + ": stopped after 700 of 2000, the other 1300 were left as they were."))
+            << toldLeftUndone()[0];
+    }
+}
+
+// Each page had a thread of its own: two instances in one host, or an editor opened again
+// while its old job still finished, worked in one folder at once.
+TEST_F (BulkFileWork, TwoPagesJobsNeverRunAtOnce)
+{
+    struct Other
+    {
+        const char* name;
+        bool sameInstance;
+    };
+
+    for (const auto& other : { Other { "another instance's page", false }, Other { "the page opened again", true } })
+    {
+        SCOPED_TRACE (other.name);
+        StepHold hold (3);
+        page->fileJobs.afterStep = hold.seam();
+        std::atomic<int> firstSteps { 0 }, secondSteps { 0 };
+        std::atomic<bool> firstReturned { false }, secondBegan { false }, firstReturnedBeforeTheSecondBegan { false };
+        bool secondEnded = false;
+        page->fileJobs.start ("first", notedWork (10, {}, firstSteps, &firstReturned), nullptr);
+        ASSERT_GE (pumpMessagesUntil ([&] { return hold.held.load(); }), 0);
+
+        Built otherBuilt;
+
+        if (other.sameInstance)
+            page.reset();
+        else
+            otherBuilt = build();
+
+        PanelLibrarian otherPage (other.sameInstance ? built.processor.get() : otherBuilt.processor.get());
+        otherPage.fileJobs.start ("second", [&] (FileJobSteps& steps)
+        {
+            firstReturnedBeforeTheSecondBegan = firstReturned.load();
+            secondBegan = true;
+            return notedWork (5, {}, secondSteps) (steps);
+        }, [&] (const juce::StringArray&) { secondEnded = true; });
+
+        // A moment in which the second job, were it free to, would begin.
+        pumpMessagesUntil ([&] { return secondBegan.load(); }, 500);
+        EXPECT_FALSE (secondBegan.load()) << "the second job began while the first was held";
+        EXPECT_TRUE (hold.holding());
+
+        hold.release.signal();
+        ASSERT_GE (pumpMessagesUntil ([&] { return secondEnded && (page == nullptr || ! page->fileJobs.isBusy()); }, 60000), 0);
+        EXPECT_TRUE (firstReturnedBeforeTheSecondBegan.load()) << "the second job waited for the first";
+        EXPECT_EQ (secondSteps.load(), 5);
+        EXPECT_EQ (firstSteps.load(), other.sameInstance ? 3 : 10) << "a closed page's job stops between two steps";
+
+        if (page == nullptr)
+            openPage();
+    }
+}
+
+// A job cut short by the editor's close was cancelled without a word: at the next open the
+// user found half a copy and was told nothing.
+TEST_F (BulkFileWork, WhatAClosedPagesJobsDidNotDoIsToldAtTheNextOpenOfThatInstance)
+{
+    struct Told
+    {
+        const char* name;
+        int steps, heldAt;
+        juce::StringArray refused;
+        bool releasedAfterTheOpen;
+        juce::StringArray told;   // empty: nothing is told
+    };
+
+    const Told cases[] = {
+        { "stopped part-way, with a job queued behind it", 10, 3, {}, false,
+          { "first: stopped after 3 of 10, the other 7 were left as they were.", "second: not begun, nothing was changed." } },
+        { "stopped part-way, ending once the next page is open", 10, 3, {}, true,
+          { "first: stopped after 3 of 10, the other 7 were left as they were.", "second: not begun, nothing was changed." } },
+        { "done but for what it refused, not told yet", 4, 4, { "A.syx (already there)", "B.syx" }, false,
+          { "first, not done:\nA.syx (already there)\nB.syx", "second: not begun, nothing was changed." } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        StepHold hold (c.heldAt);
+        page->fileJobs.afterStep = hold.seam();
+        std::atomic<int> firstSteps { 0 }, secondSteps { 0 };
+        page->fileJobs.start ("first\nPlease wait", notedWork (c.steps, c.refused, firstSteps), nullptr);
+        page->fileJobs.start ("second\nPlease wait", notedWork (c.steps, c.refused, secondSteps), nullptr);
+        ASSERT_GE (pumpMessagesUntil ([&] { return hold.held.load(); }), 0);
+        asked.clear();
+        page.reset();
+
+        if (! c.releasedAfterTheOpen)
+        {
+            hold.release.signal();
+
+            // Another instance's page runs a job of its own after the first one: once it has
+            // ended, so has that one, and nothing is told to that other page.
+            auto otherBuilt = build();
+            PanelLibrarian otherPage (otherBuilt.processor.get());
+            bool otherEnded = false;
+            std::atomic<int> otherSteps { 0 };
+            otherPage.fileJobs.start ("other", notedWork (1, {}, otherSteps), [&] (const juce::StringArray&) { otherEnded = true; });
+            ASSERT_GE (pumpMessagesUntil ([&] { return otherEnded; }, 60000), 0);
+            deliverPostedMessages();
+            EXPECT_TRUE (toldLeftUndone().empty()) << "told to another instance's page";
+        }
+
+        openPage();
+
+        if (c.releasedAfterTheOpen)
+            hold.release.signal();
+
+        ASSERT_GE (pumpMessagesUntil ([&] { return ! toldLeftUndone().empty(); }, 60000), 0);
+        ASSERT_EQ (toldLeftUndone().size(), 1u) << "one box for the whole page";
+        const auto text = toldLeftUndone()[0];
+
+        for (const auto& line : c.told)
+            EXPECT_TRUE (text.contains (line)) << line << "\nin\n" << text;
+
+        EXPECT_EQ (secondSteps.load(), 0) << "a job not begun when its page closed never begins";
+
+        // Told once: a page opened after it tells nothing more.
+        page.reset();
+        openPage();
+        deliverPostedMessages();
+        EXPECT_EQ (toldLeftUndone().size(), 1u);
     }
 }

@@ -310,6 +310,23 @@ TEST_F (ProcessorTest, TheAudioThreadTakesNoLockAndAllocatesNothingForParameterC
     p.getStateInformation (state);
     EXPECT_EQ (p.copyOfCurrentPreset().preset[125], 12287);
     EXPECT_TRUE (takeSent (built).contains ("F0040C370103735F7FF7"));
+
+    // Host MIDI taken as the instrument's while the instrument echoes ours: the echo of a
+    // message just sent is looked for, and found, on the audio thread as well.
+    p.settingsFile->setValue ("DefaultMidiInput", "DAW");
+    p.settingsFile->setValue ("MidiPathUSBMerge", 2);
+    deliverPostedMessages();
+    const auto volume = juce::MidiMessage::controllerEvent (1, 7, 91);
+    p.sendMidiMessage (volume);
+    takeSent (built);
+    juce::MidiBuffer echoed;
+    echoed.addEvent (volume, 0);
+
+    std::thread ([&] { counts = ThreadCallCounts::of ([&] { p.processBlock (audio, echoed); }); }).join();
+
+    EXPECT_EQ (counts.locks, 0);
+    EXPECT_EQ (counts.allocations, 0);
+    EXPECT_FALSE (p.getMidiRoute().takeEchoOfSent (volume.getRawData(), volume.getRawDataSize())) << "its echo came";
 }
 
 TEST_F (ProcessorTest, HostQuirksChangeWhatIsSent)

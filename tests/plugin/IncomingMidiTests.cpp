@@ -665,3 +665,58 @@ TEST_F (ProcessorTest, PortFailuresAreShownOnlyWithAnEditorAndWarningsOn)
     EXPECT_EQ (shown.size(), 2);
     Dialogs::setResponder ({});
 }
+
+TEST_F (ProcessorTest, OurMessageComingBackIsDroppedOncePerSendOnlyWhileTheInstrumentEchoes)
+{
+    struct Case { const char* what; int usbInputTo, dinInputTo; bool fromTheHost, dropped; };
+    const Case cases[] = {
+        { "no echo", 0, 0, false, false },
+        { "USB input echoed to DIN", 1, 0, false, false },
+        { "DIN input echoed to USB", 0, 2, false, false },
+        { "USB input echoed to USB", 2, 0, false, true },
+        { "DIN input echoed to DIN", 0, 1, false, true },
+        { "USB input echoed to both, through the host", 3, 0, true, true },
+        { "no echo, through the host", 0, 0, true, false },
+    };
+
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.what);
+        Connected c;
+        c.p.settingsFile->setValue ("MidiPathUSBMerge", k.usbInputTo);
+        c.p.settingsFile->setValue ("MidiPathDINMerge", k.dinInputTo);
+
+        if (k.fromTheHost)
+            c.p.settingsFile->setValue ("DefaultMidiInput", "DAW");
+
+        deliverPostedMessages();
+
+        const auto comeBack = [&] (const std::vector<juce::MidiMessage>& messages)
+        {
+            if (! k.fromTheHost)
+                return c.receive ({ messages[0], messages[1] });
+
+            juce::AudioBuffer<float> audio (2, 16);
+            juce::MidiBuffer midi;
+
+            for (const auto& message : messages)
+                midi.addEvent (message, 0);
+
+            c.p.processBlock (audio, midi);
+            c.p.handleQueuedIncomingMidi();
+        };
+
+        c.p.setSelectedParameter (3, 115);
+        const auto sent = c.takeSent();
+        ASSERT_EQ (sent.size(), 2u);
+
+        comeBack (sent);
+        EXPECT_EQ (c.p.nrpnMsb, k.dropped ? 0 : 3);
+        EXPECT_EQ (c.p.nrpnLsb, k.dropped ? 0 : 115);
+
+        // The same bytes once more are the instrument's own: each send comes back once.
+        comeBack (sent);
+        EXPECT_EQ (c.p.nrpnMsb, 3);
+        EXPECT_EQ (c.p.nrpnLsb, 115);
+    }
+}

@@ -24,6 +24,7 @@ namespace
         void soundLeftItsFile() override                           {}
         void presetSelectorOutdated() override                     {}
         void slotArriving (const juce::File&, const juce::String&) override {}
+        bool writesSlotAfterTheBank (int) const override           { return false; }
         void slotWritten (int) override                            {}
         void instrumentPortOpened() override                       { ++portsOpened; }
         void instrumentMessageArrived (const juce::MidiMessage&) override {}
@@ -142,6 +143,9 @@ TEST_F (ProcessorTest, NumbersRepeatedPortNames)
         { { "A", "B", "A" }, { "A", "B", "A 2" } },
         { { "A", "A", "A" }, { "A", "A 2", "A 3" } },
         { { "USB MIDI", "Synth", "USB MIDI", "USB MIDI" }, { "USB MIDI", "Synth", "USB MIDI 2", "USB MIDI 3" } },
+        // A number another port already goes by is passed over, so no two ports share a name.
+        { { "X", "X 2", "X" }, { "X", "X 2", "X 3" } },
+        { { "X", "X", "X 2" }, { "X", "X 3", "X 2" } },
     };
 
     for (const auto& c : cases)

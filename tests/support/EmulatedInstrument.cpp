@@ -372,6 +372,11 @@ void EmulatedInstrument::messageSent (const juce::MidiMessage& message)
     const std::lock_guard<std::mutex> guard (stateMutex);
     received.push_back (message);
 
+    // The echo leaves as the message comes in, before the message has done anything: the
+    // setting that switches the echo on is not echoed, the one that switches it off is.
+    if (echoesItsCable())
+        queue (message);
+
     const bool used = message.isSysEx() ? handleSysex (message.getRawData(), message.getRawDataSize())
                                         : handleChannelMessage (message);
     if (! used)
@@ -424,6 +429,13 @@ bool EmulatedInstrument::isOnReceiveChannel (int channel) const noexcept
 {
     const int setting = globals[receiveChannelWord];
     return channel > 0 && (setting == allChannels || channel == setting + 1);
+}
+
+bool EmulatedInstrument::echoesItsCable() const
+{
+    const auto& words = instrumentTables().wordsBySysexId;
+    const int setting = globals[(size_t) words.at (cableIsDin ? dinEchoSysexId : usbEchoSysexId)];
+    return (setting & (cableIsDin ? toDin : toUsb)) != 0;
 }
 
 int EmulatedInstrument::transmitChannel() const noexcept

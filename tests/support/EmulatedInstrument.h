@@ -24,6 +24,11 @@
     answerByItself() a thread of its own delivers each reply as soon as it is queued, as the
     instrument's cable does, for tests of what the processor does within a deadline.
 
+    Like the real one, it sends what arrives at an input out again when its settings
+    MidiPathUSBMerge or MidiPathDINMerge say so: every message it is sent comes back as it
+    was, ahead of any reply to it, when the input of its cable (USB unless the test says DIN)
+    is echoed to that same cable.
+
     The state members are plain data for the test to arrange and inspect while nothing is
     being sent. Destroy the instrument before the route; it detaches itself. */
 class EmulatedInstrument
@@ -38,6 +43,10 @@ public:
     static constexpr int lastPresetWord = 2, sysexIdWord = 23, receiveChannelWord = 30, transmitChannelWord = 31,
                          firmwareWord = 47;
     static constexpr int allChannels = 16;
+    // The echo settings, by their numbers in the single-setting message; their values are
+    // the outputs an input is echoed to, as bits.
+    static constexpr int usbEchoSysexId = 22, dinEchoSysexId = 23;
+    static constexpr int toDin = 1, toUsb = 2;
     // The settings the mappings restore resets: ext_vol_map, ext_pitch_map, ext_gate_map, ext_gate_invert.
     static constexpr std::array<int, 4> mappingSysexIds { 54, 55, 56, 57 };
     static constexpr std::array<int, 3> firmwareVersion { 2, 1, 7 };
@@ -93,6 +102,7 @@ public:
     bool calibratingNotes = false;              // between a calibration start and its stop
     int calibrationStarts = 0, calibrationStops = 0;
     int bankChunkSize = 0;
+    bool cableIsDin = false;                    // the route stands for its DIN ports, not its USB port
 
 private:
     struct Pending
@@ -110,6 +120,7 @@ private:
     bool handleChannelMessage (const juce::MidiMessage& message);
     void applyController (int controller, int value);
     bool isOnReceiveChannel (int channel) const noexcept;
+    bool echoesItsCable() const;
     int transmitChannel() const noexcept;
 
     // Each gets a whole message of its command's shape; false when the instrument cannot use it.

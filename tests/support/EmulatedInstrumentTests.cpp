@@ -472,3 +472,50 @@ TEST_F (EmulatedInstrumentTest, AnsweringByItselfDeliversEachReplyAtOnceAndInOrd
     waiting.unlock();
     EXPECT_EQ (instrument.getNumPendingReplies(), 0);
 }
+
+TEST_F (EmulatedInstrumentTest, EchoesWhatItIsSentWhenItsCablesInputGoesOutOfThatCable)
+{
+    constexpr int off = 0, din = EmulatedInstrument::toDin, usb = EmulatedInstrument::toUsb, both = din | usb;
+    struct Case { bool cableIsDin; int usbInput, dinInput; bool echoes; };
+
+    const Case cases[] =
+    {
+        { false, off, off, false }, { false, usb, off, true }, { false, both, off, true },
+        { false, din, both, false },                            // the USB input only goes out of DIN
+        { true, off, din, true },   { true, off, both, true },  { true, both, usb, false },
+    };
+
+    const auto panelRequest = fromHex (panelSoundRequest);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.cableIsDin ? "DIN" : "USB") + " cable, USB input " + juce::String (c.usbInput)
+                      + ", DIN input " + juce::String (c.dinInput));
+        MemoryMidiRoute cable { { "Quillatern 52" }, { "Quillatern 52" } };
+        Capture heard;
+        cable.openInput (instrumentInput, 0);
+        static_cast<MidiRoute&> (cable).openOutput (0);
+        cable.setListener (&heard);
+        {
+            EmulatedInstrument echoing { cable };
+            echoing.cableIsDin = c.cableIsDin;
+            echoing.changeSetting (EmulatedInstrument::usbEchoSysexId, c.usbInput);
+            echoing.changeSetting (EmulatedInstrument::dinEchoSysexId, c.dinInput);
+            echoing.deliverPendingReplies();
+            heard.messages.clear();
+
+            cable.send (panelRequest);
+            echoing.deliverPendingReplies();
+
+            ASSERT_EQ (heard.messages.size(), c.echoes ? 2u : 1u);
+            EXPECT_EQ (toHex (heard.messages.front()) == toHex (panelRequest), c.echoes) << "the echo comes first";
+            EXPECT_TRUE (isReplyOfKind (heard.messages.back(), SysexDumps::presetKind, SysexDumps::presetDumpSize));
+        }
+        cable.setListener (nullptr);
+    }
+
+    // The message that switches the echo on goes unechoed, the one that switches it off is echoed.
+    EXPECT_TRUE (ask ("F0 04 0C 23 16 00 02 00 F7").empty());
+    EXPECT_EQ (ask ("F0 04 0C 23 16 00 00 00 F7").size(), 1u);
+    EXPECT_TRUE (ask ("F0 04 0C 23 16 00 00 00 F7").empty());
+}

@@ -108,6 +108,7 @@ void BankTransfers::takeArrivedBank()
 
     page.stopTimer (readTimer);
     exportRequested = false;
+    writeSlotsStoredDuringWrite();
 
     if (transferCancelled)
     {
@@ -342,9 +343,9 @@ void BankTransfers::writeTick()
     const auto failure = writer->getFailure();
     writer.reset();
 
-    // Kept, the old mirror already holds what the instrument sent meanwhile.
+    // What the instrument stored meanwhile goes into the old mirror, kept.
     if (result != WriteHardwareBankToDisk::Result::written)
-        slotsStoredDuringWrite.clear();
+        writeSlotsStoredDuringWrite();
 
     bankWriteEnded (result == WriteHardwareBankToDisk::Result::written, result == WriteHardwareBankToDisk::Result::cancelled, failure);
 }
@@ -403,8 +404,9 @@ juce::MemoryBlock BankTransfers::bankKeeping (juce::Array<int>& kept) const
 
 void BankTransfers::noteSlotStoredDuringWrite (const juce::MidiMessage& message)
 {
-    // The processor writes the slot file next, into the mirror that the bank's write is
-    // about to replace with the older bank.
+    // The bank's write is about to replace the mirror with the older bank, and to rename
+    // the folder itself, which a slot file written meanwhile would bring back as a folder
+    // of one file: the processor leaves the slot to be written after the bank.
     const bool bankOnItsWay = writer != nullptr || ! arrivedBank.isEmpty();
 
     if (! bankOnItsWay || message.getRawDataSize() != SysexDumps::presetDumpSize)

@@ -44,6 +44,9 @@ public:
     std::function<std::unique_ptr<WriteHardwareBankToDisk> (const juce::File& bankFolder, const juce::MemoryBlock& bankDump)> makeWriter;
 
     void filter (const juce::MidiMessage& message);
+    /** A dump for this slot came while a bank is on its way into the mirror; it is written
+        once the bank is in place, or the old mirror kept. */
+    bool holdsSlotForAfterTheBank (int slot) const      { return slotsStoredDuringWrite.count (slot) > 0; }
     void handleCommand (int command);
     void tick (int timerId);
 

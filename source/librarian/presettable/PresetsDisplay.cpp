@@ -40,17 +40,17 @@ namespace
         return stored.fillPresetFromFile() ? std::optional<SysexReader> (stored) : std::nullopt;
     }
 
-    /** A listing waits while the page's file jobs work, so it never shows a folder that a copy,
-        move or delete is half-way through; the job's end lists the folder again. */
+    /** A listing waits while file jobs work, so it never shows a folder that a copy, move or
+        delete is half-way through; the job's end lists the folder again. */
     PresetFolderLister::Reading afterFileJobs (PresetFolderLister::Reading reading, PanelLibrarian* page)
     {
         if (page == nullptr)
             return reading;
 
-        reading.listFolder = [listFolder = std::move (reading.listFolder), &jobs = page->fileJobs]
+        reading.listFolder = [listFolder = std::move (reading.listFolder)]
                              (const juce::File& folder, const PresetFolderRows::Query& query, const PresetFolderListing::Abandoned& abandoned)
         {
-            jobs.waitWhileWorking (abandoned);
+            FileJobRunner::waitWhileWorking (abandoned);
             return listFolder (folder, query, abandoned);
         };
 

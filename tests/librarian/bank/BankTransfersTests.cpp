@@ -124,6 +124,21 @@ namespace
         return files;
     }
 
+    /** Each file of the folder with a digest of its bytes, to tell whether anything in it changed. */
+    std::map<std::string, size_t> listing (const juce::File& folder)
+    {
+        std::map<std::string, size_t> files;
+
+        for (const auto& file : folder.findChildFiles (juce::File::findFiles, false))
+        {
+            juce::MemoryBlock bytes;
+            file.loadFileAsData (bytes);
+            files[file.getFileName().toStdString()] = std::hash<std::string>() (std::string (static_cast<const char*> (bytes.getData()), bytes.getSize()));
+        }
+
+        return files;
+    }
+
     void writeSlots (const juce::File& folder, int count, int skippedSlot = -1)
     {
         for (int slot = 0; slot < count; ++slot)
@@ -991,48 +1006,66 @@ TEST_F (ProcessorTest, ExportWhileConnectedKeepsTheMirrorsUnsentChangesAndTheirM
 
 // A slot the instrument stored after sending its bank, while that bank was being written, was
 // written into the mirror the write then replaced: the older bank's preset came back.
+// A slot file written into the mirror while the write swaps the folders would bring the
+// folder back as a folder of one file, which the swap cannot replace: the bank was lost and
+// the old mirror left hidden beside it. The slot is written once the bank is in place.
 TEST_F (ProcessorTest, ASlotStoredWhileGetsBankIsWrittenEndsInTheMirrorAsTheNewerOne)
 {
-    Librarian c;
-    auto& bank = c.bank();
-    writeSlots (bank.bankFolder, 256);
-    bank.reloadFolder();
-    c.nameInstrumentSlots ("Bank ");
+    struct Case { const char* what; int slot; bool writeFails; juce::String otherSlotAfter; };
 
-    // The store reply reaches the processor while the writer is still writing the older bank.
-    std::atomic<bool> writing { false }, storeDelivered { false };
-    c.writeBankWith ([&] (const juce::File& file, const juce::MemoryBlock& dump)
+    const Case cases[] =
     {
-        writing = true;
+        { "a slot the mirror has a file for",  42,  false, "Bank 41" },
+        { "a slot the mirror has no file for", 250, false, "Bank 41" },
+        { "a write that fails keeps the old mirror", 42, true, "Mirror 41" },
+    };
 
-        while (! storeDelivered)
-            juce::Thread::sleep (1);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        Librarian librarian;
+        auto& bank = librarian.bank();
+        writeSlots (bank.bankFolder, 200);
+        bank.reloadFolder();
+        librarian.nameInstrumentSlots ("Bank ");
 
-        return WriteHardwareBankToDisk::writeSlotFileToDisk (file, dump);
-    });
+        // The store reply reaches the processor while the writer is still writing the older bank.
+        std::atomic<bool> writing { false }, storeDelivered { false };
+        librarian.writeBankWith ([&] (const juce::File& file, const juce::MemoryBlock& dump)
+        {
+            writing = true;
 
-    c.startGet();
-    c.built.processor->flushMessagesToInstrument();
-    ASSERT_TRUE (c.runUntil ([&] { return writing.load(); }, 20000));
+            while (! storeDelivered)
+                juce::Thread::sleep (1);
 
-    SysexReader stored;
-    stored.setPresetName ("Stored Meanwhile");
-    stored.fillMemoryFromPreset();
-    auto reply = stored.sysexData;
-    const juce::uint8 header[] = { 0xF0, 0x04, 0x0C, 0x02, 0x01, 0x00, 0x2A };
-    reply.copyFrom (header, 0, sizeof (header));
-    c.built.route->receive (MidiRoute::Input::instrument, juce::MidiMessage (reply.getData(), (int) reply.getSize()));
-    c.built.processor->handleQueuedIncomingMidi();
-    c.run (20);
-    storeDelivered = true;
+            return ! c.writeFails && WriteHardwareBankToDisk::writeSlotFileToDisk (file, dump);
+        });
 
-    ASSERT_TRUE (c.bankWriteEnds());
-    c.run (50);
+        librarian.startGet();
+        librarian.built.processor->flushMessagesToInstrument();
+        ASSERT_TRUE (librarian.runUntil ([&] { return writing.load(); }, 20000));
 
-    EXPECT_EQ (PresetFiles::nameIn (bank.slotFile (42)), "Stored Meanwhile");
-    EXPECT_EQ (PresetFiles::nameIn (bank.slotFile (41)), "Bank 41");
-    EXPECT_EQ (bank.readerOfSlot (42)->getPresetName(), "Stored Meanwhile") << "the table lists it";
-    EXPECT_FALSE (bank.slotModified[42]) << "the instrument holds it already";
+        SysexReader stored;
+        stored.setPresetName ("Stored Meanwhile");
+        stored.fillMemoryFromPreset();
+        auto reply = stored.sysexData;
+        const juce::uint8 header[] = { 0xF0, 0x04, 0x0C, 0x02, 0x01, (juce::uint8) (c.slot / 128), (juce::uint8) (c.slot % 128) };
+        reply.copyFrom (header, 0, sizeof (header));
+        const auto mirrorBefore = listing (bank.bankFolder);
+        librarian.built.route->receive (MidiRoute::Input::instrument, juce::MidiMessage (reply.getData(), (int) reply.getSize()));
+        librarian.built.processor->handleQueuedIncomingMidi();
+        librarian.run (20);
+        EXPECT_EQ (listing (bank.bankFolder), mirrorBefore) << "the mirror is left alone while the bank is written";
+        storeDelivered = true;
+
+        ASSERT_TRUE (librarian.bankWriteEnds());
+        librarian.run (50);
+
+        EXPECT_EQ (PresetFiles::nameIn (bank.slotFile (c.slot)), "Stored Meanwhile");
+        EXPECT_EQ (PresetFiles::nameIn (bank.slotFile (41)), c.otherSlotAfter);
+        EXPECT_EQ (bank.readerOfSlot (c.slot)->getPresetName(), "Stored Meanwhile") << "the table lists it";
+        EXPECT_FALSE (bank.slotModified[(size_t) c.slot]) << "the instrument holds it already";
+    }
 }
 
 // A slot marked again after another program's GET had cleared every mark was left unmarked:
