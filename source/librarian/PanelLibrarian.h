@@ -187,6 +187,10 @@ private:
     juce::File presetFileLoaded() const override         { return loadedPresetFile(); }
     juce::File presetFileLoadedFrom() const override     { return currentFile; }
     void bankPresetNamesChanged() override               { selectorDirty = true; }
+    void runFileJob (const juce::String& message, FileJobRunner::Work work, FileJobRunner::Ended ended) override
+    {
+        fileJobs.start (message, std::move (work), std::move (ended));
+    }
 
     void textEditorTextChanged (juce::TextEditor&) override    { updateSearch(); }
 

@@ -998,6 +998,7 @@ TEST_F (ProcessorTest, PresetsDroppedOverTheLoadedSlotLeaveSaveAskingWhereToSave
     const juce::DragAndDropTarget::SourceDetails drop { DragDescription::forPresets ({ lead, pad }), nullptr, { 10, y } };
 
     bank.table.itemDropped (drop);
+    ASSERT_TRUE (t.runUntil ([&] { return ! t.built.processor->librarian->fileJobs.isBusy(); }));
     ASSERT_EQ (PresetFiles::nameIn (bank.slotFile (3)), "Pad");
     t.click ("save_k");
 

@@ -332,6 +332,19 @@ namespace
                 file.deleteFile();
         }
 
+        /** A case's presets written where it takes them from, made ready, and its job held at
+            `hold`'s step once started; gives the folder the presets come from. */
+        juce::File prepareHeld (const Case& c, StepHold& hold)
+        {
+            emptyTheLibrary();
+            const auto outside = c.prefix.startsWith ("Outside");
+            const auto source = outside ? desktop.getFolder().getChildFile (c.prefix) : library().getChildFile ("From " + c.prefix);
+            PresetFiles::writeMany (source, c.prefix, manyFiles);
+            c.prepare (*this, source);
+            page->fileJobs.afterStep = hold.seam();
+            return source;
+        }
+
         TemporaryFolder dataHome { "qln52-data-", "XDG_DATA_HOME" };
         TemporaryFolder desktop { "qln52-desktop-" };
         Built built;
@@ -412,13 +425,9 @@ TEST_F (BulkFileWork, ACancelPartWayLeavesEveryFileWholeAndInOnePlaceAndWhatWasD
     for (const auto& c : cases())
     {
         SCOPED_TRACE (c.name);
-        emptyTheLibrary();
-        const auto outside = c.prefix.startsWith ("Outside");
-        const auto source = outside ? desktop.getFolder().getChildFile (c.prefix) : library().getChildFile ("From " + c.prefix);
-        PresetFiles::writeMany (source, c.prefix, manyFiles);
-        c.prepare (*this, source);
         StepHold hold (heldAt);
-        page->fileJobs.afterStep = hold.seam();
+        const auto source = prepareHeld (c, hold);
+        const auto outside = c.prefix.startsWith ("Outside");
 
         c.start (*this, source);
         ASSERT_GE (pumpMessagesUntil ([&]
@@ -598,13 +607,9 @@ TEST_F (BulkFileWork, TheEditorsCloseDuringAJobReturnsAtOnceAndTheJobStopsBetwee
     for (const auto& c : cases())
     {
         SCOPED_TRACE (c.name);
-        emptyTheLibrary();
-        const auto outside = c.prefix.startsWith ("Outside");
-        const auto source = outside ? desktop.getFolder().getChildFile (c.prefix) : library().getChildFile ("From " + c.prefix);
-        PresetFiles::writeMany (source, c.prefix, manyFiles);
-        c.prepare (*this, source);
         StepHold hold (heldAt);
-        page->fileJobs.afterStep = hold.seam();
+        const auto source = prepareHeld (c, hold);
+        const auto outside = c.prefix.startsWith ("Outside");
         asked.clear();
 
         c.start (*this, source);

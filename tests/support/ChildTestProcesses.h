@@ -59,6 +59,7 @@ public:
         for (auto& child : children)
         {
             const auto output = child->readAllProcessOutput();
+            outputs.add (output);
             const bool finished = child->waitForProcessToFinish (120000);
             const bool itsPartPassed = finished && child->getExitCode() == 0 && output.contains ("[  PASSED  ] 1 test");
             EXPECT_TRUE (itsPartPassed) << output;
@@ -67,6 +68,9 @@ public:
 
         return passed;
     }
+
+    /** What each child printed (its standard output and error), once allPass has run. */
+    juce::StringArray outputs;
 
     //==============================================================================
     /** In a child: its part, 0 for the first. */

@@ -1,7 +1,7 @@
 #include "HardwareBank.h"
 #include "BankDump.h"
+#include "BankPresetDrop.h"
 #include "BankRowSwap.h"
-#include "CheckedDump.h"
 #include "ContextMenu.h"
 #include "DataFolder.h"
 #include "Dialogs.h"
@@ -13,13 +13,14 @@
 #include "ModifiedRows.h"
 #include "PluginProcessor.h"
 #include "WriteHardwareBankToDisk.h"
-#include "AtomicFile.h"
 
 namespace
 {
     constexpr int bankNumParameterId = 174;   // BankNum: the bank of the loaded slot, 16 slots a bank
     constexpr int slotColumn = 1, nameColumn = 2;
     constexpr int renameItem = 1;
+    /** Where an earlier version kept the marks, in each program's settings file. */
+    constexpr const char* oldMarksKey = "modifiedRows";
     const juce::String dropErrorText ("Couldn't copy file.\n\nPlease click the GET button to have the library synced "
                                       "with your Quillatern 52, then try again.");
 
@@ -310,14 +311,25 @@ void HardwareBank::takeOverMarksFromSettings()
 {
     // Each program kept its own marks in its settings file: whichever starts first hands its
     // marks over, adding to what the others handed over, so no slot waiting to be sent is lost.
-    auto& settings = *processor->settingsFile;
-    constexpr const char* oldKey = "modifiedRows";
+    // The key goes once the shared file holds them; until then a start hands them over again,
+    // which adds nothing twice.
+    const auto& settings = *processor->settingsFile;
 
-    if (settings.containsKey (oldKey) && sharedMarks.add (ModifiedRows::fromText (settings.getValue (oldKey))))
+    if (! settings.containsKey (oldMarksKey))
+        return;
+
+    sharedMarks.add (ModifiedRows::fromText (settings.getValue (oldMarksKey)), [bank = juce::WeakReference<HardwareBank> (this)]
     {
-        settings.removeValue (oldKey);
-        settings.saveIfNeeded();
-    }
+        juce::MessageManager::callAsync ([bank]
+        {
+            if (bank == nullptr)
+                return;
+
+            auto& settingsNow = *bank->processor->settingsFile;
+            settingsNow.removeValue (oldMarksKey);
+            settingsNow.saveIfNeeded();
+        });
+    });
 }
 
 void HardwareBank::panelLibrarianAutoSync()
@@ -521,14 +533,21 @@ void HardwareBank::itemDropped (const SourceDetails& details, int row)
     const auto source = DragDescription::sourceOf (description);
 
     if (source == DragDescription::Source::presetTable)
-        dropPresets (description, row);
-    else if (source == DragDescription::Source::hardwareBank)
-        dropBankRows (description, row);
-    else
+        return dropPresets (description, row);
+
+    if (source != DragDescription::Source::hardwareBank)
         return;
 
+    dropBankRows (description, row);
+    dropEnded (BankListing::of (bankFolder, &processor->unlistedNames));
+}
+
+void HardwareBank::dropEnded (BankListing listing)
+{
+    // The marks a drop's copies owe are taken in first, so AUTO SEND sends those slots.
+    refreshModifiedFlags();
     panelLibrarianAutoSync();
-    reloadFolder();
+    showListing (std::move (listing));
 }
 
 void HardwareBank::dropPresets (const juce::String& description, int row)
@@ -536,42 +555,34 @@ void HardwareBank::dropPresets (const juce::String& description, int row)
     const int destination = slotOfRow (row);
 
     // Below the last row there is no slot to copy onto: one box for the whole drop.
-    if (destination < 0)
+    if (destination < 0 || listener == nullptr)
     {
         Dialogs::showMessage ("Error", dropErrorText);
-        return;
+        return dropEnded (BankListing::of (bankFolder, &processor->unlistedNames));
     }
 
-    // Token i goes onto slot destination + i, whether or not an earlier token could be copied.
-    const auto tokens = DragDescription::tokens (description);
+    // Asked now: once the copies are done another preset stands at the loaded slot's path.
     const int loaded = loadedSlot();
-    bool loadedSlotReplaced = false;
-    juce::Array<int> copiedOnto;
+    const auto drop = std::make_shared<BankPresetDrop> (description, processor->presetsLibraryFolder, bankFolder, destination);
 
-    for (int i = 0; i < tokens.size() && destination + i < numSlots; ++i)
+    listener->runFileJob (FileJobRunner::copyingMessage, [drop] (FileJobSteps& steps) { return drop->run (steps); },
+                          [bank = juce::WeakReference<HardwareBank> (this), drop, loaded] (const juce::StringArray&)
     {
-        const auto preset = DragDescription::presetFiles (tokens[i], processor->presetsLibraryFolder);
-        const auto dump = preset.isEmpty() ? std::optional<juce::MemoryBlock>() : CheckedDump::readPreset (preset.getFirst());
-        const auto target = slotFile (destination + i);
+        if (bank != nullptr)
+            bank->presetsDropped (*drop, loaded);
+    });
+}
 
-        if (dump && target.existsAsFile() && AtomicFile::write (target, *dump))
-        {
-            slotModified[(size_t) (destination + i)] = true;
-            copiedOnto.add (destination + i);
-            loadedSlotReplaced = loadedSlotReplaced || destination + i == loaded;
-        }
-        else
-        {
-            Dialogs::showMessage ("Error", dropErrorText);
-        }
-    }
-
-    // One write of the marks for the whole drop, not one per preset.
-    storeMarks (copiedOnto);
+void HardwareBank::presetsDropped (BankPresetDrop& drop, int loaded)
+{
+    for (int i = 0; i < drop.notCopied(); ++i)
+        Dialogs::showMessage ("Error", dropErrorText);
 
     // The sound being edited is still the slot's old one: saved there, it would undo the drop.
-    if (loadedSlotReplaced && listener != nullptr)
+    if (listener != nullptr && drop.copiedOnto().contains (loaded) && slotOfFile (listener->presetFileLoadedFrom()) == loaded)
         listener->soundIsInNoFile();
+
+    dropEnded (drop.takeListing());
 }
 
 void HardwareBank::dropBankRows (const juce::String& description, int row)

@@ -5,9 +5,11 @@
 #include <atomic>
 #include "BankListing.h"
 #include "DragAndDropTableListBox.h"
+#include "FileJobRunner.h"
 #include "SharedSlotMarks.h"
 #include "SysexReader.h"
 
+class BankPresetDrop;
 class PluginAudioProcessor;
 
 /** The librarian's mirror of the instrument's 256 preset slots: the "Hardware bank" folder
@@ -47,12 +49,16 @@ public:
         virtual juce::File presetFileLoadedFrom() const   { return presetFileLoaded(); }
         /** Preset names in the bank may have changed; the editor's selectors follow. */
         virtual void bankPresetNamesChanged() = 0;
+        /** Runs file work off the message thread, after the page's other file jobs, with the
+            page's progress window; `ended` follows on the message thread. */
+        virtual void runFileJob (const juce::String& message, FileJobRunner::Work work, FileJobRunner::Ended ended) = 0;
     };
 
     class ValueCustomComponent;
     class ScrollIfNeeded;
 
-    /** Without a listener the bank works on its own and tells nobody. */
+    /** Without a listener the bank works on its own and tells nobody; presets dropped on it
+        then wait for no page's file jobs and are not copied. */
     HardwareBank (PluginAudioProcessor* processor, Listener* listener);
     ~HardwareBank() override;
 
@@ -185,6 +191,11 @@ private:
     /** The slot a swap exchanges with this one, -1 when the swap leaves it alone. */
     static int partnerInSwap (int slot, const juce::Array<int>& sources, int destination);
     void dropPresets (const juce::String& description, int row);
+    /** On the message thread once the copies of a drop are done; `loaded` is the slot the
+        sound being edited came from when the presets were dropped. */
+    void presetsDropped (BankPresetDrop& drop, int loaded);
+    /** What every drop ends with: AUTO SEND, and the table shows the folder and the marks. */
+    void dropEnded (BankListing listing);
     void dropBankRows (const juce::String& description, int row);
     /** Loads the row's slot into the editor and selects it on the instrument, keeping the
         instrument's own reports from moving the row for a moment. */

@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 
 namespace
 {
@@ -24,12 +25,72 @@ namespace
 
 /** What this process owes the file: one for every copy of the marks of one file, so a copy made
     while another's marks are still on their way reads them, and kept alive by the writes still
-    queued, which may outlive every copy. */
+    queued, which may outlive every copy, and after a write that failed by the `Keeper`. */
 struct SharedSlotMarks::State
 {
+    /** The states whose last write failed, kept for the next try: the last copy of their marks
+        would otherwise take what they owe with it, and a table made later would never know. At
+        the process's end, once the writes still queued are done, each is tried once more. */
+    class Keeper
+    {
+    public:
+        /** Made with the first state, after the disk writer, so it ends before the writer does,
+            which still runs for it then. */
+        static Keeper& ofProcess()
+        {
+            DiskWriter::shared();
+            static Keeper keeper;
+            return keeper;
+        }
+
+        void hold (const std::shared_ptr<State>& state, bool owing)
+        {
+            const std::scoped_lock guard (lock);
+
+            if (ended)
+                return;
+
+            if (owing)
+                states.insert (state);
+            else
+                states.erase (state);
+        }
+
+        ~Keeper()
+        {
+            DiskWriter::shared().flush();
+            std::set<std::shared_ptr<State>> left;
+
+            {
+                const std::scoped_lock guard (lock);
+                ended = true;
+                left.swap (states);
+            }
+
+            // Each is let go of here: what it still owes is told as it ends.
+            for (const auto& state : left)
+                state->writeOwed (state);
+        }
+
+    private:
+        Keeper() = default;
+
+        std::mutex lock;
+        std::set<std::shared_ptr<State>> states;   // under lock
+        bool ended = false;                        // under lock
+    };
+
     explicit State (const juce::File& fileToShare)
         : file (fileToShare)
     {
+        Keeper::ofProcess();
+    }
+
+    /** Nobody writes what is still owed once the last holder goes: at the process's end, after
+        the last try. It is told on the log. */
+    ~State()
+    {
+        tellWhatIsLost();
     }
 
     Flags read() const
@@ -47,6 +108,18 @@ struct SharedSlotMarks::State
         return merged == stored || writeFile() (file, ModifiedRows::toText (merged));
     }
 
+    /** None of these marks is owed to the file any more: it holds them, or a clear since. */
+    bool owesNoneOf (const Flags& marks) const
+    {
+        const std::scoped_lock guard (lock);
+
+        for (size_t slot = 0; slot < marks.size(); ++slot)
+            if (marks[slot] && owed[slot].has_value())
+                return false;
+
+        return true;
+    }
+
     FileWriter writeFile() const
     {
         const std::scoped_lock guard (lock);
@@ -60,10 +133,17 @@ struct SharedSlotMarks::State
             return;
 
         writeQueued = true;
-        DiskWriter::shared().post ([self] { self->writeOwed(); });
+        DiskWriter::shared().post ([self] { self->writeOwed (self); });
     }
 
-    void writeOwed()
+    void writeOwed (const std::shared_ptr<State>& self)
+    {
+        const bool owing = ! write();
+        Keeper::ofProcess().hold (self, owing);
+    }
+
+    /** Writes what is owed; false when some of it could not be written and stays owed. */
+    bool write()
     {
         const auto turn = AdvisoryLock::besideFile (file, AdvisoryLock::Wait::untilHeld);
         Owed written;
@@ -75,10 +155,10 @@ struct SharedSlotMarks::State
             writeQueued = false;
         }
 
-        if (! turn.isHeld() || ! owesAny (written))
-            return;
+        if (! owesAny (written))
+            return true;
 
-        const bool done = merge ([&written] (Flags& marks)
+        const bool done = turn.isHeld() && merge ([&written] (Flags& marks)
         {
             for (size_t slot = 0; slot < marks.size(); ++slot)
                 if (written[slot].has_value())
@@ -86,7 +166,7 @@ struct SharedSlotMarks::State
         });
 
         if (! done)
-            return;
+            return false;
 
         // A slot marked again meanwhile stays owed, for the write that is queued for it.
         const std::scoped_lock guard (lock);
@@ -94,6 +174,22 @@ struct SharedSlotMarks::State
         for (size_t slot = 0; slot < owed.size(); ++slot)
             if (owed[slot] == written[slot])
                 owed[slot].reset();
+
+        return true;
+    }
+
+    void tellWhatIsLost() const
+    {
+        juce::StringArray lost;
+
+        for (size_t slot = 0; slot < owed.size(); ++slot)
+            if (owed[slot].has_value())
+                lost.add ("slot " + juce::String ((int) slot) + (*owed[slot] ? " modified" : " sent"));
+
+        if (! lost.isEmpty())
+            juce::Logger::writeToLog ("Quillatern 52 Editor: the marks of the bank's modified slots could not be written to "
+                                      + file.getFullPathName().quoted() + " and are lost (" + lost.joinIntoString (", ")
+                                      + "); SEND may send those slots wrongly or not at all.");
     }
 
     static std::shared_ptr<State> of (const juce::File& file)
@@ -207,14 +303,22 @@ bool SharedSlotMarks::clear (const juce::Array<int>& slots)
     return cleared;
 }
 
-bool SharedSlotMarks::add (const Flags& marks)
+void SharedSlotMarks::add (const Flags& marks, std::function<void()> whenStored)
 {
-    const auto turn = AdvisoryLock::besideFile (state->file, AdvisoryLock::Wait::untilHeld);
+    const std::scoped_lock guard (state->lock);
 
-    return turn.isHeld() && state->merge ([&marks] (Flags& merged)
+    // A mark still owed here is newer than any an earlier version kept.
+    for (size_t slot = 0; slot < marks.size(); ++slot)
+        if (marks[slot] && ! state->owed[slot].has_value())
+            state->owed[slot] = true;
+
+    state->queueWrite (state);
+
+    // After the write just queued, or the one already waiting that takes these marks with it.
+    DiskWriter::shared().post ([self = state, marks, whenStored = std::move (whenStored)]
     {
-        for (size_t slot = 0; slot < merged.size(); ++slot)
-            merged[slot] = merged[slot] || marks[slot];
+        if (self->owesNoneOf (marks))
+            whenStored();
     });
 }
 

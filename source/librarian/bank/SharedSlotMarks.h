@@ -45,10 +45,12 @@ public:
         thread. The program's own copy follows at its next refresh. */
     bool clear (const juce::Array<int>& slots);
 
-    /** Marks these slots in the file as well as those it holds, at once: for marks kept
-        elsewhere by an earlier version, which only ever adds what another program may have
-        missed. */
-    bool add (const Flags& marks);
+    /** Marks these slots in the file as well as those it holds: for marks kept elsewhere by
+        an earlier version, which only ever adds what another program may have missed. They are
+        owed at once, so every copy's next refresh shows them, and written on the disk writer's
+        thread; `whenStored` is told there once none of them is owed any more (the file holds
+        them, or a clear since), never while one is. */
+    void add (const Flags& marks, std::function<void()> whenStored);
 
     /** True while some slot's mark is owed to the file. */
     bool owesMarks() const;

@@ -14,7 +14,8 @@
 
 namespace
 {
-    /** Stands in for the librarian page: knows the loaded file and counts AUTO SEND runs. */
+    /** Stands in for the librarian page: knows the loaded file, counts AUTO SEND runs and runs
+        file jobs as the page does. */
     struct PageStandIn : HardwareBank::Listener
     {
         void bankSlotBecameActive (int) override     {}
@@ -23,9 +24,15 @@ namespace
         void bankSlotsNeedSending() override         { ++autoSyncs; }
         juce::File presetFileLoaded() const override { return loaded; }
         void bankPresetNamesChanged() override       { ++nameChanges; }
+        void runFileJob (const juce::String& message, FileJobRunner::Work work, FileJobRunner::Ended ended) override
+        {
+            jobs.start (message, std::move (work), std::move (ended));
+        }
 
         juce::File loaded;
         int autoSyncs = 0, nameChanges = 0;
+        juce::Component page;
+        FileJobRunner jobs { page };
     };
 
     juce::MemoryBlock bytesOf (const juce::File& file)
@@ -130,6 +137,13 @@ protected:
         bank->table.itemDragEnter (dragAt (description, y));
         bank->table.itemDragMove (dragAt (description, y));
         bank->table.itemDropped (dragAt (description, y));
+        jobsEnded();
+    }
+
+    /** The file work a drop handed over has ended, and its end has been told. */
+    void jobsEnded()
+    {
+        ASSERT_GE (pumpMessagesUntil ([this] { return ! page.jobs.isBusy(); }), 0);
     }
 
     int messageBoxes() const
@@ -416,6 +430,7 @@ TEST_F (BankTable, APresetDropBelowTheLastRowCopiesNothing)
 
     bank->table.itemDragEnter (dragAt (description, 400));
     bank->table.itemDropped (dragAt (description, 400));
+    jobsEnded();
 
     EXPECT_EQ (messageBoxes(), 1) << "one box for the whole drop";
     EXPECT_TRUE (bank->modifiedSlots().isEmpty());

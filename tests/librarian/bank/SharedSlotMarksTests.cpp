@@ -1,15 +1,20 @@
+#include "AtomicFile.h"
 #include "BankDump.h"
 #include "ChildTestProcesses.h"
 #include "DataFolder.h"
 #include "DiskWriter.h"
 #include "HardwareBank.h"
+#include "LockHeldByAnotherProgram.h"
+#include "MessagePump.h"
 #include "ModifiedRows.h"
 #include "PanelLibrarian.h"
 #include "PresetFiles.h"
 #include "ProcessorFixture.h"
+#include "StoredSlotMarks.h"
 #include "SharingProgram.h"
 #include "TemporaryHome.h"
 #include <algorithm>
+#include <atomic>
 #include <random>
 
 namespace
@@ -23,6 +28,24 @@ namespace
 
         for (int slot = 0; slot < BankDump::numSlots; ++slot)
             PresetFiles::write (folder, BankDump::slotFileName (slot), "Slot " + juce::String (slot));
+    }
+
+    /** Whether the disk of a child's marks takes what is written to it; it stays so up to the
+        process's very end, after every test, as the writes then are the point. */
+    std::atomic<bool> childDiskFull { true };
+
+    /** A child's part: a mark its disk refuses, owed when its test ends. */
+    void oweAMarkTheDiskRefuses (bool diskTakesItAtTheEnd)
+    {
+        ASSERT_TRUE (ChildTestProcesses::isChild());
+        SharedSlotMarks marks (ChildTestProcesses::path());
+        marks.setFileWriter ([] (const juce::File& file, const juce::String& text) { return ! childDiskFull && AtomicFile::write (file, text); });
+        SharedSlotMarks::Flags local {};
+        local[40] = true;
+        marks.store (local, { 40 });
+        DiskWriter::shared().flush();
+        EXPECT_TRUE (marks.owesMarks());
+        childDiskFull = ! diskTakesItAtTheEnd;
     }
 
     ModifiedRows::Flags marked (std::initializer_list<int> slots)
@@ -129,6 +152,10 @@ TEST_F (ProcessorTest, MarksKeptInTheSettingsFilesAreTakenOverOnce)
     EXPECT_EQ (plugin.bank().modifiedSlots(), juce::Array<int> ({ 9, 11, 200 }));
     EXPECT_EQ (standalone.bank().modifiedSlots(), juce::Array<int> ({ 9, 11, 200 }));
 
+    // Each key goes once the shared file holds its marks.
+    DiskWriter::shared().flush();
+    deliverPostedMessages();
+
     for (auto* program : { &plugin, &standalone })
     {
         program->built.processor->settingsFile->saveAndWait();
@@ -137,6 +164,60 @@ TEST_F (ProcessorTest, MarksKeptInTheSettingsFilesAreTakenOverOnce)
 
     EXPECT_FALSE (pluginSettings.loadFileAsString().contains ("modifiedRows"));
     EXPECT_FALSE (standaloneSettings.loadFileAsString().contains ("modifiedRows"));
+}
+
+// Taking over the marks an earlier version kept in the settings file waited on the message
+// thread, without a bound, while another program held its turn at the shared marks. The table
+// must be made at once and show them, and the settings keep them until the shared file does.
+TEST_F (ProcessorTest, MarksKeptInTheSettingsFileAreTakenOverWithoutWaitingForAnotherProgramsTurn)
+{
+    struct Case { const char* what; bool writable; };
+    const Case cases[] = {
+        { "the shared file can be written", true },
+        { "the shared file cannot be written", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TemporaryHome caseHome;
+        writeMirror();
+        auto built = build();
+        auto& settings = *built.processor->settingsFile;
+        settings.setValue ("modifiedRows", ModifiedRows::toText (marked ({ 9, 200 })));
+        const auto marksFile = DataFolder::hardwareBank().getSiblingFile (SharedSlotMarks::fileName);
+
+        // Every copy of the marks of one file writes through the same writer.
+        SharedSlotMarks writer (DataFolder::hardwareBank());
+
+        if (! c.writable)
+            writer.setFileWriter ([] (const juce::File&, const juce::String&) { return false; });
+
+        std::unique_ptr<HardwareBank> bank;
+
+        {
+            LockHeldByAnotherProgram otherProgram (marksFile);
+            ASSERT_TRUE (otherProgram.isHeld());
+            bank = std::make_unique<HardwareBank> (built.processor.get(), nullptr);
+            EXPECT_TRUE (otherProgram.isHeld()) << "the table was made while the other program still held its turn";
+            EXPECT_FALSE (otherProgram.wasLetGoByTheBound());
+            EXPECT_EQ (bank->modifiedSlots(), juce::Array<int> ({ 9, 200 })) << "the table shows them at once";
+        }
+
+        DiskWriter::shared().flush();
+        deliverPostedMessages();
+        const auto stored = ModifiedRows::fromText (marksFile.loadFileAsString());
+        EXPECT_EQ (stored[9] && stored[200], c.writable);
+        EXPECT_EQ (settings.containsKey ("modifiedRows"), ! c.writable) << "the settings keep them until the shared file holds them";
+        EXPECT_EQ (bank->modifiedSlots(), juce::Array<int> ({ 9, 200 }));
+
+        // What could not be written stays owed, and lands at the next look at the marks.
+        writer.setFileWriter ([] (const juce::File& file, const juce::String& text) { return AtomicFile::write (file, text); });
+        bank->refreshModifiedFlags();
+        DiskWriter::shared().flush();
+        EXPECT_FALSE (writer.owesMarks());
+        EXPECT_TRUE (ModifiedRows::fromText (marksFile.loadFileAsString())[200]);
+    }
 }
 
 // A child's part: marks every slot of its parity, one store at a time, each on the disk before
@@ -175,5 +256,56 @@ TEST (SharedSlotMarksAcrossPrograms, NoMarkIsLostWhenTwoProgramsStoreAtOnceOrAtA
 
         const auto stored = ModifiedRows::fromText (bankFolder.getSiblingFile (SharedSlotMarks::fileName).loadFileAsString());
         EXPECT_EQ (std::count (stored.begin(), stored.end(), true), ModifiedRows::numSlots) << "every program's marks are kept";
+    }
+}
+
+// A mark whose write failed stayed owed only as long as some table of the bank lived: with the
+// last one gone (the editor closed) it was lost, and the next table never wrote it.
+TEST_F (ProcessorTest, AMarkThatCouldNotBeWrittenStaysOwedWhenEveryTableIsGone)
+{
+    writeMirror();
+    const auto built = build();
+    const auto diskFull = std::make_shared<std::atomic<bool>> (true);
+
+    {
+        HardwareBank bank (built.processor.get(), nullptr);
+        bank.sharedMarks.setFileWriter ([diskFull] (const juce::File& file, const juce::String& text) { return ! *diskFull && AtomicFile::write (file, text); });
+        bank.setSlotModified (40, true);
+        ASSERT_FALSE (storedSlotMarks (bank)[40]) << "the disk refuses it";
+    }
+
+    *diskFull = false;
+    HardwareBank bank (built.processor.get(), nullptr);
+    EXPECT_EQ (bank.modifiedSlots(), juce::Array<int> ({ 40 })) << "the next table shows it";
+    EXPECT_TRUE (storedSlotMarks (bank)[40]) << "and its look at the marks writes it";
+}
+
+TEST (DISABLED_SharedSlotMarksChild, OwesAMarkTheDiskTakesAtTheEnd)   { oweAMarkTheDiskRefuses (true); }
+TEST (DISABLED_SharedSlotMarksChild, OwesAMarkTheDiskNeverTakes)      { oweAMarkTheDiskRefuses (false); }
+
+// A mark whose write failed was lost without a word when the process ended: nothing tried it
+// again, and nothing said so.
+TEST (SharedSlotMarksAtTheEnd, AMarkStillOwedIsWrittenThenOrToldAsLost)
+{
+    struct Case { const char* child; bool written; };
+    const Case cases[] = {
+        { "SharedSlotMarksChild.OwesAMarkTheDiskTakesAtTheEnd", true },
+        { "SharedSlotMarksChild.OwesAMarkTheDiskNeverTakes",    false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.child);
+        const TemporaryHome home;
+        const auto bankFolder = home.getFolder().getChildFile ("Hardware bank");
+        ASSERT_TRUE (bankFolder.createDirectory());
+        const auto marksFile = bankFolder.getSiblingFile (SharedSlotMarks::fileName);
+        ChildTestProcesses program (c.child, 1, bankFolder, 0);
+        ASSERT_TRUE (program.allPass());
+
+        EXPECT_EQ (ModifiedRows::fromText (marksFile.loadFileAsString())[40], c.written);
+        const auto told = "the marks of the bank's modified slots could not be written to " + marksFile.getFullPathName().quoted()
+                          + " and are lost (slot 40 modified)";
+        EXPECT_EQ (program.outputs[0].contains (told), ! c.written) << program.outputs[0];
     }
 }
