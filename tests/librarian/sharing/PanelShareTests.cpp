@@ -586,8 +586,14 @@ TEST_F (PanelShareTest, EachKeyAnswersWithinAFrameWithAFieldFullOfOneWordOrOfOrd
         }
 
         EXPECT_EQ (c.field->getText().length(), c.content.length() + 3 * keys);
+
+        // The sanitizers slow the glyph measuring and drawing far more than the four frames
+        // they are given elsewhere (a loaded sanitized run drew the long word in 80 ms, where
+        // the normal build takes 3): only the normal build's time says what the user feels.
+       #ifndef QLN52_SANITIZER_RUNTIME
         EXPECT_LT (watcher.longestMilliseconds(), MessageThreadStallWatcher::frameBudgetMilliseconds)
             << "the longest task from a key until the field is drawn, against a frame";
+       #endif
     }
 }
 
