@@ -10,10 +10,10 @@
 
 namespace
 {
-    /** The settings that name the folders last saved into: presets, bank files, sequences. */
     /** Names taken by other starts one after another, beyond any real race. */
     constexpr int maximumSetAsideAttempts = 8;
 
+    /** The settings that name the folders last saved into: presets, bank files, sequences. */
     constexpr const char* lastUsedFolderKeys[] = { "CurrentWorkingDirectory", "CurrentWorkingDirectoryBank",
                                                    "CurrentWorkingDirectorySequence" };
 

@@ -421,8 +421,6 @@ TEST_F (SettingsFileTest, AValueTheNextStartWouldNotReadIsRefusedAndToldAndTheRe
     }
 }
 
-// A map within the limit for its own text nests two levels deeper in the file: written as
-// elements, it made the next start set the file aside.
 // The processor lets go of its listener as it goes away, while the writer's thread may be
 // telling it of a refused value: it was told on, through the processor's freed members.
 TEST_F (SettingsFileTest, ALetGoListenerIsNeverToldAgainNorWhileItIsBeingLetGo)
@@ -458,6 +456,8 @@ TEST_F (SettingsFileTest, ALetGoListenerIsNeverToldAgainNorWhileItIsBeingLetGo)
     EXPECT_TRUE (letGo);
 }
 
+// A map within the limit for its own text nests two levels deeper in the file: written as
+// elements, it made the next start set the file aside.
 TEST_F (SettingsFileTest, AControlChangeMapThatWouldNestTooDeepInTheFileIsKeptAsText)
 {
     const auto map = "<CCMAPPING>" + nestedTags (DataFolderSetup::maximumSettingsDepth - 1) + "</CCMAPPING>";
