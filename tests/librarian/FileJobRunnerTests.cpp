@@ -345,6 +345,21 @@ namespace
             return source;
         }
 
+        /** A case's job, stopped by `stoppedBy` after `done` files: those stay done, nothing
+            after them, and no preset is half-written or in two places; gives where they lie. */
+        juce::File expectStoppedAfter (const Case& c, const juce::File& source, int done, const char* stoppedBy)
+        {
+            const auto ends = c.placesAtTheEnd (*this, source);
+            EXPECT_EQ (countWithPrefix (ends[0], c.prefix), done) << "what was done stays done, nothing after the " << stoppedBy;
+
+            if (c.prefix == "Copied" || c.prefix.startsWith ("Outside"))
+                EXPECT_EQ (notWholeOrNotInOnePlace (c.prefix, manyFiles, { source }), juce::StringArray()) << "the sources are untouched";
+            else
+                EXPECT_EQ (notWholeOrNotInOnePlace (c.prefix, manyFiles, { source, ends[0] }), juce::StringArray());
+
+            return ends[0];
+        }
+
         TemporaryFolder dataHome { "qln52-data-", "XDG_DATA_HOME" };
         TemporaryFolder desktop { "qln52-desktop-" };
         Built built;
@@ -427,7 +442,6 @@ TEST_F (BulkFileWork, ACancelPartWayLeavesEveryFileWholeAndInOnePlaceAndWhatWasD
         SCOPED_TRACE (c.name);
         StepHold hold (heldAt);
         const auto source = prepareHeld (c, hold);
-        const auto outside = c.prefix.startsWith ("Outside");
 
         c.start (*this, source);
         ASSERT_GE (pumpMessagesUntil ([&]
@@ -442,18 +456,12 @@ TEST_F (BulkFileWork, ACancelPartWayLeavesEveryFileWholeAndInOnePlaceAndWhatWasD
         ASSERT_GE (pumpMessagesUntil ([&] { return ! page->fileJobs.isBusy(); }, 60000), 0);
         page->fileJobs.afterStep = nullptr;
 
-        const auto ends = c.placesAtTheEnd (*this, source);
-        EXPECT_EQ (countWithPrefix (ends[0], c.prefix), heldAt) << "what was done stays done, nothing after the cancel";
-
-        if (c.prefix == "Copied" || outside)
-            EXPECT_EQ (notWholeOrNotInOnePlace (c.prefix, manyFiles, { source }), juce::StringArray()) << "the sources are untouched";
-        else
-            EXPECT_EQ (notWholeOrNotInOnePlace (c.prefix, manyFiles, { source, ends[0] }), juce::StringArray());
+        const auto end = expectStoppedAfter (c, source, heldAt, "cancel");
 
         if (c.prefix != "Trashed")
         {
             for (int i = 0; i < heldAt; ++i)
-                ASSERT_TRUE (isWholePreset (ends[0].getChildFile (c.prefix + " " + juce::String (i) + ".syx"), c.prefix + " " + juce::String (i)));
+                ASSERT_TRUE (isWholePreset (end.getChildFile (c.prefix + " " + juce::String (i) + ".syx"), c.prefix + " " + juce::String (i)));
         }
     }
 }
@@ -609,7 +617,6 @@ TEST_F (BulkFileWork, TheEditorsCloseDuringAJobReturnsAtOnceAndTheJobStopsBetwee
         SCOPED_TRACE (c.name);
         StepHold hold (heldAt);
         const auto source = prepareHeld (c, hold);
-        const auto outside = c.prefix.startsWith ("Outside");
         asked.clear();
 
         c.start (*this, source);
@@ -621,19 +628,13 @@ TEST_F (BulkFileWork, TheEditorsCloseDuringAJobReturnsAtOnceAndTheJobStopsBetwee
         openPage();
         ASSERT_GE (pumpMessagesUntil ([&] { return toldLeftUndone().size() == 1; }, 60000), 0) << "the job ended and was told";
 
-        const auto ends = c.placesAtTheEnd (*this, source);
-        EXPECT_EQ (countWithPrefix (ends[0], c.prefix), heldAt) << "what was done stays done, nothing after the close";
+        const auto end = expectStoppedAfter (c, source, heldAt, "close");
 
-        if (c.prefix == "Copied" || outside)
-            EXPECT_EQ (notWholeOrNotInOnePlace (c.prefix, manyFiles, { source }), juce::StringArray()) << "the sources are untouched";
-        else
-            EXPECT_EQ (notWholeOrNotInOnePlace (c.prefix, manyFiles, { source, ends[0] }), juce::StringArray());
-
-        for (const auto& name : visibleNames (ends[0]))
+        for (const auto& name : visibleNames (end))
         {
             if (name.startsWith (c.prefix))
             {
-                EXPECT_TRUE (isWholePreset (ends[0].getChildFile (name), name.upToLastOccurrenceOf (".", false, false))) << name;
+                EXPECT_TRUE (isWholePreset (end.getChildFile (name), name.upToLastOccurrenceOf (".", false, false))) << name;
             }
         }
 
