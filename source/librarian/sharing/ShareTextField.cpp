@@ -1,4 +1,5 @@
 #include "ShareTextField.h"
+#include "ContextMenu.h"
 #include <algorithm>
 
 namespace
@@ -620,7 +621,6 @@ void ShareTextField::showMenu (const juce::MouseEvent&)
     namespace Command = juce::StandardApplicationCommandIDs;
     const bool hasSelection = ! getHighlightedRegion().isEmpty();
     juce::PopupMenu menu;
-    menu.setLookAndFeel (&getLookAndFeel());
     menu.addItem (Command::cut, TRANS ("Cut"));
     menu.addItem (Command::copy, TRANS ("Copy"), hasSelection);
     menu.addItem (Command::paste, TRANS ("Paste"));
@@ -631,7 +631,7 @@ void ShareTextField::showMenu (const juce::MouseEvent&)
     menu.addItem (Command::undo, TRANS ("Undo"), historyEnd > 0);
     menu.addItem (Command::redo, TRANS ("Redo"), historyEnd < history.size());
 
-    menu.showMenuAsync (juce::PopupMenu::Options(), [field = SafePointer<ShareTextField> (this)] (int chosen)
+    ContextMenu::show (menu, *this, juce::PopupMenu::Options(), [field = SafePointer<ShareTextField> (this)] (int chosen)
     {
         if (field == nullptr)
             return;

@@ -752,6 +752,8 @@ TEST_F (PanelShareTest, TheMouseSetsTheCaretSelectsAndOpensTheMenuOfTheField)
     // The menu's first item is Cut.
     PointerInput::clickAt (field, insideGamma, juce::ModifierKeys::rightButtonModifier);
     ASSERT_TRUE (waitFor ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }, 5000));
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getModalComponent (0)->getTopLevelComponent(), &shown.window)
+        << "the menu opens inside the form's window, where a window manager's notices cannot close it";
     EXPECT_EQ (field.getHighlightedText(), "gamma") << "the menu's click leaves the selection";
     pressKeys ("{Down}{Return}");
     ASSERT_TRUE (waitFor ([&field] { return field.getText() == "alpha beta "; }, 5000)) << field.getText();
