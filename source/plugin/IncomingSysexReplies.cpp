@@ -144,10 +144,7 @@ void IncomingSysexReplies::handleBankSlot (const juce::MidiMessage& message)
 
     librarian->slotWritten (slot);
     processor.loadPreset (file, false);
-    librarian->presetSelectorOutdated();
-    processor.currentPresetNumber = slot;
-    librarian->lightBankRow (slot);
-    processor.editorNeedsRefresh = true;
+    showFollowedSlot (slot);
 }
 
 // The slot's file still holds the older preset, so the sound comes from the dump itself.
@@ -157,6 +154,11 @@ void IncomingSysexReplies::followSlotHeldForAfterTheBank (const SysexReader& rea
         return;
 
     processor.loadPreset (reader, false);
+    showFollowedSlot (slot);
+}
+
+void IncomingSysexReplies::showFollowedSlot (int slot)
+{
     processor.getLibrarianListener()->presetSelectorOutdated();
     processor.currentPresetNumber = slot;
     processor.getLibrarianListener()->lightBankRow (slot);

@@ -26,6 +26,8 @@ private:
     void handleCurrentSlot (int slot);
     void handleBankSlot (const juce::MidiMessage& message);
     void followSlotHeldForAfterTheBank (const SysexReader& reader, int slot);
+    /** The sound of a slot just arrived is the current one: the pages show it as chosen. */
+    void showFollowedSlot (int slot);
     void recordInvalidSysex (int size);
     void refreshPagesSoon (int milliseconds);
 
