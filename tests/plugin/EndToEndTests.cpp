@@ -26,6 +26,15 @@ namespace
             }
         }
 
+        /** The global settings, the panel's sound and the controller map, all answered. */
+        void askWhatTheEditorAsksAtStart()
+        {
+            p.requestGlobal();
+            p.requestPanelSound();
+            p.requestMapping();
+            converse();
+        }
+
         /** The player makes the instrument send what arrives from the editor straight back to
             it, over the cable the editor uses; the editor hears of the setting as it is made. */
         void echoOurMidiBack (bool overDin = false, int outputs = EmulatedInstrument::toUsb)
@@ -57,10 +66,7 @@ TEST_F (ProcessorTest, StartUpConversationFillsTheModelAndTheSettings)
     c.instrument.editBuffer.preset[125] = 3000;
     c.instrument.controlChangeMap = { { 19, 98 }, { 74, 0 } };
 
-    c.p.requestGlobal();
-    c.p.requestPanelSound();
-    c.p.requestMapping();
-    c.converse();
+    c.askWhatTheEditorAsksAtStart();
 
     EXPECT_TRUE (c.p.hardwareAnswered);
     EXPECT_EQ (c.p.settingsFile->getValue ("FirmwareVersion"), "2.1.7");
@@ -208,10 +214,7 @@ TEST_F (ProcessorTest, RequestsAreAnsweredWhileTheInstrumentEchoesThem)
     c.instrument.controlChangeMap = { { 19, 98 }, { 74, 0 } };
     c.p.hardwareAnswered = false;
 
-    c.p.requestGlobal();
-    c.p.requestPanelSound();
-    c.p.requestMapping();
-    c.converse();
+    c.askWhatTheEditorAsksAtStart();
 
     EXPECT_TRUE (c.p.hardwareAnswered);
     EXPECT_EQ (c.p.settingsFile->getValue ("FirmwareVersion"), "2.1.7");
