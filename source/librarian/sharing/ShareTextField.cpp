@@ -201,7 +201,7 @@ void ShareTextField::layOut()
     const bool needsBar = heightOf() > viewHeight;
 
     if (needsBar)
-        layout.layOut (text, font, (float) wrapWidth (true));
+        layout.wrap (text, (float) wrapWidth (true));
 
     const auto contentHeight = heightOf();
     scroll.x = 0;

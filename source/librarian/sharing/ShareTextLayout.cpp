@@ -22,6 +22,12 @@ void ShareTextLayout::layOut (const std::u32string& text, const juce::Font& font
     for (int i = 1; i <= length; ++i)
         offsets[(size_t) i] = i < glyphOffsets.size() ? glyphOffsets.getUnchecked (i) : offsets[(size_t) i - 1];
 
+    wrap (text, wrapWidth);
+}
+
+void ShareTextLayout::wrap (const std::u32string& text, float wrapWidth)
+{
+    const auto length = (int) text.size();
     lines.clear();
     widest = 0.0f;
 

@@ -18,6 +18,8 @@ public:
 
     /** Lays `text` out in `font`; `wrapWidth` 0 keeps each line whole however wide. */
     void layOut (const std::u32string& text, const juce::Font& font, float wrapWidth);
+    /** Lays the `text` last laid out again at another width, with the measures it has. */
+    void wrap (const std::u32string& text, float wrapWidth);
 
     const std::vector<Line>& getLines() const noexcept   { return lines; }
     /** The line that holds the caret before `index`: at a wrap, the line the character begins. */
