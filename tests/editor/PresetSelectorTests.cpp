@@ -263,8 +263,8 @@ TEST_F (ProcessorTest, APickedBankSlotIsTheOneItsEntryNames)
             writeSlot (slot);
 
     auto& editor = t.open();
-    t.run (50);
-    ASSERT_EQ (t.built.processor->librarian->hardwareBank->getNumRows(), HardwareBank::numSlots - 1);
+    auto& bank = *t.built.processor->librarian->hardwareBank;
+    ASSERT_TRUE (t.runUntil ([&bank] { return bank.getNumRows() == HardwareBank::numSlots - 1; })) << bank.getNumRows();
 
     writeSlot (100);
     editor.updateCategoryAndPresetSelectorsV1();
