@@ -98,12 +98,33 @@ void ShareTextField::replace (juce::Range<int> range, std::u32string replacement
     edit.startsGroup = ! (kind == EditKind::typing && lastEditWasTyping && historyEnd > 0);
     history.resize (historyEnd);
     history.push_back (edit);
+    forgetOldestEditsBeyondTheLimit();
     historyEnd = history.size();
 
     apply (edit.at, range.getLength(), replacement);
     caret = anchor = edit.at + (int) replacement.size();
     textChanged();
     lastEditWasTyping = kind == EditKind::typing;
+}
+
+void ShareTextField::forgetOldestEditsBeyondTheLimit()
+{
+    size_t held = 0, kept = history.size();
+
+    while (kept > 0 && held + history[kept - 1].removed.size() + history[kept - 1].inserted.size() <= historyCharacterLimit)
+    {
+        --kept;
+        held += history[kept].removed.size() + history[kept].inserted.size();
+    }
+
+    // The newest edit stays, however large, so the last change can always be undone.
+    kept = std::min (kept, history.size() - 1);
+
+    if (kept == 0)
+        return;
+
+    history.erase (history.begin(), history.begin() + (std::ptrdiff_t) kept);
+    history.front().startsGroup = true;
 }
 
 void ShareTextField::apply (int at, int removedLength, const std::u32string& inserted)

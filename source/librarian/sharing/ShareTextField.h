@@ -89,6 +89,7 @@ private:
     void insertTextAtCaret (const juce::String& newText);
     void replace (juce::Range<int>, std::u32string replacement, EditKind);
     void apply (int at, int removedLength, const std::u32string& inserted);
+    void forgetOldestEditsBeyondTheLimit();
     void textChanged();
     void layOut();
     void moveCaretTo (int position, bool selecting);
@@ -115,6 +116,9 @@ private:
     juce::ScrollBar scrollBar { true };
     std::unique_ptr<juce::CaretComponent> caretComponent;
     std::vector<Edit> history;
+    /** What the history may hold, in characters removed and inserted: some fifty pastes of a
+        full field, so repeated pastes in a long session never grow it without end. */
+    static constexpr size_t historyCharacterLimit = 2000000;
     size_t historyEnd = 0;
     bool lastEditWasTyping = false;
 

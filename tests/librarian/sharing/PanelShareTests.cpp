@@ -683,6 +683,32 @@ TEST_F (PanelShareTest, TheFieldsEditWithTheKeysAsTextFieldsDo)
     EXPECT_EQ (form.messageField.getText(), "two\nlines") << "the message keeps its lines";
 }
 
+// Each edit kept every character it removed and inserted: pasting over a full message again
+// and again in a long session grew the field's memory without end.
+TEST_F (PanelShareTest, UndoKeepsTheRecentEditsAndForgetsTheOldestOfALongSession)
+{
+    ShownShareForm shown (processor());
+    auto& field = shown.form.messageField;
+    field.setText ("as it was");
+    field.grabKeyboardFocus();
+    const auto full = [] (const char* letter) { return juce::String::repeatedString (letter, PanelShare::maximumTextLength); };
+
+    for (int paste = 0; paste < 200; ++paste)
+    {
+        juce::SystemClipboard::copyTextToClipboard (full (paste % 2 == 0 ? "a" : "b"));
+        pressKeys ("{C-a}{C-v}");
+    }
+
+    pressKeys ("{C-z}");
+    EXPECT_EQ (field.getText(), full ("a")) << "the last paste is undone";
+
+    for (int undo = 0; undo < 200; ++undo)
+        pressKeys ("{C-z}");
+
+    EXPECT_NE (field.getText(), "as it was") << "the oldest edits were let go";
+    EXPECT_TRUE (field.getText() == full ("a") || field.getText() == full ("b"));
+}
+
 TEST_F (PanelShareTest, TabGoesFromFieldToFieldBothWays)
 {
     ShownShareForm shown (processor());
